@@ -1,0 +1,20 @@
+#pragma once
+// Conversion between the Turkish ANSI code page (Windows-1254) of the data
+// files and the UTF-8 text used inside the program, with a table of our own.
+
+#include <string>
+#include <string_view>
+
+// The Unicode code point of one Windows-1254 byte.
+char32_t Cp1254ToUnicode(unsigned char byte);
+
+// The Windows-1254 byte of a code point, or '?' when the code page lacks it.
+char Cp1254FromUnicode(char32_t cp);
+
+std::string Cp1254ToUtf8(std::string_view bytes);
+std::string Utf8ToCp1254(std::string_view utf8);
+
+// UTF-8 helpers shared by the text functions.
+std::u32string Utf8ToU32(std::string_view utf8);
+std::string U32ToUtf8(std::u32string_view text);
+void AppendUtf8(std::string& out, char32_t cp);

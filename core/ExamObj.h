@@ -1,0 +1,13 @@
+#pragma once
+#include "ListObj.h"
+
+class TExamObj : public TListObj<ExamType> {
+public:
+    TExamObj() : TListObj(ExamList, "exam.plr2", false, MaxExamNo) {}
+    // Largest Id + 1 (1 for an empty list).
+    int NextId() const;
+    void InitRec(ExamType& r);
+    // Appends; every exam keeps its own MaxNo.
+    bool Add(const ExamType& r) { return AppendRecord(r, false); }
+    void SortByRecNo() { TListObj::SortByRecNo(true); }
+};

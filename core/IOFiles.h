@@ -1,0 +1,54 @@
+#pragma once
+// Loading and saving a whole data set: the list of data sets, the options
+// record and the eight lists of the current data set.
+
+#include <string>
+
+#include "ClssObj.h"
+#include "CommonObj.h"
+#include "ExamObj.h"
+#include "LessonObj.h"
+#include "LevelObj.h"
+#include "OptionRec.h"
+#include "ProgObj.h"
+#include "RoomObj.h"
+#include "StudentObj.h"
+#include "TeacherObj.h"
+
+class TIOObj {
+public:
+    TProgObj ProgObj;
+    TLessonObj LessonObj;
+    TClssObj ClssObj;
+    TLevelObj LevelObj;
+    TStudentObj StudentObj;
+    TCommonObj CommonObj;
+    TExamObj ExamObj;
+    TRoomObj RoomObj;
+    TTeacherObj TeacherObj;
+
+    // Reloads the data sets, chooses the current one, makes its folders and reads
+    // its options and lists. A load that fails part-way empties the lists and
+    // throws; saving is refused until a load has succeeded.
+    void LoadAll();
+    // Writes the options record and all nine data files. Throws EIOError when no
+    // data set has been loaded or a file cannot be written.
+    void SaveAll();
+    // Folder of the current data set; sets CurrentProgNo. With no data set marked
+    // current, the one used (number 1, else the first) is marked current.
+    std::string DataFolderName();
+
+    void LoadOption();
+    void SaveOption();
+    void DefaultOption();
+    void DefaultPrintOptions();
+
+    bool Loaded() const { return loaded_; }
+    // For tests and the data-set switch: forget that anything was loaded.
+    void Reset() { loaded_ = false; }
+
+private:
+    bool loaded_ = false;
+};
+
+extern TIOObj IO;

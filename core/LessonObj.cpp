@@ -1,0 +1,29 @@
+#include "LessonObj.h"
+
+#include "Functions.h"
+
+bool TLessonObj::IsUnique(const LessonType& r) const
+{
+    for (const auto& x : list_)
+        if (x.No != r.No && (SameTextAZ(x.Lesson.Bytes(), r.Lesson.Bytes()) || SameTextAZ(x.SLesson.Bytes(), r.SLesson.Bytes())))
+            return false;
+    return true;
+}
+
+void TLessonObj::SortByName()
+{
+    if (list_.Empty()) return;
+    list_.StableSort([](const LessonType& a, const LessonType& b) {
+        return TurkishSortKey(a.Lesson.Get()) < TurkishSortKey(b.Lesson.Get());
+    });
+    list_.Reindex();
+    list_.RenumberRecNo();
+    list_.Reindex();
+}
+
+int TLessonObj::FindByName(const std::string& name) const
+{
+    for (const auto& x : list_)
+        if (x.Lesson.Get() == name) return x.No;
+    return 0;
+}
