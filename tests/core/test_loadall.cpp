@@ -1,0 +1,206 @@
+// Loading and saving a whole data set, the data-set rules and the options record.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "DataSetFixture.h"
+#include "Functions.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::string s;
+    EXPECT_EQ(ReadFileBytes(path, s), ReadResult::Ok) << path;
+    return s;
+}
+
+void WriteProgs(const std::vector<std::pair<int, int>>& noCurrent)
+{
+    std::string bytes;
+    int rec = 0;
+    for (const auto& [no, current] : noCurrent) {
+        ProgType p{};
+        p.No = no;
+        p.RecNo = ++rec;
+        p.Name.Set("SET " + std::to_string(no));
+        p.Current = current;
+        bytes.append(reinterpret_cast<const char*>(&p), sizeof p);
+    }
+    WriteFileAtomic(BasePath + "prog.plr2", bytes);
+}
+
+} // namespace
+
+class LoadAll : public DataSetFixture {
+protected:
+    void SetUp() override
+    {
+        DataSetFixture::SetUp();
+        fs::remove_all(root_.Path() / "Mirsol");
+        std::memset(&OptionRec, 0, sizeof OptionRec);
+    }
+};
+
+TEST_F(LoadAll, EmptyRootGetsTheDefaultDataSet)
+{
+    IO.LoadAll();
+    EXPECT_TRUE(DirExists(BasePath));
+    const std::string prog = ReadAll(BasePath + "prog.plr2");
+    ASSERT_EQ(prog.size(), 176u);
+    ProgType p;
+    std::memcpy(&p, prog.data(), sizeof p);
+    EXPECT_EQ(p.No, 1);
+    EXPECT_EQ(p.Name.Get(), "ORTAK SINAV-1");
+    EXPECT_EQ(p.Current, 1);
+    for (auto b : p.Reserved) EXPECT_EQ(b, 0);
+
+    EXPECT_EQ(DataPath, BasePath + "01/");
+    EXPECT_EQ(CurrentProgNo, 1);
+    EXPECT_TRUE(DirExists(DataPath + "yedekler"));
+    for (const char* f : {"lesson.plr2", "clss.plr2", "level.plr2", "student.plr2", "teacher.plr2", "room.plr2",
+                          "exam.plr2", "common.plr2"})
+        EXPECT_EQ(ReadAll(DataPath + f).size(), 0u) << f;
+
+    const std::string opt = ReadAll(DataPath + "option.plr2");
+    ASSERT_EQ(opt.size(), 3468u);
+    const auto u = [&](std::size_t i) { return static_cast<unsigned char>(opt[i]); };
+    const auto i32 = [&](std::size_t off) { Int32 v; std::memcpy(&v, opt.data() + off, 4); return v; };
+    EXPECT_EQ(u(0), 4);
+    EXPECT_EQ(opt.substr(1, 4), "T.C.");
+    const unsigned char switches[] = {0, 0, 1, 0, 0, 1, 0, 1};
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(u(452 + k), switches[k]) << k;
+    EXPECT_EQ(u(500), 1);
+    EXPECT_EQ(u(501), 0);
+    EXPECT_EQ(u(504), 1);
+    EXPECT_EQ(i32(464), 2);
+    EXPECT_EQ(i32(476), 9);
+    EXPECT_EQ(i32(532), 100);
+    EXPECT_EQ(OptionRec.Header2.Get(), "KADIKÖY KAYMAKAMLIĞI");
+    EXPECT_EQ(OptionRec.FontName(4).Get(), "Arial");
+}
+
+TEST_F(LoadAll, WhichDataSetIsCurrent)
+{
+    struct Case {
+        std::vector<std::pair<int, int>> progs;
+        int expectedNo;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {{{1, 0}, {7, 1}, {9, 1}}, 7, "07/"},  // two current: the first in list order
+        {{{3, 0}, {123, 1}}, 123, "123/"},
+        {{{1, 0}, {2, 0}}, 1, "01/"},          // none current: number 1, now marked
+        {{{4, 0}, {5, 0}}, 4, "04/"},          // none current and no number 1: the first
+    };
+    for (const auto& c : cases) {
+        ForceDirs(BasePath);
+        WriteProgs(c.progs);
+        CurrentProgNo = 55;
+        IO.LoadAll();
+        EXPECT_EQ(CurrentProgNo, c.expectedNo);
+        EXPECT_EQ(DataPath, BasePath + c.folder);
+        EXPECT_TRUE(DirExists(DataPath + "yedekler"));
+        int currents = 0;
+        for (const auto& p : ProgList) currents += p.Current == 1 && p.No == c.expectedNo;
+        EXPECT_EQ(currents, 1);
+    }
+}
+
+TEST_F(LoadAll, SaveThenLoadKeepsEveryByte)
+{
+    IO.LoadAll();
+    LessonType l{};
+    IO.LessonObj.InitRec(l);
+    l.Lesson.Set("MATEMATİK");
+    l.SLesson.Set("MAT");
+    IO.LessonObj.Add(l);
+    RoomType r{};
+    IO.RoomObj.InitRec(r);
+    r.Room.Set("SALON 1");
+    IO.RoomObj.Add(r);
+    auto e = std::make_unique<ExamType>();
+    IO.ExamObj.InitRec(*e);
+    e->ExImp.Set("1. YAZILI");
+    e->SX = 1;
+    e->SN(1) = 2;
+    IO.ExamObj.Add(*e);
+    OptionRec.SignName2.Set("AYŞE");
+    IO.SaveAll();
+
+    std::map<std::string, std::string> before;
+    for (const auto& f : fs::directory_iterator(DataPath))
+        if (f.is_regular_file()) before[f.path().filename().string()] = ReadAll(f.path().string());
+    const std::string progBefore = ReadAll(BasePath + "prog.plr2");
+
+    IO.LoadAll();
+    EXPECT_EQ(LessonList.At(0).Lesson.Get(), "MATEMATİK");
+    EXPECT_EQ(ExamList.At(0).SN(1), 2);
+    IO.SaveAll();
+    for (const auto& [name, bytes] : before) EXPECT_EQ(ReadAll(DataPath + name), bytes) << name;
+    EXPECT_EQ(ReadAll(BasePath + "prog.plr2"), progBefore);
+    EXPECT_EQ(ReadAll(DataPath + "exam.plr2").size(), sizeof(ExamType));
+}
+
+TEST_F(LoadAll, FailedLoadClearsTheListsAndRefusesToSave)
+{
+    IO.LoadAll();
+    LessonType l{};
+    IO.LessonObj.InitRec(l);
+    l.Lesson.Set("TARİH");
+    IO.LessonObj.Add(l);
+    IO.SaveAll();
+
+    // Data set 2 has a teacher file that cannot be read.
+    WriteProgs({{1, 0}, {2, 1}});
+    ForceDirs(BasePath + "02/teacher.plr2");
+    EXPECT_THROW(IO.LoadAll(), EIOError);
+    EXPECT_EQ(LessonList.Count(), 0);
+    EXPECT_FALSE(IO.Loaded());
+    EXPECT_THROW(IO.SaveAll(), EIOError);
+    EXPECT_FALSE(FileExists(BasePath + "02/lesson.plr2") && ReadAll(BasePath + "02/lesson.plr2").size() > 0);
+    EXPECT_EQ(ReadAll(BasePath + "01/lesson.plr2").size(), sizeof(LessonType));
+}
+
+TEST_F(LoadAll, OptionsFileRules)
+{
+    IO.LoadAll();
+    // A short options file is replaced by the defaults.
+    WriteFileAtomic(DataPath + "option.plr2", std::string(100, 'x'));
+    OptionRec.AutoSettings = 0;
+    IO.LoadOption();
+    EXPECT_EQ(ReadAll(DataPath + "option.plr2").size(), 3468u);
+    EXPECT_EQ(OptionRec.AutoSettings, 1);
+
+    // Fields without a default carry over from the data set loaded before.
+    OptionRec.SignTitle2.Set("MÜDÜR YRD.");
+    IO.SaveAll();
+    WriteProgs({{1, 0}, {2, 1}});
+    IO.LoadAll();
+    EXPECT_EQ(CurrentProgNo, 2);
+    EXPECT_EQ(OptionRec.SignTitle2.Get(), "MÜDÜR YRD.");
+
+    // Saving keeps bytes beyond the record.
+    std::string longer = ReadAll(DataPath + "option.plr2") + "TAIL";
+    WriteFileAtomic(DataPath + "option.plr2", longer);
+    OptionRec.Header3.Set("OKUL");
+    IO.SaveOption();
+    const std::string after = ReadAll(DataPath + "option.plr2");
+    EXPECT_EQ(after.size(), 3472u);
+    EXPECT_EQ(after.substr(3468), "TAIL");
+
+    // The print defaults.
+    OptionRec.Notes(2, 3).Set("not");
+    OptionRec.FontSize(1) = 12;
+    IO.DefaultPrintOptions();
+    for (int s = 1; s <= 4; ++s)
+        for (int l = 1; l <= 4; ++l) EXPECT_TRUE(OptionRec.Notes(s, l).Empty());
+    for (int k = 1; k <= 6; ++k) {
+        EXPECT_EQ(OptionRec.FontName(k).Get(), "Arial");
+        EXPECT_EQ(OptionRec.FontSize(k), 8);
+    }
+}
