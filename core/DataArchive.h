@@ -1,0 +1,58 @@
+#pragma once
+// The data archive: the nine data files of one data-set folder packed into one
+// zlib stream (RFC 1950, level 9, 32 KiB window, memory level 8, default
+// strategy). The inflated stream is the 80-byte sizes record followed by the
+// files, whole and in archive order; the sizes record alone gives their lengths.
+// The file name ends in ".zip" although the archive is no ZIP container.
+//
+// Packing:   SetBackupFileNames(folder); WriteSizesFile(folder); PackDataFiles(archive);
+// Restoring: UnpackDataFiles(folder, archive);
+// Folders are UTF-8 paths ending with '/'. Every failure throws DataArchiveError,
+// whose what() is a Turkish text fit to be shown to the user.
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "DataTypes.h"
+
+class DataArchiveError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The sizes record: [0] = 80, [1..9] = byte sizes of the nine data files in
+// archive order (-1 when the file could not be opened), [10..19] reserved, 0.
+using TBackupSizes = std::array<Int32, 20>;
+
+constexpr int BackupListSize = 10;          // sizes file + nine data files
+constexpr Int32 SizesRecordSize = 80;
+constexpr const char* SizesFileName = "sizes.plr2";
+
+extern int BackupFileCount;                                    // always 10 once set
+extern std::array<std::string, BackupListSize> BackupFileNames; // full paths, index 0 = sizes file
+extern TBackupSizes BackupSizes;                               // last record written or read
+
+// Sets BackupFileCount to 10 and BackupFileNames to folder + each name of BackupNames.
+void SetBackupFileNames(const std::string& folder);
+
+// Size of the file in bytes; -1 when it cannot be opened or its size does not fit a 32-bit record field.
+Int32 GetFileSizeByName(const std::string& path);
+
+// Fills BackupSizes from the nine data files of the folder and writes it to folder + "sizes.plr2".
+void WriteSizesFile(const std::string& folder);
+
+// Reads folder + "sizes.plr2" into BackupSizes.
+void ReadSizesFile(const std::string& folder);
+
+// Writes the archive of the ten files of BackupFileNames to archivePath. The archive is
+// built in a temporary file beside it and renamed over it only when complete, so a failed
+// pack leaves an existing archive of that name as it was.
+void PackDataFiles(const std::string& archivePath);
+
+// Restores the sizes file and the nine data files of the folder from the archive. The whole
+// archive is checked first (sizes record, stream integrity and checksum, lengths, nothing
+// after the stream); only a sound archive replaces the files, through temporary files in the
+// folder. A bad archive leaves every file of the folder as it was.
+void UnpackDataFiles(const std::string& folder, const std::string& archivePath);
