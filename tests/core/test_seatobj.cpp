@@ -19,35 +19,10 @@ ExamType& Exam(int no)
     return *e;
 }
 
-// An entry as seen from outside: who writes what, and in which room (by room No) and seat.
-struct EntryView {
-    int sn, ln;
-    bool placed;
-    int room, row, col;
-    bool operator==(const EntryView&) const = default;
-};
-
-std::vector<EntryView> Entries(const ExamType& e)
-{
-    std::vector<EntryView> v;
-    for (int i = 1; i <= e.EntryCount(); ++i) {
-        const int room = e.PT(i) ? e.RN(e.KR(i)) : 0;
-        v.push_back({e.SN(i), e.LN(i), e.PT(i), room, e.KY(i), e.KX(i)});
-    }
-    return v;
-}
-
-struct SlotView {
-    int rn, t1, t2, x, y;
-    bool operator==(const SlotView&) const = default;
-};
-
-std::vector<SlotView> Slots(const ExamType& e)
-{
-    std::vector<SlotView> v;
-    for (int s = 1; s <= e.SlotCount(); ++s) v.push_back({e.RN(s), e.T1(s), e.T2(s), e.TB(s).X, e.TB(s).Y});
-    return v;
-}
+using small_school::EntryView;
+using small_school::Entries;
+using small_school::SlotView;
+using small_school::Slots;
 
 void EraseStudentRecord(int no)
 {

@@ -22,8 +22,11 @@
 //     entry 4 st5 L3 -> slot 2 r2 c1  entry 5 st6 L3 -> slot 1 r1 c2
 //     commission: teacher 1 lesson 2, teacher 2 lesson 3
 
+#include <map>
+#include <ostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DataTypes.h"
 
@@ -192,3 +195,126 @@ inline void BuildSmallSchool()
 
     Finish();
 }
+
+// ---- Views of the data for comparing whole states ----------------------------
+
+namespace small_school {
+
+// An entry as seen from outside: who writes what, and in which room (by room No) and seat.
+struct EntryView {
+    int sn, ln;
+    bool placed;
+    int room, row, col;
+    bool operator==(const EntryView&) const = default;
+};
+
+inline std::vector<EntryView> Entries(const ExamType& e)
+{
+    std::vector<EntryView> v;
+    for (int i = 1; i <= e.EntryCount(); ++i) {
+        const int room = e.PT(i) && e.KR(i) >= 1 && e.KR(i) <= e.SlotCount() ? e.RN(e.KR(i)) : 0;
+        v.push_back({e.SN(i), e.LN(i), e.PT(i), room, e.KY(i), e.KX(i)});
+    }
+    return v;
+}
+
+// Entry view of the student's entries with their seats dropped.
+inline void Unplace(std::vector<EntryView>& v, int student)
+{
+    for (auto& x : v)
+        if (x.sn == student) x = {x.sn, x.ln, false, 0, 0, 0};
+}
+
+inline void DropStudent(std::vector<EntryView>& v, int student)
+{
+    std::erase_if(v, [&](const EntryView& x) { return x.sn == student; });
+}
+
+struct SlotView {
+    int rn, t1, t2, x, y;
+    bool operator==(const SlotView&) const = default;
+};
+
+inline std::vector<SlotView> Slots(const ExamType& e)
+{
+    std::vector<SlotView> v;
+    for (int s = 1; s <= e.SlotCount(); ++s) v.push_back({e.RN(s), e.T1(s), e.T2(s), e.TB(s).X, e.TB(s).Y});
+    return v;
+}
+
+struct MemberView {
+    int cn, cl;
+    bool operator==(const MemberView&) const = default;
+};
+
+template <class T>
+std::vector<int> Nos(const RecordList<T>& list)
+{
+    std::vector<int> v;
+    for (const T& r : list) v.push_back(r.No);
+    return v;
+}
+
+inline void DropNo(std::vector<int>& v, int no) { std::erase(v, no); }
+
+// Every list's record numbers and every exam's member lists.
+struct Snapshot {
+    std::vector<int> levels, classes, students, lessons, teachers, rooms, commons, exams;
+    std::map<int, std::vector<EntryView>> entries;
+    std::map<int, std::vector<SlotView>> slots;
+    std::map<int, std::vector<MemberView>> members;
+    bool operator==(const Snapshot&) const = default;
+};
+
+inline void PrintTo(const EntryView& x, std::ostream* os)
+{
+    *os << "{st " << x.sn << " L" << x.ln;
+    if (x.placed) *os << " room " << x.room << " r" << x.row << " c" << x.col;
+    else *os << " unplaced";
+    if (!x.placed && (x.room || x.row || x.col)) *os << " (" << x.room << "," << x.row << "," << x.col << ")";
+    *os << "}";
+}
+inline void PrintTo(const SlotView& x, std::ostream* os)
+{
+    *os << "{room " << x.rn << " T " << x.t1 << "," << x.t2 << " " << x.x << "x" << x.y << "}";
+}
+inline void PrintTo(const MemberView& x, std::ostream* os) { *os << "{T" << x.cn << " L" << x.cl << "}"; }
+inline void PrintTo(const Snapshot& s, std::ostream* os)
+{
+    auto list = [os](const char* name, const std::vector<int>& v) {
+        *os << name << ":";
+        for (int n : v) *os << " " << n;
+        *os << "\n";
+    };
+    *os << "\n";
+    list("levels", s.levels); list("classes", s.classes); list("students", s.students);
+    list("lessons", s.lessons); list("teachers", s.teachers); list("rooms", s.rooms);
+    list("commons", s.commons); list("exams", s.exams);
+    for (const auto& [no, v] : s.entries) {
+        *os << "exam " << no << " entries:";
+        for (const auto& x : v) { *os << " "; PrintTo(x, os); }
+        *os << "\n  slots:";
+        if (auto it = s.slots.find(no); it != s.slots.end())
+            for (const auto& x : it->second) { *os << " "; PrintTo(x, os); }
+        *os << "\n  members:";
+        if (auto it = s.members.find(no); it != s.members.end())
+            for (const auto& x : it->second) { *os << " "; PrintTo(x, os); }
+        *os << "\n";
+    }
+}
+
+inline Snapshot Take()
+{
+    Snapshot s;
+    s.levels = Nos(LevelList); s.classes = Nos(ClssList); s.students = Nos(StudentList);
+    s.lessons = Nos(LessonList); s.teachers = Nos(TeacherList); s.rooms = Nos(RoomList);
+    s.commons = Nos(CommonList); s.exams = Nos(ExamList);
+    for (const ExamType& e : ExamList) {
+        s.entries[e.No] = Entries(e);
+        s.slots[e.No] = Slots(e);
+        for (int m = 1; m <= e.MemberCount(); ++m) s.members[e.No].push_back({e.CN(m), e.CL(m)});
+    }
+    return s;
+}
+
+} // namespace small_school
