@@ -1,0 +1,118 @@
+#include "SeatSession.h"
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "SeatObj.h"
+
+TSeatSession* TSeatSession::active_ = nullptr;
+
+Int32 TSeatSession::SexKey(const StudentType* student)
+{
+    if (student == nullptr) return 256;
+    const auto text = student->Sex.Bytes();
+    return text.empty() ? 256 : static_cast<Int32>(static_cast<unsigned char>(text[0]));
+}
+
+TSeatSession::TSeatSession(int examNo) : previous_(active_), examNo_(examNo), exam_(ExamList.ByNo(examNo))
+{
+    if (exam_ == nullptr) throw std::invalid_argument("exam " + std::to_string(examNo) + " is not in the list");
+    ExamType& ex = *exam_;
+    entries_ = ex.EntryCount();
+    slots_ = ex.SlotCount();
+
+    // A seat must name an entry of the exam before any count may rely on it.
+    for (int s = 1; s <= slots_; ++s) {
+        const TableType& tb = ex.TB_[s - 1];
+        for (int r = 0; r < tb.Rows(); ++r)
+            for (int c = 0; c < tb.Cols(); ++c)
+                if (tb.ST[r][c] < 0 || tb.ST[r][c] > entries_)
+                    throw std::out_of_range("exam " + std::to_string(examNo) + ": seat " + std::to_string(r + 1) + "," +
+                                            std::to_string(c + 1) + " of room slot " + std::to_string(s) +
+                                            " names no entry of the exam");
+    }
+
+    std::unordered_map<Int32, Int32> classIds;
+    std::map<std::pair<Int32, Int32>, Int32> groupIds;
+    std::vector<Int32> examClassByNo;
+    info_.assign(static_cast<std::size_t>(entries_) + 1, TEntryInfo{-1, -1, -1, -1, -1});
+    sex_.assign(static_cast<std::size_t>(entries_) + 1, 256);
+    for (int i = 1; i <= entries_; ++i) {
+        const Int32 studentNo = ex.SN_[i - 1];
+        const StudentType* st = StudentList.ByNo(studentNo);
+        const Int32 clssNo = st != nullptr ? st->Clss : 0;
+        const ClssType* cl = ClssList.ByNo(clssNo);
+        const Int32 levelNo = cl != nullptr ? cl->level : 0;
+        auto [cit, newClass] = classIds.try_emplace(clssNo, static_cast<Int32>(classNo_.size()));
+        if (newClass) {
+            classNo_.push_back(clssNo);
+            examClass_.push_back(0);
+        }
+        // CountExamClass counts only entries whose student exists.
+        if (st != nullptr) ++examClass_[static_cast<std::size_t>(cit->second)];
+        auto [git, newGroup] =
+            groupIds.try_emplace(std::make_pair(levelNo, ex.LN_[i - 1]), static_cast<Int32>(groupIds.size()));
+        TEntryInfo& inf = info_[static_cast<std::size_t>(i)];
+        inf.Class = cit->second;
+        inf.Group = git->second;
+        sex_[static_cast<std::size_t>(i)] = SexKey(st);
+        if (studentNo > 0) {
+            inf.RuleClass = inf.Class;
+            inf.RuleGroup = inf.Group;
+            inf.RuleSex = sex_[static_cast<std::size_t>(i)];
+        }
+    }
+    CountRooms(occupied_, freeUsable_, slotClass_);
+    active_ = this;
+}
+
+TSeatSession::~TSeatSession() { active_ = previous_; }
+
+void TSeatSession::CountRooms(std::array<Int32, MaxRoomSlots + 1>& occupied,
+                              std::array<Int32, MaxRoomSlots + 1>& freeUsable, std::vector<Int32>& slotClass) const
+{
+    occupied.fill(0);
+    freeUsable.fill(0);
+    slotClass.assign(static_cast<std::size_t>(slots_) * classNo_.size(), 0);
+    for (int s = 1; s <= slots_; ++s) {
+        const TableType& tb = exam_->TB_[s - 1];
+        for (int r = 0; r < tb.Rows(); ++r)
+            for (int c = 0; c < tb.Cols(); ++c) {
+                const Int32 o = tb.ST[r][c];
+                if (o == 0) {
+                    if (tb.MV[r][c] != 0) ++freeUsable[static_cast<std::size_t>(s)];
+                    continue;
+                }
+                ++occupied[static_cast<std::size_t>(s)];
+                const Int32 cls = info_[static_cast<std::size_t>(o)].RuleClass;
+                if (cls >= 0) ++slotClass[static_cast<std::size_t>((s - 1) * ClassCount() + cls)];
+            }
+    }
+}
+
+void TSeatSession::SortRooms() const
+{
+    auto& order = SeatObj.RoomOrder;
+    for (int k = 1; k <= slots_; ++k) order[static_cast<std::size_t>(k)] = k;
+    // The exact exchange procedure: which of two equally full rooms comes first
+    // depends on it, and with it every seat that follows.
+    for (int i = 1; i <= slots_; ++i)
+        for (int j = i + 1; j <= slots_; ++j)
+            if (occupied_[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])] >
+                occupied_[static_cast<std::size_t>(order[static_cast<std::size_t>(j)])])
+                std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(j)]);
+}
+
+bool TSeatSession::Consistent() const
+{
+    if (exam_ != ExamList.ByNo(examNo_) || exam_->EntryCount() != entries_ || exam_->SlotCount() != slots_)
+        return false;
+    std::array<Int32, MaxRoomSlots + 1> occupied{};
+    std::array<Int32, MaxRoomSlots + 1> freeUsable{};
+    std::vector<Int32> slotClass;
+    CountRooms(occupied, freeUsable, slotClass);
+    return occupied == occupied_ && freeUsable == freeUsable_ && slotClass == slotClass_;
+}
