@@ -1,0 +1,75 @@
+#include "BaseForm.h"
+
+#include <QKeyEvent>
+#include <QShowEvent>
+
+#include "DialogSeam.h"
+#include "SlotGuard.h"
+
+TBaseForm::TBaseForm(QWidget* parent) : QDialog(parent)
+{
+    setModal(true);
+}
+
+void TBaseForm::SetClientSize(int width, int height)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(width, height);
+}
+
+void TBaseForm::done(int result)
+{
+    int r = result;
+    Guarded(this, [&] { r = FormClose(result); });
+    QDialog::done(r);
+}
+
+void TBaseForm::reject() { done(mrCancel); }
+
+void TBaseForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return; // shown again by the window system, not opened
+    setResult(mrNone);
+    WatchChildren();
+    Guarded(this, [this] { FormActivate(); });
+}
+
+void TBaseForm::keyPressEvent(QKeyEvent* event)
+{
+    // A key that a control passed up has been previewed already.
+    if (keyPreview_ && event != previewed_) {
+        bool handled = false;
+        Guarded(this, [&] { handled = FormKeyDown(*event); });
+        if (handled) return;
+    }
+    previewed_ = nullptr;
+    QDialog::keyPressEvent(event);
+}
+
+void TBaseForm::keyReleaseEvent(QKeyEvent* event)
+{
+    previewed_ = nullptr;
+    QDialog::keyReleaseEvent(event);
+}
+
+bool TBaseForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease) previewed_ = nullptr; // the next press is a new key
+    if (keyPreview_ && event->type() == QEvent::KeyPress && watched != this) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key == previewed_) return false;
+        previewed_ = key;
+        bool handled = false;
+        Guarded(this, [&] { handled = FormKeyDown(*key); });
+        if (handled) return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TBaseForm::WatchChildren()
+{
+    // Controls added after creation are watched from their form's next showing.
+    for (QWidget* child : findChildren<QWidget*>())
+        if (child->window() == this) child->installEventFilter(this);
+}

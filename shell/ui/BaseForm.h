@@ -1,0 +1,47 @@
+#pragma once
+// Base of the program's dialogs: created once, shown modally with ShowModal()
+// (DialogSeam.h) as often as needed, answering ModalResult 1 (OK) or 2 (Cancel).
+//
+//  - FormActivate runs each time the form is shown, never when a dialog that it
+//    opened closes; it is guarded, so an exception there is logged and shown.
+//  - With key preview on, FormKeyDown sees every key before the controls do
+//    (F4 save, F7 delete, Enter, Esc ...); returning true swallows the key.
+//  - The close box and Esc (when FormKeyDown does not take it) answer 2.
+//  - FormClose runs whenever the form closes, by any means, and may change the result.
+
+#include <QDialog>
+
+class QKeyEvent;
+
+class TBaseForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TBaseForm(QWidget* parent = nullptr);
+
+    int ModalResult() const { return result(); }
+    // Closes the modal form with this result.
+    void SetModalResult(int result) { done(result); }
+
+    // Fixed client area with a single border and only a close box.
+    void SetClientSize(int width, int height);
+    void SetKeyPreview(bool on) { keyPreview_ = on; }
+    bool KeyPreview() const { return keyPreview_; }
+
+    void done(int result) override;
+    void reject() override;
+
+protected:
+    virtual void FormActivate() {}
+    virtual bool FormKeyDown(QKeyEvent& event) { return false; }
+    virtual int FormClose(int result) { return result; }
+
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void WatchChildren();
+    bool keyPreview_ = false;
+    const QKeyEvent* previewed_ = nullptr; // the key being passed up from a control
+};

@@ -1,0 +1,170 @@
+#include "DialogSeam.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "LogWriter.h"
+
+namespace {
+
+DialogAnswerer& Answerer()
+{
+    static DialogAnswerer answerer;
+    return answerer;
+}
+
+QString AppTitle()
+{
+    const QString name = QApplication::applicationDisplayName();
+    return name.isEmpty() ? QStringLiteral("Pelorin") : name;
+}
+
+} // namespace
+
+DialogAnswerer SetDialogAnswerer(DialogAnswerer answerer)
+{
+    DialogAnswerer previous = std::move(Answerer());
+    Answerer() = std::move(answerer);
+    return previous;
+}
+
+bool DialogAnswererSet() { return static_cast<bool>(Answerer()); }
+
+DialogAnswer AnswerOrShow(const DialogRequest& request, const std::function<DialogAnswer()>& show)
+{
+    if (Answerer()) {
+        // A copy, so an answerer that replaces itself while answering stays alive.
+        const DialogAnswerer answerer = Answerer();
+        return answerer(request);
+    }
+    return show();
+}
+
+int ShowModal(QDialog& form)
+{
+    DialogRequest request{DialogKind::Form, form.objectName(), form.windowTitle()};
+    request.Form = &form;
+    const DialogAnswer answer = AnswerOrShow(request, [&form] {
+        const int r = form.exec();
+        return DialogAnswer{r == QDialog::Rejected ? mrCancel : r};
+    });
+    LogFormClosed(form.windowTitle(), form.objectName());
+    return answer.Result;
+}
+
+void LogFormClosed(const QString& caption, const QString& name)
+{
+    WriteLog("TMainForm", "appEvntCloseMsg", (caption + "(" + name + ") form is closed").toStdString());
+}
+
+void ShowMessageBox(const QString& text, const QString& caption)
+{
+    DialogRequest request{DialogKind::Message, "MessageBox", caption.isEmpty() ? AppTitle() : caption, text};
+    AnswerOrShow(request, [&] {
+        QMessageBox::information(QApplication::activeWindow(), request.Caption, text);
+        return DialogAnswer{mrOk};
+    });
+}
+
+QMessageBox::StandardButton AskMessageBox(const QString& text, const QString& caption,
+                                          QMessageBox::StandardButtons buttons,
+                                          QMessageBox::StandardButton defaultButton)
+{
+    DialogRequest request{DialogKind::Question, "MessageBox", caption.isEmpty() ? AppTitle() : caption, text};
+    const DialogAnswer answer = AnswerOrShow(request, [&] {
+        return DialogAnswer{QMessageBox::question(QApplication::activeWindow(), request.Caption, text, buttons,
+                                                  defaultButton)};
+    });
+    return static_cast<QMessageBox::StandardButton>(answer.Result);
+}
+
+void ShowErrorBox(const QString& text)
+{
+    DialogRequest request{DialogKind::Error, "ExceptionBox", AppTitle(), text};
+    AnswerOrShow(request, [&] {
+        QMessageBox::critical(QApplication::activeWindow(), request.Caption, text);
+        return DialogAnswer{mrOk};
+    });
+}
+
+QString QtFileFilter(const QString& filter)
+{
+    if (!filter.contains('|')) return filter;
+    const QStringList parts = filter.split('|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1);
+        patterns.replace(';', ' ');
+        out << parts.at(i) + " (" + patterns + ")";
+    }
+    return out.join(";;");
+}
+
+QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
+{
+    DialogRequest request{DialogKind::OpenFile, "OpenDialog", caption, QString(), dir, QtFileFilter(filter)};
+    const DialogAnswer answer = AnswerOrShow(request, [&] {
+        const QString path = QFileDialog::getOpenFileName(parent, caption, dir, request.Filter);
+        return DialogAnswer{path.isEmpty() ? mrCancel : mrOk, path};
+    });
+    return answer.Result == mrOk ? answer.Path : QString();
+}
+
+QStringList ChooseOpenFiles(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
+{
+    DialogRequest request{DialogKind::OpenFiles, "OpenDialog", caption, QString(), dir, QtFileFilter(filter)};
+    const DialogAnswer answer = AnswerOrShow(request, [&] {
+        const QStringList paths = QFileDialog::getOpenFileNames(parent, caption, dir, request.Filter);
+        return DialogAnswer{paths.isEmpty() ? mrCancel : mrOk, QString(), paths};
+    });
+    return answer.Result == mrOk ? answer.Paths : QStringList();
+}
+
+QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                       const QString& defaultSuffix)
+{
+    DialogRequest request{DialogKind::SaveFile, "SaveDialog", caption, QString(), dir, QtFileFilter(filter)};
+    const DialogAnswer answer = AnswerOrShow(request, [&] {
+        QFileDialog dialog(parent, caption, dir, request.Filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (!defaultSuffix.isEmpty()) dialog.setDefaultSuffix(defaultSuffix);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return DialogAnswer{mrCancel};
+        return DialogAnswer{mrOk, dialog.selectedFiles().constFirst()};
+    });
+    return answer.Result == mrOk ? answer.Path : QString();
+}
+
+QString ChooseDirectory(QWidget* parent, const QString& caption, const QString& dir)
+{
+    DialogRequest request{DialogKind::Directory, "FolderDialog", caption, QString(), dir};
+    const DialogAnswer answer = AnswerOrShow(request, [&] {
+        const QString path = QFileDialog::getExistingDirectory(parent, caption, dir);
+        return DialogAnswer{path.isEmpty() ? mrCancel : mrOk, path};
+    });
+    return answer.Result == mrOk ? answer.Path : QString();
+}
+
+bool OpenWithShell(const QString& pathOrUrl)
+{
+    DialogRequest request{DialogKind::OpenUrl, "Shell", QString(), pathOrUrl};
+    const DialogAnswer answer = AnswerOrShow(request, [&] {
+        QUrl url;
+        if (pathOrUrl.contains("://")) {
+            url = QUrl(pathOrUrl);
+        } else if (pathOrUrl.startsWith("www.", Qt::CaseInsensitive)) {
+            url = QUrl("https://" + pathOrUrl);
+        } else {
+            // Only an existing regular file is handed to the desktop, never a folder or a program name.
+            const QFileInfo info(pathOrUrl);
+            if (!info.exists() || !info.isFile()) return DialogAnswer{mrCancel};
+            url = QUrl::fromLocalFile(info.absoluteFilePath());
+        }
+        return DialogAnswer{QDesktopServices::openUrl(url) ? mrOk : mrCancel};
+    });
+    return answer.Result == mrOk;
+}
