@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "WinColor.h"
+
 // Cells of the grid: the heading row and column (editor only) and the seats.
 class TSeatTableGrid::Model : public QAbstractTableModel {
 public:
@@ -94,11 +96,11 @@ int TSeatTableGrid::ColsOf(const TableType& tb) { return std::clamp<int>(tb.X, 1
 int TSeatTableGrid::RowsOf(const TableType& tb) { return std::clamp<int>(tb.Y, 1, MaxTableSize); }
 int TSeatTableGrid::DeskOf(const TableType& tb) { return std::clamp<int>(tb.B, 1, 2); }
 
-QColor TSeatTableGrid::HeadingColor() { return QColor(166, 202, 240); }
-QColor TSeatTableGrid::UsableColor() { return QColor(192, 220, 192); }
-QColor TSeatTableGrid::UnusableColor() { return QColor(255, 0, 0); }
-QColor TSeatTableGrid::DeskLineColor() { return QColor(0, 0, 255); }
-QColor TSeatTableGrid::FocusColor() { return QColor(255, 255, 0); }
+QColor TSeatTableGrid::HeadingColor() { return WinColor(clSkyBlue); }
+QColor TSeatTableGrid::UsableColor() { return WinColor(clMoneyGreen); }
+QColor TSeatTableGrid::UnusableColor() { return WinColor(clRed); }
+QColor TSeatTableGrid::DeskLineColor() { return WinColor(clBlue); }
+QColor TSeatTableGrid::FocusColor() { return WinColor(clYellow); }
 
 void TSeatTableGrid::SetTable(const TableType& table)
 {
@@ -208,7 +210,7 @@ void TSeatTableGrid::PaintCell(QPainter& p, const QRect& rect, int gridRow, int 
         // Heading: the column number along the top, the row number down the side.
         p.fillRect(rect, HeadingColor());
         if (row == 0 && col == 0) return;
-        p.setPen(Qt::black);
+        p.setPen(WinColor(clBlack));
         p.drawText(QRect(rect.left() + 15, rect.top() + 2, std::max(rect.width() - 15, 1), rect.height()),
                    Qt::AlignLeft | Qt::AlignTop, QString::number(row == 0 ? col : row));
         return;
@@ -224,9 +226,9 @@ void TSeatTableGrid::PaintCell(QPainter& p, const QRect& rect, int gridRow, int 
     SeatText text;
     if (seatTexts_) text = seatTexts_(row, col);
     QColor fill = UsableColor();
-    QColor ink = Qt::black;
+    QColor ink = WinColor(clBlack);
     if (text.Selected) {
-        fill = Qt::black;
+        fill = WinColor(clBlack);
         ink = FocusColor();
     }
     if (!tb.Usable(row, col)) fill = UnusableColor();
