@@ -1,0 +1,53 @@
+#include "AppForms.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+#include "DialogSeam.h"
+#include "MainForm.h"
+#include "WarningForm.h"
+
+namespace {
+
+std::vector<std::unique_ptr<QWidget>>& Forms()
+{
+    static std::vector<std::unique_ptr<QWidget>> forms;
+    return forms;
+}
+
+template <class T>
+T* Create(T*& global)
+{
+    auto form = std::make_unique<T>();
+    global = form.get();
+    Forms().push_back(std::move(form));
+    return global;
+}
+
+} // namespace
+
+void CreateAllForms()
+{
+    Create<TMainForm>(MainForm);
+    // The dialogs of the records, exams, documents and services layers take their
+    // places here, in the start-up order, as they are written.
+    CreateWarningForm();
+    WireMainForm(*MainForm);
+}
+
+void FreeAllForms()
+{
+    FreeWarningForm();
+    auto& forms = Forms();
+    while (!forms.empty()) forms.pop_back();
+    MainForm = nullptr;
+}
+
+void WireMainForm(TMainForm& form)
+{
+    // One line per dialog that exists, e.g.
+    //     form.SetOpener("LessonPanel", [] { return ShowModal(*LessonForm); });
+    (void)form;
+}
