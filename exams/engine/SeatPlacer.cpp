@@ -1,9 +1,12 @@
 #include "SeatPlacer.h"
 
 #include <algorithm>
-#include <exception>
+#include <bit>
+#include <cstdint>
 
 #include "SeatObj.h"
+#include "SeatPrimitives.h"
+#include "SeatRules.h"
 
 namespace {
 
@@ -26,7 +29,7 @@ public:
         if (released_) return;
         released_ = true;
         if ((Flag() != 0) != (saved_ != 0))
-            session_.FlagChanged(slot_, session_.Exam().TB_[slot_ - 1].ST[row_ - 1][col_ - 1], saved_ != 0);
+            session_.FlagChanged(slot_, row_, col_, session_.Exam().TB_[slot_ - 1].ST[row_ - 1][col_ - 1], saved_ != 0);
         Flag() = saved_;
     }
 
@@ -39,22 +42,6 @@ private:
     int col_;
     std::uint8_t saved_;
     bool released_ = false;
-};
-
-// Undoes a repair's operations when an exception leaves it half done.
-class TRollbackOnThrow {
-public:
-    explicit TRollbackOnThrow(int saved) : saved_(saved), exceptions_(std::uncaught_exceptions()) {}
-    ~TRollbackOnThrow()
-    {
-        if (std::uncaught_exceptions() > exceptions_) RollbackPlacements(saved_);
-    }
-    TRollbackOnThrow(const TRollbackOnThrow&) = delete;
-    TRollbackOnThrow& operator=(const TRollbackOnThrow&) = delete;
-
-private:
-    int saved_;
-    int exceptions_;
 };
 
 } // namespace
@@ -92,10 +79,9 @@ void TSeatPlacer::Init(int examNo, int entryNo, int filter)
     student = ex.SN_[entry - 1];
     lesson = ex.LN_[entry - 1];
     clss = session->ClassNoOf(entry);
-    const ClssType* cl = ClssList.ByNo(clss);
-    level = cl != nullptr ? cl->level : 0;
-    sex = session->EntrySex(entry);
     classId = session->Info(entry).Class;
+    level = session->LevelNoOfId(classId);
+    sex = session->EntrySex(entry);
     groupId = session->Info(entry).Group;
     quota = std::max(session->ExamClassCount(classId) / slots, DepthLimit + 1);
 
@@ -129,9 +115,35 @@ void TSeatPlacer::TryRoomSeats()
     ++WorkCounters.RoomVisits;
     if (ProcessMessagesHook) ProcessMessagesHook();
     if (StopKey > 0 || UndoLog.Overflowed) return;
-    // Without a free usable seat the free pass cannot seat anyone here, and it
-    // tests no rule on an occupied or unusable seat.
-    if (pass == 0 && session->FreeUsable(slot) == 0) return;
+    if (pass == 0) {
+        // Only a free usable seat can take the entry, and only there are rules
+        // tested, so the free seats alone are walked, in row-major order.
+        const int freeSeats = session->FreeCount(slot);
+        if (freeSeats == 0) return;
+        // Nothing else runs until this visit ends, so the switches and the
+        // quota read once hold for every seat of it.
+        const TSeatRules rules(*session, slot, classId, groupId, sex, quota);
+        if (rules.OverQuota()) {
+            WorkCounters.RuleChecks += freeSeats; // every seat fails the quota
+            return;
+        }
+        const std::uint64_t* free = session->FreeBoard(slot);
+        const int last = TSeatSession::SeatBit(record->TB_[slot - 1].Rows(), MaxTableSize) >> 6;
+        for (int w = 0; w <= last; ++w)
+            for (std::uint64_t bits = free[w]; bits != 0; bits &= bits - 1) {
+                const int bit = w * 64 + std::countr_zero(bits);
+                const int r = TSeatSession::BitRow(bit);
+                const int c = TSeatSession::BitCol(bit);
+                ++WorkCounters.RuleChecks;
+                if (rules.Passes(r, c)) {
+                    row = r;
+                    column = c;
+                    if (seat_primitives::Place(*session, slot, entry, r, c)) done = true;
+                    return;
+                }
+            }
+        return;
+    }
     const TableType& tb = record->TB_[slot - 1];
     const int rows = tb.Rows();
     const int cols = tb.Cols();
@@ -148,9 +160,16 @@ void TSeatPlacer::TrySeat()
 {
     const TableType& tb = record->TB_[slot - 1];
     if (tb.MV[row - 1][column - 1] == 0) return;
-    if (tb.ST[row - 1][column - 1] == 0 && CheckSeatRules(*this)) {
-        if (PlaceStudent(slot, entry, row, column)) done = true;
-        return;
+    if (tb.ST[row - 1][column - 1] == 0) {
+        if (pass == 1) {
+            // The repair pass sees the map exactly as the free pass left it (every
+            // repair before this seat was rolled back), and the free pass found
+            // no free seat of this room passing the rules: the check fails again.
+            ++WorkCounters.RuleChecks;
+        } else if (CheckSeatRules(*this)) {
+            if (seat_primitives::Place(*session, slot, entry, row, column)) done = true;
+            return;
+        }
     }
     if (pass == 1 && RepairEnabled) RepairSeat();
 }
@@ -171,6 +190,8 @@ void TSeatPlacer::RepairSeat()
     const int rows = tb.Rows();
     const int cols = tb.Cols();
     displacedCount = 0;
+    // The neighbours in the order they are displaced in.
+    static constexpr int around[8][2] = {{0, -1}, {-1, -1}, {-1, 1}, {1, 1}, {1, -1}, {0, 1}, {-1, 0}, {1, 0}};
     auto record_ = [&](int rr, int cc) {
         ++displacedCount;
         const auto k = static_cast<std::size_t>(displacedCount);
@@ -179,29 +200,48 @@ void TSeatPlacer::RepairSeat()
         displacedRow[k] = rr;
         displacedCol[k] = cc;
     };
-    if (tb.ST[r - 1][c - 1] != 0) {
-        record_(r, c);
-        if (EntriesConflict(r, c)) return;
-    }
-    static constexpr int around[8][2] = {{0, -1}, {-1, -1}, {-1, 1}, {1, 1}, {1, -1}, {0, 1}, {-1, 0}, {1, 0}};
-    for (const auto& d : around) {
-        const int rr = r + d[0];
-        const int cc = c + d[1];
-        if (rr < 1 || rr > rows || cc < 1 || cc > cols) continue;
-        if (tb.ST[rr - 1][cc - 1] != 0 && tb.MV[rr - 1][cc - 1] != 0 && EntriesConflict(rr, cc)) record_(rr, cc);
+    if (session->MuteCount() == 0) {
+        // Every occupant is on the class and group boards: the seat and its
+        // neighbours are read from them at once.
+        const TSeatSession::TWindowAt at(r, c);
+        const std::uint64_t conflicting =
+            at.Read(session->ClassBoard(slot, classId)) | at.Read(session->GroupBoard(slot, groupId));
+        if ((at.Read(session->OccupiedBoard(slot)) & TSeatRules::Seat) != 0) {
+            record_(r, c);
+            if ((conflicting & TSeatRules::Seat) != 0) return;
+        }
+        if ((conflicting & TSeatRules::Around) != 0)
+            for (const auto& d : around) {
+                const int rr = r + d[0];
+                const int cc = c + d[1];
+                if ((conflicting & (TSeatRules::One << TSeatSession::WindowBit(d[0], d[1]))) != 0 &&
+                    tb.MV[rr - 1][cc - 1] != 0)
+                    record_(rr, cc);
+            }
+    } else {
+        if (tb.ST[r - 1][c - 1] != 0) {
+            record_(r, c);
+            if (EntriesConflict(r, c)) return;
+        }
+        for (const auto& d : around) {
+            const int rr = r + d[0];
+            const int cc = c + d[1];
+            if (rr < 1 || rr > rows || cc < 1 || cc > cols) continue;
+            if (tb.ST[rr - 1][cc - 1] != 0 && tb.MV[rr - 1][cc - 1] != 0 && EntriesConflict(rr, cc)) record_(rr, cc);
+        }
     }
 
-    TRollbackOnThrow rollbackOnThrow(saved);
-    for (int k = 1; k <= displacedCount; ++k)
-        if (!UnplaceSeat(slot, displacedRow[static_cast<std::size_t>(k)], displacedCol[static_cast<std::size_t>(k)])) {
+    try {
+        for (int k = 1; k <= displacedCount; ++k)
+            if (!seat_primitives::Unplace(*session, slot, displacedRow[static_cast<std::size_t>(k)],
+                                          displacedCol[static_cast<std::size_t>(k)])) {
+                RollbackPlacements(saved);
+                return;
+            }
+        if (!CheckSeatRules(*this) || !seat_primitives::Place(*session, slot, entry, r, c)) {
             RollbackPlacements(saved);
             return;
         }
-    if (!CheckSeatRules(*this) || !PlaceStudent(slot, entry, r, c)) {
-        RollbackPlacements(saved);
-        return;
-    }
-    {
         TSeatLockGuard lock(*session, entry);
         done = false;
         for (int k = 1; k <= displacedCount; ++k) {
@@ -213,6 +253,10 @@ void TSeatPlacer::RepairSeat()
                 return;
             }
         }
+    } catch (...) {
+        // Whatever broke off the repair, the map goes back to how it was.
+        RollbackPlacements(saved);
+        throw;
     }
     done = true;
 }

@@ -53,10 +53,11 @@ public:
     int level = 0;
     int clss = 0;
     int displacedCount = 0;
-    std::array<int, 21> displacedSlot{};
-    std::array<int, 21> displacedEntry{};
-    std::array<int, 21> displacedRow{};
-    std::array<int, 21> displacedCol{};
+    // Meaningful at 1..displacedCount only; left unset, as attempts are many.
+    std::array<int, 21> displacedSlot;
+    std::array<int, 21> displacedEntry;
+    std::array<int, 21> displacedRow;
+    std::array<int, 21> displacedCol;
     int pass = 0;          // 0 free seats only, 1 repair pass
     int roomFilter = 0;    // 0 any slot, else the only slot to try
     int quota = 0;

@@ -49,6 +49,7 @@ TSeatSession::TSeatSession(int examNo) : previous_(active_), examNo_(examNo), ex
         auto [cit, newClass] = classIds.try_emplace(clssNo, static_cast<Int32>(classNo_.size()));
         if (newClass) {
             classNo_.push_back(clssNo);
+            classLevel_.push_back(levelNo);
             examClass_.push_back(0);
         }
         // CountExamClass counts only entries whose student exists.
@@ -59,38 +60,59 @@ TSeatSession::TSeatSession(int examNo) : previous_(active_), examNo_(examNo), ex
         inf.Class = cit->second;
         inf.Group = git->second;
         sex_[static_cast<std::size_t>(i)] = SexKey(st);
+        if (studentNo <= 0) ++mute_;
         if (studentNo > 0) {
             inf.RuleClass = inf.Class;
             inf.RuleGroup = inf.Group;
             inf.RuleSex = sex_[static_cast<std::size_t>(i)];
         }
     }
-    CountRooms(occupied_, freeUsable_, slotClass_);
+    groups_ = static_cast<int>(groupIds.size());
+    TCounts counts = CountRooms();
+    occupied_ = counts.occupied;
+    freeCount_ = counts.freeCount;
+    slotClass_ = std::move(counts.slotClass);
+    boards_ = std::move(counts.boards);
     active_ = this;
 }
 
 TSeatSession::~TSeatSession() { active_ = previous_; }
 
-void TSeatSession::CountRooms(std::array<Int32, MaxRoomSlots + 1>& occupied,
-                              std::array<Int32, MaxRoomSlots + 1>& freeUsable, std::vector<Int32>& slotClass) const
+TSeatSession::TCounts TSeatSession::CountRooms() const
 {
-    occupied.fill(0);
-    freeUsable.fill(0);
-    slotClass.assign(static_cast<std::size_t>(slots_) * classNo_.size(), 0);
+    TCounts k;
+    k.slotClass.assign(static_cast<std::size_t>(slots_) * classNo_.size(), 0);
+    k.boards.assign(static_cast<std::size_t>(slots_) * static_cast<std::size_t>(BoardsPerSlot()) * BoardWords, 0);
+    auto set = [&](int slot, int board, int bit) {
+        k.boards[(static_cast<std::size_t>(slot - 1) * static_cast<std::size_t>(BoardsPerSlot()) +
+                  static_cast<std::size_t>(board)) *
+                     BoardWords +
+                 static_cast<std::size_t>(bit >> 6)] |= std::uint64_t{1} << (bit & 63);
+    };
     for (int s = 1; s <= slots_; ++s) {
         const TableType& tb = exam_->TB_[s - 1];
-        for (int r = 0; r < tb.Rows(); ++r)
-            for (int c = 0; c < tb.Cols(); ++c) {
-                const Int32 o = tb.ST[r][c];
+        for (int r = 1; r <= tb.Rows(); ++r)
+            for (int c = 1; c <= tb.Cols(); ++c) {
+                const Int32 o = tb.ST[r - 1][c - 1];
+                const int bit = SeatBit(r, c);
                 if (o == 0) {
-                    if (tb.MV[r][c] != 0) ++freeUsable[static_cast<std::size_t>(s)];
+                    if (tb.MV[r - 1][c - 1] != 0) {
+                        set(s, 0, bit);
+                        ++k.freeCount[static_cast<std::size_t>(s)];
+                    }
                     continue;
                 }
-                ++occupied[static_cast<std::size_t>(s)];
-                const Int32 cls = info_[static_cast<std::size_t>(o)].RuleClass;
-                if (cls >= 0) ++slotClass[static_cast<std::size_t>((s - 1) * ClassCount() + cls)];
+                ++k.occupied[static_cast<std::size_t>(s)];
+                set(s, 1, bit);
+                const TEntryInfo& inf = info_[static_cast<std::size_t>(o)];
+                if (inf.RuleClass >= 0) {
+                    ++k.slotClass[static_cast<std::size_t>((s - 1) * ClassCount() + inf.RuleClass)];
+                    set(s, 2 + inf.RuleClass, bit);
+                    set(s, 2 + ClassCount() + inf.RuleGroup, bit);
+                }
             }
     }
+    return k;
 }
 
 void TSeatSession::SortRooms() const
@@ -110,9 +132,6 @@ bool TSeatSession::Consistent() const
 {
     if (exam_ != ExamList.ByNo(examNo_) || exam_->EntryCount() != entries_ || exam_->SlotCount() != slots_)
         return false;
-    std::array<Int32, MaxRoomSlots + 1> occupied{};
-    std::array<Int32, MaxRoomSlots + 1> freeUsable{};
-    std::vector<Int32> slotClass;
-    CountRooms(occupied, freeUsable, slotClass);
-    return occupied == occupied_ && freeUsable == freeUsable_ && slotClass == slotClass_;
+    const TCounts k = CountRooms();
+    return k.occupied == occupied_ && k.freeCount == freeCount_ && k.slotClass == slotClass_ && k.boards == boards_;
 }
