@@ -9,7 +9,9 @@
 //     ... run the code ...
 //     EXPECT_EQ(script.Texts(DialogKind::Warning), QStringList{"Kayıt bulunamadı."});
 //
-// Forms named in OnForm are answered by their handler every time; every other
+// Forms named in OnForm are answered by their handler every time (the form is
+// not shown: a handler that wants its activation calls form.show(), acts, and
+// closes it with done()); every other
 // request takes the next queued answer. A request that finds nothing queued is
 // answered Cancel (2) with no path and counted in Unanswered().
 
