@@ -90,14 +90,14 @@ INSTANTIATE_TEST_SUITE_P(
                         DropNo(s.rooms, 2);
                         Unplace(s.entries[1], 2); Unplace(s.entries[1], 5);
                         Unplace(s.entries[2], 1); Unplace(s.entries[2], 6);
-                        s.slots[1] = {{1, 1, 2, 2, 2}, {3, 2, 1, 2, 2}};
-                        s.slots[2] = {{3, 1, 2, 2, 2}};
+                        s.roomSlots[1] = {{1, 1, 2, 2, 2}, {3, 2, 1, 2, 2}};
+                        s.roomSlots[2] = {{3, 1, 2, 2, 2}};
                     }},
         CascadeCase{"DelExam",
                     [] { GenObj.DelExam(1); },
                     [](Snapshot& s) {
                         DropNo(s.exams, 1);
-                        s.entries.erase(1); s.slots.erase(1); s.members.erase(1);
+                        s.entries.erase(1); s.roomSlots.erase(1); s.members.erase(1);
                     }},
         CascadeCase{"DelCommonOfAnotherLesson", // student 1 writes L1 and L2 in the exams, not L3
                     [] { DelObj.DelCommon(1, 3); },
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Snapshot& s) {
                         DropNo(s.rooms, 1);
                         Unplace(s.entries[1], 1); Unplace(s.entries[1], 4);
-                        s.slots[1] = {{2, 3, 4, 3, 2}, {3, 2, 1, 2, 2}};
+                        s.roomSlots[1] = {{2, 3, 4, 3, 2}, {3, 2, 1, 2, 2}};
                     }},
         CascadeCase{"GenDelLevel",
                     [] { GenObj.DelLevel(2); },

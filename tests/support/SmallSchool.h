@@ -261,7 +261,7 @@ inline void DropNo(std::vector<int>& v, int no) { std::erase(v, no); }
 struct Snapshot {
     std::vector<int> levels, classes, students, lessons, teachers, rooms, commons, exams;
     std::map<int, std::vector<EntryView>> entries;
-    std::map<int, std::vector<SlotView>> slots;
+    std::map<int, std::vector<SlotView>> roomSlots;
     std::map<int, std::vector<MemberView>> members;
     bool operator==(const Snapshot&) const = default;
 };
@@ -294,7 +294,7 @@ inline void PrintTo(const Snapshot& s, std::ostream* os)
         *os << "exam " << no << " entries:";
         for (const auto& x : v) { *os << " "; PrintTo(x, os); }
         *os << "\n  slots:";
-        if (auto it = s.slots.find(no); it != s.slots.end())
+        if (auto it = s.roomSlots.find(no); it != s.roomSlots.end())
             for (const auto& x : it->second) { *os << " "; PrintTo(x, os); }
         *os << "\n  members:";
         if (auto it = s.members.find(no); it != s.members.end())
@@ -311,7 +311,7 @@ inline Snapshot Take()
     s.commons = Nos(CommonList); s.exams = Nos(ExamList);
     for (const ExamType& e : ExamList) {
         s.entries[e.No] = Entries(e);
-        s.slots[e.No] = Slots(e);
+        s.roomSlots[e.No] = Slots(e);
         for (int m = 1; m <= e.MemberCount(); ++m) s.members[e.No].push_back({e.CN(m), e.CL(m)});
     }
     return s;
