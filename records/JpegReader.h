@@ -1,0 +1,17 @@
+#pragma once
+// Decodes JPEG pictures (student photos) with libjpeg. Any failure gives a
+// null image: the caller then shows its default picture.
+
+#include <QImage>
+
+#include <string_view>
+
+class TJpegReader {
+public:
+    // True when the bytes begin like a JPEG file.
+    static bool IsJpeg(std::string_view bytes);
+    // The picture, reduced on decoding by a power of two while both sides stay
+    // at least maxSide (0: full size); a null image when the bytes are not a
+    // readable JPEG picture.
+    static QImage Decode(std::string_view bytes, int maxSide = 0);
+};

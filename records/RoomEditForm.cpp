@@ -1,0 +1,5 @@
+#include "RoomEditForm.h"
+
+#include "RoomKind.h"
+
+TRoomEditForm::TRoomEditForm(QWidget* parent) : TRecordEditForm(std::make_unique<TRoomKind>(), parent) {}
