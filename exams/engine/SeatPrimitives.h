@@ -11,7 +11,7 @@ namespace seat_primitives {
 // True (and the log marked overflowed) when the log is on and has no room left.
 inline bool LogFull()
 {
-    if (UndoLog.On && UndoLog.Length >= UndoLogCapacity) {
+    if (UndoLog.On && UndoLog.Length >= (UndoLogLimit < UndoLogCapacity ? UndoLogLimit : UndoLogCapacity)) {
         UndoLog.Overflowed = true;
         return true;
     }

@@ -228,10 +228,12 @@ inline bool CheckRules(const Placer& a)
 
 // ---- Seat primitives -------------------------------------------------------
 
+inline int LogLimit() { return std::min(UndoLogLimit, UndoLogCapacity); }
+
 inline bool LogOp(int op, int slot, int entry, int row, int col)
 {
     if (!UndoLog.On) return true;
-    if (UndoLog.Length >= UndoLogCapacity) {
+    if (UndoLog.Length >= LogLimit()) {
         UndoLog.Overflowed = true;
         return false;
     }
@@ -242,7 +244,7 @@ inline bool LogOp(int op, int slot, int entry, int row, int col)
 
 inline bool LogFull()
 {
-    if (UndoLog.On && UndoLog.Length >= UndoLogCapacity) {
+    if (UndoLog.On && UndoLog.Length >= LogLimit()) {
         UndoLog.Overflowed = true;
         return true;
     }
@@ -536,6 +538,7 @@ public:
 
     void AutoPlacePasses()
     {
+        Hook hook(host_);
         DepthLimit = 0;
         do {
             RCN.clear();
