@@ -57,7 +57,8 @@ TRecordEditForm::TRecordEditForm(std::unique_ptr<TRecordKind> kind, QWidget* par
             edit->setText(key.isEmpty() ? keep : key);
         });
         connect(edit, &QLineEdit::textChanged, this, [edit](const QString& text) {
-            if (text.isEmpty() || !TRecordFields::SexKey(text).isEmpty()) edit->setProperty("sex", text);
+            const QString key = TRecordFields::SexKey(text);
+            if (text.isEmpty() || !key.isEmpty()) edit->setProperty("sex", key);
         });
     }
     GuardConnect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });

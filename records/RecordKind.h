@@ -20,6 +20,7 @@
 // Texts passed in and out are UTF-8, one per entry field in the order of the
 // spec's field list.
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,6 +108,14 @@ public:
         if (obj_.Full()) return SaveResult::Full;
         Rec r{};
         obj_.InitRec(r);
+        if (r.No != 0 && list_.Has(r.No)) {
+            // The data's numbers are out of step (a student's MaxNo behind the largest
+            // number): two records must never share a number, so take the next free one.
+            int largest = 0;
+            for (const Rec& x : list_) largest = std::max(largest, static_cast<int>(x.No));
+            r.No = largest < obj_.MaxNo() ? largest + 1 : 0;
+            if constexpr (requires { r.MaxNo; }) r.MaxNo = r.No;
+        }
         if (r.No == 0) return SaveResult::Full;
         Fill(r, f, true);
         if (!Unique(r)) return SaveResult::Clash;

@@ -100,9 +100,11 @@ void TRoomForm::BuildSeatArea()
         auto* left = new QVBoxLayout;
         left->setSpacing(8);
         left->addWidget(Grid, 1);
-        if (listFields->layout() != nullptr) {
-            left->addLayout(listFields->layout());
-            delete listFields; // the item only; its layout now belongs to the column
+        if (QLayout* moved = listFields->layout()) {
+            moved->setParent(nullptr); // a layout joins another only without a parent
+            left->addLayout(moved);
+        } else {
+            delete listFields;
         }
         body->insertLayout(at, left, 0);
         seatArea = new QVBoxLayout;
