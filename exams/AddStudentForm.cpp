@@ -1,0 +1,346 @@
+#include "AddStudentForm.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+#include <algorithm>
+#include <set>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "DialogSeam.h"
+#include "ExamTexts.h"
+#include "Functions.h"
+#include "GenObj.h"
+#include "GridSetup.h"
+#include "SeatObj.h"
+#include "SlotGuard.h"
+#include "WarningForm.h"
+#include "WinColor.h"
+
+namespace {
+
+int ClassOfStudent(int studentNo)
+{
+    const StudentType* s = StudentList.ByNo(studentNo);
+    return s != nullptr ? s->Clss : 0;
+}
+
+int LevelOfStudent(int studentNo)
+{
+    const ClssType* c = ClssList.ByNo(ClassOfStudent(studentNo));
+    return c != nullptr ? c->level : 0;
+}
+
+std::unordered_set<int> StudentsOfExam(int examNo)
+{
+    std::unordered_set<int> students;
+    if (const ExamType* e = ExamList.ByNo(examNo))
+        for (int i = 1; i <= e->EntryCount(); ++i) students.insert(e->SN(i));
+    return students;
+}
+
+QLabel* Caption(QWidget* parent, const QString& text, int x, int y, int w)
+{
+    auto* label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    label->setGeometry(x, y, w, 18);
+    return label;
+}
+
+} // namespace
+
+TAddStudentForm::TAddStudentForm(QWidget* parent) : TBaseForm(parent)
+{
+    setObjectName(QStringLiteral("AddStudentForm"));
+    setWindowTitle(QStringLiteral("AddStudentForm"));
+    SetClientSize(930, 525);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, WinColor(clSilver));
+    setPalette(pal);
+
+    struct Column {
+        TViewObj& view;
+        QTableView*& grid;
+        const char* name;
+        const char* caption;
+        int x, w, fontSize;
+        std::vector<int> widths;
+    };
+    for (const Column& c : {Column{lv_obj, LevelGrid, "LevelGrid", "DÜZEYLER", 5, 135, 8, {80, 30}},
+                            Column{cl_obj, ClssGrid, "ClssGrid", "SINIFLAR", 145, 135, 8, {80, 30}},
+                            Column{le_obj, LessonGrid, "LessonGrid", "DERSLER", 285, 280, 9, {25, 225}},
+                            Column{cx_obj, CxGrid, "CxGrid", "SINAVA KATILACAKLAR", 570, 355, 8, {70, 225, 35}}}) {
+        Caption(this, QString::fromUtf8(c.caption), c.x, 6, c.w);
+        c.grid = new QTableView(this);
+        c.grid->setObjectName(QString::fromLatin1(c.name));
+        c.grid->setGeometry(c.x, 26, c.w, 420);
+        c.view.Bind(c.grid, static_cast<int>(c.widths.size()));
+        SetupGrid(c.grid, c.fontSize);
+        for (std::size_t k = 0; k < c.widths.size(); ++k) c.grid->setColumnWidth(static_cast<int>(k), c.widths[k]);
+    }
+    InitViews();
+
+    const auto onRow = [this](QTableView* grid, void (TAddStudentForm::*click)()) {
+        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, click] {
+            if (!quiet_) Guarded(this, [&] { (this->*click)(); });
+        });
+    };
+    onRow(LevelGrid, &TAddStudentForm::LevelGridClick);
+    onRow(ClssGrid, &TAddStudentForm::ClssGridClick);
+    onRow(LessonGrid, &TAddStudentForm::LessonGridClick);
+    onRow(CxGrid, &TAddStudentForm::CxGridClick);
+    GuardConnect(LessonGrid, &QAbstractItemView::doubleClicked, this, [this] { LessonGridDblClick(); });
+
+    CheckBox1 = new QCheckBox(QStringLiteral("Aynı düzeydeki tüm sınıfları ekle"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setGeometry(5, 456, 275, 22);
+    CheckBox1->setChecked(true);
+    CheckBox2 = new QCheckBox(QStringLiteral("Çakışanları Gizle"), this);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    CheckBox2->setGeometry(285, 456, 200, 22);
+    CheckBox2->setChecked(false);
+    GuardConnect(CheckBox2, &QCheckBox::clicked, this, [this] { CheckBox2Click(); });
+
+    auto* total = new QLabel(QStringLiteral("Toplam"), this);
+    total->setGeometry(570, 456, 55, 22);
+    StaticText1 = new QLabel(this);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setGeometry(630, 455, 70, 24);
+    StaticText1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    StaticText1->setAlignment(Qt::AlignCenter);
+
+    DelBtn = new QPushButton(QStringLiteral("Sil"), this);
+    DelBtn->setObjectName(QStringLiteral("DelBtn"));
+    DelBtn->setGeometry(845, 452, 80, 30);
+    CloseBtn = new QPushButton(QStringLiteral("Kapat"), this);
+    CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
+    CloseBtn->setGeometry(845, 489, 80, 30);
+    for (QPushButton* b : {DelBtn, CloseBtn}) {
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    GuardConnect(DelBtn, &QPushButton::clicked, this, [this] { DelBtnClick(); });
+    GuardConnect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
+}
+
+void TAddStudentForm::InitViews()
+{
+    lv_obj.Kind = ViewKind::Levels;
+    lv_obj.Headings = LevelHd;
+    lv_obj.ColKind = {1, 3};
+    cl_obj.Kind = ViewKind::Classes;
+    cl_obj.Headings = ClssHd;
+    cl_obj.ColKind = {1, 6};
+    le_obj.Kind = ViewKind::Lessons;
+    le_obj.Headings = LessonHd;
+    le_obj.ColKind = {0, 1};
+    cx_obj.Kind = ViewKind::Classes;
+    cx_obj.Headings = ClssHd;
+    cx_obj.ColKind = {1, 7, 8};
+}
+
+void TAddStudentForm::SelectRow(TViewObj& view, int row)
+{
+    const bool was = quiet_;
+    quiet_ = true;
+    view.SetRow(row);
+    quiet_ = was;
+}
+
+void TAddStudentForm::RefreshKeepRow(TViewObj& view)
+{
+    const int row = view.Row();
+    const bool was = quiet_;
+    quiet_ = true;
+    view.Refresh();
+    quiet_ = was;
+    SelectRow(view, std::clamp(row, 1, std::max(1, view.RowCount() - 1)));
+}
+
+namespace {
+int Selected(const TViewObj& view)
+{
+    const int row = view.Row();
+    return (view.HasRows > 0 && row >= 1 && row <= view.HasRows) ? view.Items[row] : 0;
+}
+} // namespace
+
+// ---- Lists -----------------------------------------------------------------
+
+void TAddStudentForm::FormActivate()
+{
+    InitViews();
+    FillLevels();
+    LevelGridClick();
+    FillExamGroups();
+}
+
+void TAddStudentForm::FillLevels()
+{
+    int n = 0;
+    ClearViewItems(lv_obj);
+    for (const LevelType& l : LevelList) {
+        if (n >= MaxViewRows) break;
+        ++n;
+        lv_obj.Items[n] = l.No;
+        lv_obj.Items2[n] = lesson_no; // the count column counts this lesson's assignments
+    }
+    lv_obj.HasRows = n;
+    RefreshKeepRow(lv_obj);
+}
+
+bool TAddStudentForm::LessonTakenInLevel(int lessonNo) const
+{
+    for (const CommonType& c : CommonList)
+        if (c.le == lessonNo && StudentList.Has(c.st) && LevelOfStudent(c.st) == level_no) return true;
+    return false;
+}
+
+bool TAddStudentForm::LessonClashes(int lessonNo) const
+{
+    const std::unordered_set<int> sitting = StudentsOfExam(exam_no);
+    for (const CommonType& c : CommonList)
+        if (c.le == lessonNo && StudentList.Has(c.st) && LevelOfStudent(c.st) == level_no && sitting.count(c.st) > 0)
+            return true;
+    return false;
+}
+
+void TAddStudentForm::FillLessons()
+{
+    // One pass over the assignments of the level answers both questions for every lesson.
+    const std::unordered_set<int> sitting = StudentsOfExam(exam_no);
+    std::unordered_set<int> taken, clashing;
+    for (const CommonType& c : CommonList) {
+        if (!StudentList.Has(c.st) || LevelOfStudent(c.st) != level_no) continue;
+        taken.insert(c.le);
+        if (sitting.count(c.st) > 0) clashing.insert(c.le);
+    }
+    const bool hide = CheckBox2->isChecked();
+    int n = 0;
+    ClearViewItems(le_obj);
+    for (const LessonType& l : LessonList) {
+        if (n >= MaxViewRows) break;
+        if (taken.count(l.No) == 0) continue;
+        if (hide && clashing.count(l.No) > 0) continue;
+        le_obj.Items[++n] = l.No;
+    }
+    le_obj.HasRows = n;
+    RefreshKeepRow(le_obj);
+}
+
+void TAddStudentForm::FillClasses()
+{
+    std::unordered_set<int> withLesson;
+    for (const CommonType& c : CommonList)
+        if (c.le == lesson_no && StudentList.Has(c.st)) withLesson.insert(ClassOfStudent(c.st));
+    int n = 0;
+    ClearViewItems(cl_obj);
+    for (const ClssType& c : ClssList) {
+        if (n >= MaxViewRows) break;
+        if (c.level != level_no || withLesson.count(c.No) == 0) continue;
+        ++n;
+        cl_obj.Items[n] = c.No;
+        cl_obj.Items2[n] = lesson_no;
+    }
+    cl_obj.HasRows = n;
+    RefreshKeepRow(cl_obj);
+}
+
+void TAddStudentForm::FillExamGroups()
+{
+    const ExamType* e = ExamList.ByNo(exam_no);
+    StaticText1->setText(QString::fromStdString(IntToStrBlank(e != nullptr ? e->EntryCount() : 0)));
+    std::set<std::pair<int, int>> seen;
+    int n = 0;
+    ClearViewItems(cx_obj);
+    if (e != nullptr)
+        for (int i = 1; i <= e->EntryCount() && n < MaxViewRows; ++i) {
+            const std::pair<int, int> group{ClassOfStudent(e->SN(i)), e->LN(i)};
+            if (!seen.insert(group).second) continue;
+            ++n;
+            cx_obj.Items[n] = group.first;
+            cx_obj.Items2[n] = group.second;
+            cx_obj.Items3[n] = exam_no;
+        }
+    cx_obj.HasRows = n;
+    RefreshKeepRow(cx_obj);
+    CxGridClick();
+}
+
+// ---- Clicks ----------------------------------------------------------------
+
+void TAddStudentForm::LevelGridClick()
+{
+    level_no = Selected(lv_obj);
+    FillLessons();
+    LessonGridClick();
+}
+
+void TAddStudentForm::LessonGridClick()
+{
+    lesson_no = Selected(le_obj);
+    FillLevels(); // the level counts now refer to this lesson
+    FillClasses();
+    ClssGridClick();
+}
+
+void TAddStudentForm::ClssGridClick() { clss_no = Selected(cl_obj); }
+
+void TAddStudentForm::LessonGridDblClick()
+{
+    AddLessonEntries();
+    FillExamGroups();
+    LevelGridClick(); // with the filter on, the lesson just added is no longer offered
+}
+
+void TAddStudentForm::AddLessonEntries()
+{
+    ExamType* e = ExamList.ByNo(exam_no);
+    if (e == nullptr || lesson_no == 0) return;
+    std::unordered_set<int> sitting = StudentsOfExam(exam_no);
+    const bool wholeLevel = CheckBox1->isChecked();
+    for (int row = 1; row <= cl_obj.HasRows; ++row) {
+        const int clss = cl_obj.Items[row];
+        if (!wholeLevel && clss != clss_no) continue;
+        for (const CommonType& c : CommonList) {
+            if (c.le != lesson_no || ClassOfStudent(c.st) != clss || !StudentList.Has(c.st)) continue;
+            if (sitting.count(c.st) > 0) continue; // one entry per student and exam
+            if (e->EntryCount() >= MaxEntries) {
+                ShowWarning(exam_texts::EntriesFull());
+                return;
+            }
+            if (GenObj.AddStudentToExam(exam_no, c.st, lesson_no)) sitting.insert(c.st);
+        }
+    }
+}
+
+void TAddStudentForm::CxGridClick()
+{
+    const int row = cx_obj.Row();
+    const bool any = cx_obj.HasRows > 0 && row >= 1 && row <= cx_obj.HasRows;
+    cx_no = any ? cx_obj.Items[row] : 0;
+    cx_le = any ? cx_obj.Items2[row] : 0;
+    DelBtn->setEnabled(cx_obj.HasRows > 0);
+}
+
+void TAddStudentForm::DelBtnClick()
+{
+    if (cx_obj.HasRows == 0 || ExamList.ByNo(exam_no) == nullptr) return;
+    SeatObj.RemoveExamClassLesson(exam_no, cx_no, cx_le);
+    SeatObj.ResetExamSeating(exam_no);
+    FillExamGroups();
+}
+
+void TAddStudentForm::CheckBox2Click() { LevelGridClick(); }
+
+void TAddStudentForm::CloseBtnClick() { close(); }

@@ -1,0 +1,36 @@
+#pragma once
+// "TARİH SEÇ": a month calendar from which the exam dialogs and the exam
+// timetable dialog take a date. It starts at the day it was created and keeps
+// the date chosen last between showings; the caller may set the date before
+// showing it and reads it back after OK.
+
+#include <QDate>
+
+#include "BaseForm.h"
+#include "DataTypes.h"
+
+class QCalendarWidget;
+class QPushButton;
+
+class TDateChoiceForm : public TBaseForm {
+    Q_OBJECT
+public:
+    explicit TDateChoiceForm(QWidget* parent = nullptr);
+
+    QCalendarWidget* MonthCalendar1;
+    QPushButton* OkBtn;
+    QPushButton* CancelBtn;
+
+    QDate Date() const;
+    void SetDate(const QDate& date);
+    // The chosen date as a day count.
+    TDate ChosenDate() const;
+
+    void OkBtnClick();
+    void CancelBtnClick();
+};
+
+// Created once (at start or first use) and kept until FreeDateChoiceForm.
+extern TDateChoiceForm* DateChoiceForm;
+TDateChoiceForm& CreateDateChoiceForm();
+void FreeDateChoiceForm();

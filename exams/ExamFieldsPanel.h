@@ -1,0 +1,31 @@
+#pragma once
+// The date, hour and description edits that the exam add and edit dialogs
+// share, laid out under each other with their captions; the date is read-only
+// and filled from the calendar button beside it.
+
+#include <QWidget>
+
+class QGridLayout;
+class QLineEdit;
+class QToolButton;
+
+class TExamFieldsPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TExamFieldsPanel(QWidget* parent);
+
+    QLineEdit* Edit1; // date, read-only
+    QLineEdit* Edit2; // hour
+    QLineEdit* Edit3; // description
+    QToolButton* SpeedButton2; // calendar
+
+    // Adds a further captioned edit under the others.
+    QLineEdit* AddEdit(const QString& caption, const char* name, int maxLength);
+    // Date, hour and description all hold text.
+    bool Complete() const;
+
+private:
+    QLineEdit* MakeEdit(const QString& caption, const char* name, int maxLength);
+    QGridLayout* grid_;
+    int rows_ = 0;
+};

@@ -1,0 +1,255 @@
+#include "StudentAddForm.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+#include "DialogSeam.h"
+#include "ExamFormOwner.h"
+#include "ExamTexts.h"
+#include "GenObj.h"
+#include "GridSetup.h"
+#include "SlotGuard.h"
+#include "WarningForm.h"
+#include "WinColor.h"
+
+TStudentAddForm* StudentAddForm = nullptr;
+
+namespace {
+
+TFormOwner<TStudentAddForm>& Owner()
+{
+    static TFormOwner<TStudentAddForm> form;
+    return form;
+}
+
+int ClassOfStudent(int studentNo)
+{
+    const StudentType* s = StudentList.ByNo(studentNo);
+    return s != nullptr ? s->Clss : 0;
+}
+
+int LevelOfClass(int clssNo)
+{
+    const ClssType* c = ClssList.ByNo(clssNo);
+    return c != nullptr ? c->level : 0;
+}
+
+int Selected(const TViewObj& view)
+{
+    const int row = view.Row();
+    return (view.HasRows > 0 && row >= 1 && row <= view.HasRows) ? view.Items[row] : 0;
+}
+
+} // namespace
+
+TStudentAddForm& CreateStudentAddForm() { return CreateOwnedForm(Owner(), StudentAddForm); }
+void FreeStudentAddForm() { FreeOwnedForm(Owner(), StudentAddForm); }
+
+TStudentAddForm::TStudentAddForm(QWidget* parent) : TBaseForm(parent)
+{
+    setObjectName(QStringLiteral("StudentAddForm"));
+    setWindowTitle(QStringLiteral("ÖĞRENCİ EKLE"));
+    SetClientSize(810, 480);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, WinColor(clSilver));
+    setPalette(pal);
+
+    struct Column {
+        TViewObj& view;
+        QTableView*& grid;
+        const char* name;
+        int x, w;
+        std::vector<int> widths;
+    };
+    for (const Column& c : {Column{lv_obj, LevelGrid, "LevelGrid", 5, 120, {95}},
+                            Column{cl_obj, ClssGrid, "ClssGrid", 130, 120, {95}},
+                            Column{le_obj, LessonGrid, "LessonGrid", 255, 245, {25, 195}},
+                            Column{cm_obj, CommonGrid, "CommonGrid", 505, 300, {55, 185, 30}}}) {
+        c.grid = new QTableView(this);
+        c.grid->setObjectName(QString::fromLatin1(c.name));
+        c.grid->setGeometry(c.x, 5, c.w, 420);
+        c.view.Bind(c.grid, static_cast<int>(c.widths.size()));
+        SetupGrid(c.grid, 8);
+        for (std::size_t k = 0; k < c.widths.size(); ++k) c.grid->setColumnWidth(static_cast<int>(k), c.widths[k]);
+    }
+    InitViews();
+
+    const auto onRow = [this](QTableView* grid, void (TStudentAddForm::*click)()) {
+        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, click] {
+            if (!quiet_) Guarded(this, [&] { (this->*click)(); });
+        });
+    };
+    onRow(LevelGrid, &TStudentAddForm::LevelGridClick);
+    onRow(ClssGrid, &TStudentAddForm::ClssGridClick);
+    onRow(LessonGrid, &TStudentAddForm::LessonGridClick);
+    connect(CommonGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        Guarded(this, [&] { CommonGridDblClick(index.row() + 1); });
+    });
+
+    CheckBox1 = new QCheckBox(QStringLiteral("Aynı düzeydeki tüm sınıfları ekle"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setGeometry(5, 440, 270, 22);
+    CheckBox1->setChecked(true);
+    CheckBox2 = new QCheckBox(QStringLiteral("Sadece Öğrenci Ekle"), this);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    CheckBox2->setGeometry(280, 440, 200, 22);
+    CheckBox2->setChecked(false);
+    CheckBox2->hide();
+
+    OkBtn = new QPushButton(QStringLiteral("Tamam"), this);
+    OkBtn->setObjectName(QStringLiteral("OkBtn"));
+    OkBtn->setGeometry(635, 440, 80, 30);
+    CancelBtn = new QPushButton(QStringLiteral("İptal"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setGeometry(725, 440, 80, 30);
+    for (QPushButton* b : {OkBtn, CancelBtn}) {
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    GuardConnect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
+    GuardConnect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+}
+
+void TStudentAddForm::InitViews()
+{
+    lv_obj.Kind = ViewKind::Levels;
+    lv_obj.Headings = LevelHd;
+    lv_obj.ColKind = {1};
+    cl_obj.Kind = ViewKind::Classes;
+    cl_obj.Headings = ClssHd;
+    cl_obj.ColKind = {1};
+    le_obj.Kind = ViewKind::Lessons;
+    le_obj.Headings = LessonHd;
+    le_obj.ColKind = {0, 1};
+    cm_obj.Kind = ViewKind::Assignments;
+    cm_obj.Headings = CommonHd;
+    cm_obj.ColKind = {2, 3, 4};
+}
+
+void TStudentAddForm::Refresh(TViewObj& view)
+{
+    const int row = view.Row();
+    quiet_ = true;
+    view.Refresh();
+    view.SetRow(std::clamp(row, 1, std::max(1, view.RowCount() - 1)));
+    quiet_ = false;
+}
+
+void TStudentAddForm::FormActivate()
+{
+    InitViews();
+    for (const CommonType& c : CommonList)
+        if (c.No >= 1 && c.No <= MaxRecordNo) RowMark[c.No] = false;
+    FillLevels();
+    LevelGridClick();
+}
+
+void TStudentAddForm::FillLevels()
+{
+    int n = 0;
+    for (const LevelType& l : LevelList) {
+        if (n >= MaxViewRows) break;
+        lv_obj.Items[++n] = l.No;
+    }
+    lv_obj.HasRows = n;
+    Refresh(lv_obj);
+}
+
+void TStudentAddForm::FillClasses()
+{
+    int n = 0;
+    for (const ClssType& c : ClssList) {
+        if (n >= MaxViewRows) break;
+        if (c.level == LevelNo) cl_obj.Items[++n] = c.No;
+    }
+    cl_obj.HasRows = n;
+    Refresh(cl_obj);
+}
+
+void TStudentAddForm::FillLessons()
+{
+    std::unordered_set<int> taken;
+    for (const CommonType& c : CommonList)
+        if (StudentList.Has(c.st) && LevelOfClass(ClassOfStudent(c.st)) == LevelNo) taken.insert(c.le);
+    int n = 0;
+    for (const LessonType& l : LessonList) {
+        if (n >= MaxViewRows) break;
+        if (taken.count(l.No) > 0) le_obj.Items[++n] = l.No;
+    }
+    le_obj.HasRows = n;
+    Refresh(le_obj);
+}
+
+void TStudentAddForm::FillCommons()
+{
+    int n = 0;
+    for (const CommonType& c : CommonList) {
+        if (n >= MaxViewRows) break;
+        if (c.le == LessonNo && StudentList.Has(c.st) && ClassOfStudent(c.st) == ClssNo) cm_obj.Items[++n] = c.No;
+    }
+    cm_obj.HasRows = n;
+    Refresh(cm_obj);
+}
+
+void TStudentAddForm::LevelGridClick()
+{
+    LevelNo = Selected(lv_obj);
+    FillClasses();
+    FillLessons();
+    ClssNo = Selected(cl_obj);
+    LessonNo = Selected(le_obj);
+    FillCommons();
+}
+
+void TStudentAddForm::ClssGridClick()
+{
+    ClssNo = Selected(cl_obj);
+    FillCommons();
+}
+
+void TStudentAddForm::LessonGridClick()
+{
+    LessonNo = Selected(le_obj);
+    FillCommons();
+}
+
+void TStudentAddForm::CommonGridDblClick(int row)
+{
+    if (cm_obj.HasRows == 0 || row < 1 || row > cm_obj.HasRows) return;
+    const int no = cm_obj.Items[row];
+    if (no < 1 || no > MaxRecordNo) return;
+    RowMark[no] = !RowMark[no];
+    cm_obj.Repaint();
+}
+
+void TStudentAddForm::OkBtnClick()
+{
+    ExamType* e = ExamList.ByNo(ExamNo);
+    if (e != nullptr && LessonNo > 0) {
+        const bool wholeLevel = CheckBox1->isChecked();
+        for (const CommonType& c : CommonList) {
+            if (c.le != LessonNo || !StudentList.Has(c.st)) continue;
+            const int clss = ClassOfStudent(c.st);
+            if (wholeLevel ? LevelOfClass(clss) != LevelNo : clss != ClssNo) continue;
+            if (!GenObj.ExamLacksStudent(ExamNo, c.st, c.le)) continue;
+            if (e->EntryCount() >= MaxEntries) {
+                ShowWarning(exam_texts::EntriesFull());
+                break;
+            }
+            // A new entry always starts unseated.
+            GenObj.AddStudentToExam(ExamNo, c.st, LessonNo);
+        }
+    }
+    SetModalResult(mrOk);
+}
+
+void TStudentAddForm::CancelBtnClick() { SetModalResult(mrCancel); }

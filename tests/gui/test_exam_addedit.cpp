@@ -1,0 +1,230 @@
+// The exam add and edit dialogs and the calendar they take the date from.
+
+#include "test_exam_fixture.h"
+
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "DateChoiceForm.h"
+#include "ExamAddForm.h"
+#include "ExamEditForm.h"
+
+namespace {
+
+class ExamAddEditTest : public ExamDialogTest {
+protected:
+    void SetUp() override
+    {
+        ExamDialogTest::SetUp();
+        add_ = std::make_unique<TExamAddForm>();
+        edit_ = std::make_unique<TExamEditForm>();
+        ChooseDate(QDate(2025, 1, 20));
+    }
+    void TearDown() override
+    {
+        add_.reset();
+        edit_.reset();
+        ExamDialogTest::TearDown();
+    }
+
+    // The calendar answers with this date.
+    void ChooseDate(const QDate& date)
+    {
+        AnswerForm<TDateChoiceForm>("DateChoiceForm", [date](TDateChoiceForm& f) {
+            f.SetDate(date);
+            f.OkBtn->click();
+        });
+    }
+
+    // Types text into the edit as the user does, key by key.
+    static void Type(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(edit, &press);
+        }
+    }
+
+    std::unique_ptr<TExamAddForm> add_;
+    std::unique_ptr<TExamEditForm> edit_;
+};
+
+} // namespace
+
+TEST_F(ExamAddEditTest, AddDialogEnablesOkOnlyWithDateHourAndDescription)
+{
+    Show(*add_);
+    EXPECT_TRUE(add_->Edit1->text().isEmpty());
+    EXPECT_TRUE(add_->Edit1->isReadOnly());
+    EXPECT_FALSE(add_->OkBtn->isEnabled());
+    add_->SpeedButton2->click();
+    EXPECT_EQ(add_->Edit1->text(), "20.01.2025");
+    EXPECT_FALSE(add_->OkBtn->isEnabled());
+    add_->Edit2->setText("09:00");
+    EXPECT_FALSE(add_->OkBtn->isEnabled());
+    add_->Edit3->setText("X");
+    EXPECT_TRUE(add_->OkBtn->isEnabled());
+    add_->Edit2->clear();
+    EXPECT_FALSE(add_->OkBtn->isEnabled());
+    add_->Edit2->setText("09:00");
+    add_->Edit3->clear();
+    EXPECT_FALSE(add_->OkBtn->isEnabled());
+    // Cancel adds nothing.
+    add_->CancelBtn->click();
+    EXPECT_EQ(add_->result(), mrCancel);
+    EXPECT_EQ(ExamList.Count(), 2);
+}
+
+TEST_F(ExamAddEditTest, AddDialogAppendsAnExamWithTheNextIdWhateverTheCount)
+{
+    Exam(1).Id = 3;
+    Exam(2).Id = 7;
+    Show(*add_);
+    add_->SpeedButton2->click();
+    Type(add_->Edit2, "ögle");
+    Type(add_->Edit3, "ıi dönem çalışma");
+    EXPECT_EQ(add_->Edit2->text(), "ÖGLE");
+    EXPECT_EQ(add_->Edit3->text(), "Iİ DÖNEM ÇALIŞMA");
+    add_->OkBtn->click();
+    EXPECT_EQ(add_->result(), mrOk);
+    ASSERT_EQ(ExamList.Count(), 3);
+    const ExamType& e = ExamList.At(2);
+    EXPECT_EQ(e.Id, 8);
+    EXPECT_EQ(e.RecNo, 3);
+    EXPECT_EQ(e.ExDate, EncodeDate(2025, 1, 20));
+    EXPECT_EQ(e.ExHour.Get(), "ÖGLE");
+    EXPECT_EQ(e.ExImp.Get(), "Iİ DÖNEM ÇALIŞMA");
+    EXPECT_EQ(e.SX + e.RX + e.CX, 0);
+    // A second showing starts empty again.
+    Show(*add_);
+    EXPECT_TRUE(add_->Edit2->text().isEmpty());
+    EXPECT_FALSE(add_->OkBtn->isEnabled());
+}
+
+TEST_F(ExamAddEditTest, TheCalendarOfTheAddDialogStartsAtToday)
+{
+    QDate shown;
+    AnswerForm<TDateChoiceForm>("DateChoiceForm", [&](TDateChoiceForm& f) {
+        shown = f.Date();
+        f.CancelBtn->click();
+    });
+    Show(*add_);
+    add_->SpeedButton2->click();
+    EXPECT_EQ(shown, QDate::currentDate());
+    EXPECT_TRUE(add_->Edit1->text().isEmpty()); // cancelled
+}
+
+TEST_F(ExamAddEditTest, EditDialogShowsAndStoresTheExam)
+{
+    ExamType& e = Exam(2);
+    e.ExDate = EncodeDate(2024, 3, 7);
+    e.ExHour.Set("10:40");
+    e.Id = 12;
+    edit_->ExamNo = 2;
+    Show(*edit_);
+    EXPECT_EQ(edit_->Edit1->text(), "07.03.2024");
+    EXPECT_EQ(edit_->Edit2->text(), "10:40");
+    EXPECT_EQ(edit_->Edit3->text(), "1. YAZILI FİZİK KİMYA");
+    EXPECT_EQ(edit_->Edit4->text(), "12");
+    EXPECT_TRUE(edit_->OkBtn->isEnabled());
+
+    edit_->SpeedButton2->click();
+    edit_->Edit2->clear();
+    Type(edit_->Edit2, "öğle");          // taken as typed
+    edit_->Edit3->clear();
+    Type(edit_->Edit3, "fizik ı");       // upper-cased
+    edit_->Edit4->setText(" 21 ");
+    edit_->OkBtn->click();
+    EXPECT_EQ(edit_->result(), mrOk);
+    EXPECT_EQ(e.ExDate, EncodeDate(2025, 1, 20));
+    EXPECT_EQ(e.ExHour.Get(), "öğle");
+    EXPECT_EQ(e.ExImp.Get(), "FİZİK I");
+    EXPECT_EQ(e.Id, 21);
+}
+
+TEST_F(ExamAddEditTest, EditDialogOkFollowsTheThreeTextsNotTheNumber)
+{
+    Exam(1).ExHour.Set("09:00");
+    edit_->ExamNo = 1;
+    Show(*edit_);
+    edit_->Edit4->clear();
+    EXPECT_TRUE(edit_->OkBtn->isEnabled());
+    edit_->Edit2->clear();
+    EXPECT_FALSE(edit_->OkBtn->isEnabled());
+    edit_->Edit2->setText("09:00");
+    edit_->Edit3->clear();
+    EXPECT_FALSE(edit_->OkBtn->isEnabled());
+    edit_->Edit3->setText("A");
+    edit_->OkBtn->click();
+    EXPECT_EQ(Exam(1).Id, 0); // an empty number stores 0
+}
+
+TEST_F(ExamAddEditTest, EditDialogRefusesANumberThatIsNotAWholeNumberBeforeStoringAnything)
+{
+    ExamType& e = Exam(1);
+    e.ExHour.Set("09:00");
+    const ExamType before = e;
+    edit_->ExamNo = 1;
+    for (const char* bad : {"12a", "1.5", "99999999999", "-"}) {
+        Show(*edit_);
+        edit_->SpeedButton2->click();
+        edit_->Edit2->setText("11:11");
+        edit_->Edit3->setText("YENİ");
+        edit_->Edit4->setText(QString::fromLatin1(bad));
+        edit_->OkBtn->click();
+        EXPECT_TRUE(edit_->isVisible()) << bad; // stays open
+        EXPECT_EQ(e.ExDate, before.ExDate) << bad;
+        EXPECT_EQ(e.ExHour.Get(), "09:00") << bad;
+        EXPECT_EQ(e.ExImp.Get(), before.ExImp.Get()) << bad;
+        EXPECT_EQ(e.Id, before.Id) << bad;
+        edit_->CancelBtn->click();
+        EXPECT_EQ(edit_->result(), mrCancel);
+    }
+    EXPECT_EQ(Script().Texts(DialogKind::Warning).size(), 4);
+    EXPECT_EQ(Script().Texts(DialogKind::Warning).front(), "Sınav No bir tam sayı olmalıdır !");
+}
+
+TEST_F(ExamAddEditTest, EditDialogKeepsAStoredTextLongerThanTheEditsLimit)
+{
+    ExamType& e = Exam(1);
+    const std::string longText(80, 'A');
+    e.ExImp.Set(longText);
+    e.ExHour.Set("123456789012345");
+    edit_->ExamNo = 1;
+    Show(*edit_);
+    edit_->OkBtn->click();
+    EXPECT_EQ(e.ExImp.Get(), longText);
+    EXPECT_EQ(e.ExHour.Get(), "123456789012345");
+}
+
+TEST_F(ExamAddEditTest, EditDialogCancelLeavesTheRecord)
+{
+    edit_->ExamNo = 1;
+    Show(*edit_);
+    edit_->Edit3->setText("BAŞKA");
+    QTest::keyClick(edit_.get(), Qt::Key_Escape);
+    EXPECT_EQ(edit_->result(), mrCancel);
+    EXPECT_EQ(Exam(1).ExImp.Get(), "1. YAZILI MATEMATİK");
+}
+
+TEST_F(ExamAddEditTest, TheCalendarKeepsTheDateChosenLast)
+{
+    Script().Clear();
+    TDateChoiceForm calendar;
+    EXPECT_EQ(calendar.Date(), QDate::currentDate());
+    Show(calendar);
+    calendar.MonthCalendar1->setSelectedDate(QDate(2026, 2, 2));
+    calendar.OkBtn->click();
+    EXPECT_EQ(calendar.result(), mrOk);
+    Show(calendar);
+    EXPECT_EQ(calendar.Date(), QDate(2026, 2, 2));
+    EXPECT_EQ(calendar.ChosenDate(), EncodeDate(2026, 2, 2));
+    calendar.CancelBtn->click();
+    EXPECT_EQ(calendar.result(), mrCancel);
+    EXPECT_EQ(calendar.windowTitle(), "TARİH SEÇ");
+}
