@@ -5,8 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "DateChoiceForm.h"
 #include "DialogSeam.h"
+#include "ExStUpForm.h"
+#include "ExamForm.h"
 #include "MainForm.h"
+#include "StudentAddForm.h"
 #include "WarningForm.h"
 
 namespace {
@@ -34,12 +38,20 @@ void CreateAllForms()
     // The dialogs of the records, exams, documents and services layers take their
     // places here, in the start-up order, as they are written.
     CreateWarningForm();
+    CreateExamForm(); // with the exam dialogs it opens
+    CreateStudentAddForm();
+    CreateDateChoiceForm();
+    CreateExStUpForm();
     WireMainForm(*MainForm);
 }
 
 void FreeAllForms()
 {
     FreeWarningForm();
+    FreeExStUpForm();
+    FreeDateChoiceForm();
+    FreeStudentAddForm();
+    FreeExamForm();
     auto& forms = Forms();
     while (!forms.empty()) forms.pop_back();
     MainForm = nullptr;
@@ -49,5 +61,5 @@ void WireMainForm(TMainForm& form)
 {
     // One line per dialog that exists, e.g.
     //     form.SetOpener("LessonPanel", [] { return ShowModal(*LessonForm); });
-    (void)form;
+    form.SetOpener("TeDisPanel", [] { return ShowModal(*ExamForm); });
 }
