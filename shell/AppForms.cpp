@@ -11,6 +11,7 @@
 #include "ExamForm.h"
 #include "MainForm.h"
 #include "StudentAddForm.h"
+#include "TableForm.h"
 #include "WarningForm.h"
 
 namespace {
@@ -42,6 +43,7 @@ void CreateAllForms()
     CreateStudentAddForm();
     CreateDateChoiceForm();
     CreateExStUpForm();
+    Create<TTableForm>(TableForm);
     WireMainForm(*MainForm);
 }
 
@@ -54,6 +56,7 @@ void FreeAllForms()
     FreeExamForm();
     auto& forms = Forms();
     while (!forms.empty()) forms.pop_back();
+    TableForm = nullptr;
     MainForm = nullptr;
 }
 
@@ -62,4 +65,5 @@ void WireMainForm(TMainForm& form)
     // One line per dialog that exists, e.g.
     //     form.SetOpener("LessonPanel", [] { return ShowModal(*LessonForm); });
     form.SetOpener("TeDisPanel", [] { return ShowModal(*ExamForm); });
+    form.SetOpener("ClDisPanel", [] { return ShowModal(*TableForm); });
 }

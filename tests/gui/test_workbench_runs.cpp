@@ -1,0 +1,325 @@
+// Automatic seating runs driven from the workbench: the buttons, the lock of
+// the window while a run goes on, "Durdur", a close request during a run, the
+// switches restored afterwards, and the run host's message rounds and ticks.
+
+#include "test_workbench_fixture.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+#include "GenObj.h"
+#include "WorkbenchRunHost.h"
+
+namespace {
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    int Paints = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++Paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class WorkbenchRunTest : public WorkbenchTest {
+protected:
+    void SetUp() override
+    {
+        WorkbenchTest::SetUp();
+        // Exam 3: the six students of the small school writing lesson 1 in one
+        // 4 x 4 room, nobody seated yet.
+        small_school::AddRoom(4, "B201", 4, 4);
+        RoomList.Reindex();
+        ExamType& e = small_school::AddExam(3, "3. YAZILI");
+        for (int st = 1; st <= 6; ++st) small_school::AddEntry(e, st, 1);
+        small_school::AddSlot(e, 4, 0, 0);
+    }
+
+    // Runs the action at the first round of pending messages inside the run.
+    void DuringTheRun(std::function<void()> action)
+    {
+        ranDuring_ = lockedDuring_ = runningDuring_ = false;
+        QTimer::singleShot(0, form_.get(), [this, action] {
+            ranDuring_ = true;
+            lockedDuring_ = !form_->OtoBtn->isEnabled() && form_->StopBtn->isEnabled() &&
+                            !form_->ExamGrid->isEnabled() && !form_->StudentGrid->isEnabled() &&
+                            !form_->Grid1->isEnabled() && !form_->CloseBtn->isEnabled() &&
+                            !form_->SpeedButton2->isEnabled() && !form_->SpeedButton3->isEnabled();
+            runningDuring_ = form_->Running();
+            action();
+        });
+    }
+
+    bool Unlocked() const
+    {
+        for (QWidget* w : std::initializer_list<QWidget*>{form_->OtoBtn, form_->SpeedButton4, form_->ClearBtn,
+                                                          form_->CloseBtn, form_->OptionBtn, form_->ExamGrid,
+                                                          form_->RoomGrid, form_->StudentGrid, form_->Grid1,
+                                                          form_->SpeedButton2, form_->SpeedButton3})
+            if (!w->isEnabled()) return false;
+        return !form_->StopBtn->isEnabled();
+    }
+
+    static std::vector<unsigned char> FileBytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    bool ranDuring_ = false;
+    bool lockedDuring_ = false;
+    bool runningDuring_ = false;
+};
+
+struct ModeCase {
+    const char* name;
+    std::uint8_t autoSettings;
+    const char* lastDepth; // the depth box after a run: the last depth level of the passes
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
+class WorkbenchModeTest : public WorkbenchRunTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(WorkbenchModeTest, OtomatSeatsTheExamLockedAndRestoresTheSwitches)
+{
+    OptionRec.AutoSettings = GetParam().autoSettings;
+    OptionRec.AllowPairFrontBack = 1;
+    OptionRec.SeparateClasses = 1;
+    const TOptionRec before = OptionRec;
+    Open();
+    SelectExam(3);
+    DuringTheRun([] {});
+    PaintCounter paints;
+    form_->Grid1->viewport()->installEventFilter(&paints);
+    form_->OtoBtn->click();
+
+    const ExamType& e = Exam(3);
+    for (int i = 1; i <= 6; ++i) EXPECT_TRUE(e.PT(i)) << "entry " << i;
+    EXPECT_TRUE(SeatingInvariantHolds(e));
+    EXPECT_EQ(std::memcmp(&before, &OptionRec, sizeof OptionRec), 0);
+    EXPECT_TRUE(ranDuring_);
+    EXPECT_TRUE(lockedDuring_);
+    EXPECT_TRUE(runningDuring_);
+    EXPECT_TRUE(Unlocked());
+    EXPECT_FALSE(form_->Running());
+    EXPECT_FALSE(form_->RunHost().Timer1().isActive());
+    // The seat grid was painted after every placement.
+    EXPECT_GE(paints.Paints, 6);
+    // The window shows the result.
+    EXPECT_EQ(form_->ExamNo, 3);
+    EXPECT_EQ(form_->StaticText30->text(), QStringLiteral("6"));
+    EXPECT_EQ(form_->StaticText1->text(), QStringLiteral("6"));
+    EXPECT_EQ(form_->StaticText2->text(), QString());
+    EXPECT_EQ(form_->StaticText3->text(), QString::fromLatin1(GetParam().lastDepth));
+    EXPECT_EQ(form_->ex_obj.Items2[3], 0);
+    for (int row = 1; row <= 6; ++row) EXPECT_EQ(ViewCellText(form_->st_obj, row, 5), QStringLiteral("X"));
+    EXPECT_EQ(std::memcmp(&*form_->Grid1->Table(), &e.TB(form_->Ro), sizeof(TableType)), 0);
+    // Other exams are untouched.
+    EXPECT_TRUE(AllSeatingInvariantsHold());
+    EXPECT_FALSE(Exam(1).PT(6));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WorkbenchModeTest,
+                         ::testing::Values(ModeCase{"staged", 1, "3"}, ModeCase{"plain", 0, "6"},
+                                           ModeCase{"old byte 2", 2, "3"}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_P(WorkbenchModeTest, DurdurEndsTheWholeRunWithTheMapUnchanged)
+{
+    OptionRec.AutoSettings = GetParam().autoSettings;
+    const TOptionRec before = OptionRec;
+    Open();
+    SelectExam(3);
+    DuringTheRun([this] { form_->StopBtn->click(); });
+    form_->OtoBtn->click();
+
+    EXPECT_TRUE(ranDuring_);
+    EXPECT_TRUE(lockedDuring_);
+    EXPECT_EQ(StopKey, StopKeyEscape);
+    // Stopped at the first room visit: no entry was seated, no later stage or series ran.
+    for (int i = 1; i <= 6; ++i) EXPECT_FALSE(Exam(3).PT(i)) << "entry " << i;
+    EXPECT_TRUE(SeatingInvariantHolds(3));
+    EXPECT_EQ(std::memcmp(&before, &OptionRec, sizeof OptionRec), 0);
+    EXPECT_TRUE(Unlocked());
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(form_->StaticText2->text(), QStringLiteral("6"));
+}
+
+TEST_F(WorkbenchRunTest, CloseDuringARunWaitsUntilTheRunHasStoppedAndUnlocked)
+{
+    struct Way {
+        const char* name;
+        std::function<void(TTableForm&)> close;
+    };
+    const std::vector<Way> ways = {
+        {"title bar", [](TTableForm& f) { f.close(); }},
+        {"Esc", [](TTableForm& f) { QTest::keyClick(&f, Qt::Key_Escape); }},
+        {"reject", [](TTableForm& f) { f.reject(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        OptionRec.AutoSettings = 1;
+        OptionRec.AllowPairFrontBack = 1;
+        for (int i = 1; i <= 6; ++i) SeatObj.ClearSeat(3, 1, Exam(3).KY(i), Exam(3).KX(i));
+        Open();
+        SelectExam(3);
+        bool visibleAfterClose = false;
+        bool pending = false;
+        DuringTheRun([&] {
+            way.close(*form_);
+            visibleAfterClose = form_->isVisible();
+            pending = form_->ClosePending();
+        });
+        form_->OtoBtn->click();
+
+        EXPECT_TRUE(lockedDuring_);
+        // Refused while the run went on ...
+        EXPECT_TRUE(visibleAfterClose);
+        EXPECT_TRUE(pending);
+        // ... and done once it had stopped and unlocked.
+        EXPECT_FALSE(form_->isVisible());
+        EXPECT_FALSE(form_->ClosePending());
+        EXPECT_FALSE(form_->Running());
+        EXPECT_TRUE(Unlocked());
+        for (int i = 1; i <= 6; ++i) EXPECT_FALSE(Exam(3).PT(i));
+
+        // What was saved is the map after the run, with the user's switches.
+        const auto option = FileBytes(DataPath + "option.plr2");
+        ASSERT_EQ(option.size(), OptionRecSize);
+        EXPECT_EQ(option[457], 1); // AllowPairFrontBack, 0 during stage 1
+        const auto exams = FileBytes(DataPath + "exam.plr2");
+        EXPECT_EQ(exams.size(), 3 * sizeof(ExamType));
+        IO.LoadAll();
+        EXPECT_TRUE(AllSeatingInvariantsHold());
+        ASSERT_NE(ExamList.ByNo(3), nullptr);
+        EXPECT_EQ(Exam(3).SX, 6);
+        EXPECT_FALSE(Exam(1).PT(6));
+    }
+}
+
+TEST_F(WorkbenchRunTest, RemainingEntriesAreSeatedWithoutMovingAnyone)
+{
+    Open();
+    SelectExam(1);
+    std::vector<small_school::EntryView> before = small_school::Entries(Exam(1));
+    form_->SpeedButton4->click();
+    const auto after = small_school::Entries(Exam(1));
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i + 1 < after.size(); ++i) EXPECT_EQ(after[i], before[i]) << "entry " << i + 1;
+    EXPECT_TRUE(Exam(1).PT(6));
+    EXPECT_FALSE(RepairEnabled);
+    EXPECT_TRUE(SeatingInvariantHolds(1));
+    EXPECT_TRUE(Unlocked());
+    EXPECT_EQ(form_->ExamNo, 1);
+    EXPECT_EQ(form_->ex_obj.Items2[1], 0);
+    EXPECT_EQ(form_->StaticText2->text(), QString());
+}
+
+TEST_F(WorkbenchRunTest, DoubleClickOnAnEntrySeatsItOnlyWhenItIsUnplaced)
+{
+    Open();
+    SelectExam(1);
+    ClickRow(form_->StudentGrid, 2);
+    const auto before = small_school::Entries(Exam(1));
+    form_->StudentGridDblClick();
+    EXPECT_EQ(small_school::Entries(Exam(1)), before);
+    EXPECT_EQ(DepthLimit, 0);
+
+    ClickRow(form_->StudentGrid, 6);
+    QTest::mouseClick(form_->StudentGrid->viewport(), Qt::LeftButton, {},
+                      form_->StudentGrid->visualRect(form_->StudentGrid->model()->index(5, 2)).center());
+    QTest::mouseDClick(form_->StudentGrid->viewport(), Qt::LeftButton, {},
+                       form_->StudentGrid->visualRect(form_->StudentGrid->model()->index(5, 2)).center());
+    EXPECT_TRUE(Exam(1).PT(6));
+    EXPECT_EQ(DepthLimit, 3);
+    EXPECT_TRUE(SeatingInvariantHolds(1));
+    EXPECT_TRUE(Unlocked());
+    EXPECT_EQ(ViewCellText(form_->st_obj, 6, 5), QStringLiteral("X"));
+    EXPECT_EQ(form_->StaticText2->text(), QString());
+}
+
+TEST_F(WorkbenchRunTest, AnExamWithoutRoomsRunsNothing)
+{
+    ExamType& e = small_school::AddExam(5, "SALONSUZ");
+    small_school::AddEntry(e, 1, 1);
+    Open();
+    SelectExam(5);
+    form_->OtoBtn->click();
+    form_->SpeedButton4->click();
+    EXPECT_FALSE(e.PT(1));
+    EXPECT_TRUE(Unlocked());
+    EXPECT_EQ(script_->Requests().size(), 0u);
+}
+
+// ---- The run host ---------------------------------------------------------------------
+
+TEST(WorkbenchRunHost, MessagesAreProcessedAtMostEveryTwentyMilliseconds)
+{
+    TWorkbenchRunHost host;
+    std::int64_t now = 1000;
+    host.SetMonotonicClock([&] { return now; });
+    int delivered = 0;
+    QObject context;
+    auto post = [&] { QTimer::singleShot(0, &context, [&] { ++delivered; }); };
+
+    post();
+    host.ProcessMessages(); // the first round of a run is never held back
+    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(host.MessageRounds(), 1);
+
+    post();
+    for (const std::int64_t t : {1000, 1005, 1019}) {
+        now = t;
+        host.ProcessMessages();
+    }
+    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(host.MessageRounds(), 1);
+
+    now = 1020;
+    host.ProcessMessages();
+    EXPECT_EQ(delivered, 2);
+    EXPECT_EQ(host.MessageRounds(), 2);
+
+    // Thousands of room visits within one interval cost one round.
+    post();
+    for (int i = 0; i < 5000; ++i) host.ProcessMessages();
+    EXPECT_EQ(host.MessageRounds(), 2);
+    now = 1045;
+    host.ProcessMessages();
+    EXPECT_EQ(delivered, 3);
+
+    // A new run's first visit is not held back by the last round of the run before.
+    post();
+    host.NewRun();
+    host.ProcessMessages();
+    EXPECT_EQ(delivered, 4);
+    EXPECT_EQ(host.MessageRounds(), 4);
+}
+
+TEST(WorkbenchRunHost, TicksAreCountedOnlyWhileStartedAndTakenOnce)
+{
+    TWorkbenchRunHost host;
+    EXPECT_EQ(host.Timer1().interval(), 1000);
+    EXPECT_FALSE(host.Timer1().isActive());
+    host.Timer1().setInterval(5);
+    host.StartTicks();
+    EXPECT_TRUE(host.Timer1().isActive());
+    QTest::qWait(60);
+    EXPECT_GT(host.TakeTicks(), 0);
+    EXPECT_EQ(host.TakeTicks(), 0);
+    host.StopTicks();
+    QTest::qWait(30);
+    EXPECT_EQ(host.TakeTicks(), 0);
+}
+
+} // namespace
