@@ -196,9 +196,7 @@ void TExamForm::InitViews()
     lv_obj.Headings = LevelHd;
     lv_obj.ColKind = {1, 4};
     cl_obj.Kind = ViewKind::Classes;
-    cl_obj.Headings = ClssHd;
-    cl_obj.Headings[3].clear(); // the lesson and count columns have no heading
-    cl_obj.Headings[4].clear();
+    cl_obj.Headings = ClssHd; // the lesson and count columns have no heading
     cl_obj.ColKind = {1, 3, 4};
     st_obj.Kind = ViewKind::Students;
     st_obj.Headings = StudentHd;

@@ -106,6 +106,24 @@ TEST_F(ExamAddEditTest, AddDialogAppendsAnExamWithTheNextIdWhateverTheCount)
     EXPECT_FALSE(add_->OkBtn->isEnabled());
 }
 
+TEST_F(ExamAddEditTest, EnterIsOkAndEscIsCancelInTheAddDialog)
+{
+    Show(*add_);
+    add_->SpeedButton2->click();
+    add_->Edit2->setText("08:30");
+    add_->Edit3->setText("DENEME");
+    QTest::keyClick(add_->Edit3, Qt::Key_Return);
+    EXPECT_EQ(add_->result(), mrOk);
+    EXPECT_EQ(ExamList.Count(), 3);
+    Show(*add_);
+    add_->Edit2->setText("08:30");
+    QTest::keyClick(add_->Edit2, Qt::Key_Return); // OK is disabled: nothing happens
+    EXPECT_TRUE(add_->isVisible());
+    QTest::keyClick(add_->Edit2, Qt::Key_Escape);
+    EXPECT_EQ(add_->result(), mrCancel);
+    EXPECT_EQ(ExamList.Count(), 3);
+}
+
 TEST_F(ExamAddEditTest, TheCalendarOfTheAddDialogStartsAtToday)
 {
     QDate shown;

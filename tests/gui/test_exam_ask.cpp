@@ -5,6 +5,7 @@
 
 #include <QPushButton>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -111,7 +112,14 @@ TEST_F(AskFormTest, OpenHandsOnlyAnExistingRegularFileToTheDesktop)
 
 TEST_F(AskFormTest, OpenFindsAPathWrittenOnWindows)
 {
+    const char* old = std::getenv("PELORIN_DRIVE");
+    const std::string previous = old != nullptr ? old : "";
     setenv("PELORIN_DRIVE", files_.Str().c_str(), 1);
+    struct Restore {
+        std::string value;
+        bool had;
+        ~Restore() { had ? setenv("PELORIN_DRIVE", value.c_str(), 1) : unsetenv("PELORIN_DRIVE"); }
+    } restore{previous, old != nullptr};
     std::filesystem::create_directories(files_.Path() / "Sorular");
     const std::string present = WriteFile("Sorular/Fizik.xlsx");
     Exam(1).Paper(5).Set("C:\\SORULAR\\fizik.XLSX");
