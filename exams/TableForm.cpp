@@ -17,6 +17,7 @@
 #include "CopyExamForm.h"
 #include "DelObj.h"
 #include "DialogSeam.h"
+#include "ExStUpForm.h"
 #include "Functions.h"
 #include "GenObj.h"
 #include "GridRows.h"
@@ -686,7 +687,9 @@ void TTableForm::SpeedButton3Click()
 
 void TTableForm::SpeedButton2Click()
 {
-    // Opens the missing-entries dialog.
+    if (ShowExStUpForm() != mrOk) return;
+    FillExamList();
+    ExamGridClick();
 }
 
 void TTableForm::ClearBtnClick()

@@ -440,6 +440,25 @@ TEST_F(WorkbenchTest, AyarlarOpensTheSwitchesDialog)
     EXPECT_EQ(script_->Texts(DialogKind::Form), QStringList{QStringLiteral("ProgOptionForm")});
 }
 
+TEST_F(WorkbenchTest, MissingEntriesDialogRefreshesTheWorkbenchOnlyAfterOk)
+{
+    SeatObj.RemoveExamStudent(1, 2);
+    Open();
+    SelectExam(1);
+    ASSERT_EQ(form_->st_obj.HasRows, 5);
+    for (const int answer : {mrCancel, mrOk}) {
+        script_->OnForm("ExStUpForm", [answer](QDialog&) {
+            GenObj.AddFittingCommonsToExam(1);
+            return answer;
+        });
+        form_->SpeedButton2->click();
+        EXPECT_EQ(form_->st_obj.HasRows, answer == mrOk ? 6 : 5) << answer;
+    }
+    EXPECT_EQ(script_->Texts(DialogKind::Form), (QStringList{"ExStUpForm", "ExStUpForm"}));
+    EXPECT_EQ(form_->ExamNo, 1);
+    EXPECT_EQ(form_->StaticText30->text(), QStringLiteral("6"));
+}
+
 TEST_F(WorkbenchTest, UnplacedListAndGitSelectThatEntry)
 {
     // Exam 1: entry 6 (student 6) is the only unplaced one; a second one for the list.
