@@ -67,7 +67,6 @@ TEST_F(RoomFormTest, LayoutNamesAndLegend)
 {
     OneRoom(6, 5, 2);
     Open(form);
-    form.grab().save(QStringLiteral("/tmp/rooms_dialog.png"));
     EXPECT_EQ(form.windowTitle(), "SINAV SALONLARI");
     EXPECT_EQ(form.size(), QSize(894, 618));
     EXPECT_EQ(form.Grid->objectName(), "RoomGrid");
