@@ -13,6 +13,8 @@
 #include "RecordFields.h"
 #include "SlotGuard.h"
 
+TClssForm* ClssForm = nullptr;
+
 TClssForm::TClssForm(QWidget* parent) : TRecordForm(std::make_unique<TClssKind>(), parent)
 {
     ClssEditForm = new TClssEditForm(this);

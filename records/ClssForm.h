@@ -24,3 +24,6 @@ public:
 protected:
     bool FormKeyDown(QKeyEvent& event) override;
 };
+
+// Created once at start (AppForms).
+extern TClssForm* ClssForm;

@@ -43,6 +43,8 @@ int NoAt(const TViewObj& view, int row)
 
 } // namespace
 
+TCommonForm* CommonForm = nullptr;
+
 TCommonForm::TCommonForm(QWidget* parent) : TBaseForm(parent)
 {
     setObjectName(QStringLiteral("CommonForm"));

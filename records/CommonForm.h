@@ -105,3 +105,6 @@ private:
     bool fullShown_ = false;
     std::function<void()> dataAction_;
 };
+
+// Created once at start (AppForms).
+extern TCommonForm* CommonForm;

@@ -13,3 +13,6 @@ public:
     TLessonEditForm* LessonEditForm = nullptr;
     int LessonNo() const { return CurrentNo(); }
 };
+
+// Created once at start (AppForms).
+extern TLessonForm* LessonForm;

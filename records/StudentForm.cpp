@@ -25,6 +25,8 @@ constexpr int PhotoHeight = 180;
 
 } // namespace
 
+TStudentForm* StudentForm = nullptr;
+
 TStudentForm::TStudentForm(QWidget* parent) : TRecordForm(std::make_unique<TStudentKind>(), parent)
 {
     StudentEditForm = new TStudentEditForm(this);

@@ -45,3 +45,6 @@ private:
     void ShowPhoto();
     bool showingDefault_ = true;
 };
+
+// Created once at start (AppForms).
+extern TStudentForm* StudentForm;

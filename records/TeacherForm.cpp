@@ -14,6 +14,8 @@
 #include "TeacherKind.h"
 #include "WarningForm.h"
 
+TTeacherForm* TeacherForm = nullptr;
+
 TTeacherForm::TTeacherForm(QWidget* parent) : TRecordForm(std::make_unique<TTeacherKind>(), parent)
 {
     TeacherEditForm = new TTeacherEditForm(this);

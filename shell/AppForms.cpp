@@ -5,12 +5,17 @@
 #include <memory>
 #include <vector>
 
+#include "ClssForm.h"
+#include "CommonForm.h"
 #include "DateChoiceForm.h"
 #include "DialogSeam.h"
 #include "ExStUpForm.h"
 #include "ExamForm.h"
+#include "LessonForm.h"
 #include "MainForm.h"
 #include "StudentAddForm.h"
+#include "StudentForm.h"
+#include "TeacherForm.h"
 #include "TableForm.h"
 #include "WarningForm.h"
 
@@ -39,6 +44,11 @@ void CreateAllForms()
     // The dialogs of the records, exams, documents and services layers take their
     // places here, in the start-up order, as they are written.
     CreateWarningForm();
+    Create<TLessonForm>(LessonForm);
+    Create<TClssForm>(ClssForm);
+    Create<TStudentForm>(StudentForm);
+    Create<TCommonForm>(CommonForm);
+    Create<TTeacherForm>(TeacherForm);
     CreateExamForm(); // with the exam dialogs it opens
     CreateStudentAddForm();
     CreateDateChoiceForm();
@@ -57,6 +67,11 @@ void FreeAllForms()
     auto& forms = Forms();
     while (!forms.empty()) forms.pop_back();
     TableForm = nullptr;
+    TeacherForm = nullptr;
+    CommonForm = nullptr;
+    StudentForm = nullptr;
+    ClssForm = nullptr;
+    LessonForm = nullptr;
     MainForm = nullptr;
 }
 
@@ -64,6 +79,11 @@ void WireMainForm(TMainForm& form)
 {
     // One line per dialog that exists, e.g.
     //     form.SetOpener("LessonPanel", [] { return ShowModal(*LessonForm); });
+    form.SetOpener("LessonPanel", [] { return ShowModal(*LessonForm); });
+    form.SetOpener("ClssPanel", [] { return ShowModal(*ClssForm); });
+    form.SetOpener("RoomPanel", [] { return ShowModal(*StudentForm); });
+    form.SetOpener("TeacherPanel", [] { return ShowModal(*CommonForm); });
+    form.SetOpener("DLCPanel", [] { return ShowModal(*TeacherForm); });
     form.SetOpener("TeDisPanel", [] { return ShowModal(*ExamForm); });
     form.SetOpener("ClDisPanel", [] { return ShowModal(*TableForm); });
 }

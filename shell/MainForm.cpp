@@ -20,7 +20,7 @@
 #include "Functions.h"
 #include "IOFiles.h"
 #include "LogWriter.h"
-#include "OldFormat.h"
+#include "OldFormatRun.h"
 #include "SlotGuard.h"
 #include "Tile.h"
 #include "TileIcons.h"
@@ -378,11 +378,8 @@ void TMainForm::VERAL1Click()
 
 void TMainForm::x1Click()
 {
-    if (LessonList.Empty()) {
-        ConvertOldFiles();
-        ConvertOldExams();
-        IO.SaveAll();
-    }
+    // Asks first; converts only when old files exist and the data set is empty.
+    RunOldFormatConversion();
     ReloadAll();
 }
 

@@ -281,6 +281,7 @@ TEST_F(MainFormTest, ConversionRunsWhileTheDataSetHasNoLessons)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(reinterpret_cast<const char*>(&old), sizeof old);
     f.close();
+    script.Then(mrOk); // the question before converting
     form->x1->trigger();
     EXPECT_TRUE(HasLesson("ESKİ DERS"));
     ASSERT_NE(LessonList.ByNo(5), nullptr);

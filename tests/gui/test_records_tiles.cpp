@@ -1,0 +1,67 @@
+// The main window's tiles open the record dialogs; the lesson assignment tile
+// only while students and lessons exist.
+
+#include "MainFormFixture.h"
+
+#include <QTest>
+
+#include "AppForms.h"
+#include "ClssForm.h"
+#include "CommonForm.h"
+#include "LessonForm.h"
+#include "StudentForm.h"
+#include "TeacherForm.h"
+#include "Tile.h"
+
+namespace {
+
+class RecordTilesTest : public MainFormFixture {
+protected:
+    void TearDown() override
+    {
+        LessonForm = nullptr;
+        ClssForm = nullptr;
+        StudentForm = nullptr;
+        CommonForm = nullptr;
+        TeacherForm = nullptr;
+        MainFormFixture::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(RecordTilesTest, EachTileOpensItsRecordDialog)
+{
+    TLessonForm lessons;
+    TClssForm classes;
+    TStudentForm students;
+    TCommonForm commons;
+    TTeacherForm teachers;
+    LessonForm = &lessons;
+    ClssForm = &classes;
+    StudentForm = &students;
+    CommonForm = &commons;
+    TeacherForm = &teachers;
+    WireMainForm(*form);
+    Show();
+    for (const char* name : {"LessonForm", "ClssForm", "StudentForm", "CommonForm", "TeacherForm"})
+        script.OnForm(name, [](QDialog&) { return mrCancel; });
+
+    QTest::mouseClick(form->LessonPanel, Qt::LeftButton);
+    QTest::mouseClick(form->ClssPanel, Qt::LeftButton);
+    QTest::mouseClick(form->RoomPanel, Qt::LeftButton); // "Öğrenciler"
+    QTest::mouseClick(form->DLCPanel, Qt::LeftButton);  // "Öğretmenler"
+    QTest::mouseClick(form->TeacherPanel, Qt::LeftButton); // no students and lessons yet: nothing
+    EXPECT_EQ(script.Texts(DialogKind::Form), (QStringList{"LessonForm", "ClssForm", "StudentForm", "TeacherForm"}));
+
+    AddLessonInMemory(1, "MATEMATİK");
+    StudentType s{};
+    s.No = 2;
+    s.MaxNo = 2;
+    s.RecNo = 1;
+    s.Name.Set("ALİ");
+    StudentList.Append(s);
+    StudentList.Reindex();
+    QTest::mouseClick(form->TeacherPanel, Qt::LeftButton); // "Öğrencilere Ders Atanması"
+    EXPECT_EQ(script.Texts(DialogKind::Form).last(), "CommonForm");
+}
