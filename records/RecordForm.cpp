@@ -195,10 +195,7 @@ void TRecordForm::BuildUi()
     GuardConnect(UpBtn, &QToolButton::clicked, this, [this] { MoveUp(); });
     GuardConnect(DownBtn, &QToolButton::clicked, this, [this] { MoveDown(); });
     GuardConnect(CloseBtn, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
-    if (DataBtn != nullptr)
-        GuardConnect(DataBtn, &QPushButton::clicked, this, [this] {
-            if (dataAction_) dataAction_();
-        });
+    if (DataBtn != nullptr) GuardConnect(DataBtn, &QPushButton::clicked, this, [this] { DataBtnClick(); });
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 Guarded(this, [&] {
@@ -224,6 +221,26 @@ void TRecordForm::SetDataAction(std::function<void()> action)
 {
     dataAction_ = std::move(action);
     if (DataBtn != nullptr) DataBtn->setEnabled(static_cast<bool>(dataAction_));
+}
+
+void TRecordForm::DataBtnClick()
+{
+    RunDataAction();
+    RefreshAfterImport();
+}
+
+void TRecordForm::RunDataAction()
+{
+    if (dataAction_) dataAction_();
+}
+
+void TRecordForm::RefreshAfterImport()
+{
+    const int row = view_.Row();
+    TRecordFields::FillCombos(kind_->Spec().fields, Fields);
+    FillList();
+    GoToRow(std::clamp(row, 1, view_.RowCount() - 1));
+    CheckButtons();
 }
 
 FieldTexts TRecordForm::Texts() const

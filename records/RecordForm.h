@@ -101,6 +101,11 @@ protected:
     virtual void GridDoubleClick();     // default: the edit dialog, where the kind allows
     virtual void BeforeEdit() {}        // the edit dialog is about to be shown
     virtual void AfterActivate() {}     // end of the activation
+    virtual void DataBtnClick();        // default: the import, then the list refreshed
+
+    void RunDataAction();
+    // The lists and boxes rebuilt after an import, the selection kept where it was.
+    void RefreshAfterImport();
 
     FieldTexts Texts() const;
 

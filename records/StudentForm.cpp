@@ -92,6 +92,16 @@ void TStudentForm::GridDoubleClick()
     ShowClassMessages();
 }
 
+void TStudentForm::DataBtnClick()
+{
+    // The workbook import reads the classes' files: it needs a class, and the data written first.
+    if (!ClssList.Empty()) {
+        IO.SaveAll();
+        RunDataAction();
+    }
+    RefreshAfterImport();
+}
+
 void TStudentForm::ShowClassMessages()
 {
     const StudentType* s = StudentList.ByNo(CurrentNo());

@@ -39,6 +39,7 @@ public:
 protected:
     void GridClick() override;
     void GridDoubleClick() override;
+    void DataBtnClick() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -483,3 +483,21 @@ TEST_F(TeacherFormTest, ArrowsMoveTeachersAndF6GoesToTheBranch)
     EXPECT_TRUE(form.Edit(2)->hasFocus());
     Close(form);
 }
+
+TEST_F(LessonFormTest, TheImportButtonActsOnceAnImportIsGivenAndTheListFollows)
+{
+    Open(form);
+    EXPECT_FALSE(form.DataBtn->isEnabled());
+    int runs = 0;
+    form.SetDataAction([&] {
+        ++runs;
+        AddLessons({{"FİZİK", "FİZ"}, {"KİMYA", "KİM"}}); // what an import adds
+    });
+    EXPECT_TRUE(form.DataBtn->isEnabled());
+    form.DataBtn->click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(form.View().HasRows, 2);
+    EXPECT_EQ(form.LessonNo(), 1);
+    EXPECT_TRUE(form.DelBtn->isEnabled());
+    Close(form);
+}

@@ -329,3 +329,28 @@ TEST(JpegReader, DecodesScalesAndRefusesWhatIsNoJpeg)
     const QImage cut = TJpegReader::Decode(std::string_view(jpeg).substr(0, jpeg.size() / 2));
     EXPECT_TRUE(cut.isNull() || cut.size() == QSize(64, 48));
 }
+
+TEST_F(StudentFormTest, TheWorkbookImportNeedsAClassAndFindsTheDataWritten)
+{
+    Open(form);
+    int runs = 0;
+    std::string nameInFile;
+    form.SetDataAction([&] {
+        ++runs;
+        TStudentObj files;
+        StudentList.Clear();
+        files.Load();
+        files.Reindex();
+        nameInFile = StudentList.ByNo(1)->Name.Get();
+    });
+    StudentList.ByNo(1)->Name.Set("ALİ ARSLAN KAYA");
+    form.DataBtn->click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(nameInFile, "ALİ ARSLAN KAYA");
+
+    ClearDataLists();
+    form.DataBtn->click();
+    EXPECT_EQ(runs, 1); // no class: only the list is refreshed
+    EXPECT_EQ(form.View().HasRows, 0);
+    Close(form);
+}
