@@ -160,16 +160,9 @@ void TSeatPlacer::TrySeat()
 {
     const TableType& tb = record->TB_[slot - 1];
     if (tb.MV[row - 1][column - 1] == 0) return;
-    if (tb.ST[row - 1][column - 1] == 0) {
-        if (pass == 1) {
-            // The repair pass sees the map exactly as the free pass left it (every
-            // repair before this seat was rolled back), and the free pass found
-            // no free seat of this room passing the rules: the check fails again.
-            ++WorkCounters.RuleChecks;
-        } else if (CheckSeatRules(*this)) {
-            if (seat_primitives::Place(*session, slot, entry, row, column)) done = true;
-            return;
-        }
+    if (tb.ST[row - 1][column - 1] == 0 && CheckSeatRules(*this)) {
+        if (seat_primitives::Place(*session, slot, entry, row, column)) done = true;
+        return;
     }
     if (pass == 1 && RepairEnabled) RepairSeat();
 }

@@ -63,14 +63,6 @@ int TSeatRunner::ClassIdOf(int entry) const
     return session_->Info(entry).Class;
 }
 
-bool TSeatRunner::Skipped(int classNo) const
-{
-    if (session_ == nullptr) return false;
-    for (int id = 0; id < session_->ClassCount(); ++id)
-        if (session_->ClassNoOfId(id) == classNo) return skip_[static_cast<std::size_t>(id)] != 0;
-    return false;
-}
-
 void TSeatRunner::ResetTicks()
 {
     host_.TakeTicks(); // ticks counted so far are dropped with the reset

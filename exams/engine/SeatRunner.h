@@ -62,9 +62,6 @@ public:
     void LockWorkbench();
     void UnlockWorkbench();
 
-    // The skip mark of a class (any class No, 0 included) in the current depth level.
-    bool Skipped(int classNo) const;
-
 private:
     // Installs the message hook and opens the seating session for the length
     // of the outermost call; inner calls find them in place.
