@@ -13,6 +13,7 @@
 #include "ExamForm.h"
 #include "LessonForm.h"
 #include "MainForm.h"
+#include "RoomForm.h"
 #include "StudentAddForm.h"
 #include "StudentForm.h"
 #include "TeacherForm.h"
@@ -49,6 +50,7 @@ void CreateAllForms()
     Create<TStudentForm>(StudentForm);
     Create<TCommonForm>(CommonForm);
     Create<TTeacherForm>(TeacherForm);
+    Create<TRoomForm>(RoomForm);
     CreateExamForm(); // with the exam dialogs it opens
     CreateStudentAddForm();
     CreateDateChoiceForm();
@@ -67,6 +69,7 @@ void FreeAllForms()
     auto& forms = Forms();
     while (!forms.empty()) forms.pop_back();
     TableForm = nullptr;
+    RoomForm = nullptr;
     TeacherForm = nullptr;
     CommonForm = nullptr;
     StudentForm = nullptr;
@@ -84,6 +87,7 @@ void WireMainForm(TMainForm& form)
     form.SetOpener("RoomPanel", [] { return ShowModal(*StudentForm); });
     form.SetOpener("TeacherPanel", [] { return ShowModal(*CommonForm); });
     form.SetOpener("DLCPanel", [] { return ShowModal(*TeacherForm); });
+    form.SetOpener("ClLePanel", [] { return ShowModal(*RoomForm); });
     form.SetOpener("TeDisPanel", [] { return ShowModal(*ExamForm); });
     form.SetOpener("ClDisPanel", [] { return ShowModal(*TableForm); });
 }
