@@ -22,10 +22,10 @@ bool TApplicationEvents::eventFilter(QObject* watched, QEvent* event)
             last_ = seen;
             try {
                 if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
-                    LeftButtonDown(*mouse);
+                    LeftButtonDown(*mouse, static_cast<QWidget*>(watched));
                 else if (type == QEvent::MouseButtonRelease &&
                          (mouse->button() == Qt::XButton1 || mouse->button() == Qt::XButton2))
-                    ExtraButtonUp();
+                    ExtraButtonUp(static_cast<QWidget*>(watched));
             } catch (...) {
                 // Logging a click never gets in the click's way.
             }
@@ -34,9 +34,16 @@ bool TApplicationEvents::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void TApplicationEvents::LeftButtonDown(const QMouseEvent& event)
+// The active form; without a window manager that activates windows, the form the click landed in.
+static QWidget* ClickedForm(QWidget* target)
 {
     QWidget* form = QApplication::activeWindow();
+    return form != nullptr ? form : (target != nullptr ? target->window() : nullptr);
+}
+
+void TApplicationEvents::LeftButtonDown(const QMouseEvent& event, QWidget* target)
+{
+    QWidget* form = ClickedForm(target);
     if (form == nullptr) return;
     const QPoint at = event.globalPosition().toPoint();
     for (QWidget* w : form->findChildren<QWidget*>()) {
@@ -52,9 +59,9 @@ void TApplicationEvents::LeftButtonDown(const QMouseEvent& event)
     }
 }
 
-void TApplicationEvents::ExtraButtonUp()
+void TApplicationEvents::ExtraButtonUp(QWidget* target)
 {
-    QWidget* form = QApplication::activeWindow();
+    QWidget* form = ClickedForm(target);
     if (form == nullptr) return;
     WriteLog("TMainForm", "appEvntMsg", (form->windowTitle() + " clicked on form " + form->objectName()).toStdString());
 }

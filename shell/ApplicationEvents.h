@@ -8,6 +8,7 @@
 #include <QPoint>
 
 class QMouseEvent;
+class QWidget;
 
 class TApplicationEvents : public QObject {
     Q_OBJECT
@@ -18,8 +19,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void LeftButtonDown(const QMouseEvent& event);
-    void ExtraButtonUp();
+    void LeftButtonDown(const QMouseEvent& event, QWidget* target);
+    void ExtraButtonUp(QWidget* target);
 
     struct Seen {
         int type = 0;
