@@ -10,9 +10,9 @@
 #include "DialogSeam.h"
 #include "ExamDates.h"
 #include "ExamFieldsPanel.h"
-#include "ExamInput.h"
 #include "ExamTexts.h"
 #include "SlotGuard.h"
+#include "UpperCaseInput.h"
 #include "WarningForm.h"
 
 TExamAddForm::TExamAddForm(QWidget* parent) : TBaseForm(parent), EXM(std::make_unique<ExamType>())
@@ -25,8 +25,8 @@ TExamAddForm::TExamAddForm(QWidget* parent) : TBaseForm(parent), EXM(std::make_u
     Edit2 = fields_->Edit2;
     Edit3 = fields_->Edit3;
     SpeedButton2 = fields_->SpeedButton2;
-    AttachTurkishUpCase(Edit2);
-    AttachTurkishUpCase(Edit3);
+    TUpperCaseInput::Attach(Edit2);
+    TUpperCaseInput::Attach(Edit3);
 
     OkBtn = new QPushButton(QStringLiteral("Tamam"), this);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));

@@ -14,10 +14,10 @@
 #include "DialogSeam.h"
 #include "ExamDates.h"
 #include "ExamFieldsPanel.h"
-#include "ExamInput.h"
 #include "ExamTexts.h"
 #include "Functions.h"
 #include "SlotGuard.h"
+#include "UpperCaseInput.h"
 #include "WarningForm.h"
 
 TExamEditForm::TExamEditForm(QWidget* parent) : TBaseForm(parent)
@@ -31,7 +31,7 @@ TExamEditForm::TExamEditForm(QWidget* parent) : TBaseForm(parent)
     Edit3 = fields_->Edit3;
     Edit4 = fields_->AddEdit(QStringLiteral("Sınav No"), "Edit4", 12);
     SpeedButton2 = fields_->SpeedButton2;
-    AttachTurkishUpCase(Edit3); // the hour and the number are taken as typed
+    TUpperCaseInput::Attach(Edit3); // the hour and the number are taken as typed
 
     OkBtn = new QPushButton(QStringLiteral("Tamam"), this);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
