@@ -9,6 +9,7 @@
 #include "DialogSeam.h"
 #include "ExamDates.h"
 #include "ExamFormOwner.h"
+#include "OkCancelRow.h"
 #include "SlotGuard.h"
 
 TDateChoiceForm* DateChoiceForm = nullptr;
@@ -37,17 +38,7 @@ TDateChoiceForm::TDateChoiceForm(QWidget* parent) : TBaseForm(parent)
     MonthCalendar1->setGridVisible(true);
     MonthCalendar1->setSelectedDate(QDate::currentDate());
 
-    OkBtn = new QPushButton(QStringLiteral("Tamam"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    OkBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("İptal"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setAutoDefault(false);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(CancelBtn);
+    QHBoxLayout* buttons = MakeOkCancelRow(this, OkBtn, CancelBtn);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(MonthCalendar1);
     layout->addLayout(buttons);

@@ -1,10 +1,8 @@
 #include "ExamAddForm.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "DateChoiceForm.h"
 #include "DialogSeam.h"
@@ -28,21 +26,7 @@ TExamAddForm::TExamAddForm(QWidget* parent) : TBaseForm(parent), EXM(std::make_u
     TUpperCaseInput::Attach(Edit2);
     TUpperCaseInput::Attach(Edit3);
 
-    OkBtn = new QPushButton(QStringLiteral("Tamam"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    OkBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("İptal"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(CancelBtn);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 12);
-    layout->addWidget(fields_);
-    layout->addStretch();
-    layout->addLayout(buttons);
+    fields_->LayOutDialog(OkBtn, CancelBtn);
     SetClientSize(380, 170);
 
     for (QLineEdit* e : {Edit1, Edit2, Edit3})

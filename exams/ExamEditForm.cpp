@@ -1,10 +1,8 @@
 #include "ExamEditForm.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <stdexcept>
@@ -33,21 +31,7 @@ TExamEditForm::TExamEditForm(QWidget* parent) : TBaseForm(parent)
     SpeedButton2 = fields_->SpeedButton2;
     TUpperCaseInput::Attach(Edit3); // the hour and the number are taken as typed
 
-    OkBtn = new QPushButton(QStringLiteral("Tamam"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    OkBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("İptal"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(CancelBtn);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 12);
-    layout->addWidget(fields_);
-    layout->addStretch();
-    layout->addLayout(buttons);
+    fields_->LayOutDialog(OkBtn, CancelBtn);
     SetClientSize(380, 205);
 
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4})

@@ -1,11 +1,15 @@
 #include "ExamFieldsPanel.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QToolButton>
+#include <QVBoxLayout>
+
+#include "OkCancelRow.h"
 
 namespace {
 
@@ -67,4 +71,15 @@ QLineEdit* TExamFieldsPanel::MakeEdit(const QString& caption, const char* name, 
 bool TExamFieldsPanel::Complete() const
 {
     return !Edit1->text().isEmpty() && !Edit2->text().isEmpty() && !Edit3->text().isEmpty();
+}
+
+void TExamFieldsPanel::LayOutDialog(QPushButton*& ok, QPushButton*& cancel)
+{
+    QWidget* form = parentWidget();
+    QHBoxLayout* buttons = MakeOkCancelRow(form, ok, cancel);
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(16, 16, 16, 12);
+    layout->addWidget(this);
+    layout->addStretch();
+    layout->addLayout(buttons);
 }

@@ -7,6 +7,7 @@
 
 class QGridLayout;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
 
 class TExamFieldsPanel : public QWidget {
@@ -23,6 +24,8 @@ public:
     QLineEdit* AddEdit(const QString& caption, const char* name, int maxLength);
     // Date, hour and description all hold text.
     bool Complete() const;
+    // Lays out the dialog that holds the panel: the panel over its OK/Cancel row, made here.
+    void LayOutDialog(QPushButton*& ok, QPushButton*& cancel);
 
 private:
     QLineEdit* MakeEdit(const QString& caption, const char* name, int maxLength);
