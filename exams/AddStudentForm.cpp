@@ -2,35 +2,25 @@
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 
-#include <algorithm>
 #include <set>
 #include <unordered_set>
 #include <utility>
-#include <vector>
 
 #include "DialogSeam.h"
 #include "ExamTexts.h"
+#include "ExamViews.h"
 #include "Functions.h"
 #include "GenObj.h"
-#include "GridSetup.h"
 #include "SeatObj.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
 #include "WinColor.h"
 
 namespace {
-
-int ClassOfStudent(int studentNo)
-{
-    const StudentType* s = StudentList.ByNo(studentNo);
-    return s != nullptr ? s->Clss : 0;
-}
 
 int LevelOfStudent(int studentNo)
 {
@@ -46,16 +36,6 @@ std::unordered_set<int> StudentsOfExam(int examNo)
     return students;
 }
 
-QLabel* Caption(QWidget* parent, const QString& text, int x, int y, int w)
-{
-    auto* label = new QLabel(text, parent);
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
-    label->setGeometry(x, y, w, 18);
-    return label;
-}
-
 } // namespace
 
 TAddStudentForm::TAddStudentForm(QWidget* parent) : TBaseForm(parent)
@@ -68,37 +48,17 @@ TAddStudentForm::TAddStudentForm(QWidget* parent) : TBaseForm(parent)
     pal.setColor(QPalette::Window, WinColor(clSilver));
     setPalette(pal);
 
-    struct Column {
-        TViewObj& view;
-        QTableView*& grid;
-        const char* name;
-        const char* caption;
-        int x, w, fontSize;
-        std::vector<int> widths;
-    };
-    for (const Column& c : {Column{lv_obj, LevelGrid, "LevelGrid", "DÜZEYLER", 5, 135, 8, {80, 30}},
-                            Column{cl_obj, ClssGrid, "ClssGrid", "SINIFLAR", 145, 135, 8, {80, 30}},
-                            Column{le_obj, LessonGrid, "LessonGrid", "DERSLER", 285, 280, 9, {25, 225}},
-                            Column{cx_obj, CxGrid, "CxGrid", "SINAVA KATILACAKLAR", 570, 355, 8, {70, 225, 35}}}) {
-        Caption(this, QString::fromUtf8(c.caption), c.x, 6, c.w);
-        c.grid = new QTableView(this);
-        c.grid->setObjectName(QString::fromLatin1(c.name));
-        c.grid->setGeometry(c.x, 26, c.w, 420);
-        c.view.Bind(c.grid, static_cast<int>(c.widths.size()));
-        SetupGrid(c.grid, c.fontSize);
-        for (std::size_t k = 0; k < c.widths.size(); ++k) c.grid->setColumnWidth(static_cast<int>(k), c.widths[k]);
-    }
+    AddGridColumns(this, 26, 420,
+                   {{lv_obj, LevelGrid, "LevelGrid", "DÜZEYLER", 5, 135, {80, 30}},
+                    {cl_obj, ClssGrid, "ClssGrid", "SINIFLAR", 145, 135, {80, 30}},
+                    {le_obj, LessonGrid, "LessonGrid", "DERSLER", 285, 280, {25, 225}, 9},
+                    {cx_obj, CxGrid, "CxGrid", "SINAVA KATILACAKLAR", 570, 355, {70, 225, 35}}});
     InitViews();
 
-    const auto onRow = [this](QTableView* grid, void (TAddStudentForm::*click)()) {
-        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, click] {
-            if (!quiet_) Guarded(this, [&] { (this->*click)(); });
-        });
-    };
-    onRow(LevelGrid, &TAddStudentForm::LevelGridClick);
-    onRow(ClssGrid, &TAddStudentForm::ClssGridClick);
-    onRow(LessonGrid, &TAddStudentForm::LessonGridClick);
-    onRow(CxGrid, &TAddStudentForm::CxGridClick);
+    rows_.OnRowChange(this, LevelGrid, &TAddStudentForm::LevelGridClick);
+    rows_.OnRowChange(this, ClssGrid, &TAddStudentForm::ClssGridClick);
+    rows_.OnRowChange(this, LessonGrid, &TAddStudentForm::LessonGridClick);
+    rows_.OnRowChange(this, CxGrid, &TAddStudentForm::CxGridClick);
     GuardConnect(LessonGrid, &QAbstractItemView::doubleClicked, this, [this] { LessonGridDblClick(); });
 
     CheckBox1 = new QCheckBox(QStringLiteral("Aynı düzeydeki tüm sınıfları ekle"), this);
@@ -149,32 +109,6 @@ void TAddStudentForm::InitViews()
     cx_obj.ColKind = {1, 7, 8};
 }
 
-void TAddStudentForm::SelectRow(TViewObj& view, int row)
-{
-    const bool was = quiet_;
-    quiet_ = true;
-    view.SetRow(row);
-    quiet_ = was;
-}
-
-void TAddStudentForm::RefreshKeepRow(TViewObj& view)
-{
-    const int row = view.Row();
-    const bool was = quiet_;
-    quiet_ = true;
-    view.Refresh();
-    quiet_ = was;
-    SelectRow(view, std::clamp(row, 1, std::max(1, view.RowCount() - 1)));
-}
-
-namespace {
-int Selected(const TViewObj& view)
-{
-    const int row = view.Row();
-    return (view.HasRows > 0 && row >= 1 && row <= view.HasRows) ? view.Items[row] : 0;
-}
-} // namespace
-
 // ---- Lists -----------------------------------------------------------------
 
 void TAddStudentForm::FormActivate()
@@ -196,7 +130,7 @@ void TAddStudentForm::FillLevels()
         lv_obj.Items2[n] = lesson_no; // the count column counts this lesson's assignments
     }
     lv_obj.HasRows = n;
-    RefreshKeepRow(lv_obj);
+    rows_.RefreshKeepRow(lv_obj);
 }
 
 bool TAddStudentForm::LessonTakenInLevel(int lessonNo) const
@@ -235,7 +169,7 @@ void TAddStudentForm::FillLessons()
         le_obj.Items[++n] = l.No;
     }
     le_obj.HasRows = n;
-    RefreshKeepRow(le_obj);
+    rows_.RefreshKeepRow(le_obj);
 }
 
 void TAddStudentForm::FillClasses()
@@ -253,7 +187,7 @@ void TAddStudentForm::FillClasses()
         cl_obj.Items2[n] = lesson_no;
     }
     cl_obj.HasRows = n;
-    RefreshKeepRow(cl_obj);
+    rows_.RefreshKeepRow(cl_obj);
 }
 
 void TAddStudentForm::FillExamGroups()
@@ -273,7 +207,7 @@ void TAddStudentForm::FillExamGroups()
             cx_obj.Items3[n] = exam_no;
         }
     cx_obj.HasRows = n;
-    RefreshKeepRow(cx_obj);
+    rows_.RefreshKeepRow(cx_obj);
     CxGridClick();
 }
 
@@ -281,20 +215,20 @@ void TAddStudentForm::FillExamGroups()
 
 void TAddStudentForm::LevelGridClick()
 {
-    level_no = Selected(lv_obj);
+    level_no = SelectedNo(lv_obj);
     FillLessons();
     LessonGridClick();
 }
 
 void TAddStudentForm::LessonGridClick()
 {
-    lesson_no = Selected(le_obj);
+    lesson_no = SelectedNo(le_obj);
     FillLevels(); // the level counts now refer to this lesson
     FillClasses();
     ClssGridClick();
 }
 
-void TAddStudentForm::ClssGridClick() { clss_no = Selected(cl_obj); }
+void TAddStudentForm::ClssGridClick() { clss_no = SelectedNo(cl_obj); }
 
 void TAddStudentForm::LessonGridDblClick()
 {

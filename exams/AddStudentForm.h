@@ -7,6 +7,7 @@
 // Every change is made to the exam record at once; there is no OK.
 
 #include "BaseForm.h"
+#include "QuietRows.h"
 #include "ViewObj.h"
 
 class QCheckBox;
@@ -64,8 +65,6 @@ private:
     void FillExamGroups();
     // Adds the lesson's assignments of the class rows; refused with a message at the exam's limit.
     void AddLessonEntries();
-    void RefreshKeepRow(TViewObj& view);
-    void SelectRow(TViewObj& view, int row);
 
-    bool quiet_ = false;
+    TQuietRows rows_;
 };

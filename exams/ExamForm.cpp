@@ -1,9 +1,6 @@
 #include "ExamForm.h"
 
 #include <QAction>
-#include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
@@ -21,8 +18,8 @@
 #include "ExamEditForm.h"
 #include "ExamFormOwner.h"
 #include "ExamTexts.h"
+#include "ExamViews.h"
 #include "GenObj.h"
-#include "GridSetup.h"
 #include "IOFiles.h"
 #include "QueryObj.h"
 #include "RoomAddForm.h"
@@ -41,27 +38,11 @@ TFormOwner<TExamForm>& Owner()
     return form;
 }
 
-QLabel* Caption(QWidget* parent, const QString& text, int x, int y, int w)
-{
-    auto* label = new QLabel(text, parent);
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
-    label->setGeometry(x, y, w, 18);
-    return label;
-}
-
 bool AnyEntryPlaced(const ExamType& e)
 {
     for (int i = 1; i <= e.EntryCount(); ++i)
         if (e.PT(i)) return true;
     return false;
-}
-
-int ClassOfStudent(int studentNo)
-{
-    const StudentType* s = StudentList.ByNo(studentNo);
-    return s != nullptr ? s->Clss : 0;
 }
 
 } // namespace
@@ -79,41 +60,19 @@ TExamForm::TExamForm(QWidget* parent) : TBaseForm(parent)
     pal.setColor(QPalette::Window, WinColor(clSilver));
     setPalette(pal);
 
-    struct Column {
-        TViewObj& view;
-        QTableView*& grid;
-        const char* name;
-        const char* caption;
-        int x, w;
-        std::vector<int> widths;
-    };
-    const int top = 26, height = 524;
-    for (const Column& c : {Column{ex_obj, ExamGrid, "ExamGrid", "SINAVLAR", 5, 318, {20, 60, 40, 105, 35, 35}},
-                            Column{lv_obj, LevelGrid, "LevelGrid", "DÜZEYLER", 328, 105, {55, 30}},
-                            Column{cl_obj, ClssGrid, "ClssGrid", "SINIFLAR", 438, 182, {55, 80, 25}},
-                            Column{st_obj, StudentGrid, "StudentGrid", "SINAV GİRECEK ÖĞRENCİLER", 625, 222,
-                                   {25, 35, 140}},
-                            Column{re_obj, RoomGrid, "RoomGrid", "SALONLAR", 852, 135, {65, 25}}}) {
-        Caption(this, QString::fromUtf8(c.caption), c.x, 6, c.w);
-        c.grid = new QTableView(this);
-        c.grid->setObjectName(QString::fromLatin1(c.name));
-        c.grid->setGeometry(c.x, top, c.w, height);
-        c.view.Bind(c.grid, static_cast<int>(c.widths.size()));
-        SetupGrid(c.grid, 8);
-        for (std::size_t k = 0; k < c.widths.size(); ++k) c.grid->setColumnWidth(static_cast<int>(k), c.widths[k]);
-    }
+    AddGridColumns(this, 26, 524,
+                   {{ex_obj, ExamGrid, "ExamGrid", "SINAVLAR", 5, 318, {20, 60, 40, 105, 35, 35}},
+                    {lv_obj, LevelGrid, "LevelGrid", "DÜZEYLER", 328, 105, {55, 30}},
+                    {cl_obj, ClssGrid, "ClssGrid", "SINIFLAR", 438, 182, {55, 80, 25}},
+                    {st_obj, StudentGrid, "StudentGrid", "SINAV GİRECEK ÖĞRENCİLER", 625, 222, {25, 35, 140}},
+                    {re_obj, RoomGrid, "RoomGrid", "SALONLAR", 852, 135, {65, 25}}});
     InitViews();
 
-    const auto onRow = [this](QTableView* grid, void (TExamForm::*click)()) {
-        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, click] {
-            if (!quiet_) Guarded(this, [&] { (this->*click)(); });
-        });
-    };
-    onRow(ExamGrid, &TExamForm::ExamGridClick);
-    onRow(LevelGrid, &TExamForm::LevelGridClick);
-    onRow(ClssGrid, &TExamForm::ClssGridClick);
-    onRow(StudentGrid, &TExamForm::StudentGridClick);
-    onRow(RoomGrid, &TExamForm::RoomGridClick);
+    rows_.OnRowChange(this, ExamGrid, &TExamForm::ExamGridClick);
+    rows_.OnRowChange(this, LevelGrid, &TExamForm::LevelGridClick);
+    rows_.OnRowChange(this, ClssGrid, &TExamForm::ClssGridClick);
+    rows_.OnRowChange(this, StudentGrid, &TExamForm::StudentGridClick);
+    rows_.OnRowChange(this, RoomGrid, &TExamForm::RoomGridClick);
 
     const auto makeMenu = [this](QTableView* grid, QMenu*& menu, QAction*& item, const char* name, const char* text,
                                  void (TExamForm::*handler)()) {
@@ -206,30 +165,6 @@ void TExamForm::InitViews()
     re_obj.ColKind = {1, 3};
 }
 
-int TExamForm::SelectedNo(const TViewObj& view)
-{
-    const int row = view.Row();
-    return (view.HasRows > 0 && row >= 1 && row <= view.HasRows) ? view.Items[row] : 0;
-}
-
-void TExamForm::SelectRow(TViewObj& view, int row)
-{
-    const bool was = quiet_;
-    quiet_ = true;
-    view.SetRow(row);
-    quiet_ = was;
-}
-
-void TExamForm::RefreshKeepRow(TViewObj& view)
-{
-    const int row = view.Row();
-    const bool was = quiet_;
-    quiet_ = true;
-    view.Refresh();
-    quiet_ = was;
-    SelectRow(view, std::clamp(row, 1, std::max(1, view.RowCount() - 1)));
-}
-
 void TExamForm::FillExamList()
 {
     int n = 0;
@@ -240,7 +175,7 @@ void TExamForm::FillExamList()
         ex_obj.Items[++n] = e.No;
     }
     ex_obj.HasRows = n;
-    RefreshKeepRow(ex_obj);
+    rows_.RefreshKeepRow(ex_obj);
     EditBtn->setEnabled(n > 0);
     DelBtn->setEnabled(n > 0);
 }
@@ -257,7 +192,7 @@ void TExamForm::FillLevelList()
         lv_obj.Items2[n] = ExamNo; // the count column counts this exam's entries
     }
     lv_obj.HasRows = n;
-    RefreshKeepRow(lv_obj);
+    rows_.RefreshKeepRow(lv_obj);
 }
 
 void TExamForm::FillClassList()
@@ -286,7 +221,7 @@ void TExamForm::FillClassList()
         RowVal4[n] = it->second.lesson;
     }
     cl_obj.HasRows = n;
-    RefreshKeepRow(cl_obj);
+    rows_.RefreshKeepRow(cl_obj);
 }
 
 void TExamForm::FillStudentList()
@@ -296,7 +231,7 @@ void TExamForm::FillStudentList()
         for (int i = 1; i <= e->EntryCount() && n < MaxViewRows; ++i)
             if (StudentList.Has(e->SN(i)) && ClassOfStudent(e->SN(i)) == ClssNo) st_obj.Items[++n] = e->SN(i);
     st_obj.HasRows = n;
-    RefreshKeepRow(st_obj);
+    rows_.RefreshKeepRow(st_obj);
 }
 
 void TExamForm::FillRoomList()
@@ -308,7 +243,7 @@ void TExamForm::FillRoomList()
         CopyRoomTables();
     }
     re_obj.HasRows = n;
-    RefreshKeepRow(re_obj);
+    rows_.RefreshKeepRow(re_obj);
 }
 
 void TExamForm::CopyRoomTables()
@@ -338,7 +273,7 @@ void TExamForm::ExamGridClick()
     if (ExamNo == 0) {
         for (TViewObj* v : {&lv_obj, &cl_obj, &st_obj, &re_obj}) {
             v->HasRows = 0;
-            RefreshKeepRow(*v);
+            rows_.RefreshKeepRow(*v);
         }
     } else {
         FillLevelList();
@@ -376,7 +311,7 @@ void TExamForm::SaveBtnClick()
 {
     ShowModal(*ExamAddForm);
     FillExamList();
-    SelectRow(ex_obj, ex_obj.RowCount() - 1);
+    rows_.SelectRow(ex_obj, ex_obj.RowCount() - 1);
     ExamGridClick();
 }
 
@@ -398,7 +333,7 @@ void TExamForm::UpBtnClick()
     std::swap(a->RecNo, b->RecNo);
     examObj_.SortByRecNo();
     FillExamList();
-    SelectRow(ex_obj, row - 1);
+    rows_.SelectRow(ex_obj, row - 1);
     ExamGridClick();
 }
 
@@ -412,7 +347,7 @@ void TExamForm::DownBtnClick()
     std::swap(a->RecNo, b->RecNo);
     examObj_.SortByRecNo();
     FillExamList();
-    SelectRow(ex_obj, row + 1);
+    rows_.SelectRow(ex_obj, row + 1);
     ExamGridClick();
 }
 
@@ -427,7 +362,7 @@ void TExamForm::DelBtnClick()
         const int oldRow = ex_obj.Row();
         GenObj.DelExam(ExamNo);
         FillExamList();
-        SelectRow(ex_obj, RowAfterDelete(oldRow, ex_obj.RowCount()));
+        rows_.SelectRow(ex_obj, RowAfterDelete(oldRow, ex_obj.RowCount()));
     }
     ExamGridClick();
 }
@@ -471,7 +406,7 @@ void TExamForm::RoomDelBtnClick()
         CopyRoomTables();
         FillRoomList();
         SeatObj.ResetExamSeating(ExamNo);
-        SelectRow(re_obj, RowAfterDelete(oldRow, re_obj.RowCount()));
+        rows_.SelectRow(re_obj, RowAfterDelete(oldRow, re_obj.RowCount()));
         ex_obj.Repaint();
     }
     RoomGridClick();

@@ -7,6 +7,7 @@
 
 #include "BaseForm.h"
 #include "ExamObj.h"
+#include "QuietRows.h"
 #include "ViewObj.h"
 
 class QAction;
@@ -109,15 +110,9 @@ private:
     void FillRoomList();
     // Every slot's table renewed from its room, when no entry of the exam is seated.
     void CopyRoomTables();
-    // Refills the grid's rows, keeping the selected row where it still exists.
-    void RefreshKeepRow(TViewObj& view);
-    // Selects a row without running its click handler.
-    void SelectRow(TViewObj& view, int row);
-    // Selected record of a view, 0 when it shows no rows.
-    static int SelectedNo(const TViewObj& view);
 
     TExamObj examObj_;
-    bool quiet_ = false; // a grid's row is being set by the program
+    TQuietRows rows_;
 };
 
 // Created once (at start or first use) and kept until FreeExamForm.

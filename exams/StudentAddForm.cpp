@@ -1,21 +1,16 @@
 #include "StudentAddForm.h"
 
 #include <QCheckBox>
-#include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 
-#include <algorithm>
 #include <unordered_set>
-#include <vector>
 
 #include "DialogSeam.h"
 #include "ExamFormOwner.h"
 #include "ExamTexts.h"
+#include "ExamViews.h"
 #include "GenObj.h"
-#include "GridSetup.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
 #include "WinColor.h"
@@ -30,22 +25,10 @@ TFormOwner<TStudentAddForm>& Owner()
     return form;
 }
 
-int ClassOfStudent(int studentNo)
-{
-    const StudentType* s = StudentList.ByNo(studentNo);
-    return s != nullptr ? s->Clss : 0;
-}
-
 int LevelOfClass(int clssNo)
 {
     const ClssType* c = ClssList.ByNo(clssNo);
     return c != nullptr ? c->level : 0;
-}
-
-int Selected(const TViewObj& view)
-{
-    const int row = view.Row();
-    return (view.HasRows > 0 && row >= 1 && row <= view.HasRows) ? view.Items[row] : 0;
 }
 
 } // namespace
@@ -63,34 +46,16 @@ TStudentAddForm::TStudentAddForm(QWidget* parent) : TBaseForm(parent)
     pal.setColor(QPalette::Window, WinColor(clSilver));
     setPalette(pal);
 
-    struct Column {
-        TViewObj& view;
-        QTableView*& grid;
-        const char* name;
-        int x, w;
-        std::vector<int> widths;
-    };
-    for (const Column& c : {Column{lv_obj, LevelGrid, "LevelGrid", 5, 120, {95}},
-                            Column{cl_obj, ClssGrid, "ClssGrid", 130, 120, {95}},
-                            Column{le_obj, LessonGrid, "LessonGrid", 255, 245, {25, 195}},
-                            Column{cm_obj, CommonGrid, "CommonGrid", 505, 300, {55, 185, 30}}}) {
-        c.grid = new QTableView(this);
-        c.grid->setObjectName(QString::fromLatin1(c.name));
-        c.grid->setGeometry(c.x, 5, c.w, 420);
-        c.view.Bind(c.grid, static_cast<int>(c.widths.size()));
-        SetupGrid(c.grid, 8);
-        for (std::size_t k = 0; k < c.widths.size(); ++k) c.grid->setColumnWidth(static_cast<int>(k), c.widths[k]);
-    }
+    AddGridColumns(this, 5, 420,
+                   {{lv_obj, LevelGrid, "LevelGrid", nullptr, 5, 120, {95}},
+                    {cl_obj, ClssGrid, "ClssGrid", nullptr, 130, 120, {95}},
+                    {le_obj, LessonGrid, "LessonGrid", nullptr, 255, 245, {25, 195}},
+                    {cm_obj, CommonGrid, "CommonGrid", nullptr, 505, 300, {55, 185, 30}}});
     InitViews();
 
-    const auto onRow = [this](QTableView* grid, void (TStudentAddForm::*click)()) {
-        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, click] {
-            if (!quiet_) Guarded(this, [&] { (this->*click)(); });
-        });
-    };
-    onRow(LevelGrid, &TStudentAddForm::LevelGridClick);
-    onRow(ClssGrid, &TStudentAddForm::ClssGridClick);
-    onRow(LessonGrid, &TStudentAddForm::LessonGridClick);
+    rows_.OnRowChange(this, LevelGrid, &TStudentAddForm::LevelGridClick);
+    rows_.OnRowChange(this, ClssGrid, &TStudentAddForm::ClssGridClick);
+    rows_.OnRowChange(this, LessonGrid, &TStudentAddForm::LessonGridClick);
     connect(CommonGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         Guarded(this, [&] { CommonGridDblClick(index.row() + 1); });
     });
@@ -135,15 +100,6 @@ void TStudentAddForm::InitViews()
     cm_obj.ColKind = {2, 3, 4};
 }
 
-void TStudentAddForm::Refresh(TViewObj& view)
-{
-    const int row = view.Row();
-    quiet_ = true;
-    view.Refresh();
-    view.SetRow(std::clamp(row, 1, std::max(1, view.RowCount() - 1)));
-    quiet_ = false;
-}
-
 void TStudentAddForm::FormActivate()
 {
     InitViews();
@@ -161,7 +117,7 @@ void TStudentAddForm::FillLevels()
         lv_obj.Items[++n] = l.No;
     }
     lv_obj.HasRows = n;
-    Refresh(lv_obj);
+    rows_.RefreshKeepRow(lv_obj);
 }
 
 void TStudentAddForm::FillClasses()
@@ -172,7 +128,7 @@ void TStudentAddForm::FillClasses()
         if (c.level == LevelNo) cl_obj.Items[++n] = c.No;
     }
     cl_obj.HasRows = n;
-    Refresh(cl_obj);
+    rows_.RefreshKeepRow(cl_obj);
 }
 
 void TStudentAddForm::FillLessons()
@@ -186,7 +142,7 @@ void TStudentAddForm::FillLessons()
         if (taken.count(l.No) > 0) le_obj.Items[++n] = l.No;
     }
     le_obj.HasRows = n;
-    Refresh(le_obj);
+    rows_.RefreshKeepRow(le_obj);
 }
 
 void TStudentAddForm::FillCommons()
@@ -197,28 +153,28 @@ void TStudentAddForm::FillCommons()
         if (c.le == LessonNo && StudentList.Has(c.st) && ClassOfStudent(c.st) == ClssNo) cm_obj.Items[++n] = c.No;
     }
     cm_obj.HasRows = n;
-    Refresh(cm_obj);
+    rows_.RefreshKeepRow(cm_obj);
 }
 
 void TStudentAddForm::LevelGridClick()
 {
-    LevelNo = Selected(lv_obj);
+    LevelNo = SelectedNo(lv_obj);
     FillClasses();
     FillLessons();
-    ClssNo = Selected(cl_obj);
-    LessonNo = Selected(le_obj);
+    ClssNo = SelectedNo(cl_obj);
+    LessonNo = SelectedNo(le_obj);
     FillCommons();
 }
 
 void TStudentAddForm::ClssGridClick()
 {
-    ClssNo = Selected(cl_obj);
+    ClssNo = SelectedNo(cl_obj);
     FillCommons();
 }
 
 void TStudentAddForm::LessonGridClick()
 {
-    LessonNo = Selected(le_obj);
+    LessonNo = SelectedNo(le_obj);
     FillCommons();
 }
 

@@ -6,6 +6,7 @@
 // only in the selected class) into exam ExamNo, one entry per student.
 
 #include "BaseForm.h"
+#include "QuietRows.h"
 #include "ViewObj.h"
 
 class QCheckBox;
@@ -50,9 +51,8 @@ private:
     void FillClasses();
     void FillLessons();
     void FillCommons();
-    void Refresh(TViewObj& view);
 
-    bool quiet_ = false;
+    TQuietRows rows_;
 };
 
 // Created once (at start or first use) and kept until FreeStudentAddForm.

@@ -18,6 +18,7 @@
 #include "DelObj.h"
 #include "DialogSeam.h"
 #include "ExStUpForm.h"
+#include "ExamViews.h"
 #include "Functions.h"
 #include "GenObj.h"
 #include "GridRows.h"
@@ -38,16 +39,6 @@ TTableForm* TableForm = nullptr;
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-QLabel* Caption(QWidget* parent, const QString& text, int x, int y, int w)
-{
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(x, y, w, 18);
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
-    return label;
-}
 
 QLabel* CountBox(QWidget* parent, const char* name, int x, int y)
 {
@@ -81,8 +72,8 @@ TTableForm::TTableForm(QWidget* parent) : TBaseForm(parent)
     host_ = new TWorkbenchRunHost(this);
     runner_ = std::make_unique<TSeatRunner>(*host_);
 
-    Caption(this, QStringLiteral("SINAVLAR"), 5, 6, 120);
-    Caption(this, QStringLiteral("SALONLAR"), 300, 6, 110);
+    GridCaption(this, QStringLiteral("SINAVLAR"), 5, 6, 120);
+    GridCaption(this, QStringLiteral("SALONLAR"), 300, 6, 110);
 
     auto makeGrid = [this](const char* name, int x, int y, int w, int h) {
         auto* grid = new QTableView(this);
