@@ -132,17 +132,7 @@ void TRecordEditForm::FormActivate()
 
 bool TRecordEditForm::FormKeyDown(QKeyEvent& event)
 {
-    switch (event.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (OkBtn->isEnabled()) OkBtnClick();
-        return true;
-    case Qt::Key_Escape:
-        CancelBtnClick();
-        return true;
-    default:
-        return false;
-    }
+    return OkCancelKeyDown(event, *OkBtn, [this] { OkBtnClick(); }, [this] { CancelBtnClick(); });
 }
 
 bool TRecordEditForm::eventFilter(QObject* watched, QEvent* event)

@@ -1,5 +1,6 @@
 #include "BaseForm.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QShowEvent>
 
@@ -65,6 +66,22 @@ bool TBaseForm::eventFilter(QObject* watched, QEvent* event)
         if (handled) return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool TBaseForm::OkCancelKeyDown(const QKeyEvent& event, const QAbstractButton& ok, const std::function<void()>& onOk,
+                                const std::function<void()>& onCancel)
+{
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (ok.isEnabled()) onOk();
+        return true;
+    case Qt::Key_Escape:
+        onCancel();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TBaseForm::WatchChildren()

@@ -11,6 +11,9 @@
 
 #include <QDialog>
 
+#include <functional>
+
+class QAbstractButton;
 class QKeyEvent;
 
 class TBaseForm : public QDialog {
@@ -34,6 +37,10 @@ protected:
     virtual void FormActivate() {}
     virtual bool FormKeyDown(QKeyEvent& event) { return false; }
     virtual int FormClose(int result) { return result; }
+    // FormKeyDown of a dialog with OK and Cancel: Enter runs onOk while ok is enabled,
+    // Esc runs onCancel; both keys are taken either way, every other key is left.
+    static bool OkCancelKeyDown(const QKeyEvent& event, const QAbstractButton& ok, const std::function<void()>& onOk,
+                                const std::function<void()>& onCancel);
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,6 +1,5 @@
 #include "WarningForm.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -125,18 +124,8 @@ void TWarningForm::CancelBtnClick() { SetModalResult(mrCancel); }
 
 bool TWarningForm::FormKeyDown(QKeyEvent& event)
 {
-    switch (event.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (OkBtn->isEnabled()) OkBtnClick();
-        return true;
-    case Qt::Key_Escape:
-        // Also while Cancel is disabled: the caller of ShowWarning ignores the result.
-        CancelBtnClick();
-        return true;
-    default:
-        return false;
-    }
+    // Esc cancels also while Cancel is disabled: the caller of ShowWarning ignores the result.
+    return OkCancelKeyDown(event, *OkBtn, [this] { OkBtnClick(); }, [this] { CancelBtnClick(); });
 }
 
 TWarningForm& CreateWarningForm()
