@@ -123,19 +123,17 @@ void TSeatPlacer::TryRoomSeats()
         // Nothing else runs until this visit ends, so the switches and the
         // quota read once hold for every seat of it.
         const TSeatRules rules(*session, slot, classId, groupId, sex, quota);
-        if (rules.OverQuota()) {
-            WorkCounters.RuleChecks += freeSeats; // every seat fails the quota
+        if (rules.NoSeatPasses()) {
+            WorkCounters.RuleChecks += freeSeats; // every seat is tested and fails
             return;
         }
-        const std::uint64_t* free = session->FreeBoard(slot);
-        const int last = TSeatSession::SeatBit(record->TB_[slot - 1].Rows(), MaxTableSize) >> 6;
-        for (int w = 0; w <= last; ++w)
-            for (std::uint64_t bits = free[w]; bits != 0; bits &= bits - 1) {
-                const int bit = w * 64 + std::countr_zero(bits);
-                const int r = TSeatSession::BitRow(bit);
-                const int c = TSeatSession::BitCol(bit);
+        const TSeatSession::TBoardRow* free = session->FreeBoard(slot);
+        const int rows = record->TB_[slot - 1].Rows();
+        for (int r = 1; r <= rows; ++r)
+            for (TSeatSession::TBoardRow bits = free[r]; bits != 0; bits &= bits - 1) {
+                const int c = std::countr_zero(bits) - 1;
                 ++WorkCounters.RuleChecks;
-                if (rules.Passes(r, c)) {
+                if (rules.NeighboursAllow(r, c)) {
                     row = r;
                     column = c;
                     if (seat_primitives::Place(*session, slot, entry, r, c)) done = true;
@@ -196,19 +194,18 @@ void TSeatPlacer::RepairSeat()
     if (session->MuteCount() == 0) {
         // Every occupant is on the class and group boards: the seat and its
         // neighbours are read from them at once.
-        const TSeatSession::TWindowAt at(r, c);
-        const std::uint64_t conflicting =
-            at.Read(session->ClassBoard(slot, classId)) | at.Read(session->GroupBoard(slot, groupId));
-        if ((at.Read(session->OccupiedBoard(slot)) & TSeatRules::Seat) != 0) {
+        const TSeatSession::TBoardRow* cls = session->ClassBoard(slot, classId) + r;
+        const TSeatSession::TBoardRow* grp = session->GroupBoard(slot, groupId) + r;
+        const TSeatSession::TBoardRow conflicting[3] = {cls[-1] | grp[-1], cls[0] | grp[0], cls[1] | grp[1]};
+        if ((session->OccupiedBoard(slot)[r] & TSeatSession::ColBit(c)) != 0) {
             record_(r, c);
-            if ((conflicting & TSeatRules::Seat) != 0) return;
+            if ((conflicting[1] & TSeatSession::ColBit(c)) != 0) return;
         }
-        if ((conflicting & TSeatRules::Around) != 0)
+        if ((conflicting[0] | conflicting[1] | conflicting[2]) != 0)
             for (const auto& d : around) {
                 const int rr = r + d[0];
                 const int cc = c + d[1];
-                if ((conflicting & (TSeatRules::One << TSeatSession::WindowBit(d[0], d[1]))) != 0 &&
-                    tb.MV[rr - 1][cc - 1] != 0)
+                if ((conflicting[1 + d[0]] & TSeatSession::ColBit(cc)) != 0 && tb.MV[rr - 1][cc - 1] != 0)
                     record_(rr, cc);
             }
     } else {

@@ -5,6 +5,7 @@
 // two nothing may run but the engine itself: no window message is processed
 // and no seat of the slot changes.
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -13,9 +14,11 @@
 
 class TSeatRules {
 public:
+    using TBoardRow = TSeatSession::TBoardRow;
+
     // The entry's class and (level, lesson) group ids, its sex key and class quota.
     TSeatRules(const TSeatSession& session, int slot, int classId, int groupId, Int32 sex, int quota)
-        : session_(session), table_(session.Exam().TB_[slot - 1]), masks_(CurrentMasks(table_.B)),
+        : session_(session), table_(session.Exam().TB_[slot - 1]), masks_(&CurrentMasks(table_.B)),
           classBoard_(session.ClassBoard(slot, classId)), groupBoard_(session.GroupBoard(slot, groupId)),
           occupiedBoard_(session.OccupiedBoard(slot)), sex_(sex),
           // The entry itself is not counted yet, so a room may end at quota + 1.
@@ -23,62 +26,57 @@ public:
     {
     }
 
-    // The class quota of the room is exceeded: no seat of it passes.
-    bool OverQuota() const { return overQuota_; }
+    // No seat of the room can pass: the class quota is exceeded, or the room
+    // is neither single nor pair seating.
+    bool NoSeatPasses() const { return overQuota_ || !masks_->seatable; }
 
     // True when the entry may take the empty seat (row, col) inside the room.
-    bool Passes(int row, int col) const
+    bool Passes(int row, int col) const { return !NoSeatPasses() && NeighboursAllow(row, col); }
+
+    // The neighbour rules (same class, same group, the desk mate's sex) for the
+    // empty seat (row, col) inside the room.
+    bool NeighboursAllow(int row, int col) const
     {
-        // The seat's neighbourhood on the boards; seats outside the room are
+        // The rows in front, of and behind the seat; seats outside the room are
         // clear. The tests are combined without branching: the rules are a
         // pure function, so their order does not change the answer.
-        const TSeatSession::TWindowAt at(row, col);
-        const std::uint64_t sameClass = at.Read(classBoard_);
-        const std::uint64_t sameGroup = at.Read(groupBoard_);
-        const std::uint64_t vacant = ~at.Read(occupiedBoard_);
-
-        // Desk mates of the same sex: the mate is the seat of the same desk.
-        if (masks_.sameSex && !MateSexMatches(row, col)) return false;
-
-        const int odd = col & 1;
+        const TColumnMasks& m = masks_->columns[static_cast<std::size_t>(col)];
+        const TBoardRow* c = classBoard_ + row;
+        const TBoardRow* g = groupBoard_ + row;
+        const TBoardRow group = g[0];
+        const TBoardRow frontOrBehind = g[-1] | g[1];
+        const TBoardRow vacant = ~occupiedBoard_[row];
+        const bool conflicts =
+            (((c[-1] | c[1]) & m.classFrontBehind) | (c[0] & m.classSide) | (frontOrBehind & m.groupFrontBehind) |
+             (group & m.groupSide)) != 0;
         // Beside the seat (pair seating): an empty seat hands the test on to
-        // the seat beyond it, on the right from bit 28 to 27, on the left from 24 to 25.
-        const std::uint64_t beside = ((sameGroup | (vacant & (sameGroup >> 1))) & Right) |
-                                     ((sameGroup | (vacant & (sameGroup << 1))) & Left);
-        const std::uint64_t conflicts = (sameGroup & masks_.group[odd]) | (beside & masks_.beside[odd]) |
-                                        (sameClass & masks_.sameClass);
-        return (conflicts == 0) & !overQuota_ & masks_.seatable;
+        // the seat beyond it.
+        const bool right = ((group & m.rightNear) != 0) | (((vacant & m.rightNear) != 0) & ((group & m.rightFar) != 0));
+        const bool left = ((group & m.leftNear) != 0) | (((vacant & m.leftNear) != 0) & ((group & m.leftFar) != 0));
+        if (conflicts | right | left) return false;
+        // Desk mates of the same sex: the mate is the seat of the same desk.
+        return !masks_->sameSex || MateSexMatches(row, col);
     }
 
-    // Bits of the neighbours in a board window (TSeatSession::TWindowAt).
-    static constexpr std::uint64_t One = 1;
-    static constexpr std::uint64_t FrontLeft = One << TSeatSession::WindowBit(-1, -1);
-    static constexpr std::uint64_t Front = One << TSeatSession::WindowBit(-1, 0);
-    static constexpr std::uint64_t FrontRight = One << TSeatSession::WindowBit(-1, 1);
-    static constexpr std::uint64_t Left = One << TSeatSession::WindowBit(0, -1);
-    static constexpr std::uint64_t Seat = One << TSeatSession::WindowBit(0, 0);
-    static constexpr std::uint64_t Right = One << TSeatSession::WindowBit(0, 1);
-    static constexpr std::uint64_t BehindLeft = One << TSeatSession::WindowBit(1, -1);
-    static constexpr std::uint64_t Behind = One << TSeatSession::WindowBit(1, 0);
-    static constexpr std::uint64_t BehindRight = One << TSeatSession::WindowBit(1, 1);
-    static constexpr std::uint64_t Around =
-        FrontLeft | Front | FrontRight | Left | Right | BehindLeft | Behind | BehindRight;
-
 private:
-    // What the switches make of a seat's neighbours, for one seating kind.
+    // What the switches make of the neighbours of a seat in one column, as
+    // bits of the board rows: same-class and same-group neighbours that fail
+    // the seat, in front and behind (one mask for both rows) and beside; and
+    // for pair seating the near and far seats of the beside test, when active.
+    struct TColumnMasks {
+        TBoardRow classFrontBehind, classSide, groupFrontBehind, groupSide;
+        TBoardRow rightNear, rightFar, leftNear, leftFar;
+    };
     struct TMasks {
-        std::uint64_t sameClass; // same-class neighbours that fail the seat
-        std::uint64_t group[2];  // same-group neighbours that fail it, by column parity
-        std::uint64_t beside[2]; // sides where the beside test applies, by column parity
+        std::array<TColumnMasks, MaxTableSize + 1> columns; // [1..20]
         bool sameSex;
         bool seatable; // single or pair seating
     };
-    // The switch bytes the masks were made from.
+    // The switch bytes the masks were made from: the eight neighbour switches
+    // (one after the other in the record), and the class and sex switches.
     struct TKey {
-        std::uint8_t neighbours[8];
-        std::uint8_t separate;
-        std::uint8_t sameSex;
-        bool operator==(const TKey&) const = default;
+        std::uint64_t neighbours;
+        std::uint16_t others;
     };
 
     // The masks for the switches now in OptionRec: they are read at every
@@ -86,10 +84,9 @@ private:
     static const TMasks& CurrentMasks(Int32 seating)
     {
         TKey key{};
-        std::memcpy(key.neighbours, &OptionRec.AllowSingleSide, sizeof key.neighbours);
-        key.separate = OptionRec.SeparateClasses;
-        key.sameSex = OptionRec.SameSexMates;
-        if (!(key == cacheKey_) || !cacheValid_) {
+        std::memcpy(&key.neighbours, &OptionRec.AllowSingleSide, sizeof key.neighbours);
+        key.others = static_cast<std::uint16_t>(OptionRec.SeparateClasses | OptionRec.SameSexMates << 8);
+        if (key.neighbours != cacheKey_.neighbours || key.others != cacheKey_.others || !cacheValid_) {
             cacheKey_ = key;
             cacheValid_ = true;
             cache_[0] = MakeMasks(1);
@@ -101,50 +98,47 @@ private:
 
     static TMasks MakeMasks(Int32 seating)
     {
-        TMasks m{};
-        m.seatable = seating == 1 || seating == 2;
-        m.sameSex = SwitchOn(OptionRec.SameSexMates) && seating != 1;
-        // No student of the same class on any of the eight neighbouring seats.
-        if (SwitchOn(OptionRec.SeparateClasses)) m.sameClass = Around;
-        // A neighbour rule is active where its switch does not allow the neighbour.
-        if (seating == 1) {
-            std::uint64_t g = 0;
-            if (!SwitchOn(OptionRec.AllowSingleFrontBack)) g |= Front | Behind;
-            if (!SwitchOn(OptionRec.AllowSingleSide)) g |= Left | Right;
-            if (!SwitchOn(OptionRec.AllowSingleDiagonal)) g |= FrontLeft | FrontRight | BehindRight | BehindLeft;
-            m.group[0] = m.group[1] = g;
-        } else if (seating == 2) {
-            // [1] an odd column, the left seat of its desk: the mate is on the right.
-            // [0] an even column, the right seat: the mate is on the left.
-            for (int odd = 0; odd <= 1; ++odd) {
-                const std::uint64_t mateSide = odd != 0 ? FrontRight | BehindRight : FrontLeft | BehindLeft;
-                const std::uint64_t aisleSide = odd != 0 ? FrontLeft | BehindLeft : FrontRight | BehindRight;
-                std::uint64_t g = 0;
-                if (!SwitchOn(OptionRec.AllowPairFrontBack)) g |= Front | Behind;
-                if (!SwitchOn(OptionRec.AllowPairMateDiagonal)) g |= mateSide;
-                if (!SwitchOn(OptionRec.AllowPairAcrossDiagonal)) g |= aisleSide;
-                m.group[odd] = g;
-                std::uint64_t b = 0;
-                if (!SwitchOn(OptionRec.AllowPairMate)) b |= odd != 0 ? Right : Left;
-                if (!SwitchOn(OptionRec.AllowPairAcross)) b |= odd != 0 ? Left : Right;
-                m.beside[odd] = b;
+        using S = TSeatSession;
+        TMasks t{};
+        t.seatable = seating == 1 || seating == 2;
+        t.sameSex = SwitchOn(OptionRec.SameSexMates) && seating != 1;
+        const bool separate = SwitchOn(OptionRec.SeparateClasses);
+        for (int c = 1; c <= MaxTableSize; ++c) {
+            TColumnMasks& m = t.columns[static_cast<std::size_t>(c)];
+            const TBoardRow sides = S::ColBit(c - 1) | S::ColBit(c + 1);
+            // No student of the same class on any of the eight neighbouring seats.
+            if (separate) {
+                m.classFrontBehind = sides | S::ColBit(c);
+                m.classSide = sides;
+            }
+            // A neighbour rule is active where its switch does not allow the neighbour.
+            if (seating == 1) {
+                if (!SwitchOn(OptionRec.AllowSingleFrontBack)) m.groupFrontBehind |= S::ColBit(c);
+                if (!SwitchOn(OptionRec.AllowSingleDiagonal)) m.groupFrontBehind |= sides;
+                if (!SwitchOn(OptionRec.AllowSingleSide)) m.groupSide = sides;
+            } else if (seating == 2) {
+                // An odd column is the left seat of its desk: the mate is on the right.
+                const int mate = c % 2 == 1 ? 1 : -1;
+                if (!SwitchOn(OptionRec.AllowPairFrontBack)) m.groupFrontBehind |= S::ColBit(c);
+                if (!SwitchOn(OptionRec.AllowPairMateDiagonal)) m.groupFrontBehind |= S::ColBit(c + mate);
+                if (!SwitchOn(OptionRec.AllowPairAcrossDiagonal)) m.groupFrontBehind |= S::ColBit(c - mate);
+                const bool mateSide = !SwitchOn(OptionRec.AllowPairMate);
+                const bool aisleSide = !SwitchOn(OptionRec.AllowPairAcross);
+                if (mate == 1 ? mateSide : aisleSide) {
+                    m.rightNear = S::ColBit(c + 1);
+                    m.rightFar = S::ColBit(c + 2);
+                }
+                if (mate == 1 ? aisleSide : mateSide) {
+                    m.leftNear = S::ColBit(c - 1);
+                    m.leftFar = S::ColBit(c - 2);
+                }
             }
         }
-        return m;
+        return t;
     }
 
-    bool MateSexMatches(int row, int col) const
-    {
-        int mate = 0;
-        if (col % 2 == 1) {
-            if (col < table_.Cols()) mate = col + 1;
-        } else if (col > 1) {
-            mate = col - 1;
-        }
-        if (mate == 0) return true;
-        const Int32 other = session_.Info(table_.ST[row - 1][mate - 1]).RuleSex;
-        return other < 0 || other == sex_;
-    }
+    // Out of line: rarely asked, and it keeps the seat test small.
+    bool MateSexMatches(int row, int col) const;
 
     inline static TKey cacheKey_{};
     inline static bool cacheValid_ = false;
@@ -152,10 +146,10 @@ private:
 
     const TSeatSession& session_;
     const TableType& table_;
-    TMasks masks_;
-    const std::uint64_t* classBoard_;
-    const std::uint64_t* groupBoard_;
-    const std::uint64_t* occupiedBoard_;
+    const TMasks* masks_; // the switches cannot change while the rules are asked
+    const TBoardRow* classBoard_;
+    const TBoardRow* groupBoard_;
+    const TBoardRow* occupiedBoard_;
     Int32 sex_;
     bool overQuota_;
 };

@@ -1,5 +1,6 @@
 #include "SeatSession.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -68,6 +69,9 @@ TSeatSession::TSeatSession(int examNo) : previous_(active_), examNo_(examNo), ex
         }
     }
     groups_ = static_cast<int>(groupIds.size());
+    int rows = 0;
+    for (int s = 1; s <= slots_; ++s) rows = std::max(rows, ex.TB_[s - 1].Rows());
+    boardRows_ = rows + 2;
     TCounts counts = CountRooms();
     occupied_ = counts.occupied;
     freeCount_ = counts.freeCount;
@@ -82,33 +86,28 @@ TSeatSession::TCounts TSeatSession::CountRooms() const
 {
     TCounts k;
     k.slotClass.assign(static_cast<std::size_t>(slots_) * classNo_.size(), 0);
-    k.boards.assign(static_cast<std::size_t>(slots_) * static_cast<std::size_t>(BoardsPerSlot()) * BoardWords, 0);
-    auto set = [&](int slot, int board, int bit) {
-        k.boards[(static_cast<std::size_t>(slot - 1) * static_cast<std::size_t>(BoardsPerSlot()) +
-                  static_cast<std::size_t>(board)) *
-                     BoardWords +
-                 static_cast<std::size_t>(bit >> 6)] |= std::uint64_t{1} << (bit & 63);
-    };
+    const std::size_t kinds = 2 + classNo_.size() + static_cast<std::size_t>(groups_);
+    k.boards.assign(kinds * static_cast<std::size_t>(slots_) * static_cast<std::size_t>(boardRows_), 0);
+    auto set = [&](int slot, int kind, int row, int col) { k.boards[BoardAt(slot, kind) + row] |= ColBit(col); };
     for (int s = 1; s <= slots_; ++s) {
         const TableType& tb = exam_->TB_[s - 1];
         for (int r = 1; r <= tb.Rows(); ++r)
             for (int c = 1; c <= tb.Cols(); ++c) {
                 const Int32 o = tb.ST[r - 1][c - 1];
-                const int bit = SeatBit(r, c);
                 if (o == 0) {
                     if (tb.MV[r - 1][c - 1] != 0) {
-                        set(s, 0, bit);
+                        set(s, 0, r, c);
                         ++k.freeCount[static_cast<std::size_t>(s)];
                     }
                     continue;
                 }
                 ++k.occupied[static_cast<std::size_t>(s)];
-                set(s, 1, bit);
+                set(s, 1, r, c);
                 const TEntryInfo& inf = info_[static_cast<std::size_t>(o)];
                 if (inf.RuleClass >= 0) {
-                    ++k.slotClass[static_cast<std::size_t>((s - 1) * ClassCount() + inf.RuleClass)];
-                    set(s, 2 + inf.RuleClass, bit);
-                    set(s, 2 + ClassCount() + inf.RuleGroup, bit);
+                    ++k.slotClass[static_cast<std::size_t>(inf.RuleClass * slots_ + s - 1)];
+                    set(s, 2 + inf.RuleClass, r, c);
+                    set(s, 2 + ClassCount() + inf.RuleGroup, r, c);
                 }
             }
     }

@@ -29,31 +29,14 @@ public:
         Int32 Group;     // (level, lesson) id whatever the student No
     };
 
-    // A seat board holds one bit per seat of a slot, seat (row, col) at bit
-    // row * BoardStride + col + 1. Rows 0 and 21 and the columns beside
-    // 1..20 stay clear, so a window around any seat reads nothing from
-    // outside the room, and the bits in rising order are the seats in
-    // row-major order. Only seats inside the room's rows and columns are set.
-    static constexpr int BoardStride = 24;
-    static constexpr int BoardWords = ((MaxTableSize + 2) * BoardStride + 63) / 64;
-    static int SeatBit(int row, int col) { return row * BoardStride + col + 1; }
-    static int BitRow(int bit) { return bit / BoardStride; }
-    static int BitCol(int bit) { return bit % BoardStride - 1; }
-    // 64 bits of a board from the seat two columns left of (row - 1, col):
-    // rows row - 1, row and row + 1 at bits 0, 24 and 48, each from column
-    // col - 2 to col + 2; WindowBit gives the bit of a neighbour.
-    struct TWindowAt {
-        TWindowAt(int row, int col) : word(SeatBit(row - 1, col - 2) >> 6), shift(SeatBit(row - 1, col - 2) & 63) {}
-        std::uint64_t Read(const std::uint64_t* board) const
-        {
-            // The second word is shifted in two steps, so a shift of 0 takes nothing from it.
-            return (board[word] >> shift) | ((board[word + 1] << 1) << (63 - shift));
-        }
-        int word;
-        int shift;
-    };
-    static std::uint64_t Window(const std::uint64_t* board, int row, int col) { return TWindowAt(row, col).Read(board); }
-    static constexpr int WindowBit(int dRow, int dCol) { return (dRow + 1) * BoardStride + dCol + 2; }
+    // A seat board holds one 32-bit word per row of a slot, rows 0 to the
+    // deepest room's rows + 1; seat (row, col) is bit col + 1 of word row.
+    // Row 0, the last row and the columns beside 1..20 stay clear, so the
+    // neighbours of any seat are read without testing the room's edges. Only
+    // seats inside the room's rows and columns are set.
+    using TBoardRow = std::uint32_t;
+    static constexpr TBoardRow ColBit(int col) { return TBoardRow{1} << (col + 1); }
+    static constexpr TBoardRow RoomCols(int cols) { return ((TBoardRow{1} << cols) - 1) << 2; }
 
     // Opens a session on the exam and makes it the active one. Throws
     // std::invalid_argument for an absent exam and std::out_of_range when a
@@ -88,17 +71,17 @@ public:
     // Students of the class seated in the slot's room (cells inside its rows and columns).
     int SlotClassCount(int slot, int classId) const
     {
-        return slotClass_[static_cast<std::size_t>((slot - 1) * ClassCount() + classId)];
+        return slotClass_[static_cast<std::size_t>(classId * slots_ + slot - 1)];
     }
     int Occupied(int slot) const { return occupied_[static_cast<std::size_t>(slot)]; }
     int FreeCount(int slot) const { return freeCount_[static_cast<std::size_t>(slot)]; }
 
     // Boards of a slot: free usable seats, occupied seats, and the seats of the
     // students (with a student No above 0) of one class and of one group.
-    const std::uint64_t* FreeBoard(int slot) const { return Board(slot, 0); }
-    const std::uint64_t* OccupiedBoard(int slot) const { return Board(slot, 1); }
-    const std::uint64_t* ClassBoard(int slot, int classId) const { return Board(slot, 2 + classId); }
-    const std::uint64_t* GroupBoard(int slot, int groupId) const { return Board(slot, 2 + ClassCount() + groupId); }
+    const TBoardRow* FreeBoard(int slot) const { return Board(slot, 0); }
+    const TBoardRow* OccupiedBoard(int slot) const { return Board(slot, 1); }
+    const TBoardRow* ClassBoard(int slot, int classId) const { return Board(slot, 2 + classId); }
+    const TBoardRow* GroupBoard(int slot, int groupId) const { return Board(slot, 2 + ClassCount() + groupId); }
 
     // Fills SeatObj.RoomOrder by the same exchange procedure as SortExamRooms,
     // comparing the kept occupancy counts.
@@ -109,31 +92,31 @@ public:
     void CellChanged(int slot, int row, int col, Int32 before, Int32 after, bool usable)
     {
         if (before == after) return;
-        const int bit = SeatBit(row, col);
-        const std::size_t word = static_cast<std::size_t>(bit >> 6);
-        const std::uint64_t mask = std::uint64_t{1} << (bit & 63);
-        std::uint64_t* boards = Board(slot, 0);
-        Int32* classCounts = &slotClass_[static_cast<std::size_t>((slot - 1) * ClassCount())];
-        auto flip = [&](int k) { boards[static_cast<std::size_t>(k) * BoardWords + word] ^= mask; };
+        const TBoardRow bit = ColBit(col);
+        // The cell's row in the slot's board of each kind, kinds lying kindStride apart.
+        TBoardRow* cell = Board(slot, 0) + row;
+        const std::size_t kindStride = static_cast<std::size_t>(slots_) * static_cast<std::size_t>(boardRows_);
+        Int32* classCounts = &slotClass_[static_cast<std::size_t>(slot - 1)];
         // A board's bit is set exactly when the cell's occupant belongs to it:
         // the old occupant's bits go off, the new one's on.
         for (const Int32 e : {before, after}) {
             if (e == 0) continue;
-            flip(1);
+            cell[kindStride] ^= bit; // occupied
             const TEntryInfo& inf = info_[static_cast<std::size_t>(e)];
             if (inf.RuleClass >= 0) {
-                classCounts[inf.RuleClass] += e == after ? 1 : -1;
-                flip(2 + inf.RuleClass);
-                flip(2 + ClassCount() + inf.RuleGroup);
+                classCounts[static_cast<std::size_t>(inf.RuleClass) * static_cast<std::size_t>(slots_)] +=
+                    e == after ? 1 : -1;
+                cell[static_cast<std::size_t>(2 + inf.RuleClass) * kindStride] ^= bit;
+                cell[static_cast<std::size_t>(2 + ClassCount() + inf.RuleGroup) * kindStride] ^= bit;
             }
         }
         occupied_[static_cast<std::size_t>(slot)] += (after != 0) - (before != 0);
-        if (usable) SetFree(slot, bit, after == 0);
+        if (usable) SetFree(slot, row, col, after == 0);
     }
     // The usable flag of a cell inside the slot's room was turned over.
     void FlagChanged(int slot, int row, int col, Int32 occupant, bool usableNow)
     {
-        if (occupant == 0) SetFree(slot, SeatBit(row, col), usableNow);
+        if (occupant == 0) SetFree(slot, row, col, usableNow);
     }
 
     // Recounts everything from the record and compares; for tests.
@@ -144,29 +127,24 @@ private:
         std::array<Int32, MaxRoomSlots + 1> occupied{};
         std::array<Int32, MaxRoomSlots + 1> freeCount{};
         std::vector<Int32> slotClass;
-        std::vector<std::uint64_t> boards;
+        std::vector<TBoardRow> boards;
         bool operator==(const TCounts&) const = default;
     };
 
-    int BoardsPerSlot() const { return 2 + ClassCount() + groups_; }
-    const std::uint64_t* Board(int slot, int k) const
+    // Boards of one kind lie side by side for all slots: an attempt trying room
+    // after room reads its class's boards from one place.
+    std::size_t BoardAt(int slot, int kind) const
     {
-        return &boards_[(static_cast<std::size_t>(slot - 1) * static_cast<std::size_t>(BoardsPerSlot()) +
-                         static_cast<std::size_t>(k)) *
-                        BoardWords];
+        return (static_cast<std::size_t>(kind) * static_cast<std::size_t>(slots_) + static_cast<std::size_t>(slot - 1)) *
+               static_cast<std::size_t>(boardRows_);
     }
-    std::uint64_t* Board(int slot, int k)
+    const TBoardRow* Board(int slot, int kind) const { return &boards_[BoardAt(slot, kind)]; }
+    TBoardRow* Board(int slot, int kind) { return &boards_[BoardAt(slot, kind)]; }
+    void SetFree(int slot, int row, int col, bool on)
     {
-        return &boards_[(static_cast<std::size_t>(slot - 1) * static_cast<std::size_t>(BoardsPerSlot()) +
-                         static_cast<std::size_t>(k)) *
-                        BoardWords];
-    }
-    void SetFree(int slot, int bit, bool on)
-    {
-        std::uint64_t& w = Board(slot, 0)[bit >> 6];
-        const std::uint64_t mask = std::uint64_t{1} << (bit & 63);
-        if (((w & mask) != 0) == on) return;
-        w ^= mask;
+        TBoardRow& w = Board(slot, 0)[row];
+        if (((w & ColBit(col)) != 0) == on) return;
+        w ^= ColBit(col);
         freeCount_[static_cast<std::size_t>(slot)] += on ? 1 : -1;
     }
     TCounts CountRooms() const;
@@ -180,13 +158,14 @@ private:
     int slots_ = 0;
     int groups_ = 0;
     int mute_ = 0;
+    int boardRows_ = 2; // rows of a board: the deepest room's rows and a clear row above and below
     std::vector<TEntryInfo> info_;
     std::vector<Int32> sex_;        // sex key of every entry's student
     std::vector<Int32> classNo_;    // class id -> class No
     std::vector<Int32> classLevel_; // class id -> level No
     std::vector<Int32> examClass_;
-    std::vector<Int32> slotClass_;
+    std::vector<Int32> slotClass_; // by class, then slot
     std::array<Int32, MaxRoomSlots + 1> occupied_{};
     std::array<Int32, MaxRoomSlots + 1> freeCount_{};
-    std::vector<std::uint64_t> boards_; // per slot: free, occupied, each class, each group
+    std::vector<TBoardRow> boards_; // free, occupied, each class, each group; each for every slot
 };
