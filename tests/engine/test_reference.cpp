@@ -16,11 +16,11 @@ namespace {
 
 using seating_harness::Driver;
 using seating_harness::RunSetup;
-using seating_schools::SchoolSpec;
+using seating_schools::SchoolShape;
 
 struct CompareCase {
     const char* name;
-    SchoolSpec school;
+    SchoolShape school;
     std::function<void(TOptionRec&)> options;
     RunSetup setup;
     std::function<void(ExamType&)> adjust; // changes to the exam before the runs
@@ -28,9 +28,9 @@ struct CompareCase {
 
 const std::function<void(TOptionRec&)> Defaults = [](TOptionRec&) {};
 
-SchoolSpec School(int entries, int rooms, int cols, int rows, int seating, unsigned seed)
+SchoolShape School(int entries, int rooms, int cols, int rows, int seating, unsigned seed)
 {
-    SchoolSpec s;
+    SchoolShape s;
     s.entries = entries;
     s.rooms = rooms;
     s.cols = cols;
@@ -40,7 +40,7 @@ SchoolSpec School(int entries, int rooms, int cols, int rows, int seating, unsig
     return s;
 }
 
-SchoolSpec With(SchoolSpec s, const std::function<void(SchoolSpec&)>& change)
+SchoolShape With(SchoolShape s, const std::function<void(SchoolShape&)>& change)
 {
     change(s);
     return s;
@@ -56,10 +56,10 @@ RunSetup Setup(Driver d = Driver::Otomat)
 const CompareCase Cases[] = {
     {"full pair rooms", School(120, 4, 6, 5, 2, 1), Defaults, Setup(), nullptr},
     {"full pair rooms, other seed", School(120, 4, 6, 5, 2, 7), Defaults, Setup(), nullptr},
-    {"single rooms with unusable seats", With(School(100, 4, 6, 5, 1, 2), [](SchoolSpec& s) { s.unusablePercent = 10; }),
+    {"single rooms with unusable seats", With(School(100, 4, 6, 5, 1, 2), [](SchoolShape& s) { s.unusablePercent = 10; }),
      Defaults, Setup(), nullptr},
     {"pair rooms, three lessons a level, same-sex mates", With(School(150, 3, 8, 7, 2, 3),
-                                                                [](SchoolSpec& s) { s.lessonsPerLevel = 3; }),
+                                                                [](SchoolShape& s) { s.lessonsPerLevel = 3; }),
      [](TOptionRec& o) { o.SameSexMates = 1; }, Setup(), nullptr},
     {"odd column count", School(90, 3, 7, 5, 2, 4), Defaults, Setup(), nullptr},
     {"single and pair rooms mixed", School(110, 4, 6, 5, 2, 5), Defaults, Setup(),
@@ -79,12 +79,12 @@ const CompareCase Cases[] = {
     {"manual mode", School(60, 3, 6, 4, 2, 9), [](TOptionRec& o) { o.AutoSettings = 0; }, Setup(), nullptr},
     {"manual mode, single rooms", School(60, 3, 6, 4, 1, 10), [](TOptionRec& o) { o.AutoSettings = 0; }, Setup(),
      nullptr},
-    {"some entries seated beforehand", With(School(110, 4, 6, 5, 2, 11), [](SchoolSpec& s) { s.seatedPercent = 30; }),
+    {"some entries seated beforehand", With(School(110, 4, 6, 5, 2, 11), [](SchoolShape& s) { s.seatedPercent = 30; }),
      Defaults, Setup(), nullptr},
     {"remaining entries without moving anyone",
-     With(School(110, 4, 6, 5, 2, 12), [](SchoolSpec& s) { s.seatedPercent = 40; }), Defaults,
+     With(School(110, 4, 6, 5, 2, 12), [](SchoolShape& s) { s.seatedPercent = 40; }), Defaults,
      Setup(Driver::Remaining), nullptr},
-    {"one entry by double-click", With(School(120, 4, 6, 5, 2, 13), [](SchoolSpec& s) { s.seatedPercent = 95; }),
+    {"one entry by double-click", With(School(120, 4, 6, 5, 2, 13), [](SchoolShape& s) { s.seatedPercent = 95; }),
      Defaults, [] {
          RunSetup r = Setup(Driver::Entry);
          r.repairBefore = true;

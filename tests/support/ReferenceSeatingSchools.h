@@ -18,7 +18,7 @@
 
 namespace seating_schools {
 
-struct SchoolSpec {
+struct SchoolShape {
     int entries = 100;        // one entry per student: the school has as many students
     int rooms = 4;
     int cols = 6;             // columns of every room
@@ -37,29 +37,29 @@ constexpr int ExamNo = 1;
 // Replaces every global list with the school and resets the options to their
 // defaults. The exam's entries are added lesson by lesson and class by class, as
 // the entry dialog adds them.
-inline void Build(const SchoolSpec& spec)
+inline void Build(const SchoolShape& shape)
 {
-    std::mt19937 rng(spec.seed);
+    std::mt19937 rng(shape.seed);
     auto below = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
 
     ClearDataLists();
     IO.DefaultOption();
 
-    const int entries = std::clamp(spec.entries, 0, MaxEntries);
-    const int classes = std::max(1, (entries + spec.classSize - 1) / spec.classSize);
-    const int perLevel = (classes + spec.levels - 1) / spec.levels;
-    const int lessons = std::max(1, spec.lessonsPerLevel);
-    for (int l = 1; l <= spec.levels; ++l) {
+    const int entries = std::clamp(shape.entries, 0, MaxEntries);
+    const int classes = std::max(1, (entries + shape.classSize - 1) / shape.classSize);
+    const int perLevel = (classes + shape.levels - 1) / shape.levels;
+    const int lessons = std::max(1, shape.lessonsPerLevel);
+    for (int l = 1; l <= shape.levels; ++l) {
         LevelType lv{};
         lv.No = l;
-        lv.MaxNo = spec.levels;
+        lv.MaxNo = shape.levels;
         lv.Color = 1;
         lv.Level.Set(std::to_string(8 + l));
         LevelList.Append(lv);
         for (int k = 1; k <= lessons; ++k) {
             LessonType le{};
             le.No = (l - 1) * lessons + k;
-            le.MaxNo = spec.levels * lessons;
+            le.MaxNo = shape.levels * lessons;
             le.Lesson.Set("DERS " + std::to_string(le.No));
             LessonList.Append(le);
         }
@@ -74,7 +74,7 @@ inline void Build(const SchoolSpec& spec)
         ClssType cl{};
         cl.No = k;
         cl.MaxNo = classes;
-        cl.level = std::min((k - 1) / perLevel + 1, spec.levels);
+        cl.level = std::min((k - 1) / perLevel + 1, shape.levels);
         cl.Clss.Set(std::to_string(8 + cl.level) + "-" + std::to_string((k - 1) % perLevel + 1));
         ClssList.Append(cl);
         // Sizes spread so that the students come out exact.
@@ -106,21 +106,21 @@ inline void Build(const SchoolSpec& spec)
         exam->LN(exam->SX) = en.lesson;
     }
 
-    for (int r = 1; r <= spec.rooms; ++r) {
+    for (int r = 1; r <= shape.rooms; ++r) {
         RoomType room{};
         room.No = r;
-        room.MaxNo = spec.rooms;
+        room.MaxNo = shape.rooms;
         room.Room.Set("SALON " + std::to_string(r));
-        room.TB.X = spec.cols;
-        room.TB.Y = spec.rows;
-        room.TB.B = spec.seating;
+        room.TB.X = shape.cols;
+        room.TB.Y = shape.rows;
+        room.TB.B = shape.seating;
         room.TB.D = 1;
-        for (int y = 1; y <= spec.rows; ++y)
-            for (int x = 1; x <= spec.cols; ++x)
-                room.TB.SetUsable(y, x, below(100) >= spec.unusablePercent);
+        for (int y = 1; y <= shape.rows; ++y)
+            for (int x = 1; x <= shape.cols; ++x)
+                room.TB.SetUsable(y, x, below(100) >= shape.unusablePercent);
         room.Cp = 0;
-        for (int y = 1; y <= spec.rows; ++y)
-            for (int x = 1; x <= spec.cols; ++x) room.Cp += room.TB.Usable(y, x) ? 1 : 0;
+        for (int y = 1; y <= shape.rows; ++y)
+            for (int x = 1; x <= shape.cols; ++x) room.Cp += room.TB.Usable(y, x) ? 1 : 0;
         RoomList.Append(room);
         ++exam->RX;
         exam->RN(exam->RX) = room.No;
@@ -128,9 +128,9 @@ inline void Build(const SchoolSpec& spec)
     }
 
     // Some entries seated beforehand, on free usable seats, as a workbench may leave them.
-    if (spec.seatedPercent > 0) {
+    if (shape.seatedPercent > 0) {
         for (int i = 1; i <= exam->SX; ++i) {
-            if (below(100) >= spec.seatedPercent) continue;
+            if (below(100) >= shape.seatedPercent) continue;
             const int slot = 1 + below(exam->RX);
             TableType& tb = exam->TB(slot);
             const int y = 1 + below(tb.Y);
