@@ -19,7 +19,7 @@ class QWidget;
 
 class TRecordFields {
 public:
-    // Builds one widget per field (named as the spec says) with its label into the layout.
+    // Builds one widget per field (named as the kind describes it) with its label into the layout.
     static std::vector<QWidget*> Build(const std::vector<FieldSpec>& specs, QWidget* parent, QFormLayout* layout);
     // Calls onChange whenever the user or the program changes the text of a field.
     static void OnChange(const std::vector<QWidget*>& fields, QObject* context, const std::function<void()>& onChange);
