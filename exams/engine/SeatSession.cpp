@@ -40,6 +40,8 @@ TSeatSession::TSeatSession(int examNo) : previous_(active_), examNo_(examNo), ex
     std::map<std::pair<Int32, Int32>, Int32> groupIds;
     std::vector<Int32> examClassByNo;
     info_.assign(static_cast<std::size_t>(entries_) + 1, TEntryInfo{-1, -1, -1, -1, -1});
+    // Ids are 16-bit: at most 5000 entries give at most 5000 classes and groups.
+    static_assert(MaxEntries <= 32767);
     sex_.assign(static_cast<std::size_t>(entries_) + 1, 256);
     for (int i = 1; i <= entries_; ++i) {
         const Int32 studentNo = ex.SN_[i - 1];
@@ -58,14 +60,14 @@ TSeatSession::TSeatSession(int examNo) : previous_(active_), examNo_(examNo), ex
         auto [git, newGroup] =
             groupIds.try_emplace(std::make_pair(levelNo, ex.LN_[i - 1]), static_cast<Int32>(groupIds.size()));
         TEntryInfo& inf = info_[static_cast<std::size_t>(i)];
-        inf.Class = cit->second;
-        inf.Group = git->second;
+        inf.Class = static_cast<std::int16_t>(cit->second);
+        inf.Group = static_cast<std::int16_t>(git->second);
         sex_[static_cast<std::size_t>(i)] = SexKey(st);
         if (studentNo <= 0) ++mute_;
         if (studentNo > 0) {
             inf.RuleClass = inf.Class;
             inf.RuleGroup = inf.Group;
-            inf.RuleSex = sex_[static_cast<std::size_t>(i)];
+            inf.RuleSex = static_cast<std::int16_t>(sex_[static_cast<std::size_t>(i)]);
         }
     }
     groups_ = static_cast<int>(groupIds.size());

@@ -21,12 +21,13 @@
 class TSeatSession {
 public:
     // Per entry index 0..SX; index 0 (an empty seat) never matches anything.
+    // Ids below 5000 and sex keys up to 256: 16 bits each keep the table small.
     struct TEntryInfo {
-        Int32 RuleClass; // class id for the rules, -1 unless the entry's student No is above 0
-        Int32 RuleGroup; // (level, lesson) id for the rules, -1 likewise
-        Int32 RuleSex;   // sex key for the rules, -1 likewise
-        Int32 Class;     // class id whatever the student No
-        Int32 Group;     // (level, lesson) id whatever the student No
+        std::int16_t RuleClass; // class id for the rules, -1 unless the entry's student No is above 0
+        std::int16_t RuleGroup; // (level, lesson) id for the rules, -1 likewise
+        std::int16_t RuleSex;   // sex key for the rules, -1 likewise
+        std::int16_t Class;     // class id whatever the student No
+        std::int16_t Group;     // (level, lesson) id whatever the student No
     };
 
     // A seat board holds one 32-bit word per row of a slot, rows 0 to the
