@@ -17,13 +17,6 @@ namespace {
 
 using namespace small_school;
 
-ExamType& Exam(int no)
-{
-    ExamType* e = ExamList.ByNo(no);
-    if (e == nullptr) throw std::runtime_error("exam missing");
-    return *e;
-}
-
 class GenObjTest : public ::testing::Test {
 protected:
     void SetUp() override

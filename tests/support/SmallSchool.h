@@ -25,6 +25,7 @@
 #include <map>
 #include <ostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,14 @@ inline void Seat(ExamType& e, int i, int slot, int row, int col)
 {
     e.TB(slot).SetSeat(row, col, i);
     e.KR(i) = slot; e.KY(i) = row; e.KX(i) = col; e.SetPT(i, true);
+}
+
+// The exam with that number; a test that asks for a missing one fails loudly.
+inline ExamType& Exam(int no)
+{
+    ExamType* e = ExamList.ByNo(no);
+    if (e == nullptr) throw std::runtime_error("exam missing");
+    return *e;
 }
 
 inline void AddMember(ExamType& e, int teacher, int lesson)
