@@ -1,4 +1,5 @@
 #include "Functions.h"
+#include "Version.h"
 
 #include <cctype>
 #include <charconv>
@@ -160,11 +161,7 @@ int CompareDateItems(std::string_view a, std::string_view b, int direction)
 
 std::string GetVersionString()
 {
-#ifdef PELORIN_VERSION
     return PELORIN_VERSION;
-#else
-    return std::string();
-#endif
 }
 
 std::string ExePath()

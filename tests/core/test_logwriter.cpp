@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Version.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
