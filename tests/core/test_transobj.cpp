@@ -1,0 +1,219 @@
+// The timetable product's files: exact offsets, the importers, and damaged files.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "CvtFiles.h"
+#include "DataSetFixture.h"
+#include "GridRows.h"
+#include "QueryObj.h"
+#include "StudentObj.h"
+#include "TransObj.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TransObjTest : public DataSetFixture {
+protected:
+    void SetUp() override
+    {
+        DataSetFixture::SetUp();
+        corvantis_ = root_.Str() + "Mirsol/Corvantis/";
+        folder_ = corvantis_ + "03/";
+        fs::create_directories(folder_);
+        TransObj.Path = folder_;
+        TransObj.ProcessMessages = nullptr;
+    }
+    void TearDown() override
+    {
+        TransObj.Path.clear();
+        CvtClssList.Assign({});
+        CvtTeacherList.Assign({});
+        CvtCommonList.Assign({});
+        DataSetFixture::TearDown();
+    }
+    void Write(const std::string& name, const std::vector<CvtRecord>& recs, const std::string& tail = {})
+    {
+        WriteCvtFile(folder_ + name, recs, tail);
+    }
+    int AddStudent(const std::string& name, int clss)
+    {
+        StudentType s{};
+        TStudentObj obj;
+        obj.InitRec(s);
+        s.Name.Set(name);
+        s.Clss = clss;
+        obj.Add(s);
+        return s.No;
+    }
+    std::vector<std::string> LevelNames() const
+    {
+        std::vector<std::string> out;
+        for (const auto& l : LevelList) out.push_back(l.Level.Get());
+        return out;
+    }
+
+    std::string corvantis_;
+    std::string folder_;
+};
+
+TEST_F(TransObjTest, TeacherScheduleEntriesLieAtTheirOffsets)
+{
+    EXPECT_EQ(CvtScheduleOffset(1, 1), 588);
+    EXPECT_EQ(CvtScheduleOffset(7, 18), 1088);
+    CvtRecord t = CvtTeacher(4, "AYŞE ÖZTÜRK", "AÖ");
+    t.Int(588, 11).Int(1088, 22).Int(512 + 4 * (18 * 6 + 3), 33);
+    const CvtTeacherRec rec = ParseCvtTeacher(t.Bytes());
+    EXPECT_EQ(rec.No, 4);
+    EXPECT_EQ(rec.Name, "AYŞE ÖZTÜRK");
+    EXPECT_EQ(rec.SName, "AÖ");
+    EXPECT_EQ(rec.Lesson(1, 1), 11);
+    EXPECT_EQ(rec.Lesson(7, 18), 22);
+    EXPECT_EQ(rec.Lesson(6, 3), 33); // a Saturday exam reads day 6
+    EXPECT_EQ(rec.Lesson(0, 1), 0);
+    EXPECT_EQ(rec.Lesson(1, 19), 0);
+    EXPECT_EQ(rec.Lesson(8, 1), 0);
+}
+
+TEST_F(TransObjTest, LevelsAndClassesFromClassNames)
+{
+    Write("clss.cvt", {CvtClss(1, "9/A"), CvtClss(2, "9/B"), CvtClss(3, "9-C"), CvtClss(4, "HAZIRLIK"),
+                       CvtClss(5, "10/A")});
+    TransObj.TransLevels();
+    EXPECT_EQ(LevelNames(), (std::vector<std::string>{"9", "", "10"}));
+    TransObj.TransClasses();
+    ASSERT_EQ(ClssList.Count(), 5);
+    EXPECT_EQ(QueryObj.LevelName(ClssList.ByNo(QueryObj.FindClssByName("9-C"))->level), "9");
+    EXPECT_EQ(QueryObj.LevelName(ClssList.ByNo(QueryObj.FindClssByName("HAZIRLIK"))->level), "");
+    EXPECT_EQ(QueryObj.LevelName(ClssList.ByNo(QueryObj.FindClssByName("10/A"))->level), "10");
+
+    // A second import gives the same lists, and classes keep their numbers (students stay).
+    const int nine_b = QueryObj.FindClssByName("9/B");
+    const int student = AddStudent("ALİ", nine_b);
+    TransObj.TransLevels();
+    TransObj.TransClasses();
+    EXPECT_EQ(LevelNames(), (std::vector<std::string>{"9", "", "10"}));
+    EXPECT_EQ(ClssList.Count(), 5);
+    EXPECT_EQ(QueryObj.ClssName(StudentList.ByNo(student)->Clss), "9/B");
+}
+
+TEST_F(TransObjTest, AssignmentsPerOccurrenceAndMissingLessonsGiveZero)
+{
+    Write("clss.cvt", {CvtClss(7, "9/A"), CvtClss(8, "9/B")});
+    Write("lesson.cvt", {CvtLesson(1, "MATEMATİK", "MAT"), CvtLesson(2, "FİZİK", "FİZ")});
+    // Record 1 lists 9/A twice; record 3 names a lesson that lesson.cvt lacks.
+    Write("common.cvt", {CvtCommon(1, 1, {7, 7}), CvtCommon(2, 2, {8}), CvtCommon(3, 99, {7})});
+    TransObj.TransLessons();
+    ASSERT_EQ(LessonList.Count(), 2);
+    TransObj.TransLevels();
+    TransObj.TransClasses();
+    const int a = AddStudent("ALİ", QueryObj.FindClssByName("9/A"));
+    const int b = AddStudent("AYŞE", QueryObj.FindClssByName("9/B"));
+    AddStudent("VELİ", 0); // no class: no assignments
+    int calls = 0;
+    TransObj.ProcessMessages = [&] { ++calls; };
+    TransObj.TransCommons();
+    EXPECT_EQ(TransObj.Count, 3);
+    std::vector<std::pair<int, int>> got;
+    for (const auto& c : CommonList) got.emplace_back(c.st, c.le);
+    const int mat = QueryObj.FindLessonByName("MATEMATİK");
+    const int fiz = QueryObj.FindLessonByName("FİZİK");
+    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{a, mat}, {a, mat}, {a, 0}, {b, fiz}}));
+    EXPECT_EQ(calls, 4);
+    EXPECT_EQ(TransObj.CvtClssName(8), "9/B");
+    EXPECT_EQ(TransObj.CvtLessonName(2), "FİZİK");
+    EXPECT_EQ(TransObj.CvtLessonName(99), "");
+}
+
+TEST_F(TransObjTest, MissingFilesReadAsEmptyAndAreNeverCreated)
+{
+    LessonType keep{};
+    keep.No = 1;
+    keep.Lesson.Set("TÜRKÇE");
+    LessonList.Append(keep);
+    LessonList.Reindex();
+    TransObj.LoadCvtClssList();
+    TransObj.LoadCvtTeacherList();
+    TransObj.LoadCvtCommonList();
+    TransObj.TransLessons();
+    EXPECT_EQ(CvtClssList.Count(), 0);
+    EXPECT_EQ(CvtTeacherList.Count(), 0);
+    EXPECT_EQ(LessonList.Count(), 1); // left unchanged
+    EXPECT_TRUE(fs::is_empty(folder_));
+
+    // Without a current timetable programme nothing is read, and the working folder stays clean.
+    const auto cwd = fs::current_path();
+    fs::current_path(root_.Path());
+    TransObj.Path.clear();
+    TransObj.LoadCvtClssList();
+    TransObj.LoadCvtTeacherList();
+    fs::current_path(cwd);
+    EXPECT_FALSE(fs::exists(root_.Path() / "clss.cvt"));
+    EXPECT_FALSE(fs::exists(root_.Path() / "teacher.cvt"));
+}
+
+TEST_F(TransObjTest, DamagedRecordsNeverReadOutsideTheirFields)
+{
+    // Length bytes beyond their fields, a class count beyond the record, numbers outside the indexes, a cut record.
+    CvtRecord clss = CvtClss(150, "9/A");
+    clss.Text(29, std::string(80, 'X'), 255);
+    CvtRecord lesson = CvtLesson(2, "KİMYA", "KİM");
+    lesson.Text(29, std::string(40, 'L'), 250).Text(60, std::string(20, 'S'), 255);
+    CvtRecord common = CvtCommon(7000, 2, {1, 2, 3});
+    common.Int(52, 100000);
+    CvtRecord negative = CvtCommon(3, 2, {});
+    negative.Int(52, -5);
+    Write("clss.cvt", {clss, CvtClss(-3, "X")}, std::string(100, '\x7f'));
+    Write("lesson.cvt", {lesson});
+    Write("common.cvt", {common, negative});
+
+    TransObj.LoadCvtClssList();
+    TransObj.IndexCvtClssList();
+    ASSERT_EQ(CvtClssList.Count(), 2);
+    EXPECT_EQ(CvtClssList.Items()[0].Name.size(), 60u);
+    EXPECT_EQ(CvtClssList.ByNo(150), &CvtClssList.Items()[0]);
+    EXPECT_EQ(CvtClssList.ByNo(-3), nullptr);
+    for (int i = 1; i <= CvtClssSName.Size(); ++i) EXPECT_TRUE(CvtClssSName[i].empty());
+
+    const CvtLessonRec l = ParseCvtLesson(lesson.Bytes());
+    EXPECT_EQ(l.Name, std::string(30, 'L'));
+    EXPECT_EQ(l.SName, std::string(12, 'S'));
+
+    TransObj.LoadCvtCommonList();
+    TransObj.IndexCvtCommonList();
+    ASSERT_EQ(CvtCommonList.Count(), 2);
+    EXPECT_EQ(CvtCommonList.Items()[0].Classes.size(), static_cast<std::size_t>(CvtMaxClasses));
+    EXPECT_TRUE(CvtCommonList.Items()[1].Classes.empty());
+    EXPECT_EQ(CvtCommonList.ByNo(7000), nullptr);
+    EXPECT_EQ(CvtCommonList.ByNo(3), &CvtCommonList.Items()[1]);
+
+    // A record cut short reads as nothing.
+    EXPECT_EQ(ParseCvtTeacher(std::string(10, '\xff')).Lesson(7, 18), 0);
+}
+
+TEST_F(TransObjTest, RoomsAndTeachersAreImportedWhole)
+{
+    Write("clss.cvt", {CvtClss(1, "11/FEN BİLİMLERİ A")});
+    Write("teacher.cvt", {CvtTeacher(1, "MEHMET ŞAHİN", "MŞ"), CvtTeacher(2, "MEHMET ŞAHİN", "MŞ")});
+    TransObj.TransRooms();
+    TransObj.TransTeachers();
+    ASSERT_EQ(RoomList.Count(), 1);
+    const RoomType& r = RoomList.At(0);
+    EXPECT_EQ(r.Room.Get(), "11/FEN BİLİMLERİ A");
+    EXPECT_EQ(r.SRoom.Get(), "11/FEN BİLİM");
+    EXPECT_EQ(r.Cp, 30);
+    EXPECT_EQ(TeacherList.Count(), 2); // no duplicate test for teachers
+    EXPECT_NE(TeacherList.ByNo(2), nullptr);
+}
+
+TEST_F(TransObjTest, CurrentProgrammeFolderIsFoundWhateverItsCase)
+{
+    fs::create_directories(root_.Path() / "Mirsol" / "Corvantis" / "07");
+    WriteCvtFile(corvantis_ + "PROG.CVT", {CvtProg(3, "2025 GÜZ", false), CvtProg(7, "2026 BAHAR", true)});
+    EXPECT_EQ(TTransObj::FindTimetableDataFolder(root_.Str() + "mirsol/CORVANTIS/"), corvantis_ + "07/");
+    EXPECT_EQ(TTransObj::FindTimetableDataFolder(root_.Str() + "elsewhere/"), "");
+}
+
+} // namespace
