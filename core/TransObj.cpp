@@ -365,6 +365,29 @@ std::string TTransObj::CvtLessonName(int no) const
     return {};
 }
 
+char32_t FoldTurkishChar(char32_t ch)
+{
+    switch (ch) {
+    case U'i': case U'I': case U'İ': case U'ı': case U'î': return U'I';
+    case U'ç': case U'Ç': return U'C';
+    case U'ğ': case U'Ğ': return U'G';
+    case U'ö': case U'Ö': return U'O';
+    case U'ş': case U'Ş': return U'S';
+    case U'ü': case U'Ü': return U'U';
+    case U'â': return U'A';
+    default: break;
+    }
+    if (ch >= U'a' && ch <= U'z') return ch - U'a' + U'A';
+    return ch;
+}
+
+std::string FoldTurkishText(const std::string& utf8)
+{
+    std::u32string text = Utf8ToU32(utf8);
+    for (char32_t& ch : text) ch = FoldTurkishChar(ch);
+    return U32ToUtf8(text);
+}
+
 std::string TTransObj::DigitsOnly(const std::string& text)
 {
     std::string out;

@@ -106,6 +106,12 @@ CvtClssRec ParseCvtClss(std::string_view rec);
 CvtTeacherRec ParseCvtTeacher(std::string_view rec);
 CvtCommonRec ParseCvtCommon(std::string_view rec);
 
+// Teacher names are matched with the timetable's whatever their case and
+// whether Turkish letters were typed: a..z to A..Z, I i İ ı î to I, Ç to C,
+// Ğ to G, Ö to O, Ş to S, Ü to U, â to A; the rest unchanged.
+char32_t FoldTurkishChar(char32_t ch);
+std::string FoldTurkishText(const std::string& utf8);
+
 class TTransObj {
 public:
     std::string Path; // folder of one timetable programme, ends with '/'

@@ -217,3 +217,17 @@ TEST_F(TransObjTest, CurrentProgrammeFolderIsFoundWhateverItsCase)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FoldTurkishText, MatchesNamesWhateverTheirCaseAndLetters)
+{
+    EXPECT_EQ(FoldTurkishText("Ayşe Öztürk"), "AYSE OZTURK");
+    EXPECT_EQ(FoldTurkishText("AYŞE ÖZTÜRK"), "AYSE OZTURK");
+    EXPECT_EQ(FoldTurkishText("ayse ozturk"), "AYSE OZTURK");
+    EXPECT_EQ(FoldTurkishText("İsmail Işık ığdır îman"), "ISMAIL ISIK IGDIR IMAN");
+    EXPECT_EQ(FoldTurkishText("Çağrı Hâlâ"), "CAGRI HALA");
+    EXPECT_EQ(FoldTurkishText("9/A-x"), "9/A-X");
+}
+
+} // namespace
