@@ -1,5 +1,6 @@
 #include "AppForms.h"
 
+#include <QLabel>
 #include <QWidget>
 
 #include <memory>
@@ -17,6 +18,7 @@
 #include "StudentAddForm.h"
 #include "StudentForm.h"
 #include "TeacherForm.h"
+#include "TranslateForm.h"
 #include "TableForm.h"
 #include "WarningForm.h"
 
@@ -56,7 +58,9 @@ void CreateAllForms()
     CreateDateChoiceForm();
     CreateExStUpForm();
     Create<TTableForm>(TableForm);
+    Create<TTranslateForm>(TranslateForm);
     WireMainForm(*MainForm);
+    WireImports();
 }
 
 void FreeAllForms()
@@ -68,6 +72,7 @@ void FreeAllForms()
     FreeExamForm();
     auto& forms = Forms();
     while (!forms.empty()) forms.pop_back();
+    TranslateForm = nullptr;
     TableForm = nullptr;
     RoomForm = nullptr;
     TeacherForm = nullptr;
@@ -90,4 +95,21 @@ void WireMainForm(TMainForm& form)
     form.SetOpener("ClLePanel", [] { return ShowModal(*RoomForm); });
     form.SetOpener("TeDisPanel", [] { return ShowModal(*ExamForm); });
     form.SetOpener("ClDisPanel", [] { return ShowModal(*TableForm); });
+}
+
+void WireImports()
+{
+    // The record dialogs' timetable import buttons: what to import by the dialog.
+    const auto timetable = [](int transNo) {
+        return [transNo] {
+            TranslateForm->trans_no = transNo;
+            if (transNo != 3 && transNo != 5) TranslateForm->Label1->clear();
+            ShowModal(*TranslateForm);
+        };
+    };
+    LessonForm->SetDataAction(timetable(1));
+    ClssForm->SetDataAction(timetable(2));
+    TeacherForm->SetDataAction(timetable(3));
+    RoomForm->SetDataAction(timetable(4));
+    CommonForm->SetDataAction(timetable(5));
 }

@@ -19,3 +19,5 @@ void CreateAllForms();
 void FreeAllForms();
 // The openers of the main window's tiles, buttons and menu items.
 void WireMainForm(TMainForm& form);
+// The record dialogs' import buttons.
+void WireImports();

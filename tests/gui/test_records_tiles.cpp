@@ -11,7 +11,11 @@
 #include "LessonForm.h"
 #include "StudentForm.h"
 #include "TeacherForm.h"
+#include "RoomForm.h"
 #include "Tile.h"
+#include "TranslateForm.h"
+
+#include <QPushButton>
 
 namespace {
 
@@ -64,4 +68,35 @@ TEST_F(RecordTilesTest, EachTileOpensItsRecordDialog)
     StudentList.Reindex();
     QTest::mouseClick(form->TeacherPanel, Qt::LeftButton); // "Öğrencilere Ders Atanması"
     EXPECT_EQ(script.Texts(DialogKind::Form).last(), "CommonForm");
+}
+
+TEST_F(RecordTilesTest, ImportButtonsOpenTheTimetableImportForTheirKind)
+{
+    TLessonForm lessons;
+    TClssForm classes;
+    TTeacherForm teachers;
+    TRoomForm rooms;
+    TCommonForm commons;
+    TTranslateForm translate;
+    LessonForm = &lessons;
+    ClssForm = &classes;
+    TeacherForm = &teachers;
+    RoomForm = &rooms;
+    CommonForm = &commons;
+    TranslateForm = &translate;
+    WireImports();
+    std::vector<int> asked;
+    script.OnForm("TranslateForm", [&](QDialog&) {
+        asked.push_back(translate.trans_no);
+        return mrCancel;
+    });
+    for (QDialog* d : std::initializer_list<QDialog*>{&lessons, &classes, &teachers, &rooms, &commons}) {
+        auto* button = d->findChild<QPushButton*>("DataBtn");
+        ASSERT_NE(button, nullptr) << d->objectName().toStdString();
+        EXPECT_TRUE(button->isEnabled());
+        button->click();
+    }
+    EXPECT_EQ(asked, (std::vector<int>{1, 2, 3, 4, 5}));
+    RoomForm = nullptr;
+    TranslateForm = nullptr;
 }
