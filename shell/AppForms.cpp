@@ -13,6 +13,7 @@
 #include "ExamForm.h"
 #include "LessonForm.h"
 #include "MainForm.h"
+#include "PrintMenuForm.h"
 #include "RoomForm.h"
 #include "StudentAddForm.h"
 #include "StudentForm.h"
@@ -56,6 +57,7 @@ void CreateAllForms()
     CreateDateChoiceForm();
     CreateExStUpForm();
     Create<TTableForm>(TableForm);
+    Create<TPrintMenuForm>(PrintMenuForm);
     WireMainForm(*MainForm);
 }
 
@@ -68,6 +70,7 @@ void FreeAllForms()
     FreeExamForm();
     auto& forms = Forms();
     while (!forms.empty()) forms.pop_back();
+    PrintMenuForm = nullptr;
     TableForm = nullptr;
     RoomForm = nullptr;
     TeacherForm = nullptr;
