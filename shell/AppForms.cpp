@@ -10,7 +10,9 @@
 #include "DateChoiceForm.h"
 #include "DialogSeam.h"
 #include "ExStUpForm.h"
+#include "ExamDates.h"
 #include "ExamForm.h"
+#include "ExamPrnForm.h"
 #include "LessonForm.h"
 #include "MainForm.h"
 #include "PrintMenuForm.h"
@@ -58,6 +60,13 @@ void CreateAllForms()
     CreateExStUpForm();
     Create<TTableForm>(TableForm);
     Create<TPrintMenuForm>(PrintMenuForm);
+    Create<TExamPrnForm>(ExamPrnForm);
+    TExamForm::OpenExamTimetable = [] { ShowModal(*ExamPrnForm); };
+    TExamPrnForm::SetDateChooser([](TDate start) -> std::optional<TDate> {
+        DateChoiceForm->SetDate(exam_dates::ToQDate(start));
+        if (ShowModal(*DateChoiceForm) != mrOk) return std::nullopt;
+        return DateChoiceForm->ChosenDate();
+    });
     WireMainForm(*MainForm);
 }
 
@@ -70,6 +79,9 @@ void FreeAllForms()
     FreeExamForm();
     auto& forms = Forms();
     while (!forms.empty()) forms.pop_back();
+    TExamForm::OpenExamTimetable = nullptr;
+    TExamPrnForm::SetDateChooser(nullptr);
+    ExamPrnForm = nullptr;
     PrintMenuForm = nullptr;
     TableForm = nullptr;
     RoomForm = nullptr;
