@@ -13,6 +13,7 @@
 #include "FileUtil.h"
 #include "TempFolder.h"
 #include "WorkbookReader.h"
+#include "XlsConverter.h"
 
 namespace {
 
@@ -201,4 +202,25 @@ TEST(WorkbookModel, SavingWithoutSheetsWritesOneEmptySheet)
     const TExcelWorkbook back = ReadWorkbookFile(dir.Str() + "bos.xlsx");
     ASSERT_EQ(back.SheetCount(), 1);
     EXPECT_TRUE(back.SheetAt(1).Cells.empty());
+}
+
+TEST(WorkbookModel, AnXlsNameGivesAnExcel2003FileThroughLibreOffice)
+{
+    if (FindLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed; the .xls path is not checked";
+    TempFolder dir;
+    TExcelApplication app;
+    app.Workbooks().Add();
+    app.WorkSheets().Add();
+    app.WorkSheets(1).SetName("İlan Çizelgesi");
+    app.WorkSheets(1).Cells(2, 3).SetValue("00123");
+    app.WorkSheets(1).Cells(3, 3).SetValue(7);
+    const std::string path = dir.Str() + "ilan.xls";
+    app.ActiveWorkBook().SaveAs(path);
+    std::string bytes;
+    ASSERT_EQ(ReadFileBytes(path, bytes), ReadResult::Ok);
+    EXPECT_EQ(DetectWorkbookFormat(bytes.substr(0, 8)), TWorkbookFormat::Xls);
+    const TExcelWorkbook back = ReadWorkbookFile(path);
+    EXPECT_EQ(back.SheetAt(1).Name, "İlan Çizelgesi");
+    EXPECT_EQ(back.SheetAt(1).Text(2, 3), "00123");
+    EXPECT_EQ(back.SheetAt(1).Text(3, 3), "7");
 }
