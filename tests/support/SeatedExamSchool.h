@@ -2,8 +2,8 @@
 // A generated school with one exam whose entries are seated room by room, for
 // the workbook tests and the workbook benchmark:
 //   levels "9".."12", four classes per level ("9-A" .. "12-D"), students spread
-//   over the classes, two lessons per level, rooms of 6 columns x 5 rows (every
-//   seat usable), the even rooms in pairs, the odd rooms single; exam 1 holds
+//   over the classes, two lessons per level, rooms of 6 columns x 5 rows or the
+//   size given (every seat usable), the even rooms in pairs, the odd rooms single; exam 1 holds
 //   every student once, seated in room order until the seats run out.
 
 #include <string>
@@ -17,7 +17,7 @@ namespace seated_school {
 inline const char* const ClassLetters[] = {"A", "B", "C", "D"};
 
 // Returns exam 1.
-inline ExamType& Build(int students, int rooms)
+inline ExamType& Build(int students, int rooms, int cols = 6, int rows = 5)
 {
     using namespace small_school;
     ClearDataLists();
@@ -34,7 +34,7 @@ inline ExamType& Build(int students, int rooms)
         AddStudent(s, (s - 1) % 16 + 1, std::string(names[s % 10]) + " " + surnames[(s / 10) % 8]);
     for (int t = 1; t <= 4; ++t) AddTeacher(t, std::string("ÖĞRETMEN ") + names[t]);
     for (int r = 1; r <= rooms; ++r) {
-        AddRoom(r, "SALON " + std::to_string(r), 6, 5);
+        AddRoom(r, "SALON " + std::to_string(r), cols, rows);
         if (r % 2 == 0) RoomList.At(r - 1).TB.B = 2;
     }
     Finish();
@@ -48,8 +48,8 @@ inline ExamType& Build(int students, int rooms)
     for (int r = 1; r <= rooms && r <= MaxRoomSlots; ++r) AddSlot(e, r, (r - 1) % 4 + 1, r % 4 + 1);
     int entry = 1;
     for (int slot = 1; slot <= e.SlotCount(); ++slot)
-        for (int c = 1; c <= 6; ++c)
-            for (int row = 1; row <= 5 && entry <= e.EntryCount(); ++row) Seat(e, entry++, slot, row, c);
+        for (int c = 1; c <= cols; ++c)
+            for (int row = 1; row <= rows && entry <= e.EntryCount(); ++row) Seat(e, entry++, slot, row, c);
     OptionRec.Header1.Set("T.C.");
     OptionRec.Header2.Set("ÇANKAYA İLÇE MİLLİ EĞİTİM MÜDÜRLÜĞÜ");
     OptionRec.Header3.Set("ATATÜRK ANADOLU LİSESİ");
