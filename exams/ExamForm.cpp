@@ -353,7 +353,11 @@ void TExamForm::DownBtnClick()
 
 void TExamForm::PrintBtnClick()
 {
-    // The exam timetable workbook dialog is wired here once it exists.
+    IO.SaveAll();
+    if (OpenExamTimetable)
+        OpenExamTimetable();
+    else
+        ShowMessageBox(QStringLiteral("Sınav çarşafı penceresi yüklenmedi."), windowTitle());
 }
 
 void TExamForm::DelBtnClick()

@@ -5,6 +5,8 @@
 // and rooms are maintained through the dialogs it opens. Every change is made
 // in memory; closing the dialog saves all data.
 
+#include <functional>
+
 #include "BaseForm.h"
 #include "ExamObj.h"
 #include "QuietRows.h"
@@ -27,6 +29,10 @@ class TExamForm : public TBaseForm {
 public:
     explicit TExamForm(QWidget* parent = nullptr);
     ~TExamForm() override;
+
+    // Shows the exam timetable workbook dialog, which lives in the documents
+    // layer; handed in at start.
+    inline static std::function<void()> OpenExamTimetable;
 
     // Selection: record Nos of the selected rows, 0 when a grid is empty.
     int ExamNo = 0;

@@ -11,9 +11,12 @@
 #include "DateChoiceForm.h"
 #include "DialogSeam.h"
 #include "ExStUpForm.h"
+#include "ExamDates.h"
 #include "ExamForm.h"
+#include "ExamPrnForm.h"
 #include "LessonForm.h"
 #include "MainForm.h"
+#include "PrintMenuForm.h"
 #include "RoomForm.h"
 #include "StudentAddForm.h"
 #include "StudentForm.h"
@@ -59,6 +62,14 @@ void CreateAllForms()
     CreateExStUpForm();
     Create<TTableForm>(TableForm);
     Create<TTranslateForm>(TranslateForm);
+    Create<TPrintMenuForm>(PrintMenuForm);
+    Create<TExamPrnForm>(ExamPrnForm);
+    TExamForm::OpenExamTimetable = [] { ShowModal(*ExamPrnForm); };
+    TExamPrnForm::SetDateChooser([](TDate start) -> std::optional<TDate> {
+        DateChoiceForm->SetDate(exam_dates::ToQDate(start));
+        if (ShowModal(*DateChoiceForm) != mrOk) return std::nullopt;
+        return DateChoiceForm->ChosenDate();
+    });
     WireMainForm(*MainForm);
     WireImports();
 }
@@ -73,6 +84,10 @@ void FreeAllForms()
     auto& forms = Forms();
     while (!forms.empty()) forms.pop_back();
     TranslateForm = nullptr;
+    TExamForm::OpenExamTimetable = nullptr;
+    TExamPrnForm::SetDateChooser(nullptr);
+    ExamPrnForm = nullptr;
+    PrintMenuForm = nullptr;
     TableForm = nullptr;
     RoomForm = nullptr;
     TeacherForm = nullptr;

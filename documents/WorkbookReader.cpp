@@ -1,0 +1,420 @@
+#include "WorkbookReader.h"
+
+#include <freexl.h>
+#include <pugixml.hpp>
+#include <zip.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "ExcelError.h"
+#include "ExcelSheet.h"
+
+namespace {
+
+constexpr std::uint64_t MaxPartBytes = 128ull << 20;  // one part of a package, unpacked
+constexpr std::uint64_t MaxTotalBytes = 512ull << 20; // all parts read from one package
+constexpr std::uintmax_t MaxXlsBytes = 256ull << 20;  // an .xls file
+constexpr long long MaxXlsCells = 20000000;          // rows x columns of one .xls sheet
+
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+[[noreturn]] void Damaged(const std::string& path, const std::string& why)
+{
+    throw EExcelError("\"" + FileName(path) + "\" okunamadı: " + why);
+}
+
+// ---- .xlsx ------------------------------------------------------------------
+
+struct TZipCloser {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+struct TZipFileCloser {
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+
+class TPackage {
+public:
+    explicit TPackage(const std::string& path) : path_(path)
+    {
+        int err = 0;
+        zip_.reset(zip_open(path.c_str(), ZIP_RDONLY, &err));
+        if (!zip_) Damaged(path, "dosya bir Excel 2007 çalışma kitabı değil ya da bozuk.");
+    }
+    bool Has(const std::string& name) const { return zip_name_locate(zip_.get(), name.c_str(), 0) >= 0; }
+    // The unpacked part; throws when it is missing or larger than the caps.
+    std::string Read(const std::string& name)
+    {
+        const zip_int64_t index = zip_name_locate(zip_.get(), name.c_str(), 0);
+        if (index < 0) Damaged(path_, "\"" + name + "\" bölümü yok.");
+        std::unique_ptr<zip_file_t, TZipFileCloser> f(zip_fopen_index(zip_.get(), static_cast<zip_uint64_t>(index), 0));
+        if (!f) Damaged(path_, "\"" + name + "\" bölümü açılamadı.");
+        std::string out;
+        char buf[65536];
+        for (;;) {
+            const zip_int64_t n = zip_fread(f.get(), buf, sizeof buf);
+            if (n < 0) Damaged(path_, "\"" + name + "\" bölümü bozuk.");
+            if (n == 0) break;
+            out.append(buf, static_cast<std::size_t>(n));
+            total_ += static_cast<std::uint64_t>(n);
+            if (out.size() > MaxPartBytes || total_ > MaxTotalBytes)
+                Damaged(path_, "açılmış boyutu izin verilen sınırı aşıyor.");
+        }
+        return out;
+    }
+    pugi::xml_document Xml(const std::string& name)
+    {
+        const std::string text = Read(name);
+        pugi::xml_document doc;
+        if (!doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single))
+            Damaged(path_, "\"" + name + "\" bölümü geçerli XML değil.");
+        return doc;
+    }
+
+private:
+    std::string path_;
+    std::unique_ptr<zip_t, TZipCloser> zip_;
+    std::uint64_t total_ = 0;
+};
+
+// Element and attribute names without their namespace prefix.
+const char* Local(const char* name)
+{
+    const char* colon = std::strrchr(name, ':');
+    return colon != nullptr ? colon + 1 : name;
+}
+bool Is(const pugi::xml_node& n, const char* local) { return std::strcmp(Local(n.name()), local) == 0; }
+
+pugi::xml_node Child(const pugi::xml_node& n, const char* local)
+{
+    for (pugi::xml_node c : n.children())
+        if (Is(c, local)) return c;
+    return {};
+}
+
+pugi::xml_attribute Attr(const pugi::xml_node& n, const char* local)
+{
+    for (pugi::xml_attribute a : n.attributes())
+        if (std::strcmp(Local(a.name()), local) == 0) return a;
+    return {};
+}
+
+// The text of a string item: its own <t>, or the <t> of every rich run; phonetic runs left out.
+std::string StringItem(const pugi::xml_node& si)
+{
+    std::string text;
+    for (pugi::xml_node c : si.children()) {
+        if (Is(c, "t"))
+            text += c.text().get();
+        else if (Is(c, "r"))
+            for (pugi::xml_node t : c.children())
+                if (Is(t, "t")) text += t.text().get();
+    }
+    return text;
+}
+
+// A part's path from a relationship target, relative to the folder of the part that refers to it.
+std::string ResolveTarget(const std::string& baseFolder, const std::string& target)
+{
+    if (!target.empty() && target[0] == '/') return target.substr(1);
+    std::filesystem::path p = std::filesystem::path(baseFolder) / target;
+    return p.lexically_normal().generic_string();
+}
+
+std::map<std::string, std::string> Relationships(TPackage& pkg, const std::string& relsName, const std::string& folder)
+{
+    std::map<std::string, std::string> out;
+    if (!pkg.Has(relsName)) return out;
+    const pugi::xml_document doc = pkg.Xml(relsName);
+    for (pugi::xml_node r : Child(doc, "Relationships").children())
+        if (Is(r, "Relationship"))
+            out[Attr(r, "Id").value()] = ResolveTarget(folder, Attr(r, "Target").value());
+    return out;
+}
+
+int Int(const pugi::xml_attribute& a, int fallback)
+{
+    return a ? a.as_int(fallback) : fallback;
+}
+
+std::vector<TExcelWorkbook::Style> ReadStyles(TPackage& pkg, const std::string& name)
+{
+    std::vector<TExcelWorkbook::Style> styles;
+    if (name.empty() || !pkg.Has(name)) return styles;
+    const pugi::xml_document doc = pkg.Xml(name);
+    const pugi::xml_node sheet = Child(doc, "styleSheet");
+    std::vector<int> fontSizes;
+    for (pugi::xml_node f : Child(sheet, "fonts").children())
+        if (Is(f, "font")) fontSizes.push_back(static_cast<int>(std::lround(Attr(Child(f, "sz"), "val").as_double(0))));
+    std::vector<bool> bordered;
+    for (pugi::xml_node b : Child(sheet, "borders").children()) {
+        if (!Is(b, "border")) continue;
+        bool all = true;
+        for (const char* edge : {"left", "right", "top", "bottom"}) {
+            const std::string style = Attr(Child(b, edge), "style").value();
+            all = all && !style.empty() && style != "none";
+        }
+        bordered.push_back(all);
+    }
+    for (pugi::xml_node xf : Child(sheet, "cellXfs").children()) {
+        if (!Is(xf, "xf")) continue;
+        TExcelWorkbook::Style s;
+        const int font = Int(Attr(xf, "fontId"), 0);
+        if (font >= 0 && font < static_cast<int>(fontSizes.size()) && fontSizes[static_cast<std::size_t>(font)] != 11)
+            s.FontSize = fontSizes[static_cast<std::size_t>(font)];
+        const int border = Int(Attr(xf, "borderId"), 0);
+        if (border >= 0 && border < static_cast<int>(bordered.size()) && bordered[static_cast<std::size_t>(border)])
+            s.LineStyle = xlContinuous;
+        const pugi::xml_node al = Child(xf, "alignment");
+        const std::string h = Attr(al, "horizontal").value();
+        const std::string v = Attr(al, "vertical").value();
+        s.HAlign = h == "center" ? xlCenter : h == "left" ? xlLeft : h == "right" ? xlRight : 0;
+        s.VAlign = v == "center" ? xlCenter : v == "top" ? xlTop : 0;
+        s.Wrap = Attr(al, "wrapText").as_bool(false);
+        styles.push_back(s);
+    }
+    return styles;
+}
+
+// Inverse of the stored column width: the width in characters of the default font.
+double CharacterWidth(double stored)
+{
+    const double pixels = std::floor(stored * 7 + 0.5);
+    const double chars = pixels <= 12 ? pixels / 12 : (pixels - 5) / 7;
+    return std::round(chars * 100) / 100;
+}
+
+void ReadSheet(TPackage& pkg, const std::string& part, const std::vector<std::string>& shared,
+               const std::vector<TExcelWorkbook::Style>& styles, TExcelWorkbook::Sheet& sheet, const std::string& path)
+{
+    const pugi::xml_document doc = pkg.Xml(part);
+    const pugi::xml_node ws = Child(doc, "worksheet");
+    for (pugi::xml_node col : Child(ws, "cols").children()) {
+        if (!Is(col, "col") || !Attr(col, "width")) continue;
+        const int lo = Int(Attr(col, "min"), 0), hi = Int(Attr(col, "max"), 0);
+        if (lo < 1 || hi < lo || hi > ExcelMaxColumns) continue;
+        // A width for every column to the last one is a default, not a setting.
+        if (hi - lo > 1000) continue;
+        for (int c = lo; c <= hi; ++c) sheet.ColumnWidths[c] = CharacterWidth(Attr(col, "width").as_double());
+    }
+    int rowNo = 0;
+    for (pugi::xml_node row : Child(ws, "sheetData").children()) {
+        if (!Is(row, "row")) continue;
+        rowNo = Int(Attr(row, "r"), rowNo + 1);
+        if (rowNo < 1 || rowNo > ExcelMaxRows) Damaged(path, "satır numarası geçersiz.");
+        if (Attr(row, "customHeight").as_bool(false)) sheet.RowHeights[rowNo] = Attr(row, "ht").as_double();
+        int colNo = 0;
+        for (pugi::xml_node c : row.children()) {
+            if (!Is(c, "c")) continue;
+            int r = rowNo;
+            if (const pugi::xml_attribute ref = Attr(c, "r")) {
+                try {
+                    TExcelSheet::ParseCellAddress(ref.value(), r, colNo);
+                } catch (const EExcelError&) {
+                    Damaged(path, "hücre adresi geçersiz.");
+                }
+            } else {
+                ++colNo;
+            }
+            if (colNo < 1 || colNo > ExcelMaxColumns) Damaged(path, "sütun numarası geçersiz.");
+            TExcelWorkbook::Cell cell;
+            const int s = Int(Attr(c, "s"), 0);
+            if (s > 0 && s < static_cast<int>(styles.size())) cell.Format = styles[static_cast<std::size_t>(s)];
+            const std::string type = Attr(c, "t").value();
+            const pugi::xml_node v = Child(c, "v");
+            if (type == "s") {
+                const long long k = v.text().as_llong(-1);
+                if (k < 0 || k >= static_cast<long long>(shared.size())) Damaged(path, "ortak metin numarası geçersiz.");
+                cell.Text = shared[static_cast<std::size_t>(k)];
+            } else if (type == "inlineStr") {
+                cell.Text = StringItem(Child(c, "is"));
+            } else if (type == "b") {
+                cell.Text = v.text().as_int() != 0 ? "TRUE" : "FALSE";
+            } else if (type == "str" || type == "e") {
+                cell.Text = v.text().get();
+            } else if (v) {
+                cell.IsNumber = true;
+                cell.Number = v.text().as_double();
+                cell.Text = NumberText(cell.Number);
+            }
+            sheet.Cells[{r, colNo}] = std::move(cell);
+        }
+    }
+    for (pugi::xml_node m : Child(ws, "mergeCells").children()) {
+        if (!Is(m, "mergeCell")) continue;
+        const std::string ref = Attr(m, "ref").value();
+        const std::size_t colon = ref.find(':');
+        if (colon == std::string::npos) continue;
+        TExcelWorkbook::Area a;
+        try {
+            TExcelSheet::ParseCellAddress(ref.substr(0, colon), a.Row1, a.Col1);
+            TExcelSheet::ParseCellAddress(ref.substr(colon + 1), a.Row2, a.Col2);
+        } catch (const EExcelError&) {
+            Damaged(path, "birleştirilmiş alan geçersiz.");
+        }
+        sheet.Merges.push_back(a);
+    }
+    for (pugi::xml_node b : Child(ws, "rowBreaks").children())
+        if (Is(b, "brk")) {
+            const int id = Int(Attr(b, "id"), 0);
+            if (id >= 1 && id < ExcelMaxRows) sheet.PageBreaks.insert(id + 1);
+        }
+    if (const pugi::xml_node pm = Child(ws, "pageMargins")) {
+        sheet.LeftMargin = Attr(pm, "left").as_double(-1.0 / 72) * 72;
+        sheet.RightMargin = Attr(pm, "right").as_double(-1.0 / 72) * 72;
+        sheet.TopMargin = Attr(pm, "top").as_double(-1.0 / 72) * 72;
+        sheet.BottomMargin = Attr(pm, "bottom").as_double(-1.0 / 72) * 72;
+    }
+}
+
+TExcelWorkbook ReadXlsx(const std::string& path)
+{
+    TPackage pkg(path);
+    std::string workbookPart = "xl/workbook.xml";
+    for (const auto& [id, target] : Relationships(pkg, "_rels/.rels", ""))
+        if (target.find("workbook") != std::string::npos || target.find("Workbook") != std::string::npos)
+            workbookPart = target;
+    if (!pkg.Has(workbookPart)) Damaged(path, "dosya bir Excel çalışma kitabı değil.");
+    const std::filesystem::path wbPath(workbookPart);
+    const std::string folder = wbPath.parent_path().generic_string();
+    const std::string relsName =
+        (folder.empty() ? std::string() : folder + "/") + "_rels/" + wbPath.filename().string() + ".rels";
+    const auto rels = Relationships(pkg, relsName, folder);
+
+    std::string sharedPart, stylesPart;
+    {
+        // The parts by their relationship type would need the rels' Type; their usual names serve.
+        for (const auto& [id, target] : rels) {
+            if (target.size() >= 17 && target.compare(target.size() - 17, 17, "sharedStrings.xml") == 0)
+                sharedPart = target;
+            if (target.size() >= 10 && target.compare(target.size() - 10, 10, "styles.xml") == 0) stylesPart = target;
+        }
+    }
+    std::vector<std::string> shared;
+    if (!sharedPart.empty() && pkg.Has(sharedPart)) {
+        const pugi::xml_document doc = pkg.Xml(sharedPart);
+        for (pugi::xml_node si : Child(doc, "sst").children())
+            if (Is(si, "si")) shared.push_back(StringItem(si));
+    }
+    const auto styles = ReadStyles(pkg, stylesPart);
+
+    TExcelWorkbook book;
+    book.FullName = path;
+    const pugi::xml_document wb = pkg.Xml(workbookPart);
+    for (pugi::xml_node s : Child(Child(wb, "workbook"), "sheets").children()) {
+        if (!Is(s, "sheet")) continue;
+        const auto it = rels.find(Attr(s, "id").value());
+        if (it == rels.end() || !pkg.Has(it->second)) Damaged(path, "bir sayfanın bölümü yok.");
+        TExcelWorkbook::Sheet& sheet = book.Sheets.emplace_back();
+        sheet.Name = Attr(s, "name").value();
+        ReadSheet(pkg, it->second, shared, styles, sheet, path);
+    }
+    return book;
+}
+
+// ---- .xls -------------------------------------------------------------------
+
+struct TXlsCloser {
+    void operator()(const void* h) const { freexl_close(h); }
+};
+
+TExcelWorkbook ReadXls(const std::string& path)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) Damaged(path, "dosya açılamadı.");
+    if (size > MaxXlsBytes) Damaged(path, "dosya izin verilen boyuttan büyük.");
+    const void* raw = nullptr;
+    const int rc = freexl_open(path.c_str(), &raw);
+    std::unique_ptr<const void, TXlsCloser> h(raw);
+    if (rc != FREEXL_OK) Damaged(path, "dosya bir Excel 2003 çalışma kitabı değil ya da bozuk.");
+    unsigned int count = 0;
+    if (freexl_get_info(h.get(), FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) Damaged(path, "sayfalar okunamadı.");
+    TExcelWorkbook book;
+    book.FullName = path;
+    for (unsigned int k = 0; k < count && k <= 0xFFFF; ++k) {
+        const auto index = static_cast<unsigned short>(k);
+        TExcelWorkbook::Sheet& sheet = book.Sheets.emplace_back();
+        const char* name = nullptr;
+        if (freexl_get_worksheet_name(h.get(), index, &name) == FREEXL_OK && name != nullptr) sheet.Name = name;
+        if (freexl_select_active_worksheet(h.get(), index) != FREEXL_OK) Damaged(path, "sayfa seçilemedi.");
+        unsigned int rows = 0;
+        unsigned short cols = 0;
+        if (freexl_worksheet_dimensions(h.get(), &rows, &cols) != FREEXL_OK) Damaged(path, "sayfa boyutu okunamadı.");
+        if (static_cast<long long>(rows) * cols > MaxXlsCells) Damaged(path, "sayfa izin verilen boyuttan büyük.");
+        for (unsigned int r = 0; r < rows; ++r)
+            for (unsigned short c = 0; c < cols; ++c) {
+                FreeXL_CellValue v;
+                if (freexl_get_cell_value(h.get(), r, c, &v) != FREEXL_OK) Damaged(path, "hücre okunamadı.");
+                TExcelWorkbook::Cell cell;
+                switch (v.type) {
+                case FREEXL_CELL_INT:
+                    cell.IsNumber = true;
+                    cell.Number = v.value.int_value;
+                    cell.Text = NumberText(cell.Number);
+                    break;
+                case FREEXL_CELL_DOUBLE:
+                    cell.IsNumber = true;
+                    cell.Number = v.value.double_value;
+                    cell.Text = NumberText(cell.Number);
+                    break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME:
+                case FREEXL_CELL_TIME:
+                    cell.Text = v.value.text_value != nullptr ? v.value.text_value : "";
+                    break;
+                default:
+                    continue;
+                }
+                sheet.Cells[{static_cast<int>(r) + 1, static_cast<int>(c) + 1}] = std::move(cell);
+            }
+    }
+    return book;
+}
+
+} // namespace
+
+TWorkbookFormat DetectWorkbookFormat(const std::string& head)
+{
+    static const char zip[] = {'P', 'K', 3, 4};
+    static const unsigned char ole[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    if (head.size() >= 4 && std::memcmp(head.data(), zip, 4) == 0) return TWorkbookFormat::Xlsx;
+    if (head.size() >= 8 && std::memcmp(head.data(), ole, 8) == 0) return TWorkbookFormat::Xls;
+    return TWorkbookFormat::Unknown;
+}
+
+TExcelWorkbook ReadWorkbookFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw EExcelError("\"" + FileName(path) + "\" açılamadı.");
+    std::string head(8, '\0');
+    in.read(head.data(), 8);
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    in.close();
+    switch (DetectWorkbookFormat(head)) {
+    case TWorkbookFormat::Xlsx: return ReadXlsx(path);
+    case TWorkbookFormat::Xls: return ReadXls(path);
+    default: throw EExcelError("\"" + FileName(path) + "\" bir Excel çalışma kitabı değil.");
+    }
+}
+
+std::string NumberText(double value)
+{
+    if (!std::isfinite(value)) return "#SAYI!";
+    if (value == std::floor(value) && std::fabs(value) < 1e15) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.0f", value);
+        return std::strcmp(buf, "-0") == 0 ? "0" : buf;
+    }
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", value);
+    return buf;
+}

@@ -1,0 +1,129 @@
+// The exam timetable dialog ("SINAV ÇARŞAFI") and the exam list's "Yazdır"
+// that opens it after saving all data.
+
+#include "test_exam_fixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <filesystem>
+
+#include "ExamForm.h"
+#include "ExamPrnForm.h"
+#include "TempFolder.h"
+#include "WorkbookReader.h"
+
+namespace {
+
+class ExamPrnFormTest : public ExamDialogTest {
+protected:
+    void SetUp() override
+    {
+        ExamDialogTest::SetUp();
+        Exam(1).ExDate = EncodeDate(2026, 1, 10);
+        Exam(2).ExDate = EncodeDate(2026, 1, 14);
+        form_ = std::make_unique<TExamPrnForm>();
+    }
+    void TearDown() override
+    {
+        TExamPrnForm::SetDateChooser(nullptr);
+        form_.reset();
+        ExamDialogTest::TearDown();
+    }
+    std::unique_ptr<TExamPrnForm> form_;
+    TempFolder out_;
+};
+
+} // namespace
+
+TEST_F(ExamPrnFormTest, ActivationProposesTheDaysOfTheFirstAndLastExam)
+{
+    Show(*form_);
+    EXPECT_EQ(form_->Edit1->text(), QStringLiteral("10.01.2026"));
+    EXPECT_EQ(form_->Edit2->text(), QStringLiteral("14.01.2026"));
+    ExamList.Clear();
+    form_->hide();
+    Show(*form_);
+    EXPECT_EQ(form_->Edit2->text(), QStringLiteral("30.12.1899")); // no exams: day 0
+}
+
+TEST_F(ExamPrnFormTest, ExcelBtnWritesTheRangeOfTheEdits)
+{
+    Show(*form_);
+    form_->Edit1->setText(QStringLiteral("14.01.2026"));
+    const std::string path = out_.Str() + "carsaf.xlsx";
+    Script().ThenPath(QString::fromStdString(path));
+    form_->ExcelBtn->click();
+    EXPECT_EQ(Script().Count(DialogKind::Error), 0);
+    const TExcelWorkbook book = ReadWorkbookFile(path);
+    EXPECT_EQ(book.SheetAt(1).Text(3, 2), "FİZİK"); // exam 1 (10.01) is outside the range
+    EXPECT_EQ(Script().Count(DialogKind::Message), 0); // no message of its own on success
+}
+
+TEST_F(ExamPrnFormTest, AnUnreadableDateIsAnErrorAndWritesNothing)
+{
+    Show(*form_);
+    form_->Edit2->setText(QStringLiteral("31.02.2026"));
+    const std::string path = out_.Str() + "carsaf.xlsx";
+    Script().ThenPath(QString::fromStdString(path));
+    form_->ExcelBtn->click();
+    ASSERT_EQ(Script().Count(DialogKind::Error), 1);
+    EXPECT_TRUE(Script().Texts(DialogKind::Error).front().contains(QStringLiteral("31.02.2026")));
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    Script().Clear();
+    Script().Then(mrCancel);
+    form_->ExcelBtn->click(); // cancelled save dialog: nothing at all
+    EXPECT_EQ(Script().Count(DialogKind::Error), 0);
+}
+
+TEST_F(ExamPrnFormTest, CalendarButtonsStartFromTheLastRangeNotTheEdits)
+{
+    Show(*form_);
+    std::vector<TDate> starts;
+    TExamPrnForm::SetDateChooser([&](TDate start) -> std::optional<TDate> {
+        starts.push_back(start);
+        return EncodeDate(2026, 2, 1);
+    });
+    form_->Edit1->setText(QStringLiteral("01.01.2030"));
+    form_->SpeedButton2->click();
+    EXPECT_EQ(form_->Edit1->text(), QStringLiteral("01.02.2026"));
+    form_->SpeedButton1->click();
+    EXPECT_EQ(form_->Edit2->text(), QStringLiteral("01.02.2026"));
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_DOUBLE_EQ(starts[0], EncodeDate(2026, 1, 10));
+    EXPECT_DOUBLE_EQ(starts[1], EncodeDate(2026, 1, 14));
+
+    TExamPrnForm::SetDateChooser([](TDate) -> std::optional<TDate> { return std::nullopt; });
+    form_->SpeedButton1->click(); // cancelled: the edit keeps its text
+    EXPECT_EQ(form_->Edit2->text(), QStringLiteral("01.02.2026"));
+}
+
+TEST_F(ExamPrnFormTest, YazdirSavesAllThenOpensTheTimetable)
+{
+    TExamForm list;
+    Show(list);
+    const std::string examFile = DataPath + "exam.plr2";
+    std::filesystem::remove(examFile);
+    bool savedBefore = false;
+    int opened = 0;
+    TExamForm::OpenExamTimetable = [&] {
+        ++opened;
+        savedBefore = std::filesystem::exists(examFile);
+    };
+    list.PrintBtn->click();
+    TExamForm::OpenExamTimetable = nullptr;
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(savedBefore);
+}
+
+TEST_F(ExamPrnFormTest, RendersWithEveryCaptionWhole)
+{
+    Show(*form_);
+    const QImage img = form_->grab().toImage();
+    EXPECT_EQ(img.size(), QSize(275, 178));
+    if (const char* out = std::getenv("PELORIN_RENDER_DIR")) img.save(QString::fromUtf8(out) + "/examprn.png");
+    for (QPushButton* b : {form_->ExcelBtn, form_->CloseBtn})
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()) + 12, b->width()) << b->text().toStdString();
+}

@@ -1,0 +1,135 @@
+// The seating print menu: the export through the save dialog, its progress,
+// the row-height check before anything starts, and no second export while one runs.
+
+// Before any Qt header: these use names that Qt defines as keywords.
+#include "SeatedExamSchool.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "DialogScript.h"
+#include "ExamExcel.h"
+#include "PrintMenuForm.h"
+#include "TempFolder.h"
+#include "WorkbookReader.h"
+
+namespace {
+
+class PrintMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        seated_school::Build(600, 20);
+        CurExamNo = 1;
+        form = std::make_unique<TPrintMenuForm>();
+        form->show();
+    }
+    std::unique_ptr<TPrintMenuForm> form;
+    TDialogScript script;
+    TempFolder dir;
+};
+
+} // namespace
+
+TEST_F(PrintMenuTest, AktarWritesTheWorkbookAtTheChosenPath)
+{
+    const std::string path = dir.Str() + "oturma.xlsx";
+    script.ThenPath(QString::fromStdString(path));
+    form->PrnBtn1->click();
+
+    ASSERT_EQ(script.Count(DialogKind::SaveFile), 1);
+    EXPECT_TRUE(script.Requests().front().Filter.contains(QStringLiteral("Excel 2003")));
+    EXPECT_EQ(script.Count(DialogKind::Error), 0);
+    const TExcelWorkbook book = ReadWorkbookFile(path);
+    ASSERT_EQ(book.SheetCount(), 4);
+    EXPECT_EQ(book.SheetAt(1).Text(6, 1), "1");
+    EXPECT_EQ(ExportCounter, 2 * 600); // every student on a seat and on the notice board
+    EXPECT_TRUE(form->StaticText12->isHidden());
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_TRUE(form->PrnBtn1->isEnabled());
+    form->Timer1Timer();
+    EXPECT_EQ(form->StaticText12->text(), QStringLiteral("0 öğrenci kaldı 1"));
+}
+
+TEST_F(PrintMenuTest, ARowHeightThatIsNoWholeNumberStopsBeforeAnything)
+{
+    for (const char* bad : {"abc", "", "0", "410", "6.5"}) {
+        script.Clear();
+        form->Edit1->setText(QString::fromUtf8(bad));
+        form->PrnBtn1->click();
+        EXPECT_EQ(script.Texts(DialogKind::Message),
+                  QStringList{QStringLiteral("Satır yüksekliği 1 ile 409 arasında bir tam sayı olmalıdır.")})
+            << bad;
+        EXPECT_EQ(script.Count(DialogKind::SaveFile), 0) << bad;
+    }
+    EXPECT_EQ(TPrintMenuForm::RowHeightOf(QStringLiteral(" 65 ")), 65);
+}
+
+TEST_F(PrintMenuTest, CancellingTheSaveDialogWritesNothing)
+{
+    script.Then(mrCancel);
+    form->PrnBtn1->click();
+    EXPECT_EQ(script.Count(DialogKind::SaveFile), 1);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+    EXPECT_TRUE(form->StaticText12->isHidden());
+    EXPECT_TRUE(form->PrnBtn1->isEnabled());
+    EXPECT_EQ(SeatNumber(1, 1, 1), 1); // the seats stay numbered
+}
+
+TEST_F(PrintMenuTest, TheWindowKeepsWorkingAndASecondAktarIsRefusedDuringAnExport)
+{
+    const std::string path = dir.Str() + "oturma.xlsx";
+    script.ThenPath(QString::fromStdString(path));
+    bool ran = false, exporting = false, disabled = false, progress = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        ran = true;
+        exporting = form->Exporting();
+        disabled = !form->PrnBtn1->isEnabled() && !form->Edit1->isEnabled();
+        progress = form->StaticText12->isVisible();
+        form->PrnBtn1Click(); // refused: no second save dialog
+        form->reject();       // refused: the export goes on
+    });
+    form->PrnBtn1->click();
+    ASSERT_TRUE(ran) << "no pending events were processed during the export";
+    EXPECT_TRUE(exporting);
+    EXPECT_TRUE(disabled);
+    EXPECT_TRUE(progress);
+    EXPECT_EQ(script.Count(DialogKind::SaveFile), 1);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(ReadWorkbookFile(path).SheetCount(), 4);
+}
+
+TEST_F(PrintMenuTest, AFailedExportIsShownAndKeepsTheEarlierFile)
+{
+    const std::string path = dir.Str() + "oturma.xls";
+    std::filesystem::create_directory(dir.Str() + "bos");
+    // ".xls" without LibreOffice on the PATH cannot be made.
+    const std::string saved = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", (dir.Str() + "bos").c_str(), 1);
+    script.ThenPath(QString::fromStdString(path));
+    form->PrnBtn1->click();
+    setenv("PATH", saved.c_str(), 1);
+    ASSERT_EQ(script.Count(DialogKind::Error), 1);
+    EXPECT_TRUE(script.Texts(DialogKind::Error).front().contains(QStringLiteral("LibreOffice")));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(form->PrnBtn1->isEnabled());
+    EXPECT_TRUE(form->StaticText12->isHidden());
+}
+
+TEST_F(PrintMenuTest, RendersWithItsCaptionWhole)
+{
+    form->StaticText12->setText(QStringLiteral("2999 öğrenci kaldı 12"));
+    form->StaticText12->show();
+    const QImage img = form->grab().toImage();
+    EXPECT_EQ(img.size(), QSize(314, 231));
+    if (const char* out = std::getenv("PELORIN_RENDER_DIR")) img.save(QString::fromUtf8(out) + "/printmenu.png");
+    EXPECT_GE(form->Label1->x(), 0);
+    EXPECT_LE(form->Label1->x() + form->Label1->width(), form->Edit1->x());
+}
