@@ -1,5 +1,6 @@
 #include "AppForms.h"
 
+#include <QPushButton>
 #include <QWidget>
 
 #include <memory>
@@ -12,8 +13,14 @@
 #include "ExStUpForm.h"
 #include "ExamForm.h"
 #include "LessonForm.h"
+#include "IOFiles.h"
 #include "MainForm.h"
+#include "NoteForm.h"
+#include "PlrPrnForm.h"
+#include "PreviewForm.h"
+#include "PrnChForm.h"
 #include "RoomForm.h"
+#include "SlotGuard.h"
 #include "StudentAddForm.h"
 #include "StudentForm.h"
 #include "TeacherForm.h"
@@ -56,6 +63,11 @@ void CreateAllForms()
     CreateDateChoiceForm();
     CreateExStUpForm();
     Create<TTableForm>(TableForm);
+    Create<TNoteForm>(NoteForm);
+    Create<TPrnChForm>(PrnChForm);
+    Create<TPreviewForm>(PreviewForm);
+    Create<TPlrPrnForm>(PlrPrnForm);
+    WireWorkbenchPrint(*TableForm);
     WireMainForm(*MainForm);
 }
 
@@ -68,6 +80,10 @@ void FreeAllForms()
     FreeExamForm();
     auto& forms = Forms();
     while (!forms.empty()) forms.pop_back();
+    PlrPrnForm = nullptr;
+    PreviewForm = nullptr;
+    PrnChForm = nullptr;
+    NoteForm = nullptr;
     TableForm = nullptr;
     RoomForm = nullptr;
     TeacherForm = nullptr;
@@ -90,4 +106,15 @@ void WireMainForm(TMainForm& form)
     form.SetOpener("ClLePanel", [] { return ShowModal(*RoomForm); });
     form.SetOpener("TeDisPanel", [] { return ShowModal(*ExamForm); });
     form.SetOpener("ClDisPanel", [] { return ShowModal(*TableForm); });
+}
+
+void WireWorkbenchPrint(TTableForm& workbench)
+{
+    // The workbench's "Yazdır" saves everything, then opens the print menu of its exam.
+    TTableForm* bench = &workbench;
+    GuardConnect(bench->PrintBtn, &QPushButton::clicked, bench, [bench] {
+        IO.SaveAll();
+        PlrPrnForm->exam_no = bench->ExamNo;
+        ShowModal(*PlrPrnForm);
+    });
 }

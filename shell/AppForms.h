@@ -13,9 +13,12 @@
 //     The main window does the rest (conditions, saving before, reloading after).
 
 class TMainForm;
+class TTableForm;
 
 void CreateAllForms();
 // Frees the windows in the reverse order of their creation.
 void FreeAllForms();
 // The openers of the main window's tiles, buttons and menu items.
 void WireMainForm(TMainForm& form);
+// The workbench's "Yazdır": save all, then the print menu of its exam.
+void WireWorkbenchPrint(TTableForm& workbench);
