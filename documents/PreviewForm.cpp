@@ -103,6 +103,9 @@ TPreviewForm::TPreviewForm(QWidget* parent) : TBaseForm(parent), printer_(std::m
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, WinColor(clSilver));
+    // Captions of the controls shown only stay readable on the silver ground.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, QColor(0x50, 0x50, 0x50));
     setPalette(pal);
 
     PrinterAvailable = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
@@ -171,13 +174,17 @@ TPreviewForm::TPreviewForm(QWidget* parent) : TBaseForm(parent), printer_(std::m
 
     RadioGroup1 = new QGroupBox(QStringLiteral("Kağıt"), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1->setGeometry(5, 556, 130, 70);
+    RadioGroup1->setGeometry(5, 552, 130, 82);
     PortraitBtn = new QRadioButton(QStringLiteral("Dikey"), RadioGroup1);
     LandscapeBtn = new QRadioButton(QStringLiteral("Yatay"), RadioGroup1);
     auto* radios = new QVBoxLayout(RadioGroup1);
     radios->addWidget(PortraitBtn);
     radios->addWidget(LandscapeBtn);
-    RadioGroup1->setEnabled(false);
+    // The orientation is shown, not chosen here.
+    for (QRadioButton* b : {PortraitBtn, LandscapeBtn}) {
+        b->setAttribute(Qt::WA_TransparentForMouseEvents);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
 
     CheckBox2 = new QCheckBox(QStringLiteral("Çift Yazdır"), this);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
@@ -188,12 +195,12 @@ TPreviewForm::TPreviewForm(QWidget* parent) : TBaseForm(parent), printer_(std::m
     CheckBox1->setEnabled(false);
     CheckBox1->setToolTip(QStringLiteral("Bu belgelerde kullanılmıyor."));
 
-    MakeLabel(this, QStringLiteral("Belge Tarihi"), 5, 636, 90);
-    Edit5 = MakeEdit(this, "Edit5", 5, 658, 130);
+    MakeLabel(this, QStringLiteral("Belge Tarihi"), 5, 642, 90);
+    Edit5 = MakeEdit(this, "Edit5", 5, 664, 130);
     Edit5->setEnabled(false);
     Edit5->setToolTip(QStringLiteral("Bu belgelerde kullanılmıyor."));
-    MakeLabel(this, QStringLiteral("Sayı"), 145, 636, 90);
-    Edit7 = MakeEdit(this, "Edit7", 145, 658, 150);
+    MakeLabel(this, QStringLiteral("Sayı"), 145, 642, 90);
+    Edit7 = MakeEdit(this, "Edit7", 145, 664, 150);
 
     ImageScroll = new QScrollArea(this);
     ImageScroll->setObjectName(QStringLiteral("ImageScroll"));
@@ -234,6 +241,7 @@ void TPreviewForm::BindView(TViewObj& view)
     if (bound_ == &view) return;
     QItemSelectionModel* old = Grid1->selectionModel();
     view.Bind(Grid1, 4);
+    Grid1->horizontalHeader()->show(); // a heading set on a shown grid starts hidden
     if (old != nullptr && old != Grid1->selectionModel()) old->deleteLater();
     quiet_.OnRowChange(this, Grid1, &TPreviewForm::Grid1Click);
     bound_ = &view;

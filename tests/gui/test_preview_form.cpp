@@ -440,7 +440,7 @@ TEST_F(PreviewFormTest, ThreeThousandEntriesPreviewAtOnceAndALongPrintCanBeCance
     preview_->hide();
 }
 
-// The pages as a user sees them, for looking at: written only when PELORIN_PAGE_PNG_DIR names a folder.
+// The pages and the window as a user sees them, for looking at: written only when PELORIN_PAGE_PNG_DIR names a folder.
 TEST_F(PreviewFormTest, WritesPngsOfAnEntryCardAndADutyLetterPageWhenAsked)
 {
     const char* out = std::getenv("PELORIN_PAGE_PNG_DIR");
@@ -460,6 +460,7 @@ TEST_F(PreviewFormTest, WritesPngsOfAnEntryCardAndADutyLetterPageWhenAsked)
         preview_->Grid1Click();
         const QImage page = preview_->PreviewImage().copy(0, 0, preview_->Pages.PageWidth, preview_->Pages.PageHeight);
         EXPECT_TRUE(page.save(QDir(dir).filePath(QString::fromLatin1(p.file))));
+        if (p.kind == 4) EXPECT_TRUE(preview_->grab().save(QDir(dir).filePath(QStringLiteral("preview_window.png"))));
         preview_->hide();
     }
 }
