@@ -561,6 +561,9 @@ void TPreviewForm::PrintBtnClick()
     const std::vector<int> rows = PrintJobRows(PrintKind, PrnChForm->ItemIndex(), view.Row(), Pages.ItemCount());
     if (rows.empty()) return;
 
+    // To the printer chosen in the print dialog; without a printer, or when the
+    // dialog chose a file, each job becomes a PDF file in a folder.
+    bool toFiles = true;
     QString folder;
     if (PrinterAvailable()) {
         const DialogAnswer answer = AnswerOrShow({DialogKind::Other, QStringLiteral("PrintDialog"), QStringLiteral("Yazdır")}, [this] {
@@ -568,18 +571,15 @@ void TPreviewForm::PrintBtnClick()
             return DialogAnswer(dialog.exec() == QDialog::Accepted ? mrOk : mrCancel);
         });
         if (answer.Result != mrOk) return;
-        if (printer_->outputFormat() == QPrinter::PdfFormat) {
-            // "Print to file" in the dialog: that one file, written as the other PDFs are.
-            const QString target = printer_->outputFileName();
-            if (target.isEmpty()) return;
-            folder = QFileInfo(target).absolutePath();
-        }
-    } else {
+        toFiles = printer_->outputFormat() == QPrinter::PdfFormat;
+        if (toFiles && !printer_->outputFileName().isEmpty()) folder = QFileInfo(printer_->outputFileName()).absolutePath();
+    }
+    if (toFiles && folder.isEmpty()) {
         const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         folder = ChooseDirectory(this, QStringLiteral("PDF dosyalarının yazılacağı klasörü seçin"), start);
         if (folder.isEmpty()) return;
-        printer_->setOutputFormat(QPrinter::PdfFormat);
     }
+    if (toFiles) printer_->setOutputFormat(QPrinter::PdfFormat);
 
     printing_ = true;
     std::exception_ptr failed;

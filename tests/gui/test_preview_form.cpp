@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -342,6 +343,34 @@ INSTANTIATE_TEST_SUITE_P(
         JobCase{"ClassSelection", 3, 0, 2, {QStringLiteral("Sınıf Programı 0002 9-B.pdf")}},
         JobCase{"LettersFromRow4", 4, 1, 4, {QStringLiteral("Görev Çizelgesi 0004 LEYLA UÇAR.pdf")}}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PreviewFormTest, WithAPrinterThePrintDialogIsAskedFirst)
+{
+    preview_->PrinterAvailable = [] { return true; };
+    OpenPreview(3);
+    SelectRow(1);
+    Script().OnForm(QStringLiteral("PrnChForm"), [](QDialog& f) {
+        static_cast<TPrnChForm&>(f).SetItemIndex(PrintRange::Selection);
+        return mrOk;
+    });
+    Script().Then(mrCancel); // the print dialog cancelled: nothing more
+    preview_->PrintBtn->click();
+    ASSERT_EQ(Script().Requests().size(), 2u);
+    EXPECT_EQ(Script().Requests()[1].Name, QStringLiteral("PrintDialog"));
+    EXPECT_EQ(Script().Count(DialogKind::Directory), 0);
+
+    // The dialog chose a file: the jobs go to PDF files in that file's folder.
+    const std::string dir = root_.Str() + "dosya";
+    ForceDirs(dir);
+    preview_->Printer().setOutputFormat(QPrinter::PdfFormat);
+    preview_->Printer().setOutputFileName(QString::fromStdString(dir + "/baski.pdf"));
+    Script().Then(mrOk);
+    Script().Then(mrOk); // the closing message
+    preview_->PrintBtn->click();
+    EXPECT_EQ(Files(QString::fromStdString(dir)), QStringList{QStringLiteral("Sınıf Programı 0001 9-A.pdf")});
+    EXPECT_EQ(Script().Count(DialogKind::Directory), 0);
+    preview_->hide();
+}
 
 TEST_F(PreviewFormTest, CancelledOrUnchosenRangePrintsNothing)
 {
