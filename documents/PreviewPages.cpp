@@ -39,7 +39,7 @@ QString TPreviewPages::DateText(TDate date)
     return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(date))).toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-QImage TPreviewPages::LoadPhoto(const StudentType& student)
+QImage TPreviewPages::LoadPhoto(const StudentType& student, const QSize& box)
 {
     const std::string stored = student.photo.Get();
     if (stored.empty()) return {};
@@ -47,6 +47,10 @@ QImage TPreviewPages::LoadPhoto(const StudentType& student)
     if (!FileExists(path)) return {};
     QImageReader reader(QString::fromStdString(path));
     reader.setAutoTransform(true);
+    // A large photo is decoded straight to the size it is drawn at.
+    const QSize size = reader.size();
+    if (box.isValid() && size.isValid() && size.width() > box.width() && size.height() > box.height())
+        reader.setScaledSize(box);
     return reader.read(); // null when the file cannot be read
 }
 
@@ -84,10 +88,11 @@ void TPreviewPages::DrawNotes()
 
 void TPreviewPages::DrawPhoto(const StudentType& student)
 {
-    const QImage photo = LoadPhoto(student);
-    if (photo.isNull()) return;
     // The photo box in pixels of this surface: an eighth of the page across, a tenth down.
-    Canvas->StretchDraw(QRect(X, Y, PageWidth / 8, PageHeight / 10), photo);
+    const QRect box(X, Y, PageWidth / 8, PageHeight / 10);
+    const QImage photo = LoadPhoto(student, box.size());
+    if (photo.isNull()) return;
+    Canvas->StretchDraw(box, photo);
 }
 
 // ---- Entry cards --------------------------------------------------------------

@@ -6,6 +6,7 @@
 // the letter "O" measured there, so the preview image and the printer get the
 // same page. A running top Y moves down the page as the documents are drawn.
 
+#include <QSize>
 #include <QString>
 
 #include <vector>
@@ -52,9 +53,10 @@ public:
     void DrawClassProgramPage(int clssNo);
     void DrawDutyLetterPage(int teacherNo);
 
-    // The student's photo, or a null image when the path is empty or the file
-    // cannot be read. The stored path is never changed.
-    static QImage LoadPhoto(const StudentType& student);
+    // The student's photo, decoded no larger than the box when it is given; a
+    // null image when the path is empty or the file cannot be read. The stored
+    // path is never changed.
+    static QImage LoadPhoto(const StudentType& student, const QSize& box = QSize());
     // A date as the documents print it, "dd.MM.yyyy".
     static QString DateText(TDate date);
 

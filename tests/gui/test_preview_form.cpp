@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressDialog>
@@ -480,6 +481,18 @@ TEST_F(PreviewFormTest, WritesPngsOfAnEntryCardAndADutyLetterPageWhenAsked)
     OptionRec.Notes(2, 2).Set("Görev yerinizde sınavdan 15 dakika önce bulunmanızı rica ederim.");
     small_school::Exam(2).ExDate = 46001;
     small_school::Exam(2).ExHour.Set("10:40");
+    QImage photo(300, 400, QImage::Format_RGB32); // a passport-like picture for the first card
+    photo.fill(QColor(0xD8, 0xE4, 0xF0));
+    {
+        QPainter p(&photo);
+        p.setBrush(QColor(0x70, 0x60, 0x58));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPoint(150, 150), 80, 100);
+        p.drawEllipse(QPoint(150, 420), 150, 160);
+    }
+    const std::string photoPath = root_.Str() + "foto.jpg";
+    ASSERT_TRUE(photo.save(QString::fromStdString(photoPath)));
+    StudentList.ByNo(1)->photo.Set(photoPath);
     const struct { int kind; const char* file; } pages[] = {{1, "entry_cards.png"}, {4, "duty_letter.png"}};
     for (const auto& p : pages) {
         NoteForm->no = p.kind == 4 ? 2 : 1;
