@@ -470,7 +470,7 @@ TEST_F(PreviewFormTest, ThreeThousandEntriesPreviewAtOnceAndALongPrintCanBeCance
     preview_->hide();
 }
 
-// The pages and the window as a user sees them, for looking at: written only when PELORIN_PAGE_PNG_DIR names a folder.
+// The pages, the window and a printed letter as a user sees them, for looking at: written only when PELORIN_PAGE_PNG_DIR names a folder.
 TEST_F(PreviewFormTest, WritesPngsOfAnEntryCardAndADutyLetterPageWhenAsked)
 {
     const char* out = std::getenv("PELORIN_PAGE_PNG_DIR");
@@ -505,6 +505,19 @@ TEST_F(PreviewFormTest, WritesPngsOfAnEntryCardAndADutyLetterPageWhenAsked)
         if (p.kind == 4) EXPECT_TRUE(preview_->grab().save(QDir(dir).filePath(QStringLiteral("preview_window.png"))));
         preview_->hide();
     }
+    // The same duty letter as printed: a PDF in the folder.
+    OpenPreview(4);
+    preview_->Edit7->setText(QStringLiteral("2025/117"));
+    SelectRow(1);
+    Script().OnForm(QStringLiteral("PrnChForm"), [](QDialog& f) {
+        static_cast<TPrnChForm&>(f).SetItemIndex(PrintRange::Selection);
+        return mrOk;
+    });
+    Script().ThenPath(dir);
+    Script().Then(mrOk);
+    preview_->PrintBtn->click();
+    EXPECT_TRUE(QFile::exists(QDir(dir).filePath(QStringLiteral("Görev Çizelgesi 0001 HASAN KAYA.pdf"))));
+    preview_->hide();
 }
 
 // ---- The workbench's print button ------------------------------------------------------
