@@ -60,5 +60,6 @@ void TNoteForm::CancelBtnClick() { SetModalResult(mrCancel); }
 
 bool TNoteForm::FormKeyDown(QKeyEvent& event)
 {
-    return OkCancelKeyDown(event, *OkBtn, [this] { OkBtnClick(); }, [this] { CancelBtnClick(); });
+    return OkCancelKeyDown(
+        event, *OkBtn, [this] { OkBtnClick(); }, [this] { CancelBtnClick(); });
 }

@@ -58,10 +58,7 @@ int TPainterSurface::TextWidth(const QString& text)
     return QFontMetrics(painter_.font(), painter_.device()).horizontalAdvance(text);
 }
 
-int TPainterSurface::TextHeight(const QString&)
-{
-    return QFontMetrics(painter_.font(), painter_.device()).height();
-}
+int TPainterSurface::TextHeight(const QString&) { return QFontMetrics(painter_.font(), painter_.device()).height(); }
 
 void TPainterSurface::TextOut(int x, int y, const QString& text)
 {
@@ -72,7 +69,4 @@ void TPainterSurface::TextOut(int x, int y, const QString& text)
 
 void TPainterSurface::DrawLine(int x1, int y1, int x2, int y2) { painter_.drawLine(x1, y1, x2, y2); }
 
-void TPainterSurface::StretchDraw(const QRect& rect, const QImage& image)
-{
-    painter_.drawImage(rect, image);
-}
+void TPainterSurface::StretchDraw(const QRect& rect, const QImage& image) { painter_.drawImage(rect, image); }

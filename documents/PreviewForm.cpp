@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QEvent>
-#include <QResizeEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -20,6 +19,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -36,8 +36,8 @@
 #include "GridSetup.h"
 #include "IOFiles.h"
 #include "NoteForm.h"
-#include "PageSurface.h"
 #include "OptionRec.h"
+#include "PageSurface.h"
 #include "PrintCollectors.h"
 #include "PrintJobs.h"
 #include "PrnChForm.h"
@@ -92,7 +92,8 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, int w)
 
 } // namespace
 
-TPreviewForm::TPreviewForm(QWidget* parent) : TBaseForm(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
+TPreviewForm::TPreviewForm(QWidget* parent)
+    : TBaseForm(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("PreviewForm"));
     setWindowTitle(QStringLiteral("BASKI ÖN İZLEME"));
@@ -153,7 +154,8 @@ TPreviewForm::TPreviewForm(QWidget* parent) : TBaseForm(parent), printer_(std::m
 
     StaticText3 = MakeLabel(this, QStringLiteral("Yazı Fontu"), 5, 444, 200);
     StaticText3->setObjectName(QStringLiteral("StaticText3"));
-    StaticText3->setToolTip(QStringLiteral("Çift tıklayınca yazdırma ayarları ve notlar varsayılan değerlerine döner."));
+    StaticText3->setToolTip(
+        QStringLiteral("Çift tıklayınca yazdırma ayarları ve notlar varsayılan değerlerine döner."));
     StaticText3->installEventFilter(this);
     Edit1 = MakeEdit(this, "Edit1", 5, 466, 190);
     Edit2 = MakeEdit(this, "Edit2", 200, 466, 55);
@@ -221,8 +223,12 @@ TPreviewForm::TPreviewForm(QWidget* parent) : TBaseForm(parent), printer_(std::m
     GuardConnect(ApplyBtn, &QPushButton::clicked, this, [this] { ApplyBtnClick(); });
     GuardConnect(NoteBtn, &QPushButton::clicked, this, [this] { NoteBtnClick(); });
     // The number and the second copy are drawn as they stand; show them at once.
-    GuardConnect(CheckBox2, &QCheckBox::toggled, this, [this] { if (isVisible()) Grid1Click(); });
-    GuardConnect(Edit7, &QLineEdit::editingFinished, this, [this] { if (isVisible()) Grid1Click(); });
+    GuardConnect(CheckBox2, &QCheckBox::toggled, this, [this] {
+        if (isVisible()) Grid1Click();
+    });
+    GuardConnect(Edit7, &QLineEdit::editingFinished, this, [this] {
+        if (isVisible()) Grid1Click();
+    });
 }
 
 TPreviewForm::~TPreviewForm() = default;
@@ -280,8 +286,10 @@ void TPreviewForm::SetupPreviewPage()
 {
     const int k = PrintKind;
     if (!KnownKind(k)) return;
-    if (OptionRec.Orientation(k) == 0) printer_->setPageOrientation(QPageLayout::Portrait);
-    else if (OptionRec.Orientation(k) == 1) printer_->setPageOrientation(QPageLayout::Landscape);
+    if (OptionRec.Orientation(k) == 0)
+        printer_->setPageOrientation(QPageLayout::Portrait);
+    else if (OptionRec.Orientation(k) == 1)
+        printer_->setPageOrientation(QPageLayout::Landscape);
 
     const int formDpiX = std::max(1, logicalDpiX());
     const int formDpiY = std::max(1, logicalDpiY());
@@ -455,7 +463,9 @@ QString TPreviewForm::PdfFileName(int row) const
     case DocKind::EntryCards: {
         const int first = CardPageFirstRow(row);
         const int last = std::min(first + CardsPerPage - 1, Pages.ItemCount());
-        return QStringLiteral("Giriş Kartları %1-%2.pdf").arg(first, 4, 10, QLatin1Char('0')).arg(last, 4, 10, QLatin1Char('0'));
+        return QStringLiteral("Giriş Kartları %1-%2.pdf")
+            .arg(first, 4, 10, QLatin1Char('0'))
+            .arg(last, 4, 10, QLatin1Char('0'));
     }
     case DocKind::StudentProgram: {
         const StudentType* s = StudentList.ByNo(no);
@@ -485,8 +495,10 @@ void TPreviewForm::PrintPreviewPage(int row, const QString& pdfPath)
         printer_->setOutputFormat(QPrinter::PdfFormat);
         printer_->setOutputFileName(tmpPath);
     }
-    if (OptionRec.Orientation(k) == 0) printer_->setPageOrientation(QPageLayout::Portrait);
-    else if (OptionRec.Orientation(k) == 1) printer_->setPageOrientation(QPageLayout::Landscape);
+    if (OptionRec.Orientation(k) == 0)
+        printer_->setPageOrientation(QPageLayout::Portrait);
+    else if (OptionRec.Orientation(k) == 1)
+        printer_->setPageOrientation(QPageLayout::Landscape);
     Pages.PageWidth = printer_->width();
     Pages.PageHeight = printer_->height();
     try {
@@ -545,8 +557,9 @@ void TPreviewForm::PrintRows(const std::vector<int>& rows, const QString& folder
         ShowMessageBox(QStringLiteral("Yazdırma durduruldu: %1 / %2 iş gönderildi.").arg(done).arg(total),
                        QStringLiteral("YAZDIR"));
     else if (!folder.isEmpty())
-        ShowMessageBox(QStringLiteral("%1 PDF dosyası \"%2\" klasörüne yazıldı.").arg(done).arg(QDir::toNativeSeparators(folder)),
-                       QStringLiteral("YAZDIR"));
+        ShowMessageBox(
+            QStringLiteral("%1 PDF dosyası \"%2\" klasörüne yazıldı.").arg(done).arg(QDir::toNativeSeparators(folder)),
+            QStringLiteral("YAZDIR"));
 }
 
 void TPreviewForm::PrintBtnClick()
@@ -566,13 +579,15 @@ void TPreviewForm::PrintBtnClick()
     bool toFiles = true;
     QString folder;
     if (PrinterAvailable()) {
-        const DialogAnswer answer = AnswerOrShow({DialogKind::Other, QStringLiteral("PrintDialog"), QStringLiteral("Yazdır")}, [this] {
-            QPrintDialog dialog(printer_.get(), this);
-            return DialogAnswer(dialog.exec() == QDialog::Accepted ? mrOk : mrCancel);
-        });
+        const DialogAnswer answer =
+            AnswerOrShow({DialogKind::Other, QStringLiteral("PrintDialog"), QStringLiteral("Yazdır")}, [this] {
+                QPrintDialog dialog(printer_.get(), this);
+                return DialogAnswer(dialog.exec() == QDialog::Accepted ? mrOk : mrCancel);
+            });
         if (answer.Result != mrOk) return;
         toFiles = printer_->outputFormat() == QPrinter::PdfFormat;
-        if (toFiles && !printer_->outputFileName().isEmpty()) folder = QFileInfo(printer_->outputFileName()).absolutePath();
+        if (toFiles && !printer_->outputFileName().isEmpty())
+            folder = QFileInfo(printer_->outputFileName()).absolutePath();
     }
     if (toFiles && folder.isEmpty()) {
         const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -62,12 +62,12 @@ public:
     QLabel* StaticText4; // Sayfa Kenar Payları
     QSpinBox* SpinEdit1; // Yatay
     QSpinBox* SpinEdit2; // Dikey
-    QLineEdit* Edit1;    // font name
-    QLineEdit* Edit2;    // font size
-    QLineEdit* Edit3;    // Sol Boşluk
-    QLineEdit* Edit4;    // Üst Boşluk
-    QLineEdit* Edit5;    // Belge Tarihi
-    QLineEdit* Edit7;    // Sayı
+    QLineEdit* Edit1; // font name
+    QLineEdit* Edit2; // font size
+    QLineEdit* Edit3; // Sol Boşluk
+    QLineEdit* Edit4; // Üst Boşluk
+    QLineEdit* Edit5; // Belge Tarihi
+    QLineEdit* Edit7; // Sayı
     QGroupBox* RadioGroup1; // Kağıt
     QRadioButton* PortraitBtn;
     QRadioButton* LandscapeBtn;

@@ -179,9 +179,9 @@ void TPreviewPages::DrawStudentProgram(int studentNo)
     DrawNotes();
     DrawSignatureBlock(RH, 9);
 
-    DrawTableFrame(11, n, {X1, X2, X3, X4, X5},
-                   {QStringLiteral("Tarih"), QStringLiteral("Saat"), QStringLiteral("Dersin Adı"),
-                    QStringLiteral("Sınav Yeri")});
+    DrawTableFrame(
+        11, n, {X1, X2, X3, X4, X5},
+        {QStringLiteral("Tarih"), QStringLiteral("Saat"), QStringLiteral("Dersin Adı"), QStringLiteral("Sınav Yeri")});
     for (int e = 1; e <= n; ++e) {
         const TStudentExam& row = exams[static_cast<std::size_t>(e - 1)];
         const ExamType& exam = *ExamList.ByNo(row.Exam);
@@ -299,9 +299,9 @@ void TPreviewPages::DrawClassProgram(int clssNo)
     X5 = X4 + 12 * TW;
     DrawLetterTop(QStringLiteral("SINAV PROGRAMI"), QStringLiteral("Sınıfın Adı : ") + Text(QueryObj.ClssName(clssNo)),
                   QStringLiteral(": Sınav Programı"));
-    DrawTableFrame(12, n, {X1, X2, X3, X4, X5},
-                   {QStringLiteral("Tarih"), QStringLiteral("Saat"), QStringLiteral("Dersin Adı"),
-                    QStringLiteral("Açıklama")});
+    DrawTableFrame(
+        12, n, {X1, X2, X3, X4, X5},
+        {QStringLiteral("Tarih"), QStringLiteral("Saat"), QStringLiteral("Dersin Adı"), QStringLiteral("Açıklama")});
     for (int e = 1; e <= n; ++e) {
         const TClassExam& row = exams[static_cast<std::size_t>(e - 1)];
         const ExamType& exam = *ExamList.ByNo(row.Exam);

@@ -19,8 +19,7 @@ std::vector<int> PrintJobRows(int kind, int range, int selectedRow, int itemCoun
     case PrintRange::All:
         for (int r = 1; r <= itemCount; r += step) rows.push_back(r);
         break;
-    default:
-        break;
+    default: break;
     }
     return rows;
 }

@@ -58,5 +58,6 @@ void TPrnChForm::CancelBtnClick() { SetModalResult(mrCancel); }
 
 bool TPrnChForm::FormKeyDown(QKeyEvent& event)
 {
-    return OkCancelKeyDown(event, *OkBtn, [this] { OkBtnClick(); }, [this] { CancelBtnClick(); });
+    return OkCancelKeyDown(
+        event, *OkBtn, [this] { OkBtnClick(); }, [this] { CancelBtnClick(); });
 }

@@ -112,10 +112,7 @@ protected:
         return QString::fromStdString(dir);
     }
 
-    static QStringList Files(const QString& dir)
-    {
-        return QDir(dir).entryList(QDir::Files, QDir::Name);
-    }
+    static QStringList Files(const QString& dir) { return QDir(dir).entryList(QDir::Files, QDir::Name); }
 
     TDialogScript& Script() { return *script_; }
 
@@ -130,7 +127,11 @@ protected:
 
 TEST_F(PreviewFormTest, MenuButtonsSetKindNoteSetAndNotesButton)
 {
-    struct Seen { int kind, noteSet; bool notes; int exam; };
+    struct Seen {
+        int kind, noteSet;
+        bool notes;
+        int exam;
+    };
     std::vector<Seen> seen;
     Script().OnForm(QStringLiteral("PreviewForm"), [&](QDialog&) {
         seen.push_back({PrintKind, NoteForm->no, PreviewForm->NoteBtn->isEnabled(), PreviewForm->exam_no});
@@ -185,9 +186,13 @@ TEST_F(PreviewFormTest, EachKindListsItsItems)
 {
     small_school::AddTeacher(5, "BOŞTA ÖĞRETMEN");
     small_school::Finish();
-    const struct { int kind; int rows; QString heading; } cases[] = {
-        {1, 6, QStringLiteral("Öğ.No")},  // the entries of exam 1
-        {2, 6, QStringLiteral("Öğ.No")},  // every student
+    const struct {
+        int kind;
+        int rows;
+        QString heading;
+    } cases[] = {
+        {1, 6, QStringLiteral("Öğ.No")}, // the entries of exam 1
+        {2, 6, QStringLiteral("Öğ.No")}, // every student
         {3, 3, QStringLiteral("Sınıfın Adı")},
         {4, 4, QStringLiteral("Branşı")}, // the teacher without a duty is left out
     };
@@ -318,7 +323,7 @@ struct JobCase {
     QStringList Files;
 };
 
-class PreviewPrintTest : public PreviewFormTest, public ::testing::WithParamInterface<JobCase> {};
+class PreviewPrintTest : public PreviewFormTest, public ::testing::WithParamInterface<JobCase> { };
 
 TEST_P(PreviewPrintTest, EachJobBecomesOnePdfFile)
 {
@@ -334,15 +339,21 @@ TEST_P(PreviewPrintTest, EachJobBecomesOnePdfFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Jobs, PreviewPrintTest,
-    ::testing::Values(
-        JobCase{"CardsAll", 1, 2, 3,
-                {QStringLiteral("Giriş Kartları 0001-0004.pdf"), QStringLiteral("Giriş Kartları 0005-0006.pdf")}},
-        JobCase{"CardsSelectionRow6", 1, 0, 6, {QStringLiteral("Giriş Kartları 0005-0006.pdf")}},
-        JobCase{"ProgrammesFromRow5", 2, 1, 5,
-                {QStringLiteral("Öğrenci Programı 0005 EMRE ERDEM.pdf"),
-                 QStringLiteral("Öğrenci Programı 0006 FATMA GÜNEŞ.pdf")}},
-        JobCase{"ClassSelection", 3, 0, 2, {QStringLiteral("Sınıf Programı 0002 9-B.pdf")}},
-        JobCase{"LettersFromRow4", 4, 1, 4, {QStringLiteral("Görev Çizelgesi 0004 LEYLA UÇAR.pdf")}}),
+    ::testing::Values(JobCase{"CardsAll",
+                              1,
+                              2,
+                              3,
+                              {QStringLiteral("Giriş Kartları 0001-0004.pdf"),
+                               QStringLiteral("Giriş Kartları 0005-0006.pdf")}},
+                      JobCase{"CardsSelectionRow6", 1, 0, 6, {QStringLiteral("Giriş Kartları 0005-0006.pdf")}},
+                      JobCase{"ProgrammesFromRow5",
+                              2,
+                              1,
+                              5,
+                              {QStringLiteral("Öğrenci Programı 0005 EMRE ERDEM.pdf"),
+                               QStringLiteral("Öğrenci Programı 0006 FATMA GÜNEŞ.pdf")}},
+                      JobCase{"ClassSelection", 3, 0, 2, {QStringLiteral("Sınıf Programı 0002 9-B.pdf")}},
+                      JobCase{"LettersFromRow4", 4, 1, 4, {QStringLiteral("Görev Çizelgesi 0004 LEYLA UÇAR.pdf")}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PreviewFormTest, WithAPrinterThePrintDialogIsAskedFirst)
@@ -406,9 +417,9 @@ TEST_F(PreviewFormTest, APdfOfAnEntryCardPageHoldsTheTurkishTexts)
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    for (const char* want : {"KADIKÖY KAYMAKAMLIĞI", "DENEME ANADOLU LİSESİ", "SINAVA GİRİŞ KARTI", "ÖĞRENCİ NO",
-                             "SINAV YERİ", "ALİ ARSLAN", "AYŞE BULUT", "CEM ÇELİK", "DENİZ DOĞAN", "MATEMATİK",
-                             "A101", "Okul Müdürü", "AHMET YILMAZ"})
+    for (const char* want :
+         {"KADIKÖY KAYMAKAMLIĞI", "DENEME ANADOLU LİSESİ", "SINAVA GİRİŞ KARTI", "ÖĞRENCİ NO", "SINAV YERİ",
+          "ALİ ARSLAN", "AYŞE BULUT", "CEM ÇELİK", "DENİZ DOĞAN", "MATEMATİK", "A101", "Okul Müdürü", "AHMET YILMAZ"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want;
     EXPECT_EQ(text.count(QStringLiteral("SINAVA GİRİŞ KARTI")), 4);
     preview_->hide();
@@ -470,7 +481,8 @@ TEST_F(PreviewFormTest, ThreeThousandEntriesPreviewAtOnceAndALongPrintCanBeCance
     preview_->hide();
 }
 
-// The pages, the window and a printed letter as a user sees them, for looking at: written only when PELORIN_PAGE_PNG_DIR names a folder.
+// The pages, the window and a printed letter as a user sees them, for looking at: written only when
+// PELORIN_PAGE_PNG_DIR names a folder.
 TEST_F(PreviewFormTest, WritesPngsOfAnEntryCardAndADutyLetterPageWhenAsked)
 {
     const char* out = std::getenv("PELORIN_PAGE_PNG_DIR");
@@ -493,7 +505,10 @@ TEST_F(PreviewFormTest, WritesPngsOfAnEntryCardAndADutyLetterPageWhenAsked)
     const std::string photoPath = root_.Str() + "foto.jpg";
     ASSERT_TRUE(photo.save(QString::fromStdString(photoPath)));
     StudentList.ByNo(1)->photo.Set(photoPath);
-    const struct { int kind; const char* file; } pages[] = {{1, "entry_cards.png"}, {4, "duty_letter.png"}};
+    const struct {
+        int kind;
+        const char* file;
+    } pages[] = {{1, "entry_cards.png"}, {4, "duty_letter.png"}};
     for (const auto& p : pages) {
         NoteForm->no = p.kind == 4 ? 2 : 1;
         OpenPreview(p.kind);

@@ -71,7 +71,8 @@ protected:
         const int top = y0 + first * rh - D, bottom = y0 + (n + first + 1) * rh - D;
         v.push_back({X, top, edges.back(), top});
         for (int e : edges) v.push_back({e, top, e, bottom});
-        for (int e = 1; e <= n; ++e) v.push_back({edges.front(), y0 + (e + first) * rh - D, edges.back(), y0 + (e + first) * rh - D});
+        for (int e = 1; e <= n; ++e)
+            v.push_back({edges.front(), y0 + (e + first) * rh - D, edges.back(), y0 + (e + first) * rh - D});
         v.push_back({X, bottom, edges.back(), bottom});
         return v;
     }
@@ -90,7 +91,10 @@ TEST_F(PreviewPagesTest, EntryCardPageDrawsTheCardsOfTheRowsPageAndStopsAtTheLis
 
     EXPECT_EQ(surface.All(QStringLiteral("SINAVA GİRİŞ KARTI")).size(), 2u);
     // Card k: a gap of 20 below the running top, 3 header lines, 11 body lines.
-    const struct { int entry; QString name, id, clss, room; } cards[] = {
+    const struct {
+        int entry;
+        QString name, id, clss, room;
+    } cards[] = {
         {5, QStringLiteral("EMRE ERDEM"), QStringLiteral("105"), QStringLiteral("10-A"), QStringLiteral("A102")},
         {6, QStringLiteral("FATMA GÜNEŞ"), QStringLiteral("106"), QStringLiteral("10-A"), QString()},
     };
@@ -105,7 +109,8 @@ TEST_F(PreviewPagesTest, EntryCardPageDrawsTheCardsOfTheRowsPageAndStopsAtTheLis
         EXPECT_EQ(headers[static_cast<std::size_t>(k)].Y, top + 2 * LH);
         EXPECT_EQ(headers[static_cast<std::size_t>(k)].X, Centred(QStringLiteral("DENEME LİSESİ")));
         EXPECT_EQ(titles[static_cast<std::size_t>(k)].Y, y + LH / 2);
-        const QString values[] = {cards[k].name, cards[k].id, cards[k].clss, QStringLiteral("MATEMATİK"), cards[k].room};
+        const QString values[] = {cards[k].name, cards[k].id, cards[k].clss, QStringLiteral("MATEMATİK"),
+                                  cards[k].room};
         const QString labels[] = {QStringLiteral("ADI SOYADI"), QStringLiteral("ÖĞRENCİ NO"), QStringLiteral("SINIFI"),
                                   QStringLiteral("DERSİN ADI"), QStringLiteral("SINAV YERİ")};
         for (int m = 0; m < 5; ++m) {
@@ -189,7 +194,7 @@ struct ScaleCase {
     int RowHeight;
 };
 
-class ProgrammeScaleTest : public PreviewPagesTest, public ::testing::WithParamInterface<ScaleCase> {};
+class ProgrammeScaleTest : public PreviewPagesTest, public ::testing::WithParamInterface<ScaleCase> { };
 
 TEST_P(ProgrammeScaleTest, RowsHeaderAndTableFollowTheVerticalScale)
 {
@@ -301,7 +306,8 @@ TEST_F(PreviewPagesTest, DutyLetterPlacesLetterPartsAndOneRowPerDuty)
     ExpectText(QStringLiteral("SINAV GÖREVİ"), Centred(QStringLiteral("SINAV GÖREVİ")), y, true);
     ExpectText(QStringLiteral("Sayı"), X + TW, y + LH, true);
     ExpectText(QStringLiteral("Konu"), X + TW, y + 2 * LH, true);
-    ExpectText(QStringLiteral("Adı Soyadı : HASAN KAYA"), Centred(QStringLiteral("Adı Soyadı : HASAN KAYA")), y + 3 * LH, true);
+    ExpectText(QStringLiteral("Adı Soyadı : HASAN KAYA"), Centred(QStringLiteral("Adı Soyadı : HASAN KAYA")),
+               y + 3 * LH, true);
     ExpectText(QStringLiteral(": 2025/41"), X + 8 * TW, y + LH);
     ExpectText(QStringLiteral(": Sınav Göreviniz Hk."), X + 8 * TW, y + 2 * LH);
     ExpectText(QStringLiteral("Görev yerinizde 15 dakika önce bulununuz."), X + TW, y + 5 * LH);
@@ -311,7 +317,10 @@ TEST_F(PreviewPagesTest, DutyLetterPlacesLetterPartsAndOneRowPerDuty)
     EXPECT_EQ(surface.Lines, TableLines(y, LH, 12, 5, {X, x2, x3, x4, x5, x6}));
     ExpectText(QStringLiteral("Sınav Görevi"), x5 + (12 * TW - 12 * TW) / 2, y + 12 * LH);
     // Rows: A101 and A103 invigilations, MATEMATİK commission, A103, FİZİK.
-    const struct { int e; QString date, lesson, room, kind; } rows[] = {
+    const struct {
+        int e;
+        QString date, lesson, room, kind;
+    } rows[] = {
         {1, QStringLiteral("09.12.2025"), QString(), QStringLiteral("A101"), QStringLiteral("Gözetmen")},
         {3, QStringLiteral("09.12.2025"), QStringLiteral("MATEMATİK"), QString(), QStringLiteral("Komisyon")},
         {5, QStringLiteral("10.12.2025"), QStringLiteral("FİZİK"), QString(), QStringLiteral("Komisyon")},
@@ -322,7 +331,8 @@ TEST_F(PreviewPagesTest, DutyLetterPlacesLetterPartsAndOneRowPerDuty)
         for (const auto& t : surface.Texts)
             if (t.Y == ry) at.push_back(QString::number(t.X) + QLatin1Char(':') + t.Text);
         std::vector<QString> want{QString::number(X + TW) + QLatin1Char(':') + r.date,
-                                  QString::number(x2 + TW) + QLatin1Char(':') + (r.e == 5 ? QStringLiteral("10:40") : QStringLiteral("09:00"))};
+                                  QString::number(x2 + TW) + QLatin1Char(':') +
+                                      (r.e == 5 ? QStringLiteral("10:40") : QStringLiteral("09:00"))};
         if (!r.lesson.isEmpty()) want.push_back(QString::number(x3 + TW) + QLatin1Char(':') + r.lesson);
         if (!r.room.isEmpty()) want.push_back(QString::number(x4 + TW) + QLatin1Char(':') + r.room);
         want.push_back(QString::number(x5 + TW) + QLatin1Char(':') + r.kind);
@@ -405,7 +415,7 @@ struct RangeCase {
     std::vector<int> Rows;
 };
 
-class PrintRangeTest : public ::testing::TestWithParam<RangeCase> {};
+class PrintRangeTest : public ::testing::TestWithParam<RangeCase> { };
 
 TEST_P(PrintRangeTest, GivesOneJobPerPageOrItem)
 {
@@ -415,23 +425,23 @@ TEST_P(PrintRangeTest, GivesOneJobPerPageOrItem)
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, PrintRangeTest,
-    ::testing::Values(
-        RangeCase{"CardsSelectionRow7", 1, PrintRange::Selection, 7, 13, {7}},
-        RangeCase{"CardsFromRow6SkipsItsOwnPage", 1, PrintRange::FromSelection, 6, 13, {9, 13}},
-        RangeCase{"CardsFromRow5", 1, PrintRange::FromSelection, 5, 13, {5, 9, 13}},
-        RangeCase{"CardsAllOf9", 1, PrintRange::All, 3, 9, {1, 5, 9}},
-        RangeCase{"Cards3000EntriesAre750Jobs", 1, PrintRange::All, 1, 3000, [] {
-                      std::vector<int> v;
-                      for (int r = 1; r <= 3000; r += 4) v.push_back(r);
-                      return v;
-                  }()},
-        RangeCase{"ProgrammeSelection", 2, PrintRange::Selection, 3, 5, {3}},
-        RangeCase{"ProgrammeFromRow3", 2, PrintRange::FromSelection, 3, 5, {3, 4, 5}},
-        RangeCase{"ClassesAll", 3, PrintRange::All, 2, 3, {1, 2, 3}},
-        RangeCase{"LettersFromTheLastRow", 4, PrintRange::FromSelection, 4, 4, {4}},
-        RangeCase{"NoRangeChosen", 2, PrintRange::None, 1, 5, {}},
-        RangeCase{"EmptyList", 1, PrintRange::All, 1, 0, {}},
-        RangeCase{"SelectionOutsideTheList", 4, PrintRange::Selection, 7, 4, {}}),
+    ::testing::Values(RangeCase{"CardsSelectionRow7", 1, PrintRange::Selection, 7, 13, {7}},
+                      RangeCase{"CardsFromRow6SkipsItsOwnPage", 1, PrintRange::FromSelection, 6, 13, {9, 13}},
+                      RangeCase{"CardsFromRow5", 1, PrintRange::FromSelection, 5, 13, {5, 9, 13}},
+                      RangeCase{"CardsAllOf9", 1, PrintRange::All, 3, 9, {1, 5, 9}},
+                      RangeCase{"Cards3000EntriesAre750Jobs", 1, PrintRange::All, 1, 3000,
+                                [] {
+                                    std::vector<int> v;
+                                    for (int r = 1; r <= 3000; r += 4) v.push_back(r);
+                                    return v;
+                                }()},
+                      RangeCase{"ProgrammeSelection", 2, PrintRange::Selection, 3, 5, {3}},
+                      RangeCase{"ProgrammeFromRow3", 2, PrintRange::FromSelection, 3, 5, {3, 4, 5}},
+                      RangeCase{"ClassesAll", 3, PrintRange::All, 2, 3, {1, 2, 3}},
+                      RangeCase{"LettersFromTheLastRow", 4, PrintRange::FromSelection, 4, 4, {4}},
+                      RangeCase{"NoRangeChosen", 2, PrintRange::None, 1, 5, {}},
+                      RangeCase{"EmptyList", 1, PrintRange::All, 1, 0, {}},
+                      RangeCase{"SelectionOutsideTheList", 4, PrintRange::Selection, 7, 4, {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
