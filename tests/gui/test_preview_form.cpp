@@ -520,6 +520,15 @@ TEST_F(PreviewFormTest, WritesPngsOfAnEntryCardAndADutyLetterPageWhenAsked)
         if (p.kind == 4) EXPECT_TRUE(preview_->grab().save(QDir(dir).filePath(QStringLiteral("preview_window.png"))));
         preview_->hide();
     }
+    // The three small dialogs.
+    NoteForm->no = 2;
+    PrnChForm->SetItemIndex(PrintRange::FromSelection);
+    for (QDialog* d : std::initializer_list<QDialog*>{menu_.get(), note_.get(), range_.get()}) {
+        d->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(d->grab().save(QDir(dir).filePath(d->objectName() + QStringLiteral(".png"))));
+        d->hide();
+    }
     // The same duty letter as printed: a PDF in the folder.
     OpenPreview(4);
     preview_->Edit7->setText(QStringLiteral("2025/117"));
