@@ -386,7 +386,8 @@ void TPreviewForm::BuildPreviewList()
     default: break;
     }
     // The grid holds as many rows as a view does; the pages print what it shows.
-    if (items.size() > static_cast<std::size_t>(MaxViewRows)) items.resize(MaxViewRows);
+    const bool cut = items.size() > static_cast<std::size_t>(MaxViewRows);
+    if (cut) items.resize(MaxViewRows);
     ClearViewItems(view);
     for (std::size_t i = 0; i < items.size(); ++i) view.Items[static_cast<int>(i) + 1] = items[i];
     view.HasRows = static_cast<int>(items.size());
@@ -394,6 +395,7 @@ void TPreviewForm::BuildPreviewList()
     for (int c = 0; c < 4; ++c) Grid1->setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
     quiet_.RefreshKeepRow(view);
     PrintBtn->setEnabled(view.HasRows > 0);
+    if (cut) ShowWarning(QStringLiteral("Listede yalnız ilk %1 kayıt gösteriliyor ve yazdırılabiliyor.").arg(MaxViewRows));
 }
 
 // ---- Settings -------------------------------------------------------------------------

@@ -208,6 +208,17 @@ TEST_F(PreviewFormTest, EachKindListsItsItems)
     EXPECT_EQ(preview_->te_obj.Items[4], 4);
 }
 
+TEST_F(PreviewFormTest, AListLongerThanTheGridSaysSo)
+{
+    for (int s = 7; s <= MaxViewRows + 1; ++s) small_school::AddStudent(s, 1, "ÖĞRENCİ " + std::to_string(s));
+    small_school::Finish();
+    OpenPreview(2);
+    EXPECT_EQ(preview_->CurrentView().HasRows, MaxViewRows);
+    EXPECT_EQ(Script().Texts(DialogKind::Warning),
+              QStringList{QStringLiteral("Listede yalnız ilk 5000 kayıt gösteriliyor ve yazdırılabiliyor.")});
+    preview_->hide();
+}
+
 TEST_F(PreviewFormTest, PreviewDrawsAVirtualA4SheetAndAnEmptyListDisablesPrinting)
 {
     OpenPreview(1);
