@@ -10,6 +10,7 @@ PACKAGES=(
   libxlsxwriter-dev libfreexl-dev nlohmann-json3-dev libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev python3-openpyxl libreoffice-calc-nogui
   fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core xvfb xauth
+  poppler-utils
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "AppForms.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 #include <memory>
@@ -15,9 +16,16 @@
 #include "ExamForm.h"
 #include "ExamPrnForm.h"
 #include "LessonForm.h"
+#include "IOFiles.h"
 #include "MainForm.h"
+#include "ExamExcel.h"
 #include "PrintMenuForm.h"
+#include "NoteForm.h"
+#include "PlrPrnForm.h"
+#include "PreviewForm.h"
+#include "PrnChForm.h"
 #include "RoomForm.h"
+#include "SlotGuard.h"
 #include "StudentAddForm.h"
 #include "StudentForm.h"
 #include "TeacherForm.h"
@@ -70,6 +78,15 @@ void CreateAllForms()
         if (ShowModal(*DateChoiceForm) != mrOk) return std::nullopt;
         return DateChoiceForm->ChosenDate();
     });
+    Create<TNoteForm>(NoteForm);
+    Create<TPrnChForm>(PrnChForm);
+    Create<TPreviewForm>(PreviewForm);
+    Create<TPlrPrnForm>(PlrPrnForm);
+    PlrPrnForm->OpenSeatingWorkbook = [](int exam) {
+        CurExamNo = exam;
+        ShowModal(*PrintMenuForm);
+    };
+    WireWorkbenchPrint(*TableForm);
     WireMainForm(*MainForm);
     WireImports();
 }
@@ -88,6 +105,10 @@ void FreeAllForms()
     TExamPrnForm::SetDateChooser(nullptr);
     ExamPrnForm = nullptr;
     PrintMenuForm = nullptr;
+    PlrPrnForm = nullptr;
+    PreviewForm = nullptr;
+    PrnChForm = nullptr;
+    NoteForm = nullptr;
     TableForm = nullptr;
     RoomForm = nullptr;
     TeacherForm = nullptr;
@@ -127,4 +148,13 @@ void WireImports()
     TeacherForm->SetDataAction(timetable(3));
     RoomForm->SetDataAction(timetable(4));
     CommonForm->SetDataAction(timetable(5));
+void WireWorkbenchPrint(TTableForm& workbench)
+{
+    // The workbench's "Yazdır" saves everything, then opens the print menu of its exam.
+    TTableForm* bench = &workbench;
+    GuardConnect(bench->PrintBtn, &QPushButton::clicked, bench, [bench] {
+        IO.SaveAll();
+        PlrPrnForm->exam_no = bench->ExamNo;
+        ShowModal(*PlrPrnForm);
+    });
 }

@@ -13,6 +13,7 @@
 //     The main window does the rest (conditions, saving before, reloading after).
 
 class TMainForm;
+class TTableForm;
 
 void CreateAllForms();
 // Frees the windows in the reverse order of their creation.
@@ -21,3 +22,5 @@ void FreeAllForms();
 void WireMainForm(TMainForm& form);
 // The record dialogs' import buttons.
 void WireImports();
+// The workbench's "Yazdır": save all, then the print menu of its exam.
+void WireWorkbenchPrint(TTableForm& workbench);

@@ -1,0 +1,125 @@
+// Speed of the printed pages: one page of four entry cards drawn on the
+// preview sheet, and one print job of such a page written as a PDF file (the
+// unit of a 750-page print of a 3,000-entry exam).
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "DataTypes.h"
+#include "OptionRec.h"
+#include "PageSurface.h"
+#include "PreviewPages.h"
+
+namespace {
+
+// One class, one lesson, one room and an exam of 3,000 entries, every one unseated.
+void BuildBigExam()
+{
+    ClearDataLists();
+    ClssType c{};
+    c.No = 1;
+    c.Clss.Set("12-A");
+    ClssList.Append(c);
+    LessonType l{};
+    l.No = 1;
+    l.Lesson.Set("MATEMATİK");
+    LessonList.Append(l);
+    auto e = std::make_unique<ExamType>();
+    e->No = 1;
+    for (int s = 1; s <= 3000; ++s) {
+        StudentType st{};
+        st.No = s;
+        st.Clss = 1;
+        st.Id.Set(std::to_string(1000 + s));
+        st.Name.Set("ÖĞRENCİ ÇAĞLAR " + std::to_string(s));
+        StudentList.Append(st);
+        ++e->SX;
+        e->SN(e->SX) = s;
+        e->LN(e->SX) = 1;
+    }
+    ExamList.Append(*e);
+    ClssList.Reindex();
+    LessonList.Reindex();
+    StudentList.Reindex();
+    ExamList.Reindex();
+    OptionRec.Header1.Set("T.C.");
+    OptionRec.Header2.Set("KADIKÖY KAYMAKAMLIĞI");
+    OptionRec.Header3.Set("DENEME LİSESİ");
+    OptionRec.SignTitle1.Set("Okul Müdürü");
+    for (int k = 1; k <= 4; ++k) {
+        OptionRec.FontName(k).Set("Arial");
+        OptionRec.FontSize(k) = 8;
+        OptionRec.LeftMargin(k) = 10;
+        OptionRec.VertScale(k) = 100;
+        OptionRec.HorzScale(k) = 100;
+    }
+}
+
+void CardPageOnPreviewSheet(benchmark::State& state)
+{
+    QImage sheet(794, 1291, QImage::Format_RGB32);
+    TPreviewPages pages;
+    pages.exam_no = 1;
+    pages.PageWidth = sheet.width();
+    pages.PageHeight = sheet.height();
+    int row = 1;
+    for (auto _ : state) {
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        TPainterSurface surface(painter);
+        pages.Canvas = &surface;
+        pages.ApplyPrintFont(1);
+        pages.DrawEntryCardPage(row);
+        pages.Canvas = nullptr;
+        row = row + 4 > 3000 ? 1 : row + 4;
+    }
+}
+BENCHMARK(CardPageOnPreviewSheet)->Unit(benchmark::kMillisecond);
+
+void CardPageAsPdfJob(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    TPreviewPages pages;
+    pages.exam_no = 1;
+    int row = 1;
+    for (auto _ : state) {
+        printer.setOutputFileName(QDir(dir.path()).filePath(QStringLiteral("kart.pdf")));
+        pages.PageWidth = printer.width();
+        pages.PageHeight = printer.height();
+        QPainter painter(&printer);
+        TPainterSurface surface(painter);
+        pages.Canvas = &surface;
+        pages.ApplyPrintFont(1);
+        pages.DrawEntryCardPage(row);
+        pages.Canvas = nullptr;
+        painter.end();
+        row = row + 4 > 3000 ? 1 : row + 4;
+    }
+}
+BENCHMARK(CardPageAsPdfJob)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
+    BuildBigExam();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The drawing surface of the printed pages. The page routines place every text
+// and rule in pixels of the surface they draw on, measured in widths and heights
+// of the letter "O" there, so one routine serves the preview image and the
+// printer alike. TPainterSurface draws through a QPainter that is open on a
+// QImage (the preview) or a QPrinter (a print job); tests use a recording
+// surface with fixed letter metrics.
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QImage;
+class QPainter;
+
+class TPageSurface {
+public:
+    virtual ~TPageSurface() = default;
+
+    // Font family and size in points; the style is left as it is.
+    virtual void SetFont(const QString& family, int pointSize) = 0;
+    virtual void SetBold(bool on) = 0;
+    virtual bool Bold() const = 0;
+    virtual int TextWidth(const QString& text) = 0;
+    virtual int TextHeight(const QString& text) = 0;
+    // Writes the text with the top-left corner of its cell at (x, y).
+    virtual void TextOut(int x, int y, const QString& text) = 0;
+    virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
+    // Stretches the picture into the rectangle.
+    virtual void StretchDraw(const QRect& rect, const QImage& image) = 0;
+
+    // Width and height of "O" with the style cleared; the style is restored.
+    int MeasureLetterWidth();
+    int MeasureLetterHeight();
+    // Writes the text centred in the span x..x + width, its top at y.
+    void DrawCentredText(int x, int y, int width, const QString& text);
+};
+
+class TPainterSurface : public TPageSurface {
+public:
+    // The painter must be open on its device for the surface's lifetime.
+    explicit TPainterSurface(QPainter& painter);
+
+    void SetFont(const QString& family, int pointSize) override;
+    void SetBold(bool on) override;
+    bool Bold() const override;
+    int TextWidth(const QString& text) override;
+    int TextHeight(const QString& text) override;
+    void TextOut(int x, int y, const QString& text) override;
+    void DrawLine(int x1, int y1, int x2, int y2) override;
+    void StretchDraw(const QRect& rect, const QImage& image) override;
+
+private:
+    QPainter& painter_;
+};

@@ -1,0 +1,612 @@
+#include "PreviewForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+#include "DialogSeam.h"
+#include "GridSetup.h"
+#include "IOFiles.h"
+#include "NoteForm.h"
+#include "OptionRec.h"
+#include "PageSurface.h"
+#include "PrintCollectors.h"
+#include "PrintJobs.h"
+#include "PrnChForm.h"
+#include "QueryObj.h"
+#include "SlotGuard.h"
+#include "WarningForm.h"
+#include "WinColor.h"
+
+int PrintKind = 0;
+TPreviewForm* PreviewForm = nullptr;
+
+namespace {
+
+bool KnownKind(int k) { return k >= DocKind::EntryCards && k <= DocKind::DutyLetters; }
+
+int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+// The note set of the document when the note dialog does not exist.
+int DefaultNoteSet(int kind)
+{
+    switch (kind) {
+    case DocKind::DutyLetters: return 2;
+    case DocKind::ClassProgram: return 3;
+    default: return 1;
+    }
+}
+
+// A record's name as part of a file name: no folder separators or characters
+// that other systems refuse.
+QString FilePart(const std::string& utf8)
+{
+    QString s = QString::fromStdString(utf8).trimmed();
+    for (QChar& c : s)
+        if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 32) c = QLatin1Char('-');
+    return s;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(x, y, w, 20);
+    return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, int w)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(x, y, w, 24);
+    return edit;
+}
+
+} // namespace
+
+TPreviewForm::TPreviewForm(QWidget* parent)
+    : TBaseForm(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    setObjectName(QStringLiteral("PreviewForm"));
+    setWindowTitle(QStringLiteral("BASKI ÖN İZLEME"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setSizeGripEnabled(true);
+    resize(1280, 900);
+    setWindowState(Qt::WindowMaximized);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, WinColor(clSilver));
+    // Captions of the controls shown only stay readable on the silver ground.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, QColor(0x50, 0x50, 0x50));
+    setPalette(pal);
+
+    PrinterAvailable = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
+    if (!PrinterAvailable()) {
+        // No printer: the preview and the PDF files use a virtual A4 sheet.
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setPageSize(QPageSize(QPageSize::A4));
+    }
+
+    Grid1 = new QTableView(this);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setGeometry(5, 10, 290, 330);
+    Grid1->horizontalHeader()->setDefaultSectionSize(20);
+    Grid1->verticalHeader()->setDefaultSectionSize(20);
+    st_obj.Kind = ViewKind::Students;
+    st_obj.ColKind = {0, 1, 2, 3};
+    cl_obj.Kind = ViewKind::Classes;
+    cl_obj.ColKind = {0, 1, 2, 2};
+    te_obj.Kind = ViewKind::Teachers;
+    te_obj.ColKind = {0, 3, 1, 2};
+    BindView(st_obj);
+
+    PrintBtn = new QPushButton(QStringLiteral("Yazdır"), this);
+    PrintBtn->setObjectName(QStringLiteral("PrintBtn"));
+    PrintBtn->setGeometry(5, 348, 90, 30);
+    ApplyBtn = new QPushButton(QStringLiteral("&Uygula"), this);
+    ApplyBtn->setObjectName(QStringLiteral("ApplyBtn"));
+    ApplyBtn->setGeometry(100, 348, 95, 30);
+    NoteBtn = new QPushButton(QStringLiteral("Notlar"), this);
+    NoteBtn->setObjectName(QStringLiteral("NoteBtn"));
+    NoteBtn->setGeometry(200, 348, 95, 30);
+    for (QPushButton* b : {PrintBtn, ApplyBtn, NoteBtn}) b->setAutoDefault(false);
+
+    StaticText2 = MakeLabel(this, QStringLiteral("Büyütme / Küçültme"), 5, 388, 200);
+    StaticText2->setObjectName(QStringLiteral("StaticText2"));
+    MakeLabel(this, QStringLiteral("Yatay"), 5, 412, 45);
+    SpinEdit1 = new QSpinBox(this);
+    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    SpinEdit1->setGeometry(50, 410, 70, 24);
+    MakeLabel(this, QStringLiteral("Dikey"), 140, 412, 45);
+    SpinEdit2 = new QSpinBox(this);
+    SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
+    SpinEdit2->setGeometry(185, 410, 70, 24);
+    for (QSpinBox* s : {SpinEdit1, SpinEdit2}) s->setRange(20, 200);
+
+    StaticText3 = MakeLabel(this, QStringLiteral("Yazı Fontu"), 5, 444, 200);
+    StaticText3->setObjectName(QStringLiteral("StaticText3"));
+    StaticText3->setToolTip(
+        QStringLiteral("Çift tıklayınca yazdırma ayarları ve notlar varsayılan değerlerine döner."));
+    StaticText3->installEventFilter(this);
+    Edit1 = MakeEdit(this, "Edit1", 5, 466, 190);
+    Edit2 = MakeEdit(this, "Edit2", 200, 466, 55);
+    FontBtn = new QPushButton(QStringLiteral("..."), this);
+    FontBtn->setObjectName(QStringLiteral("FontBtn"));
+    FontBtn->setGeometry(260, 466, 35, 24);
+    FontBtn->setEnabled(false);
+    FontBtn->setToolTip(QStringLiteral("Yazı tipi bu pencereden değiştirilmez."));
+
+    StaticText4 = MakeLabel(this, QStringLiteral("Sayfa Kenar Payları"), 5, 500, 200);
+    StaticText4->setObjectName(QStringLiteral("StaticText4"));
+    MakeLabel(this, QStringLiteral("Sol Boşluk"), 5, 524, 75);
+    Edit3 = MakeEdit(this, "Edit3", 80, 522, 55);
+    MakeLabel(this, QStringLiteral("Üst Boşluk"), 150, 524, 75);
+    Edit4 = MakeEdit(this, "Edit4", 225, 522, 55);
+    // Font, size, margins and orientation come from the stored settings and are shown only.
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4}) e->setReadOnly(true);
+
+    RadioGroup1 = new QGroupBox(QStringLiteral("Kağıt"), this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1->setGeometry(5, 552, 130, 82);
+    PortraitBtn = new QRadioButton(QStringLiteral("Dikey"), RadioGroup1);
+    LandscapeBtn = new QRadioButton(QStringLiteral("Yatay"), RadioGroup1);
+    auto* radios = new QVBoxLayout(RadioGroup1);
+    radios->addWidget(PortraitBtn);
+    radios->addWidget(LandscapeBtn);
+    // The orientation is shown, not chosen here.
+    for (QRadioButton* b : {PortraitBtn, LandscapeBtn}) {
+        b->setAttribute(Qt::WA_TransparentForMouseEvents);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+
+    CheckBox2 = new QCheckBox(QStringLiteral("Çift Yazdır"), this);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    CheckBox2->setGeometry(145, 566, 150, 22);
+    CheckBox1 = new QCheckBox(QStringLiteral("Derslikleri Yazdır"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setGeometry(145, 594, 150, 22);
+    CheckBox1->setEnabled(false);
+    CheckBox1->setToolTip(QStringLiteral("Bu belgelerde kullanılmıyor."));
+
+    MakeLabel(this, QStringLiteral("Belge Tarihi"), 5, 642, 90);
+    Edit5 = MakeEdit(this, "Edit5", 5, 664, 130);
+    Edit5->setEnabled(false);
+    Edit5->setToolTip(QStringLiteral("Bu belgelerde kullanılmıyor."));
+    MakeLabel(this, QStringLiteral("Sayı"), 145, 642, 90);
+    Edit7 = MakeEdit(this, "Edit7", 145, 664, 150);
+
+    ImageScroll = new QScrollArea(this);
+    ImageScroll->setObjectName(QStringLiteral("ImageScroll"));
+    ImageScroll->setGeometry(300, 0, 980, 900);
+    ImageScroll->setFrameShape(QFrame::NoFrame);
+    ImageScroll->setBackgroundRole(QPalette::Window);
+    auto* sheet = new QWidget;
+    auto* sheetLayout = new QVBoxLayout(sheet);
+    sheetLayout->setContentsMargins(0, 10, 0, 0);
+    Image1 = new QLabel(sheet);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    sheetLayout->addWidget(Image1, 0, Qt::AlignLeft | Qt::AlignTop);
+    ImageScroll->setWidget(sheet);
+    ImageScroll->setWidgetResizable(true);
+
+    GuardConnect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
+    GuardConnect(ApplyBtn, &QPushButton::clicked, this, [this] { ApplyBtnClick(); });
+    GuardConnect(NoteBtn, &QPushButton::clicked, this, [this] { NoteBtnClick(); });
+    // The number and the second copy are drawn as they stand; show them at once.
+    GuardConnect(CheckBox2, &QCheckBox::toggled, this, [this] {
+        if (isVisible()) Grid1Click();
+    });
+    GuardConnect(Edit7, &QLineEdit::editingFinished, this, [this] {
+        if (isVisible()) Grid1Click();
+    });
+}
+
+TPreviewForm::~TPreviewForm() = default;
+
+TViewObj& TPreviewForm::CurrentView()
+{
+    switch (PrintKind) {
+    case DocKind::ClassProgram: return cl_obj;
+    case DocKind::DutyLetters: return te_obj;
+    default: return st_obj;
+    }
+}
+
+void TPreviewForm::BindView(TViewObj& view)
+{
+    if (bound_ == &view) return;
+    QItemSelectionModel* old = Grid1->selectionModel();
+    view.Bind(Grid1, 4);
+    Grid1->horizontalHeader()->show(); // a heading set on a shown grid starts hidden
+    if (old != nullptr && old != Grid1->selectionModel()) old->deleteLater();
+    quiet_.OnRowChange(this, Grid1, &TPreviewForm::Grid1Click);
+    bound_ = &view;
+}
+
+void TPreviewForm::resizeEvent(QResizeEvent* event)
+{
+    TBaseForm::resizeEvent(event);
+    ImageScroll->setGeometry(300, 0, std::max(100, width() - 300), height());
+}
+
+bool TPreviewForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == StaticText3 && event->type() == QEvent::MouseButtonDblClick) {
+        Guarded(this, [this] { StaticText3DblClick(); });
+        return true;
+    }
+    return TBaseForm::eventFilter(watched, event);
+}
+
+void TPreviewForm::FormActivate()
+{
+    if (!KnownKind(PrintKind)) return;
+    SetupGrid(Grid1, 8);
+    ShowPrintSettings();
+    SetupPreviewPage();
+    BuildPreviewList();
+    Grid1->setVisible(true);
+    Grid1->viewport()->update();
+    Grid1Click();
+}
+
+// ---- Page set-up and drawing ----------------------------------------------------
+
+void TPreviewForm::SetupPreviewPage()
+{
+    const int k = PrintKind;
+    if (!KnownKind(k)) return;
+    if (OptionRec.Orientation(k) == 0)
+        printer_->setPageOrientation(QPageLayout::Portrait);
+    else if (OptionRec.Orientation(k) == 1)
+        printer_->setPageOrientation(QPageLayout::Landscape);
+
+    const int formDpiX = std::max(1, logicalDpiX());
+    const int formDpiY = std::max(1, logicalDpiY());
+    ScaleX = static_cast<double>(printer_->logicalDpiX()) / formDpiX;
+    ScaleY = static_cast<double>(printer_->logicalDpiY()) / formDpiY;
+    const int w = std::max(1, RoundEven(printer_->width() / ScaleX));
+    const int h = std::max(1, RoundEven(printer_->height() / ScaleY * 1.15));
+
+    image_ = QImage(2 * w, 2 * h, QImage::Format_RGB32);
+    // The sheet measures text as the form does on the screen.
+    image_.setDotsPerMeterX(RoundEven(formDpiX / 0.0254));
+    image_.setDotsPerMeterY(RoundEven(formDpiY / 0.0254));
+    image_.fill(WinColor(clSilver));
+    {
+        QPainter p(&image_);
+        p.fillRect(0, 0, w, h, Qt::white);
+    }
+    Image1->setFixedSize(2 * w, 2 * h);
+    Pages.PageWidth = w;
+    Pages.PageHeight = h;
+    Pages.Canvas = nullptr;
+    Pages.ApplyPrintFont(k);
+    Image1->setPixmap(QPixmap::fromImage(image_));
+}
+
+void TPreviewForm::DrawItem(int row)
+{
+    Pages.exam_no = exam_no;
+    Pages.NoteSet = NoteForm != nullptr ? NoteForm->no : DefaultNoteSet(PrintKind);
+    Pages.Number = Edit7->text();
+    Pages.DoublePrint = CheckBox2->isChecked();
+    if (Pages.ItemCount() == 0) return; // an empty list: a blank page
+    switch (PrintKind) {
+    case DocKind::EntryCards: Pages.DrawEntryCardPage(row); break;
+    case DocKind::StudentProgram: Pages.DrawStudentProgramPage(row); break;
+    case DocKind::ClassProgram: Pages.DrawClassProgramPage(Pages.ItemAt(row)); break;
+    case DocKind::DutyLetters: Pages.DrawDutyLetterPage(Pages.ItemAt(row)); break;
+    default: break;
+    }
+}
+
+void TPreviewForm::Grid1Click()
+{
+    if (!KnownKind(PrintKind)) return;
+    SetupPreviewPage();
+    {
+        QPainter painter(&image_);
+        TPainterSurface surface(painter);
+        Pages.Canvas = &surface;
+        Pages.ApplyPrintFont(PrintKind);
+        try {
+            DrawItem(CurrentView().Row());
+        } catch (...) {
+            Pages.Canvas = nullptr;
+            throw;
+        }
+        Pages.Canvas = nullptr;
+    }
+    Image1->setPixmap(QPixmap::fromImage(image_));
+}
+
+// ---- Item list --------------------------------------------------------------------
+
+void TPreviewForm::BuildPreviewList()
+{
+    const int k = PrintKind;
+    TViewObj& view = CurrentView();
+    BindView(view);
+    std::vector<int> items;
+    std::array<int, 4> widths{};
+    switch (k) {
+    case DocKind::EntryCards:
+        view.Headings = StudentHd;
+        widths = {30, 40, 120, 40};
+        if (const ExamType* e = ExamList.ByNo(exam_no))
+            for (int i = 1; i <= e->EntryCount(); ++i) items.push_back(e->SN(i));
+        break;
+    case DocKind::StudentProgram:
+        view.Headings = StudentHd;
+        widths = {30, 40, 120, 40};
+        for (const StudentType& s : StudentList) items.push_back(s.No);
+        break;
+    case DocKind::ClassProgram:
+        view.Headings = ClssHd;
+        widths = {30, 80, 80, 1};
+        for (const ClssType& c : ClssList) items.push_back(c.No);
+        break;
+    case DocKind::DutyLetters:
+        view.Headings = TeacherHd;
+        widths = {20, 80, 120, 1};
+        for (const TeacherType& t : TeacherList)
+            if (TeacherHasDuty(t.No)) items.push_back(t.No);
+        break;
+    default: break;
+    }
+    // The grid holds as many rows as a view does; the pages print what it shows.
+    const bool cut = items.size() > static_cast<std::size_t>(MaxViewRows);
+    if (cut) items.resize(MaxViewRows);
+    ClearViewItems(view);
+    for (std::size_t i = 0; i < items.size(); ++i) view.Items[static_cast<int>(i) + 1] = items[i];
+    view.HasRows = static_cast<int>(items.size());
+    Pages.Items = std::move(items);
+    for (int c = 0; c < 4; ++c) Grid1->setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+    quiet_.RefreshKeepRow(view);
+    PrintBtn->setEnabled(view.HasRows > 0);
+    if (cut) ShowWarning(QStringLiteral("Listede yalnız ilk %1 kayıt gösteriliyor ve yazdırılabiliyor.").arg(MaxViewRows));
+}
+
+// ---- Settings -------------------------------------------------------------------------
+
+void TPreviewForm::ShowPrintSettings()
+{
+    const int k = PrintKind;
+    if (!KnownKind(k)) return;
+    SpinEdit1->setValue(OptionRec.HorzScale(k));
+    SpinEdit2->setValue(OptionRec.VertScale(k));
+    Edit1->setText(QString::fromStdString(OptionRec.FontName(k).Get()));
+    Edit2->setText(QString::number(OptionRec.FontSize(k)));
+    Edit3->setText(QString::number(OptionRec.LeftMargin(k)));
+    Edit4->setText(QString::number(OptionRec.TopMargin(k)));
+    PortraitBtn->setAutoExclusive(false);
+    LandscapeBtn->setAutoExclusive(false);
+    PortraitBtn->setChecked(OptionRec.Orientation(k) == 0);
+    LandscapeBtn->setChecked(OptionRec.Orientation(k) == 1);
+    PortraitBtn->setAutoExclusive(true);
+    LandscapeBtn->setAutoExclusive(true);
+    const QSignalBlocker block(CheckBox2);
+    CheckBox2->setChecked(OptionRec.DoublePrint(k) != 0);
+}
+
+void TPreviewForm::StorePrintSettings()
+{
+    const int k = PrintKind;
+    if (!KnownKind(k)) return;
+    OptionRec.HorzScale(k) = SpinEdit1->value();
+    OptionRec.VertScale(k) = SpinEdit2->value();
+    OptionRec.DoublePrint(k) = CheckBox2->isChecked() ? 1 : 0;
+    IO.SaveOption();
+}
+
+void TPreviewForm::ApplyBtnClick()
+{
+    std::exception_ptr failed;
+    try {
+        StorePrintSettings();
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    FormActivate(); // shown again, also when storing failed
+    if (failed) std::rethrow_exception(failed);
+}
+
+void TPreviewForm::NoteBtnClick()
+{
+    if (NoteForm != nullptr) ShowModal(*NoteForm);
+    ApplyBtnClick();
+}
+
+void TPreviewForm::StaticText3DblClick()
+{
+    if (!AskWarning("Bütün belgelerin yazdırma ayarları ve notları varsayılan değerlerine dönecek. Emin misiniz?"))
+        return;
+    IO.DefaultPrintOptions();
+    IO.SaveOption();
+}
+
+// ---- Printing ---------------------------------------------------------------------------
+
+QString TPreviewForm::PdfFileName(int row) const
+{
+    const int no = Pages.ItemAt(row);
+    switch (PrintKind) {
+    case DocKind::EntryCards: {
+        const int first = CardPageFirstRow(row);
+        const int last = std::min(first + CardsPerPage - 1, Pages.ItemCount());
+        return QStringLiteral("Giriş Kartları %1-%2.pdf")
+            .arg(first, 4, 10, QLatin1Char('0'))
+            .arg(last, 4, 10, QLatin1Char('0'));
+    }
+    case DocKind::StudentProgram: {
+        const StudentType* s = StudentList.ByNo(no);
+        return QStringLiteral("Öğrenci Programı %1 %2.pdf")
+            .arg(row, 4, 10, QLatin1Char('0'))
+            .arg(s != nullptr ? FilePart(s->Name.Get()) : QString());
+    }
+    case DocKind::ClassProgram:
+        return QStringLiteral("Sınıf Programı %1 %2.pdf")
+            .arg(row, 4, 10, QLatin1Char('0'))
+            .arg(FilePart(QueryObj.ClssName(no)));
+    case DocKind::DutyLetters:
+        return QStringLiteral("Görev Çizelgesi %1 %2.pdf")
+            .arg(row, 4, 10, QLatin1Char('0'))
+            .arg(FilePart(QueryObj.TeacherName(no)));
+    default: return QStringLiteral("Belge %1.pdf").arg(row);
+    }
+}
+
+void TPreviewForm::PrintPreviewPage(int row, const QString& pdfPath)
+{
+    const int k = PrintKind;
+    if (!KnownKind(k)) return;
+    // A PDF is written beside its target and put in place only when whole.
+    const QString tmpPath = pdfPath.isEmpty() ? QString() : pdfPath + QStringLiteral(".tmp");
+    if (!pdfPath.isEmpty()) {
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setOutputFileName(tmpPath);
+    }
+    if (OptionRec.Orientation(k) == 0)
+        printer_->setPageOrientation(QPageLayout::Portrait);
+    else if (OptionRec.Orientation(k) == 1)
+        printer_->setPageOrientation(QPageLayout::Landscape);
+    Pages.PageWidth = printer_->width();
+    Pages.PageHeight = printer_->height();
+    try {
+        QPainter painter;
+        if (!painter.begin(printer_.get()))
+            throw std::runtime_error(pdfPath.isEmpty() ? "Yazıcıya yazdırılamadı."
+                                                       : "PDF dosyası yazılamadı: " + pdfPath.toStdString());
+        TPainterSurface surface(painter);
+        Pages.Canvas = &surface;
+        Pages.ApplyPrintFont(k);
+        DrawItem(row);
+        Pages.Canvas = nullptr;
+        if (!painter.end()) throw std::runtime_error("Yazdırma tamamlanamadı.");
+    } catch (...) {
+        Pages.Canvas = nullptr;
+        if (!tmpPath.isEmpty()) {
+            printer_->setOutputFileName(QString());
+            QFile::remove(tmpPath);
+        }
+        throw;
+    }
+    if (!pdfPath.isEmpty()) {
+        printer_->setOutputFileName(QString());
+        std::error_code ec;
+        std::filesystem::rename(std::filesystem::path(tmpPath.toStdString()),
+                                std::filesystem::path(pdfPath.toStdString()), ec);
+        if (ec) {
+            QFile::remove(tmpPath);
+            throw std::runtime_error("PDF dosyası yazılamadı: " + pdfPath.toStdString());
+        }
+    }
+}
+
+void TPreviewForm::PrintRows(const std::vector<int>& rows, const QString& folder)
+{
+    const int total = static_cast<int>(rows.size());
+    QProgressDialog progress(QStringLiteral("Yazdırılıyor..."), QStringLiteral("İptal"), 0, total, this);
+    progress.setObjectName(QStringLiteral("PrintProgress"));
+    progress.setWindowTitle(QStringLiteral("YAZDIR"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(total > 1 ? 0 : 1000000);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    int done = 0;
+    for (int row : rows) {
+        if (progress.wasCanceled()) break;
+        progress.setLabelText(QStringLiteral("Yazdırılıyor: %1 / %2").arg(done + 1).arg(total));
+        PrintPreviewPage(row, folder.isEmpty() ? QString() : QDir(folder).filePath(PdfFileName(row)));
+        ++done;
+        progress.setValue(done);
+        QApplication::processEvents(); // the cancel button acts between two jobs
+    }
+    const bool cancelled = done < total;
+    progress.close();
+    if (cancelled)
+        ShowMessageBox(QStringLiteral("Yazdırma durduruldu: %1 / %2 iş gönderildi.").arg(done).arg(total),
+                       QStringLiteral("YAZDIR"));
+    else if (!folder.isEmpty())
+        ShowMessageBox(
+            QStringLiteral("%1 PDF dosyası \"%2\" klasörüne yazıldı.").arg(done).arg(QDir::toNativeSeparators(folder)),
+            QStringLiteral("YAZDIR"));
+}
+
+void TPreviewForm::PrintBtnClick()
+{
+    if (printing_ || !KnownKind(PrintKind)) return;
+    TViewObj& view = CurrentView();
+    if (Pages.ItemCount() == 0) {
+        ShowWarning("Yazdırılacak bir kayıt yok.");
+        return;
+    }
+    if (PrnChForm == nullptr || ShowModal(*PrnChForm) != mrOk) return;
+    const std::vector<int> rows = PrintJobRows(PrintKind, PrnChForm->ItemIndex(), view.Row(), Pages.ItemCount());
+    if (rows.empty()) return;
+
+    // To the printer chosen in the print dialog; without a printer, or when the
+    // dialog chose a file, each job becomes a PDF file in a folder.
+    bool toFiles = true;
+    QString folder;
+    if (PrinterAvailable()) {
+        const DialogAnswer answer =
+            AnswerOrShow({DialogKind::Other, QStringLiteral("PrintDialog"), QStringLiteral("Yazdır")}, [this] {
+                QPrintDialog dialog(printer_.get(), this);
+                return DialogAnswer(dialog.exec() == QDialog::Accepted ? mrOk : mrCancel);
+            });
+        if (answer.Result != mrOk) return;
+        toFiles = printer_->outputFormat() == QPrinter::PdfFormat;
+        if (toFiles && !printer_->outputFileName().isEmpty())
+            folder = QFileInfo(printer_->outputFileName()).absolutePath();
+    }
+    if (toFiles && folder.isEmpty()) {
+        const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        folder = ChooseDirectory(this, QStringLiteral("PDF dosyalarının yazılacağı klasörü seçin"), start);
+        if (folder.isEmpty()) return;
+    }
+    if (toFiles) printer_->setOutputFormat(QPrinter::PdfFormat);
+
+    printing_ = true;
+    std::exception_ptr failed;
+    try {
+        PrintRows(rows, folder);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    printing_ = false;
+    // The printer was the drawing surface: the preview sheet becomes it again.
+    Grid1Click();
+    if (failed) std::rethrow_exception(failed);
+}

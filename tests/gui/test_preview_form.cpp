@@ -1,0 +1,583 @@
+// The print menu, the preview window, its settings and notes, and printing to
+// PDF files when no printer is installed (the test machine has none).
+
+#include "DataSetFixture.h"
+#include "SmallSchool.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTimer>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppForms.h"
+#include "DialogScript.h"
+#include "FileUtil.h"
+#include "IOFiles.h"
+#include "NoteForm.h"
+#include "OptionRec.h"
+#include "PlrPrnForm.h"
+#include "PreviewForm.h"
+#include "PrintJobs.h"
+#include "PrnChForm.h"
+#include "TableForm.h"
+
+namespace {
+
+class PreviewFormTest : public DataSetFixture {
+protected:
+    void SetUp() override
+    {
+        DataSetFixture::SetUp();
+        IO.LoadAll();
+        BuildSmallSchool();
+        small_school::Exam(1).ExDate = 46000;
+        small_school::Exam(1).ExHour.Set("09:00");
+        OptionRec.Header3.Set("DENEME ANADOLU LİSESİ");
+        OptionRec.SignName1.Set("AHMET YILMAZ");
+        script_ = std::make_unique<TDialogScript>();
+        note_ = std::make_unique<TNoteForm>();
+        NoteForm = note_.get();
+        range_ = std::make_unique<TPrnChForm>();
+        PrnChForm = range_.get();
+        preview_ = std::make_unique<TPreviewForm>();
+        PreviewForm = preview_.get();
+        preview_->PrinterAvailable = [] { return false; };
+        menu_ = std::make_unique<TPlrPrnForm>();
+        PlrPrnForm = menu_.get();
+        PrintKind = 0;
+    }
+
+    void TearDown() override
+    {
+        PlrPrnForm = nullptr;
+        PreviewForm = nullptr;
+        PrnChForm = nullptr;
+        NoteForm = nullptr;
+        menu_.reset();
+        preview_.reset();
+        range_.reset();
+        note_.reset();
+        script_.reset();
+        DataSetFixture::TearDown();
+    }
+
+    // Opens the preview for a kind (as the print menu does) without a modal loop.
+    void OpenPreview(int kind, int examNo = 1)
+    {
+        PrintKind = kind;
+        preview_->exam_no = examNo;
+        preview_->show();
+        QApplication::processEvents();
+    }
+
+    void SelectRow(int row)
+    {
+        preview_->Grid1->setCurrentIndex(preview_->Grid1->model()->index(row - 1, 0));
+        QApplication::processEvents();
+    }
+
+    // Answers the range dialog with the option and the folder chooser with a new folder.
+    QString ScriptPdfPrint(int range, const std::string& name = "pdf")
+    {
+        Script().OnForm(QStringLiteral("PrnChForm"), [range](QDialog& f) {
+            static_cast<TPrnChForm&>(f).SetItemIndex(range);
+            return mrOk;
+        });
+        const std::string dir = root_.Str() + name;
+        ForceDirs(dir);
+        Script().ThenPath(QString::fromStdString(dir));
+        Script().Then(mrOk); // the closing message
+        return QString::fromStdString(dir);
+    }
+
+    static QStringList Files(const QString& dir) { return QDir(dir).entryList(QDir::Files, QDir::Name); }
+
+    TDialogScript& Script() { return *script_; }
+
+    std::unique_ptr<TDialogScript> script_;
+    std::unique_ptr<TNoteForm> note_;
+    std::unique_ptr<TPrnChForm> range_;
+    std::unique_ptr<TPreviewForm> preview_;
+    std::unique_ptr<TPlrPrnForm> menu_;
+};
+
+// ---- Print menu -------------------------------------------------------------------
+
+TEST_F(PreviewFormTest, MenuButtonsSetKindNoteSetAndNotesButton)
+{
+    struct Seen {
+        int kind, noteSet;
+        bool notes;
+        int exam;
+    };
+    std::vector<Seen> seen;
+    Script().OnForm(QStringLiteral("PreviewForm"), [&](QDialog&) {
+        seen.push_back({PrintKind, NoteForm->no, PreviewForm->NoteBtn->isEnabled(), PreviewForm->exam_no});
+        return mrCancel;
+    });
+    menu_->exam_no = 2;
+    menu_->show();
+    QApplication::processEvents();
+    for (QPushButton* b : {menu_->SpeedButton1, menu_->PrnBtn2, menu_->SpeedButton2, menu_->SpeedButton3}) b->click();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].kind, 2);
+    EXPECT_EQ(seen[0].noteSet, 1);
+    EXPECT_TRUE(seen[0].notes);
+    EXPECT_EQ(seen[1].kind, 1);
+    EXPECT_FALSE(seen[1].notes); // entry cards after the programme: no notes
+    EXPECT_EQ(seen[2].kind, 3);
+    EXPECT_EQ(seen[2].noteSet, 3);
+    EXPECT_TRUE(seen[2].notes);
+    EXPECT_EQ(seen[3].kind, 4);
+    EXPECT_EQ(seen[3].noteSet, 2);
+    for (const Seen& s : seen) EXPECT_EQ(s.exam, 2);
+    menu_->hide();
+}
+
+TEST_F(PreviewFormTest, DutyLettersWithoutAnyDutyOpenNothingAndTheOtherDocumentsSaySo)
+{
+    for (ExamType& e : ExamList) {
+        e.RX = 0;
+        e.CX = 0;
+    }
+    menu_->SpeedButton3->click();
+    EXPECT_EQ(Script().Count(DialogKind::Form), 0);
+    EXPECT_EQ(Script().Count(DialogKind::Message), 0);
+
+    menu_->SpeedButton4->click();
+    menu_->SpeedButton5->click();
+    const QStringList texts = Script().Texts(DialogKind::Message);
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("Oturma planı")));
+    EXPECT_TRUE(texts[1].contains(QStringLiteral("Sınav kağıtları")));
+
+    int opened = 0;
+    menu_->OpenSeatingWorkbook = [&](int exam) { opened = exam; };
+    menu_->exam_no = 2;
+    menu_->SpeedButton4->click();
+    EXPECT_EQ(opened, 2);
+}
+
+// ---- Lists and settings --------------------------------------------------------------
+
+TEST_F(PreviewFormTest, EachKindListsItsItems)
+{
+    small_school::AddTeacher(5, "BOŞTA ÖĞRETMEN");
+    small_school::Finish();
+    const struct {
+        int kind;
+        int rows;
+        QString heading;
+    } cases[] = {
+        {1, 6, QStringLiteral("Öğ.No")}, // the entries of exam 1
+        {2, 6, QStringLiteral("Öğ.No")}, // every student
+        {3, 3, QStringLiteral("Sınıfın Adı")},
+        {4, 4, QStringLiteral("Branşı")}, // the teacher without a duty is left out
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        OpenPreview(c.kind);
+        EXPECT_EQ(preview_->CurrentView().HasRows, c.rows);
+        EXPECT_EQ(preview_->Pages.ItemCount(), c.rows);
+        EXPECT_EQ(preview_->Grid1->model()->headerData(1, Qt::Horizontal).toString(), c.heading);
+        EXPECT_TRUE(preview_->PrintBtn->isEnabled());
+        preview_->hide();
+    }
+    EXPECT_EQ(preview_->te_obj.Items[4], 4);
+}
+
+TEST_F(PreviewFormTest, AListLongerThanTheGridSaysSo)
+{
+    for (int s = 7; s <= MaxViewRows + 1; ++s) small_school::AddStudent(s, 1, "ÖĞRENCİ " + std::to_string(s));
+    small_school::Finish();
+    OpenPreview(2);
+    EXPECT_EQ(preview_->CurrentView().HasRows, MaxViewRows);
+    EXPECT_EQ(Script().Texts(DialogKind::Warning),
+              QStringList{QStringLiteral("Listede yalnız ilk 5000 kayıt gösteriliyor ve yazdırılabiliyor.")});
+    preview_->hide();
+}
+
+TEST_F(PreviewFormTest, PreviewDrawsAVirtualA4SheetAndAnEmptyListDisablesPrinting)
+{
+    OpenPreview(1);
+    const QImage& img = preview_->PreviewImage();
+    const int w = preview_->Pages.PageWidth, h = preview_->Pages.PageHeight;
+    EXPECT_EQ(img.size(), QSize(2 * w, 2 * h));
+    // A4 on a 96 dpi form, the sheet 15 % taller than the paper's proportion.
+    EXPECT_NEAR(static_cast<double>(h) / w, 297.0 / 210.0 * 1.15, 0.05);
+    EXPECT_EQ(img.pixelColor(w + 5, 5), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(img.pixelColor(w - 2, h - 2), QColor(Qt::white));
+    int dark = 0;
+    for (int y = 0; y < h; y += 2)
+        for (int x = 0; x < w; x += 2) dark += qGray(img.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GT(dark, 100); // the cards are drawn
+    preview_->hide();
+
+    small_school::AddExam(7, "BOŞ SINAV");
+    OpenPreview(1, 7);
+    EXPECT_EQ(preview_->CurrentView().HasRows, 0);
+    EXPECT_FALSE(preview_->PrintBtn->isEnabled());
+    preview_->PrintBtnClick();
+    EXPECT_EQ(Script().Texts(DialogKind::Warning), QStringList{QStringLiteral("Yazdırılacak bir kayıt yok.")});
+    EXPECT_EQ(Script().Count(DialogKind::Form), 0);
+    preview_->hide();
+}
+
+TEST_F(PreviewFormTest, ApplyStoresScalesAndDoublePrintOnlyAndWritesTheOptionsFile)
+{
+    OpenPreview(4);
+    preview_->SpinEdit1->setValue(150);
+    preview_->SpinEdit2->setValue(200);
+    preview_->CheckBox2->setChecked(false);
+    preview_->Edit3->setText(QStringLiteral("99"));
+    preview_->ApplyBtn->click();
+    EXPECT_EQ(OptionRec.HorzScale(4), 150);
+    EXPECT_EQ(OptionRec.VertScale(4), 200);
+    EXPECT_EQ(OptionRec.DoublePrint(4), 0);
+    EXPECT_EQ(OptionRec.LeftMargin(4), 10);
+    EXPECT_EQ(preview_->Edit3->text(), QStringLiteral("10"));
+    EXPECT_EQ(OptionRec.VertScale(2), 100);
+
+    std::string bytes;
+    ASSERT_EQ(ReadFileBytes(DataPath + "option.plr2", bytes), ReadResult::Ok);
+    ASSERT_EQ(bytes.size(), OptionRecSize);
+    Int32 v = 0;
+    std::memcpy(&v, bytes.data() + 552 + 4 * 4, 4);
+    EXPECT_EQ(v, 200);
+    EXPECT_EQ(bytes[1019 + 4], 0);
+    preview_->hide();
+}
+
+TEST_F(PreviewFormTest, NotesReachTheFileThroughTheNotesButton)
+{
+    const QString longLine(150, QChar(0x011E)); // "Ğ" is one byte in the data files
+    Script().OnForm(QStringLiteral("NoteForm"), [&](QDialog& f) {
+        auto& form = static_cast<TNoteForm&>(f);
+        form.show();
+        form.Edits[0]->setText(QStringLiteral("Kimlik kartınızı getiriniz."));
+        form.Edits[1]->setText(longLine + QStringLiteral("fazla"));
+        form.OkBtn->click();
+        return form.ModalResult();
+    });
+    PlrPrnForm->SpeedButton3->setEnabled(true);
+    NoteForm->no = 2;
+    OpenPreview(4);
+    preview_->NoteBtn->click();
+    EXPECT_EQ(OptionRec.Notes(2, 1).Get(), "Kimlik kartınızı getiriniz.");
+    EXPECT_EQ(QString::fromStdString(OptionRec.Notes(2, 2).Get()), longLine); // the edit takes no more
+    IO.LoadOption();
+    EXPECT_EQ(OptionRec.Notes(2, 1).Get(), "Kimlik kartınızı getiriniz.");
+
+    // Cancel keeps the lines; the preview still writes the file.
+    Script().OnForm(QStringLiteral("NoteForm"), [](QDialog& f) {
+        auto& form = static_cast<TNoteForm&>(f);
+        form.show();
+        form.Edits[0]->setText(QStringLiteral("değişmemeli"));
+        form.CancelBtn->click();
+        return form.ModalResult();
+    });
+    preview_->NoteBtn->click();
+    EXPECT_EQ(OptionRec.Notes(2, 1).Get(), "Kimlik kartınızı getiriniz.");
+    preview_->hide();
+}
+
+TEST_F(PreviewFormTest, DoubleClickOnTheFontCaptionAsksBeforeRestoringTheDefaults)
+{
+    OptionRec.Notes(3, 1).Set("Not");
+    OptionRec.FontSize(1) = 12;
+    OpenPreview(1);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    Script().Then(mrCancel);
+    QApplication::sendEvent(preview_->StaticText3, &dbl);
+    EXPECT_EQ(Script().Count(DialogKind::Ask), 1);
+    EXPECT_EQ(OptionRec.Notes(3, 1).Get(), "Not");
+    EXPECT_EQ(OptionRec.FontSize(1), 12);
+
+    Script().Then(mrOk);
+    QApplication::sendEvent(preview_->StaticText3, &dbl);
+    EXPECT_TRUE(OptionRec.Notes(3, 1).Empty());
+    EXPECT_EQ(OptionRec.FontSize(1), 8);
+    EXPECT_EQ(OptionRec.FontName(1).Get(), "Arial");
+    IO.LoadOption();
+    EXPECT_EQ(OptionRec.FontSize(1), 8);
+    preview_->hide();
+}
+
+// ---- Printing --------------------------------------------------------------------------
+
+struct JobCase {
+    const char* Name;
+    int Kind, Range, Row;
+    QStringList Files;
+};
+
+class PreviewPrintTest : public PreviewFormTest, public ::testing::WithParamInterface<JobCase> { };
+
+TEST_P(PreviewPrintTest, EachJobBecomesOnePdfFile)
+{
+    const JobCase& c = GetParam();
+    OpenPreview(c.Kind);
+    SelectRow(c.Row);
+    const QString dir = ScriptPdfPrint(c.Range);
+    preview_->PrintBtn->click();
+    EXPECT_EQ(Files(dir), c.Files);
+    EXPECT_EQ(Script().Count(DialogKind::Directory), 1);
+    preview_->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, PreviewPrintTest,
+    ::testing::Values(JobCase{"CardsAll",
+                              1,
+                              2,
+                              3,
+                              {QStringLiteral("Giriş Kartları 0001-0004.pdf"),
+                               QStringLiteral("Giriş Kartları 0005-0006.pdf")}},
+                      JobCase{"CardsSelectionRow6", 1, 0, 6, {QStringLiteral("Giriş Kartları 0005-0006.pdf")}},
+                      JobCase{"ProgrammesFromRow5",
+                              2,
+                              1,
+                              5,
+                              {QStringLiteral("Öğrenci Programı 0005 EMRE ERDEM.pdf"),
+                               QStringLiteral("Öğrenci Programı 0006 FATMA GÜNEŞ.pdf")}},
+                      JobCase{"ClassSelection", 3, 0, 2, {QStringLiteral("Sınıf Programı 0002 9-B.pdf")}},
+                      JobCase{"LettersFromRow4", 4, 1, 4, {QStringLiteral("Görev Çizelgesi 0004 LEYLA UÇAR.pdf")}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PreviewFormTest, WithAPrinterThePrintDialogIsAskedFirst)
+{
+    preview_->PrinterAvailable = [] { return true; };
+    OpenPreview(3);
+    SelectRow(1);
+    Script().OnForm(QStringLiteral("PrnChForm"), [](QDialog& f) {
+        static_cast<TPrnChForm&>(f).SetItemIndex(PrintRange::Selection);
+        return mrOk;
+    });
+    Script().Then(mrCancel); // the print dialog cancelled: nothing more
+    preview_->PrintBtn->click();
+    ASSERT_EQ(Script().Requests().size(), 2u);
+    EXPECT_EQ(Script().Requests()[1].Name, QStringLiteral("PrintDialog"));
+    EXPECT_EQ(Script().Count(DialogKind::Directory), 0);
+
+    // The dialog chose a file: the jobs go to PDF files in that file's folder.
+    const std::string dir = root_.Str() + "dosya";
+    ForceDirs(dir);
+    preview_->Printer().setOutputFormat(QPrinter::PdfFormat);
+    preview_->Printer().setOutputFileName(QString::fromStdString(dir + "/baski.pdf"));
+    Script().Then(mrOk);
+    Script().Then(mrOk); // the closing message
+    preview_->PrintBtn->click();
+    EXPECT_EQ(Files(QString::fromStdString(dir)), QStringList{QStringLiteral("Sınıf Programı 0001 9-A.pdf")});
+    EXPECT_EQ(Script().Count(DialogKind::Directory), 0);
+    preview_->hide();
+}
+
+TEST_F(PreviewFormTest, CancelledOrUnchosenRangePrintsNothing)
+{
+    OpenPreview(2);
+    Script().OnForm(QStringLiteral("PrnChForm"), [](QDialog&) { return mrCancel; });
+    preview_->PrintBtn->click();
+    Script().OnForm(QStringLiteral("PrnChForm"), [](QDialog& f) {
+        static_cast<TPrnChForm&>(f).SetItemIndex(PrintRange::None);
+        return mrOk;
+    });
+    preview_->PrintBtn->click();
+    EXPECT_EQ(Script().Count(DialogKind::Directory), 0);
+    // The range dialog keeps its last choice.
+    PrnChForm->SetItemIndex(1);
+    PrnChForm->show();
+    PrnChForm->OkBtn->click();
+    EXPECT_EQ(PrnChForm->ItemIndex(), 1);
+    preview_->hide();
+}
+
+TEST_F(PreviewFormTest, APdfOfAnEntryCardPageHoldsTheTurkishTexts)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext missing";
+    OpenPreview(1);
+    SelectRow(1);
+    const QString dir = ScriptPdfPrint(0);
+    preview_->PrintBtn->click();
+    const QString pdf = QDir(dir).filePath(QStringLiteral("Giriş Kartları 0001-0004.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(Files(dir).size(), 1); // no temporary file left
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* want :
+         {"KADIKÖY KAYMAKAMLIĞI", "DENEME ANADOLU LİSESİ", "SINAVA GİRİŞ KARTI", "ÖĞRENCİ NO", "SINAV YERİ",
+          "ALİ ARSLAN", "AYŞE BULUT", "CEM ÇELİK", "DENİZ DOĞAN", "MATEMATİK", "A101", "Okul Müdürü", "AHMET YILMAZ"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want;
+    EXPECT_EQ(text.count(QStringLiteral("SINAVA GİRİŞ KARTI")), 4);
+    preview_->hide();
+}
+
+TEST_F(PreviewFormTest, ThreeThousandEntriesPreviewAtOnceAndALongPrintCanBeCancelled)
+{
+    using namespace small_school;
+    auto big = std::make_unique<ExamType>();
+    big->No = 8;
+    big->MaxNo = 8;
+    big->ExImp.Set("BÜYÜK SINAV");
+    ExamList.Append(*big);
+    Finish();
+    ExamType& e = Exam(8);
+    for (int s = 1; s <= 3000; ++s) {
+        AddStudent(100 + s, 1 + s % 3, "ÖĞRENCİ " + std::to_string(s));
+        AddEntry(e, 100 + s, 1);
+    }
+    Finish();
+
+    QElapsedTimer clock;
+    clock.start();
+    OpenPreview(1, 8);
+    EXPECT_EQ(preview_->CurrentView().HasRows, 3000);
+    SelectRow(2999);
+    EXPECT_LT(clock.elapsed(), 5000); // only the shown page is drawn
+
+    const QString dir = ScriptPdfPrint(PrintRange::All);
+    Script().Clear();
+    Script().OnForm(QStringLiteral("PrnChForm"), [](QDialog& f) {
+        static_cast<TPrnChForm&>(f).SetItemIndex(PrintRange::All);
+        return mrOk;
+    });
+    Script().ThenPath(dir);
+    Script().Then(mrOk);
+    int cancelledAt = -1;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* progress = preview_->findChild<QProgressDialog*>(QStringLiteral("PrintProgress"));
+        if (progress != nullptr && progress->value() >= 3 && cancelledAt < 0) {
+            cancelledAt = progress->value();
+            EXPECT_EQ(progress->maximum(), 750);
+            progress->cancel();
+        }
+    });
+    timer.start();
+    preview_->PrintBtn->click();
+    timer.stop();
+    ASSERT_GE(cancelledAt, 3);
+    const int written = static_cast<int>(Files(dir).size());
+    EXPECT_GE(written, cancelledAt);
+    EXPECT_LT(written, 750);
+    const QStringList messages = Script().Texts(DialogKind::Message);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Yazdırma durduruldu: %1 / 750").arg(written)));
+    for (const QString& f : Files(dir)) EXPECT_TRUE(f.endsWith(QStringLiteral(".pdf"))) << f.toStdString();
+    preview_->hide();
+}
+
+// The pages, the window and a printed letter as a user sees them, for looking at: written only when
+// PELORIN_PAGE_PNG_DIR names a folder.
+TEST_F(PreviewFormTest, WritesPngsOfAnEntryCardAndADutyLetterPageWhenAsked)
+{
+    const char* out = std::getenv("PELORIN_PAGE_PNG_DIR");
+    if (out == nullptr || *out == '\0') GTEST_SKIP() << "PELORIN_PAGE_PNG_DIR not set";
+    const QString dir = QString::fromLocal8Bit(out);
+    QDir().mkpath(dir);
+    OptionRec.Notes(2, 1).Set("Aşağıda belirtilen tarih ve saatlerde yapılacak yazılı sınavlarda görevlendirildiniz.");
+    OptionRec.Notes(2, 2).Set("Görev yerinizde sınavdan 15 dakika önce bulunmanızı rica ederim.");
+    small_school::Exam(2).ExDate = 46001;
+    small_school::Exam(2).ExHour.Set("10:40");
+    QImage photo(300, 400, QImage::Format_RGB32); // a passport-like picture for the first card
+    photo.fill(QColor(0xD8, 0xE4, 0xF0));
+    {
+        QPainter p(&photo);
+        p.setBrush(QColor(0x70, 0x60, 0x58));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPoint(150, 150), 80, 100);
+        p.drawEllipse(QPoint(150, 420), 150, 160);
+    }
+    const std::string photoPath = root_.Str() + "foto.jpg";
+    ASSERT_TRUE(photo.save(QString::fromStdString(photoPath)));
+    StudentList.ByNo(1)->photo.Set(photoPath);
+    const struct {
+        int kind;
+        const char* file;
+    } pages[] = {{1, "entry_cards.png"}, {4, "duty_letter.png"}};
+    for (const auto& p : pages) {
+        NoteForm->no = p.kind == 4 ? 2 : 1;
+        OpenPreview(p.kind);
+        preview_->Edit7->setText(QStringLiteral("2025/117"));
+        SelectRow(1);
+        preview_->Grid1Click();
+        const QImage page = preview_->PreviewImage().copy(0, 0, preview_->Pages.PageWidth, preview_->Pages.PageHeight);
+        EXPECT_TRUE(page.save(QDir(dir).filePath(QString::fromLatin1(p.file))));
+        if (p.kind == 4) EXPECT_TRUE(preview_->grab().save(QDir(dir).filePath(QStringLiteral("preview_window.png"))));
+        preview_->hide();
+    }
+    // The three small dialogs.
+    NoteForm->no = 2;
+    PrnChForm->SetItemIndex(PrintRange::FromSelection);
+    for (QDialog* d : std::initializer_list<QDialog*>{menu_.get(), note_.get(), range_.get()}) {
+        d->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(d->grab().save(QDir(dir).filePath(d->objectName() + QStringLiteral(".png"))));
+        d->hide();
+    }
+    // The same duty letter as printed: a PDF in the folder.
+    OpenPreview(4);
+    preview_->Edit7->setText(QStringLiteral("2025/117"));
+    SelectRow(1);
+    Script().OnForm(QStringLiteral("PrnChForm"), [](QDialog& f) {
+        static_cast<TPrnChForm&>(f).SetItemIndex(PrintRange::Selection);
+        return mrOk;
+    });
+    Script().ThenPath(dir);
+    Script().Then(mrOk);
+    preview_->PrintBtn->click();
+    EXPECT_TRUE(QFile::exists(QDir(dir).filePath(QStringLiteral("Görev Çizelgesi 0001 HASAN KAYA.pdf"))));
+    preview_->hide();
+}
+
+// ---- The workbench's print button ------------------------------------------------------
+
+TEST_F(PreviewFormTest, WorkbenchPrintSavesAllAndOpensTheMenuOfItsExam)
+{
+    TTableForm bench;
+    WireWorkbenchPrint(bench);
+    bench.show();
+    QApplication::processEvents();
+    ASSERT_GT(bench.ExamNo, 0);
+    int shownFor = 0;
+    Script().OnForm(QStringLiteral("PlrPrnForm"), [&](QDialog& f) {
+        f.show();
+        QApplication::processEvents();
+        shownFor = PreviewForm->exam_no;
+        f.hide();
+        return mrCancel;
+    });
+    QFile::remove(QString::fromStdString(DataPath + "student.plr2"));
+    bench.PrintBtn->click();
+    EXPECT_EQ(shownFor, bench.ExamNo);
+    EXPECT_EQ(PlrPrnForm->exam_no, bench.ExamNo);
+    EXPECT_TRUE(FileExists(DataPath + "student.plr2"));
+    bench.hide();
+}
+
+} // namespace
