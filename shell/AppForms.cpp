@@ -148,6 +148,8 @@ void WireImports()
     TeacherForm->SetDataAction(timetable(3));
     RoomForm->SetDataAction(timetable(4));
     CommonForm->SetDataAction(timetable(5));
+}
+
 void WireWorkbenchPrint(TTableForm& workbench)
 {
     // The workbench's "Yazdır" saves everything, then opens the print menu of its exam.
