@@ -51,6 +51,9 @@ std::string Describe(const Files& files)
     return s;
 }
 
+const char* ModeName(TFaultFileOps::Mode m) { return m == TFaultFileOps::Mode::Fail ? "fails" : "stops"; }
+
+constexpr const char* UnchangedText = "Hiçbir dosya değiştirilmedi";
 
 }  // namespace
 
@@ -155,4 +158,297 @@ TEST_F(FileCommit, RecoveryFinishesACompleteRecordAndUndoesEverythingElse)
         const Files after = commit_data::ReadFolder(folder_);
         EXPECT_EQ(after, expected) << Describe(after);
     }
+}
+
+TEST_F(FileCommit, EveryWriterFailsWithTheFileNamedAndTheOldContentKept)
+{
+    const std::string data = dir_.Str() + "01/";
+    fs::create_directories(data);
+    struct Case {
+        std::string what;
+        std::string target;
+        std::function<void()> write;
+    };
+    const std::vector<Case> cases = {
+        {"CommitFile", Name("belge.pdf"), [&] { CommitFile(Name("belge.pdf"), "NEW"); }},
+        {"WriteFileAtomic", Name("belge.pdf"),
+         [&] { WriteFileAtomic(Name("belge.pdf"), [](std::ostream& o) { o << "NEW"; }); }},
+        {"CommitFileByPath", Name("liste.xlsx"),
+         [&] {
+             CommitFileByPath(Name("liste.xlsx"), [](const std::string& temp) { std::ofstream(temp) << "NEW"; });
+         }},
+        {"PackDataFiles", Name("yedek.zip"),
+         [&] {
+             SetBackupFileNames(data);
+             WriteSizesFile(data);
+             PackDataFiles(Name("yedek.zip"));
+         }},
+    };
+    for (const char* f : {"option.plr2", "lesson.plr2", "level.plr2", "teacher.plr2", "clss.plr2", "exam.plr2",
+                          "room.plr2", "common.plr2", "student.plr2"})
+        std::ofstream(data + f).flush();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFiles(folder_, {{fs::path(c.target).filename().string(), "OLD"}});
+        const Files before = commit_data::ReadFolder(folder_);
+        ops_.OnlyPathsContaining(fs::path(c.target).filename().string());
+        ops_.Arm(0, TFaultFileOps::Mode::Fail, ENOSPC);
+        try {
+            c.write();
+            ADD_FAILURE() << "no failure reported";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("\"" + c.target + "\""), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("diskte yeterli yer yok"), std::string::npos) << e.what();
+        }
+        ops_.Disarm();
+        ops_.OnlyPathsContaining("");
+        EXPECT_EQ(commit_data::ReadFolder(folder_), before);
+    }
+}
+
+// ---- Saves and restores that fail or stop at every step ---------------------
+
+class SaveAllFaults : public DataSetFixture {
+protected:
+    void SetUp() override
+    {
+        DataSetFixture::SetUp();
+        ops_.SkipRealSyncs(true);
+        IO.LoadAll();
+    }
+
+    struct Disk {
+        Files data;
+        std::string prog;
+    };
+    Disk Read() const
+    {
+        std::string prog;
+        ReadFileBytes(BasePath + "prog.plr2", prog);
+        return {commit_data::ReadFolder(DataPath), prog};
+    }
+    // What a new start of the program does.
+    static void Restart()
+    {
+        IO.Reset();
+        ClearDataLists();
+        ProgList.Clear();
+        IO.LoadAll();
+    }
+    static void SaveVariant(int variant)
+    {
+        commit_data::Fill(commit_data::Small, variant);
+        IO.SaveAll();
+    }
+
+    TFaultFileOps ops_;
+    TFileOpsOverride override_{ops_};
+};
+
+TEST_F(SaveAllFaults, EveryStepThatFailsOrStopsLeavesTheOldOrTheNewDataSet)
+{
+    SaveVariant(1);
+    const Disk oldDisk = Read();
+    SaveVariant(2);
+    const Disk newDisk = Read();
+    ASSERT_EQ(oldDisk.data.size(), 9u) << Describe(oldDisk.data);
+    for (const auto& [name, bytes] : oldDisk.data) EXPECT_NE(bytes, newDisk.data.at(name)) << name;
+
+    SaveVariant(1);
+    commit_data::Fill(commit_data::Small, 2);
+    ops_.Arm(-1, TFaultFileOps::Mode::Fail);
+    IO.SaveAll();
+    const std::vector<std::string> steps = ops_.Log();
+    ASSERT_GE(steps.size(), 50u);
+
+    int olds = 0, news = 0;
+    for (auto mode : {TFaultFileOps::Mode::Fail, TFaultFileOps::Mode::Stop}) {
+        for (std::size_t step = 0; step < steps.size(); ++step) {
+            SCOPED_TRACE(std::string(ModeName(mode)) + " at step " + std::to_string(step) + ": " + steps[step]);
+            ops_.Disarm();
+            SaveVariant(1);
+            ASSERT_TRUE(Read().data == oldDisk.data);
+            commit_data::Fill(commit_data::Small, 2);
+            ops_.Arm(static_cast<int>(step), mode, ENOSPC);
+            std::string message;
+            bool failed = false;
+            try {
+                IO.SaveAll();
+            } catch (const EIOError& e) {
+                failed = true;
+                message = e.what();
+            } catch (const EProcessStop&) {
+                failed = true;
+            }
+            EXPECT_TRUE(failed || mode == TFaultFileOps::Mode::Fail);
+            ops_.Disarm();
+
+            Restart();
+            const Disk now = Read();
+            const bool isOld = now.data == oldDisk.data;
+            const bool isNew = now.data == newDisk.data;
+            EXPECT_TRUE(isOld || isNew) << Describe(now.data);
+            EXPECT_TRUE(now.prog == oldDisk.prog || now.prog == newDisk.prog);
+            EXPECT_EQ(LessonList.At(0).Lesson.Get(), isNew ? "DERS 1 V2" : "DERS 1 V1");
+            olds += isOld;
+            news += isNew;
+            if (mode == TFaultFileOps::Mode::Fail) {
+                if (!failed) {
+                    EXPECT_TRUE(isNew);
+                }
+                if (message.find(UnchangedText) != std::string::npos) {
+                    EXPECT_TRUE(isOld) << message;
+                }
+                if (failed && !message.empty()) {
+                    EXPECT_NE(message.find("\"" + BasePath), std::string::npos) << message;
+                }
+            }
+        }
+    }
+    EXPECT_GT(olds, 0);
+    EXPECT_GT(news, 0);
+}
+
+TEST_F(SaveAllFaults, AFullDiskLeavesTheDataSetAsItWasAndNamesTheFile)
+{
+    SaveVariant(1);
+    const Disk before = Read();
+    commit_data::Fill(commit_data::Small, 2);
+    // The exam file, written last, is the one that meets the full disk.
+    ops_.OnlyPathsContaining("exam.plr2");
+    ops_.Arm(1, TFaultFileOps::Mode::Fail, ENOSPC);
+    try {
+        IO.SaveAll();
+        ADD_FAILURE() << "no failure reported";
+    } catch (const EIOError& e) {
+        const std::string m = e.what();
+        EXPECT_NE(m.find("\"" + DataPath + "exam.plr2\""), std::string::npos) << m;
+        EXPECT_NE(m.find("diskte yeterli yer yok"), std::string::npos) << m;
+        EXPECT_NE(m.find(UnchangedText), std::string::npos) << m;
+    }
+    ops_.Disarm();
+    ops_.OnlyPathsContaining("");
+    const Disk after = Read();
+    EXPECT_EQ(after.data, before.data) << Describe(after.data);
+    EXPECT_EQ(after.prog, before.prog);
+}
+
+// A real full file system: a small tmpfs, where the machine lets the test mount one.
+TEST_F(SaveAllFaults, ASmallFileSystemThatFillsUpLeavesTheDataSetAsItWas)
+{
+    ops_.SkipRealSyncs(false);
+    const std::string mountPoint = root_.Str() + "small";
+    fs::create_directories(mountPoint);
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=2m") != 0)
+        GTEST_SKIP() << "tmpfs cannot be mounted here: " << std::strerror(errno);
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{mountPoint};
+
+    BasePath = mountPoint + "/Pelorin/";
+    Restart();
+    SaveVariant(1);
+    const Disk before = Read();
+    // Three exams more than the old set need about a megabyte of room twice over.
+    commit_data::Fill({40, 3, 6}, 2);
+    try {
+        IO.SaveAll();
+        ADD_FAILURE() << "no failure reported";
+    } catch (const EIOError& e) {
+        const std::string m = e.what();
+        EXPECT_NE(m.find("\"" + DataPath), std::string::npos) << m;
+        EXPECT_NE(m.find("diskte yeterli yer yok"), std::string::npos) << m;
+        EXPECT_NE(m.find(UnchangedText), std::string::npos) << m;
+    }
+    const Disk after = Read();
+    EXPECT_EQ(after.data, before.data) << Describe(after.data);
+    EXPECT_EQ(after.prog, before.prog);
+    Restart();
+    EXPECT_EQ(LessonList.At(0).Lesson.Get(), "DERS 1 V1");
+}
+
+class RestoreFaults : public ::testing::Test {
+protected:
+    // The ten files of a data folder with an archive's worth of sizes.
+    static Files DataFolder(const std::string& folder, unsigned seed)
+    {
+        std::mt19937 gen(seed);
+        const std::map<std::string, std::size_t> sizes = {
+            {"option.plr2", 3468},      {"lesson.plr2", 108 * 3}, {"level.plr2", 112 * 2},
+            {"teacher.plr2", 132 * 5},  {"clss.plr2", 352 * 4},   {"exam.plr2", 312576 * 4},
+            {"room.plr2", 2152 * 2},    {"common.plr2", 20 * 50}, {"student.plr2", 356 * (30 + seed % 5)}};
+        fs::create_directories(folder);
+        Files files;
+        for (const auto& [name, size] : sizes) {
+            std::string bytes(size, '\0');
+            for (std::size_t i = 0; i < size; i += 7) bytes[i] = static_cast<char>(gen());
+            files[name] = bytes;
+        }
+        WriteFiles(folder, files);
+        SetBackupFileNames(folder);
+        WriteSizesFile(folder);
+        return commit_data::ReadFolder(folder);
+    }
+
+    TempFolder dir_;
+    TFaultFileOps ops_;
+    TFileOpsOverride override_{ops_};
+};
+
+TEST_F(RestoreFaults, EveryStepThatFailsOrStopsLeavesTheOldOrTheRestoredFiles)
+{
+    ops_.SkipRealSyncs(true);
+    const std::string source = dir_.Str() + "src/";
+    const std::string folder = dir_.Str() + "01/";
+    const std::string archive = dir_.Str() + "yedek.zip";
+    const Files restored = DataFolder(source, 2);
+    PackDataFiles(archive);
+    const Files old = DataFolder(folder, 1);
+    ASSERT_EQ(old.size(), 10u);
+
+    ops_.Arm(-1, TFaultFileOps::Mode::Fail);
+    UnpackDataFiles(folder, archive);
+    ASSERT_EQ(commit_data::ReadFolder(folder), restored);
+    const std::vector<std::string> steps = ops_.Log();
+    ASSERT_GE(steps.size(), 50u);
+
+    int olds = 0, news = 0;
+    for (auto mode : {TFaultFileOps::Mode::Fail, TFaultFileOps::Mode::Stop}) {
+        for (std::size_t step = 0; step < steps.size(); ++step) {
+            SCOPED_TRACE(std::string(ModeName(mode)) + " at step " + std::to_string(step) + ": " + steps[step]);
+            ResetFolder(folder, old);
+            ops_.Arm(static_cast<int>(step), mode, EIO);
+            std::string message;
+            bool failed = false;
+            try {
+                UnpackDataFiles(folder, archive);
+            } catch (const DataArchiveError& e) {
+                failed = true;
+                message = e.what();
+            } catch (const EProcessStop&) {
+                failed = true;
+            }
+            ops_.Disarm();
+            RecoverFolder(folder);  // what the next load does first
+            const Files now = commit_data::ReadFolder(folder);
+            const bool isOld = now == old;
+            const bool isNew = now == restored;
+            EXPECT_TRUE(isOld || isNew) << Describe(now);
+            olds += isOld;
+            news += isNew;
+            if (mode == TFaultFileOps::Mode::Fail) {
+                if (!failed) {
+                    EXPECT_TRUE(isNew);
+                } else {
+                    EXPECT_NE(message.find("geri yüklenemedi"), std::string::npos) << message;
+                }
+                if (message.find("değiştirilmedi") != std::string::npos) {
+                    EXPECT_TRUE(isOld) << message;
+                }
+            }
+        }
+    }
+    EXPECT_GT(olds, 0);
+    EXPECT_GT(news, 0);
 }
