@@ -236,6 +236,15 @@ void CommitFiles(const std::string& folderIn, const std::vector<TCommitFile>& fi
     const std::string folder = WithSlash(folderIn);
     for (const auto& f : files)
         if (!ValidName(f.Name)) throw EIOError("Geçersiz dosya adı: " + Quoted(f.Name), folder + f.Name);
+    // A rename can only fail after the commit record has been written for want of
+    // room or an I/O error; a folder in a file's place is refused before anything
+    // is written, so the set stays whole.
+    for (const auto& f : files) {
+        std::error_code ec;
+        const auto st = fs::symlink_status(folder + f.Name, ec);
+        if (!ec && fs::exists(st) && !fs::is_regular_file(st))
+            Fail("dosyası yazılamadı", folder + f.Name, fs::is_directory(st) ? EISDIR : EEXIST, Unchanged);
+    }
     const std::string record = folder + CommitRecordName;
     // A commit left unfinished is finished first, so its record cannot be
     // mistaken for this one's.
@@ -366,6 +375,7 @@ std::string FileErrorText(int error)
     case EIO: return "disk okuma/yazma hatası";
     case ENOENT: return "klasör bulunamadı";
     case EISDIR: return "bu adda bir klasör var";
+    case EEXIST: return "bu adda dosya olmayan bir öğe var";
     case ENAMETOOLONG: return "dosya adı çok uzun";
     case EFBIG: return "dosya çok büyük";
     case EBUSY: return "dosya kullanımda";
