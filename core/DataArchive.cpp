@@ -360,6 +360,11 @@ void UnpackDataFiles(const std::string& folder, const std::string& archivePath)
     } catch (const DataArchiveError& e) {
         throw DataArchiveError("Yedek dosyası geri yüklenemedi (" + std::string(e.what()) + "): " +
                                Quoted(archivePath) + ". Mevcut veriler değiştirilmedi.");
+    } catch (const ECommitError& e) {
+        if (e.Unchanged())
+            throw DataArchiveError("Yedek dosyası geri yüklenemedi (" + e.Cause() + "): " + Quoted(archivePath) +
+                                   ". Mevcut veriler değiştirilmedi.");
+        throw DataArchiveError("Yedek dosyası geri yüklenemedi: " + std::string(e.what()));
     } catch (const EIOError& e) {
         throw DataArchiveError("Yedek dosyası geri yüklenemedi: " + std::string(e.what()));
     }

@@ -248,7 +248,11 @@ void CommitFiles(const std::string& folderIn, const std::vector<TCommitFile>& fi
     const std::string record = folder + CommitRecordName;
     // A commit left unfinished is finished first, so its record cannot be
     // mistaken for this one's.
-    if (FileExists(record)) RecoverFolder(folder);
+    if (FileExists(record)) {
+        RecoverFolder(folder);
+        if (FileExists(record))
+            throw ECommitError(Quoted(record) + " dosyası silinemedi.", Unchanged, record, true);
+    }
 
     const bool withRecord = files.size() > 1;
     std::vector<std::string> written;  // temporary files that may exist

@@ -442,6 +442,7 @@ TEST_F(RestoreFaults, EveryStepThatFailsOrStopsLeavesTheOldOrTheRestoredFiles)
                     EXPECT_TRUE(isNew);
                 } else {
                     EXPECT_NE(message.find("geri yüklenemedi"), std::string::npos) << message;
+                    EXPECT_NE(message.find("\"" + folder), std::string::npos) << message;  // names the file
                 }
                 if (message.find("değiştirilmedi") != std::string::npos) {
                     EXPECT_TRUE(isOld) << message;
