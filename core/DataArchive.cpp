@@ -9,6 +9,8 @@
 
 #include <zlib.h>
 
+#include "FileCommit.h"
+#include "IOError.h"
 #include "OptionRec.h"
 
 namespace fs = std::filesystem;
@@ -100,28 +102,6 @@ void RemoveQuietly(const fs::path& path)
     fs::remove(path, ec);
 }
 
-// Writes bytes to a temporary file beside the target and renames it over the target.
-void ReplaceFileWith(const fs::path& target, const unsigned char* data, std::size_t size, const std::string& shownPath)
-{
-    fs::path temp = target;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (out) out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        if (out) out.close();
-        if (!out) {
-            RemoveQuietly(temp);
-            throw DataArchiveError("Dosya yazılamadı: " + Quoted(shownPath));
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        RemoveQuietly(temp);
-        throw DataArchiveError("Dosya yazılamadı: " + Quoted(shownPath));
-    }
-}
-
 // Inflates one zlib stream from a file, handing out exactly the byte counts asked for.
 class StreamInflater {
 public:
@@ -180,41 +160,6 @@ private:
     bool ended_ = false;
 };
 
-// Temporary files of a restore; those not yet renamed are removed when it ends.
-class TempSet {
-public:
-    ~TempSet()
-    {
-        for (const auto& t : temps_) RemoveQuietly(t);
-    }
-    const fs::path& Add(const fs::path& target)
-    {
-        fs::path temp = target;
-        temp += ".tmp";
-        targets_.push_back(target);
-        temps_.push_back(temp);
-        return temps_.back();
-    }
-    // Renames every temporary file over its target.
-    void Commit(const std::vector<std::string>& shownTargets)
-    {
-        for (std::size_t i = 0; i < temps_.size(); ++i) {
-            std::error_code ec;
-            fs::rename(temps_.at(i), targets_.at(i), ec);
-            if (ec) {
-                throw DataArchiveError("Geri yükleme yarıda kaldı, dosya yazılamadı: " +
-                                       Quoted(shownTargets.at(i)));
-            }
-        }
-        temps_.clear();
-        targets_.clear();
-    }
-
-private:
-    std::vector<fs::path> targets_;
-    std::vector<fs::path> temps_;
-};
-
 }  // namespace
 
 void SetBackupFileNames(const std::string& folder)
@@ -243,7 +188,11 @@ void WriteSizesFile(const std::string& folder)
     BackupSizes = sizes;
     const auto bytes = EncodeSizes(sizes);
     const std::string path = folder + SizesFileName;
-    ReplaceFileWith(PathOf(path), bytes.data(), bytes.size(), path);
+    try {
+        CommitFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const EIOError& e) {
+        throw DataArchiveError(e.what());
+    }
 }
 
 void ReadSizesFile(const std::string& folder)
@@ -358,18 +307,16 @@ void PackDataFiles(const std::string& archivePath)
             failure = "Yedek dosyası yazılamadı: " + Quoted(archivePath);
         }
     }
-    if (ok) {
-        std::error_code ec;
-        fs::rename(temp, target, ec);
-        if (ec) {
-            ok = false;
-            failure = "Yedek dosyası yazılamadı: " + Quoted(archivePath);
-        }
-    }
     if (!ok) {
         if (out.is_open()) out.close();
         RemoveQuietly(temp);
         throw DataArchiveError(failure);
+    }
+    // Synced before it replaces the previous archive, which it must not cost after a power cut.
+    try {
+        CommitTempFile(temp.string(), archivePath);
+    } catch (const EIOError& e) {
+        throw DataArchiveError("Yedek dosyası yazılamadı: " + std::string(e.what()));
     }
 }
 
@@ -378,8 +325,6 @@ void UnpackDataFiles(const std::string& folder, const std::string& archivePath)
     std::ifstream in(PathOf(archivePath), std::ios::binary);
     if (!in) throw DataArchiveError("Yedek dosyası açılamadı: " + Quoted(archivePath));
 
-    std::vector<std::string> shownTargets;
-    TempSet temps;
     TBackupSizes sizes{};
     try {
         StreamInflater inflater(in);
@@ -390,34 +335,38 @@ void UnpackDataFiles(const std::string& folder, const std::string& archivePath)
         sizes = DecodeSizes(head.data());
         if (const std::string why = CheckSizesRecord(sizes); !why.empty()) throw DataArchiveError(why);
 
+        // The ten files are inflated in archive order straight into their temporary
+        // files and take effect together, only once the whole stream has checked out.
         std::vector<unsigned char> piece(UnpackPieceSize);
+        std::vector<TCommitFile> files;
         for (int i = 0; i < BackupListSize; ++i) {
-            const std::string shown = folder + BackupNames.at(i);
-            shownTargets.push_back(shown);
-            const fs::path& temp = temps.Add(PathOf(shown));
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            if (!out) throw DataArchiveError("geçici dosya oluşturulamadı: " + Quoted(temp.string()));
-            if (i == 0) {
-                out.write(reinterpret_cast<const char*>(head.data()), head.size());
-            } else {
-                std::size_t left = static_cast<std::size_t>(sizes.at(i));
-                while (left > 0 && out) {
-                    const std::size_t n = std::min(left, piece.size());
-                    if (inflater.Read(piece.data(), n) != n)
-                        throw DataArchiveError("açılan veri, dosya boyutları kaydının gösterdiğinden kısa");
-                    out.write(reinterpret_cast<const char*>(piece.data()), static_cast<std::streamsize>(n));
-                    left -= n;
-                }
-            }
-            out.close();
-            if (!out) throw DataArchiveError("geçici dosya yazılamadı: " + Quoted(temp.string()));
+            files.push_back({BackupNames.at(i), [&, i](TFileSink& sink) {
+                                 if (i == 0) {
+                                     sink.Write(head.data(), head.size());
+                                     return;
+                                 }
+                                 std::size_t left = static_cast<std::size_t>(sizes.at(i));
+                                 while (left > 0) {
+                                     const std::size_t n = std::min(left, piece.size());
+                                     if (inflater.Read(piece.data(), n) != n)
+                                         throw DataArchiveError("açılan veri, dosya boyutları kaydının gösterdiğinden kısa");
+                                     sink.Write(piece.data(), n);
+                                     left -= n;
+                                 }
+                                 if (i == BackupListSize - 1) inflater.ExpectEnd();
+                             }});
         }
-        inflater.ExpectEnd();
+        CommitFiles(folder, files);
     } catch (const DataArchiveError& e) {
         throw DataArchiveError("Yedek dosyası geri yüklenemedi (" + std::string(e.what()) + "): " +
                                Quoted(archivePath) + ". Mevcut veriler değiştirilmedi.");
+    } catch (const ECommitError& e) {
+        if (e.Unchanged())
+            throw DataArchiveError("Yedek dosyası geri yüklenemedi (" + e.Cause() + "): " + Quoted(archivePath) +
+                                   ". Mevcut veriler değiştirilmedi.");
+        throw DataArchiveError("Yedek dosyası geri yüklenemedi: " + std::string(e.what()));
+    } catch (const EIOError& e) {
+        throw DataArchiveError("Yedek dosyası geri yüklenemedi: " + std::string(e.what()));
     }
-    // Only a fully checked archive gets here.
-    temps.Commit(shownTargets);
     BackupSizes = sizes;
 }

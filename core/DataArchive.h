@@ -47,12 +47,13 @@ void WriteSizesFile(const std::string& folder);
 void ReadSizesFile(const std::string& folder);
 
 // Writes the archive of the ten files of BackupFileNames to archivePath. The archive is
-// built in a temporary file beside it and renamed over it only when complete, so a failed
-// pack leaves an existing archive of that name as it was.
+// built in a temporary file beside it, synced, and renamed over it only when complete, so a
+// failed pack or a power cut leaves an existing archive of that name as it was.
 void PackDataFiles(const std::string& archivePath);
 
 // Restores the sizes file and the nine data files of the folder from the archive. The whole
 // archive is checked first (sizes record, stream integrity and checksum, lengths, nothing
-// after the stream); only a sound archive replaces the files, through temporary files in the
-// folder. A bad archive leaves every file of the folder as it was.
+// after the stream); only a sound archive replaces the files, all ten as one synced set
+// (CommitFiles), so a bad archive, a failed write or a stop part-way leaves every file of the
+// folder as it was, or, once the set is committed, the next load finishes the restore.
 void UnpackDataFiles(const std::string& folder, const std::string& archivePath);

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <streambuf>
 #include <unistd.h>
 
+#include "FileCommit.h"
 #include "Functions.h"
 #include "IOError.h"
 
@@ -29,32 +31,49 @@ ReadResult ReadFileBytes(const std::string& path, std::string& out)
     return ReadResult::Ok;
 }
 
+namespace {
+
+// An output stream buffer over a commit's file sink.
+class TSinkBuf : public std::streambuf {
+public:
+    explicit TSinkBuf(TFileSink& sink) : sink_(sink) {}
+
+protected:
+    int_type overflow(int_type ch) override
+    {
+        if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
+        const char c = traits_type::to_char_type(ch);
+        sink_.Write(&c, 1);
+        return ch;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        sink_.Write(s, static_cast<std::size_t>(n));
+        return n;
+    }
+
+private:
+    TFileSink& sink_;
+};
+
+} // namespace
+
 void WriteFileAtomic(const std::string& path, const std::function<void(std::ostream&)>& writer)
 {
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) throw EIOError("\"" + path + "\" dosyası yazılamadı: " + std::strerror(errno), path);
+    CommitFile(path, [&](TFileSink& sink) {
+        TSinkBuf buf(sink);
+        std::ostream out(&buf);
+        // A failed write passes its own exception on, naming the file and the cause.
+        out.exceptions(std::ios::badbit);
         writer(out);
         out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            fs::remove(tmp, ec);
-            throw EIOError("\"" + path + "\" dosyası yazılamadı.", path);
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        throw EIOError("\"" + path + "\" dosyası yazılamadı: " + ec.message(), path);
-    }
+        if (!out) throw EIOError("\"" + path + "\" dosyası yazılamadı.", path);
+    });
 }
 
 void WriteFileAtomic(const std::string& path, std::string_view bytes)
 {
-    WriteFileAtomic(path, [&](std::ostream& out) { out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); });
+    CommitFile(path, bytes);
 }
 
 bool FileExists(const std::string& path)
@@ -109,7 +128,7 @@ std::string ResolvePath(std::string_view path)
         result = RootFolder();
         start = 2;
     } else if (!p.empty() && p[0] == '/') {
-        result = "/";
+        result.assign(1, '/'); // not = "/": a false -Wrestrict of GCC 12
         start = 1;
     }
     const bool trailing = !p.empty() && p.back() == '/';

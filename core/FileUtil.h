@@ -13,8 +13,9 @@ enum class ReadResult { Ok, Missing, Error };
 // Reads a whole file. Missing: it does not exist. Error: it exists but cannot be read.
 ReadResult ReadFileBytes(const std::string& path, std::string& out);
 
-// Writes through "<path>.tmp" in the same folder and renames it over path.
-// Throws EIOError when anything fails; the previous file is then untouched.
+// Writes through "<path>.tmp" in the same folder, syncs it and renames it over
+// path (CommitFile of FileCommit.h). Throws EIOError when anything fails; the
+// previous file is then untouched.
 void WriteFileAtomic(const std::string& path, const std::function<void(std::ostream&)>& writer);
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "FileCommit.h"
 #include "FileUtil.h"
 #include "Functions.h"
 #include "IOError.h"
@@ -17,6 +18,8 @@ void TIOObj::LoadAll()
         // A new installation starts with no base folder.
         if (!ForceDirs(BasePath))
             throw EIOError("\"" + BasePath + "\" klasörü oluşturulamadı.", BasePath);
+        // Before anything is read: a save that was cut off is finished or undone.
+        RecoverFolder(BasePath);
         ProgList.Clear();
         ProgObj.Load();
         ProgObj.Reindex();
@@ -27,6 +30,7 @@ void TIOObj::LoadAll()
         DataPath = DataFolderName();
         CreateDir(DataPath);
         CreateDir(DataPath + "yedekler/");
+        RecoverFolder(DataPath);
         LoadOption();
         ClearDataLists();
         LessonObj.Load();
@@ -57,16 +61,19 @@ void TIOObj::SaveAll()
 {
     if (!loaded_)
         throw EIOError("Veriler yüklenemediği için kayıt yapılmadı.", DataPath);
-    SaveOption();
-    ProgObj.Save();
-    LessonObj.Save();
-    ClssObj.Save();
-    LevelObj.Save();
-    StudentObj.Save();
-    CommonObj.Save();
-    RoomObj.Save();
-    TeacherObj.Save();
-    ExamObj.Save();
+    // The files of the data set refer to each other: they take effect together or
+    // not at all. The list of data sets lies in the base folder, a set of its own.
+    CommitFiles(DataPath, {TCommitFile::FromBytes("option.plr2", OptionFileBytes()), LessonObj.CommitEntry(),
+                           ClssObj.CommitEntry(), LevelObj.CommitEntry(), StudentObj.CommitEntry(),
+                           CommonObj.CommitEntry(), RoomObj.CommitEntry(), TeacherObj.CommitEntry(),
+                           ExamObj.CommitEntry()});
+    try {
+        ProgObj.Save();
+    } catch (const ECommitError& e) {
+        if (!e.Unchanged()) throw;
+        throw EIOError(e.Cause() + " Veri setinin dosyaları kaydedildi; yalnızca programlar listesi önceki halinde kaldı.",
+                       e.Path());
+    }
 }
 
 std::string TIOObj::DataFolderName()
@@ -105,7 +112,7 @@ void TIOObj::LoadOption()
     WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(&OptionRec), sizeof(TOptionRec)));
 }
 
-void TIOObj::SaveOption()
+std::string TIOObj::OptionFileBytes() const
 {
     const std::string path = DataPath + "option.plr2";
     std::string bytes;
@@ -113,7 +120,12 @@ void TIOObj::SaveOption()
     // Bytes beyond the first record, if any, are kept.
     if (bytes.size() < sizeof(TOptionRec)) bytes.resize(sizeof(TOptionRec));
     std::memcpy(bytes.data(), &OptionRec, sizeof(TOptionRec));
-    WriteFileAtomic(path, bytes);
+    return bytes;
+}
+
+void TIOObj::SaveOption()
+{
+    CommitFile(DataPath + "option.plr2", OptionFileBytes());
 }
 
 void TIOObj::DefaultOption()

@@ -31,8 +31,9 @@ public:
     // its options and lists. A load that fails part-way empties the lists and
     // throws; saving is refused until a load has succeeded.
     void LoadAll();
-    // Writes the options record and all nine data files. Throws EIOError when no
-    // data set has been loaded or a file cannot be written.
+    // Writes the options record and all nine data files: the data set's files as one
+    // synced, all-or-nothing set, then "prog.plr2". Throws EIOError when no data set
+    // has been loaded or a file cannot be written; the data set is then as before.
     void SaveAll();
     // Folder of the current data set; sets CurrentProgNo. With no data set marked
     // current, the one used (number 1, else the first) is marked current.
@@ -48,6 +49,9 @@ public:
     void Reset() { loaded_ = false; }
 
 private:
+    // "option.plr2" as it is to be written: the record, then any bytes that followed it.
+    std::string OptionFileBytes() const;
+
     bool loaded_ = false;
 };
 

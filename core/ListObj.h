@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DataTypes.h"
+#include "FileCommit.h"
 #include "FileUtil.h"
 #include "IOError.h"
 
@@ -48,12 +49,13 @@ public:
         }
     }
 
-    // Writes the whole list through a temporary file.
-    void Save() const
+    // Writes the whole list through a synced temporary file.
+    void Save() const { CommitFile(FilePath(), [this](TFileSink& sink) { WriteRecords(sink); }); }
+
+    // The data file as one file of a set that is committed together.
+    TCommitFile CommitEntry() const
     {
-        WriteFileAtomic(FilePath(), [this](std::ostream& out) {
-            for (const T& rec : list_) out.write(reinterpret_cast<const char*>(&rec), sizeof(T));
-        });
+        return {fileName_, [this](TFileSink& sink) { WriteRecords(sink); }};
     }
 
     void Reindex() { list_.Reindex(); }
@@ -117,6 +119,11 @@ protected:
     RecordList<T>& list_;
 
 private:
+    void WriteRecords(TFileSink& sink) const
+    {
+        for (const T& rec : list_) sink.Write(&rec, sizeof(T));
+    }
+
     const char* fileName_;
     bool inBasePath_;
     int maxNo_;

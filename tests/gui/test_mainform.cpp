@@ -12,6 +12,7 @@
 
 #include "BaseForm.h"
 #include "DataArchive.h"
+#include "FaultFileOps.h"
 #include "Functions.h"
 #include "MainFormFixture.h"
 #include "Tile.h"
@@ -337,6 +338,35 @@ TEST_F(MainFormTest, AFailedSaveOnClosingAsksAndWritesNoArchive)
     EXPECT_TRUE(form->close());
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(Exists(ArchivePath()));
+}
+
+TEST_F(MainFormTest, AFullDiskOnClosingNamesTheFileAndLeavesTheDataSetAsItWas)
+{
+    Show();
+    AddLessonInMemory(1, "BİRİNCİ");
+    std::string before;
+    ReadFileBytes(DataPath + "lesson.plr2", before);
+    TFaultFileOps ops;
+    TFileOpsOverride override(ops);
+    ops.OnlyPathsContaining("exam.plr2");
+    ops.Arm(1, TFaultFileOps::Mode::Fail, ENOSPC);  // the write of the exam file
+
+    script.Then(mrCancel);
+    EXPECT_FALSE(form->close());
+    ASSERT_EQ(script.Count(DialogKind::Ask), 1);
+    const QString text = script.Texts(DialogKind::Ask)[0];
+    EXPECT_TRUE(text.contains(QString::fromStdString("\"" + DataPath + "exam.plr2\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains("diskte yeterli yer yok")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Hiçbir dosya değiştirilmedi")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Program yine de kapatılsın mı?")) << text.toStdString();
+    std::string after;
+    ReadFileBytes(DataPath + "lesson.plr2", after);
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(Exists(DataPath + "lesson.plr2.tmp"));
+
+    ops.Disarm();
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(Exists(ArchivePath()));
 }
 
 TEST_F(MainFormTest, AFailedArchiveIsShownButDoesNotKeepTheWindowOpen)
