@@ -10,6 +10,7 @@ PACKAGES=(
   libxlsxwriter-dev libfreexl-dev nlohmann-json3-dev libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core xvfb xauth
+  nodejs npm
 )
 
 missing=()
@@ -26,3 +27,7 @@ if [ "${#missing[@]}" -gt 0 ]; then
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+# The object store the tests run against: s3rver from the npm registry, pinned in
+# tests/package.json and tests/package-lock.json (tests/node_modules is not kept in git).
+(cd "$(dirname "$0")/../tests" && npm ci --no-audit --no-fund)

@@ -2,9 +2,14 @@
 
 std::unique_ptr<TAWS3ClientUpdateProgram> UpdateProgramClient;
 
+TAWS3ClientUpdateProgram::TAWS3ClientUpdateProgram(const TAWS3Settings& settings)
+    : TAWS3Client(settings, settings.UpdateBucket)
+{
+}
+
 void CreateUpdateProgramClient()
 {
-    if (!UpdateProgramClient) UpdateProgramClient = std::make_unique<TAWS3ClientUpdateProgram>();
+    if (!UpdateProgramClient) UpdateProgramClient = std::make_unique<TAWS3ClientUpdateProgram>(LoadAWS3Settings());
 }
 
 void FreeUpdateProgramClient() { UpdateProgramClient.reset(); }

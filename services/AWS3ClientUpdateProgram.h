@@ -5,10 +5,13 @@
 
 #include "AWS3Client.h"
 
-class TAWS3ClientUpdateProgram : public TAWS3Client {};
+class TAWS3ClientUpdateProgram : public TAWS3Client {
+public:
+    explicit TAWS3ClientUpdateProgram(const TAWS3Settings& settings);
+};
 
 extern std::unique_ptr<TAWS3ClientUpdateProgram> UpdateProgramClient;
 
-// Creates the client unless it exists; frees it.
+// Creates the client from the settings unless it exists; frees it.
 void CreateUpdateProgramClient();
 void FreeUpdateProgramClient();
