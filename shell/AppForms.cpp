@@ -5,15 +5,21 @@
 #include <memory>
 #include <vector>
 
+#include "AWS3ClientUpdateProgram.h"
+#include "BackupForm.h"
+#include "BackupManagerForm.h"
 #include "ClssForm.h"
 #include "CommonForm.h"
 #include "DateChoiceForm.h"
 #include "DialogSeam.h"
 #include "ExStUpForm.h"
 #include "ExamForm.h"
+#include "Functions.h"
 #include "LessonForm.h"
 #include "MainForm.h"
+#include "OptionForm.h"
 #include "RoomForm.h"
+#include "SlotGuard.h"
 #include "StudentAddForm.h"
 #include "StudentForm.h"
 #include "TeacherForm.h"
@@ -56,6 +62,9 @@ void CreateAllForms()
     CreateDateChoiceForm();
     CreateExStUpForm();
     Create<TTableForm>(TableForm);
+    Create<TOptionForm>(OptionForm);
+    Create<TBackupForm>(BackupForm);
+    Create<TfrmBackupManager>(frmBackupManager);
     WireMainForm(*MainForm);
 }
 
@@ -68,6 +77,9 @@ void FreeAllForms()
     FreeExamForm();
     auto& forms = Forms();
     while (!forms.empty()) forms.pop_back();
+    frmBackupManager = nullptr;
+    BackupForm = nullptr;
+    OptionForm = nullptr;
     TableForm = nullptr;
     RoomForm = nullptr;
     TeacherForm = nullptr;
@@ -90,4 +102,11 @@ void WireMainForm(TMainForm& form)
     form.SetOpener("ClLePanel", [] { return ShowModal(*RoomForm); });
     form.SetOpener("TeDisPanel", [] { return ShowModal(*ExamForm); });
     form.SetOpener("ClDisPanel", [] { return ShowModal(*TableForm); });
+    form.SetOpener("OptionBtn", [] { return ShowModal(*OptionForm); });
+    form.SetOpener("BackupPanel", [] { return ShowModal(*BackupForm); });
+    form.SetOpener("NetBtn", [] { return ShowModal(*frmBackupManager); });
+    // The check compares and replaces the running executable itself; its answer comes back by signal.
+    form.UpdateCheck = [&form](const std::string&) {
+        IsCheckUpdatedThread(ExePath(), &form, [&form](bool updated) { Guarded(&form, [&] { form.UpdateChecked(updated); }); });
+    };
 }
