@@ -252,6 +252,7 @@ bool TAWS3Client::UploadFile(const std::string& sSourceFilePathAndName, const st
 bool TAWS3Client::DownloadBytes(const std::string& key, std::string& out)
 {
     const std::string method = "DownloadFile";
+    FLastError.clear();
     try {
         Log(method, "GetObject FsBucket:" + FsBucket + "; sSourceFilePathAndName:" + key + ";");
         TReply reply = Send("GET", key, {}, {});
@@ -261,6 +262,7 @@ bool TAWS3Client::DownloadBytes(const std::string& key, std::string& out)
         return true;
     } catch (const std::exception& e) {
         Log(method, e.what());
+        FLastError = e.what();
         return false;
     }
 }
@@ -279,7 +281,7 @@ bool TAWS3Client::DownloadFile(const std::string& sSourceFilePathAndName, const 
             failure = e.what();
         }
     } else {
-        failure = FaCloudRespInfo.StatusCode != 0 ? FaCloudRespInfo.StatusMessage : "Sunucuya ulaşılamadı.";
+        failure = FaCloudRespInfo.StatusCode != 0 ? FaCloudRespInfo.StatusMessage : FLastError;
         if (!Configured()) failure = "Çevrimiçi yedekleme ayarlanmamış.";
     }
     if (OnUiThread()) ShowWarning("Hata:" + failure);

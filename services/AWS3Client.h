@@ -85,6 +85,7 @@ protected:
 
     TAWS3Settings FaAmazonConn;
     TCloudRespInfo FaCloudRespInfo;
+    std::string FLastError; // the message of the last failure without an answer
     std::string FsBucket;
     int FPageSize = 0;
     std::atomic<bool> FAbort{false};

@@ -256,6 +256,22 @@ TEST_F(AWS3ClientTest, UnknownKeyPairIsRefused)
     EXPECT_EQ(stranger.CloudRespInfo().StatusCode, 403);
 }
 
+TEST(AWS3ClientSetup, UnreachableStoreShowsTheReason)
+{
+    TDialogScript script;
+    TAWS3Settings s;
+    s.Endpoint = "http://127.0.0.1:9";
+    s.PathStyle = true;
+    s.AccessKeyId = "k";
+    s.SecretAccessKey = "s";
+    s.ConnectTimeoutSeconds = 2;
+    TAWS3Client client(s, "b");
+    EXPECT_FALSE(client.DownloadFile("1/a", "/tmp/never-written"));
+    ASSERT_EQ(script.Count(DialogKind::Warning), 1);
+    EXPECT_TRUE(script.Texts(DialogKind::Warning)[0].startsWith("Hata:Sunucuya ulaşılamadı: "));
+    EXPECT_FALSE(FileExists("/tmp/never-written"));
+}
+
 TEST(AWS3ClientSetup, WithoutKeysNothingIsSent)
 {
     TDialogScript script;
