@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -219,8 +220,12 @@ void TfrmBackupManager::lvFileColumnClick(int column)
     auto& dir = BackupListSortDir.at(static_cast<std::size_t>(column));
     dir ^= 1;
     const int direction = dir;
+    QTreeWidgetItem* const selected = lvFile->currentItem();
     std::vector<QTreeWidgetItem*> rows;
-    while (lvFile->topLevelItemCount() > 0) rows.push_back(lvFile->takeTopLevelItem(0));
+    {
+        const QSignalBlocker quiet(lvFile); // the selection comes back below
+        while (lvFile->topLevelItemCount() > 0) rows.push_back(lvFile->takeTopLevelItem(0));
+    }
     // Dates are shown year first; the comparison reads day first.
     const auto dateText = [](const QTreeWidgetItem* row) {
         const QDateTime t = QDateTime::fromString(row->text(2).trimmed(), "yyyy-MM-dd HH:mm:ss");
@@ -236,5 +241,10 @@ void TfrmBackupManager::lvFileColumnClick(int column)
             return CompareDateItems(dateText(a), dateText(b), direction) < 0;
         }
     });
-    for (QTreeWidgetItem* row : rows) lvFile->addTopLevelItem(row);
+    {
+        const QSignalBlocker quiet(lvFile);
+        for (QTreeWidgetItem* row : rows) lvFile->addTopLevelItem(row);
+    }
+    if (selected != nullptr) lvFile->setCurrentItem(selected);
+    lvFileSelectItem();
 }

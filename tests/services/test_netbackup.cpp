@@ -260,8 +260,12 @@ TEST_F(BackupManagerTest, ListsTheBackupsOfTheCodeWithTheFirstSelected)
     EXPECT_TRUE(form->btnSil->isEnabled());
     EXPECT_TRUE(form->lvFile->topLevelItem(0)->text(2).startsWith(" "));
 
+    form->lvFile->setCurrentItem(form->lvFile->topLevelItem(1));
+    const QString chosen = form->lblYedekAdi->text();
     form->lvFileColumnClick(1);
     EXPECT_EQ(Column(1), (QStringList{"alfa yedek", "Beta yedek"}));
+    EXPECT_EQ(form->lblYedekAdi->text(), chosen); // sorting keeps the selection
+    EXPECT_TRUE(form->btnGeriYukle->isEnabled());
     form->lvFileColumnClick(1);
     EXPECT_EQ(Column(1), (QStringList{"Beta yedek", "alfa yedek"}));
     form->lvFileColumnClick(0);
