@@ -152,6 +152,11 @@ QDateTime TAWS3Client::ParseCloudDateTime(const std::string& text, std::string& 
 
 void TAWS3Client::Log(const std::string& method, const std::string& text) const { WriteLog(Unit, method, text); }
 
+void TAWS3Client::CheckKeys() const
+{
+    if (!Configured()) throw std::runtime_error("Nesne deposu ayarlanmamış: erişim anahtarı girilmemiş.");
+}
+
 void TAWS3Client::LogCloudResponse(const std::string& method) const
 {
     if (FaCloudRespInfo.StatusCode == 200) return;
@@ -164,7 +169,7 @@ TAWS3Client::TReply TAWS3Client::Send(const std::string& method, const std::stri
                                       const std::string& body)
 {
     FaCloudRespInfo = {};
-    if (!Configured()) throw std::runtime_error("Çevrimiçi yedekleme ayarlanmamış: erişim anahtarı yok.");
+    CheckKeys();
     const Endpoint ep = SplitEndpoint(FaAmazonConn.Endpoint);
 
     TSigV4Request req;
@@ -239,6 +244,7 @@ bool TAWS3Client::UploadFile(const std::string& sSourceFilePathAndName, const st
     try {
         std::string bytes;
         if (ReadFileBytes(sSourceFilePathAndName, bytes) != ReadResult::Ok) return false;
+        CheckKeys();
         Log(method, "UploadObject FsBucket:" + FsBucket + "; sDestinationFilePathAndName:" + sDestinationFilePathAndName + ";");
         Send("PUT", sDestinationFilePathAndName, {}, bytes);
         LogCloudResponse(method);
@@ -254,6 +260,7 @@ bool TAWS3Client::DownloadBytes(const std::string& key, std::string& out)
     const std::string method = "DownloadFile";
     FLastError.clear();
     try {
+        CheckKeys();
         Log(method, "GetObject FsBucket:" + FsBucket + "; sSourceFilePathAndName:" + key + ";");
         TReply reply = Send("GET", key, {}, {});
         LogCloudResponse(method);
@@ -296,6 +303,7 @@ bool TAWS3Client::ListPages(const std::string& prefix, std::vector<TCloudObject>
         std::vector<std::pair<std::string, std::string>> query{{"list-type", "2"}, {"prefix", prefix}};
         if (FPageSize > 0) query.emplace_back("max-keys", std::to_string(FPageSize));
         if (!token.empty()) query.emplace_back("continuation-token", token);
+        CheckKeys();
         Log(method, "GetBucket:" + FsBucket + "; prefix:" + prefix + ";");
         const TReply reply = Send("GET", {}, query, {});
         LogCloudResponse(method);
@@ -354,6 +362,7 @@ bool TAWS3Client::RemoteDeleteFile(const std::string& sFileName)
 {
     const std::string method = "RemoteDeleteFile";
     try {
+        CheckKeys();
         Log(method, "DeleteObject FsBucket:" + FsBucket + "; sFileName:" + sFileName + ";");
         Send("DELETE", sFileName, {}, {});
         LogCloudResponse(method);

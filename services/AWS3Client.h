@@ -81,6 +81,8 @@ protected:
                 const std::string& body);
     void LogCloudResponse(const std::string& method) const;
     void Log(const std::string& method, const std::string& text) const;
+    // Throws when the key pair is missing, before anything is logged or sent.
+    void CheckKeys() const;
     bool ListPages(const std::string& prefix, std::vector<TCloudObject>& out, const std::string& method);
 
     TAWS3Settings FaAmazonConn;

@@ -87,6 +87,10 @@ bool TAWS3ClientUpdateProgram::IsCheckUpdated(const std::string& executablePath)
     try {
         const std::string name = fs::path(executablePath).filename().string();
         WriteLog(Unit, "ProgramFileName :", name);
+        if (!Configured()) {
+            WriteLog(Unit, "IsCheckUpdated", "Nesne deposu ayarlanmamış; güncelleme denetlenmedi.");
+            return false;
+        }
         QDateTime remoteDate;
         if (!RemoteCheckFileDate(name, executablePath, &remoteDate)) return false;
         return Install(executablePath, remoteDate);

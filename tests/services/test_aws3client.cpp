@@ -275,6 +275,7 @@ TEST(AWS3ClientSetup, UnreachableStoreShowsTheReason)
 TEST(AWS3ClientSetup, WithoutKeysNothingIsSent)
 {
     TDialogScript script;
+    LogCapture log;
     TAWS3Settings s;
     s.Endpoint = "http://127.0.0.1:9";
     TAWS3Client client(s, "b");
@@ -284,6 +285,10 @@ TEST(AWS3ClientSetup, WithoutKeysNothingIsSent)
     EXPECT_FALSE(client.DownloadFile("1/a", "/tmp/never-written"));
     EXPECT_EQ(script.Texts(DialogKind::Warning), QStringList{"Hata:Çevrimiçi yedekleme ayarlanmamış."});
     EXPECT_EQ(client.GetFileDate("a"), TAWS3Client::NoDate());
+    // Nothing claims a request was made.
+    const auto lines = log.Lines("TAWS3Client");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("GetBucket") != std::string::npos; }), 0);
+    EXPECT_FALSE(lines.empty());
 }
 
 } // namespace
