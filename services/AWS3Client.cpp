@@ -164,30 +164,36 @@ void TAWS3Client::LogCloudResponse(const std::string& method) const
                     "; StatusMessage:" + FaCloudRespInfo.StatusMessage + ";");
 }
 
+TSigV4Request TAWS3Client::RequestFor(const TAWS3Settings& settings, const std::string& bucket, const std::string& method,
+                                      const std::string& key, const TSigV4Pairs& query, std::string& url)
+{
+    const Endpoint ep = SplitEndpoint(settings.Endpoint);
+    TSigV4Request req;
+    req.Method = method;
+    if (settings.PathStyle) {
+        req.Host = ep.HostPort;
+        req.Path = "/" + bucket + (key.empty() ? std::string() : "/" + key);
+    } else {
+        req.Host = bucket + "." + ep.HostPort;
+        req.Path = "/" + key;
+    }
+    req.Query = query;
+    url = ep.Scheme + "://" + req.Host + UriEncode(req.Path, true);
+    if (const std::string q = CanonicalQuery(query); !q.empty()) url += "?" + q;
+    return req;
+}
+
 TAWS3Client::TReply TAWS3Client::Send(const std::string& method, const std::string& key,
                                       const std::vector<std::pair<std::string, std::string>>& query,
                                       const std::string& body)
 {
     FaCloudRespInfo = {};
     CheckKeys();
-    const Endpoint ep = SplitEndpoint(FaAmazonConn.Endpoint);
-
-    TSigV4Request req;
-    req.Method = method;
-    if (FaAmazonConn.PathStyle) {
-        req.Host = ep.HostPort;
-        req.Path = "/" + FsBucket + (key.empty() ? std::string() : "/" + key);
-    } else {
-        req.Host = FsBucket + "." + ep.HostPort;
-        req.Path = "/" + key;
-    }
-    req.Query = query;
+    std::string url;
+    TSigV4Request req = RequestFor(FaAmazonConn, FsBucket, method, key, query, url);
     req.PayloadHash = Sha256Hex(body);
     const TSigV4Signed sig = SignSigV4(
         req, {FaAmazonConn.AccessKeyId, FaAmazonConn.SecretAccessKey, FaAmazonConn.Region, "s3"}, std::time(nullptr));
-
-    std::string url = ep.Scheme + "://" + req.Host + UriEncode(req.Path, true);
-    if (const std::string q = CanonicalQuery(query); !q.empty()) url += "?" + q;
 
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl) throw std::runtime_error("Bağlantı hazırlanamadı.");

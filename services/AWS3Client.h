@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AWS3Settings.h"
+#include "SigV4.h"
 
 // One object of a listing: its key and its last-modified time (UTC).
 struct TCloudObject {
@@ -67,6 +68,11 @@ public:
 
     // Keys per listing page (the store's own limit when 0); tests page with small numbers.
     void SetPageSize(int keys) { FPageSize = keys; }
+
+    // The request to sign for an object (or the bucket, for an empty key) and its URL, in the
+    // addressing style of the settings.
+    static TSigV4Request RequestFor(const TAWS3Settings& settings, const std::string& bucket, const std::string& method,
+                                    const std::string& key, const TSigV4Pairs& query, std::string& url);
 
     static QDateTime NoDate();
     // The store's date-time text (UTC) as a local date-time; display := "Parsed date/time: yyyy-mm-dd hh:nn:ss".

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "DialogScript.h"
 #include "FileUtil.h"
 #include "LogCapture.h"
+#include "PropIni.h"
 #include "S3rverProcess.h"
 #include "SigV4.h"
 #include "TempFolder.h"
@@ -74,6 +76,73 @@ TEST(SigV4, KeysArePercentEncodedOnceWithSlashesKept)
     EXPECT_EQ(UriEncode("ışık", true), "%C4%B1%C5%9F%C4%B1k");
     EXPECT_EQ(UriEncode("a/b", false), "a%2Fb");
     EXPECT_EQ(CanonicalQuery({{"prefix", "12 3/"}, {"list-type", "2"}}), "list-type=2&prefix=12%203%2F");
+}
+
+struct AddressCase {
+    const char* Name;
+    const char* Endpoint;
+    bool PathStyle;
+    const char* Key;
+    const char* Host;
+    const char* Path;
+    const char* Url;
+};
+void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.Name; }
+
+class AWS3Addressing : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(AWS3Addressing, HostPathAndUrlFollowTheStyle)
+{
+    const AddressCase& c = GetParam();
+    TAWS3Settings s;
+    s.Endpoint = c.Endpoint;
+    s.PathStyle = c.PathStyle;
+    std::string url;
+    const TSigV4Request r = TAWS3Client::RequestFor(s, "mirsol-update", "GET", c.Key, {{"prefix", "a b"}}, url);
+    EXPECT_EQ(r.Host, c.Host);
+    EXPECT_EQ(r.Path, c.Path);
+    EXPECT_EQ(url, c.Url);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, AWS3Addressing,
+    ::testing::Values(
+        AddressCase{"VirtualHost", "https://s3.eu-central-1.amazonaws.com", false, "123/yedek bir",
+                    "mirsol-update.s3.eu-central-1.amazonaws.com", "/123/yedek bir",
+                    "https://mirsol-update.s3.eu-central-1.amazonaws.com/123/yedek%20bir?prefix=a%20b"},
+        AddressCase{"VirtualHostBucket", "https://s3.eu-central-1.amazonaws.com:443", false, "",
+                    "mirsol-update.s3.eu-central-1.amazonaws.com", "/",
+                    "https://mirsol-update.s3.eu-central-1.amazonaws.com/?prefix=a%20b"},
+        AddressCase{"PathStyleWithPort", "http://127.0.0.1:4568", true, "a+b", "127.0.0.1:4568", "/mirsol-update/a+b",
+                    "http://127.0.0.1:4568/mirsol-update/a%2Bb?prefix=a%20b"}),
+    [](const ::testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.Name); });
+
+TEST(AWS3Settings, FileSectionAndEnvironment)
+{
+    TempFolder dir;
+    const std::string saved = PropIniPath;
+    PropIniPath = dir.Str() + "pelorin_prop.ini";
+    for (const char* v : {"PELORIN_S3_ENDPOINT", "PELORIN_S3_REGION", "PELORIN_S3_ACCESS_KEY_ID", "PELORIN_S3_ADDRESSING"})
+        unsetenv(v);
+    TAWS3Settings d = LoadAWS3Settings();
+    EXPECT_EQ(d.Endpoint, "https://s3.eu-central-1.amazonaws.com");
+    EXPECT_FALSE(d.PathStyle);
+    EXPECT_FALSE(d.HasKeys());
+    EXPECT_EQ(d.UpdatePublicKey, TAWS3Settings::UpdatePublicKeyPlaceholder);
+
+    WriteIniValue("ObjectStore", "Region", QString("eu-west-1"));
+    WriteIniValue("ObjectStore", "AccessKeyId", QString("DOSYADAN"));
+    WriteIniValue("ObjectStore", "SecretAccessKey", QString("gizli"));
+    WriteIniValue("ObjectStore", "Addressing", QString("path"));
+    setenv("PELORIN_S3_ACCESS_KEY_ID", "ORTAMDAN", 1);
+    const TAWS3Settings s = LoadAWS3Settings();
+    unsetenv("PELORIN_S3_ACCESS_KEY_ID");
+    PropIniPath = saved;
+    EXPECT_EQ(s.Endpoint, "https://s3.eu-west-1.amazonaws.com");
+    EXPECT_TRUE(s.PathStyle);
+    EXPECT_EQ(s.AccessKeyId, "ORTAMDAN");
+    EXPECT_EQ(s.SecretAccessKey, "gizli");
+    EXPECT_TRUE(s.HasKeys());
 }
 
 class AWS3ClientTest : public S3rverSuite {
