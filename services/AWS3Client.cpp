@@ -2,12 +2,10 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QTimeZone>
 
 #include <curl/curl.h>
 #include <pugixml.hpp>
 
-#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -241,6 +239,8 @@ TAWS3Client::TReply TAWS3Client::Send(const std::string& method, const std::stri
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
     FaCloudRespInfo.StatusCode = code;
     FaCloudRespInfo.StatusMessage = ReasonPhrase(t.StatusLine);
+    // A status line without a reason phrase (HTTP/2) still says something to the user.
+    if (FaCloudRespInfo.StatusMessage.empty()) FaCloudRespInfo.StatusMessage = "HTTP " + std::to_string(code);
     return {true, std::move(t.Body)};
 }
 
