@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -28,11 +29,16 @@ TfrmBackupManager* frmBackupManager = nullptr;
 
 namespace {
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption,
+                    QStyle::StandardPixmap picture = QStyle::SP_CustomBase)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
+    if (picture != QStyle::SP_CustomBase) {
+        b->setIcon(parent->style()->standardIcon(picture));
+        b->setIconSize(QSize(24, 24));
+    }
     return b;
 }
 
@@ -61,7 +67,7 @@ TfrmBackupManager::TfrmBackupManager(QWidget* parent) : TBaseForm(parent)
     edtKurumKodu->setFixedWidth(121);
     edtKurumKodu->setMaxLength(12);
     edtKurumKodu->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,12}"), edtKurumKodu));
-    btnListele = Button(pnlKurumKodu, "btnListele", "Yedekleri Listele");
+    btnListele = Button(pnlKurumKodu, "btnListele", "Yedekleri Listele", QStyle::SP_FileDialogDetailedView);
     codeRow->addWidget(Label1);
     codeRow->addWidget(edtKurumKodu);
     codeRow->addWidget(btnListele);
@@ -74,7 +80,7 @@ TfrmBackupManager::TfrmBackupManager(QWidget* parent) : TBaseForm(parent)
     edtYedekAdi = new QLineEdit(this);
     edtYedekAdi->setObjectName("edtYedekAdi");
     edtYedekAdi->setMaxLength(100);
-    btnSunucuyaYedekle = Button(this, "btnSunucuyaYedekle", "Sunucuya Kaydet");
+    btnSunucuyaYedekle = Button(this, "btnSunucuyaYedekle", "Sunucuya Kaydet", QStyle::SP_ArrowUp);
     nameRow->addWidget(Label2);
     nameRow->addWidget(edtYedekAdi, 1);
     nameRow->addWidget(btnSunucuyaYedekle);
@@ -107,9 +113,9 @@ TfrmBackupManager::TfrmBackupManager(QWidget* parent) : TBaseForm(parent)
     root->addWidget(namePanel);
 
     auto* buttons = new QHBoxLayout;
-    btnGeriYukle = Button(this, "btnGeriYukle", "Sunucudan Geri Yükle");
-    btnSil = Button(this, "btnSil", "Sunucudan Sil");
-    btnKapat = Button(this, "btnKapat", "Kapat");
+    btnGeriYukle = Button(this, "btnGeriYukle", "Sunucudan Geri Yükle", QStyle::SP_ArrowDown);
+    btnSil = Button(this, "btnSil", "Sunucudan Sil", QStyle::SP_TrashIcon);
+    btnKapat = Button(this, "btnKapat", "Kapat", QStyle::SP_DialogCloseButton);
     buttons->addWidget(btnGeriYukle);
     buttons->addWidget(btnSil);
     buttons->addStretch();
