@@ -316,13 +316,25 @@ TEST(CloudDateTime, ParsedAsUtcAndShownLocal)
     EXPECT_EQ(display, "Parsed date/time: " + t.toLocalTime().toString("yyyy-MM-dd HH:mm:ss").toStdString());
 }
 
-TEST_F(AWS3ClientTest, UnknownKeyPairIsRefused)
+TEST_F(AWS3ClientTest, UnknownKeyOrWrongSecretIsRefused)
 {
     TAWS3Settings s = store->Settings();
     s.AccessKeyId = "BILINMEYEN";
     TAWS3Client stranger(s, "backups");
     EXPECT_FALSE(stranger.UploadFile(WriteLocal("a", "x"), "123/a"));
     EXPECT_EQ(stranger.CloudRespInfo().StatusCode, 403);
+    // The right key with the wrong secret: the signature does not match.
+    s = store->Settings();
+    s.SecretAccessKey = "YANLIS";
+    TAWS3Client forger(s, "backups");
+    EXPECT_FALSE(forger.UploadFile(WriteLocal("a", "x"), "123/a"));
+    EXPECT_EQ(forger.CloudRespInfo().StatusCode, 403);
+    EXPECT_EQ(forger.CloudRespInfo().StatusMessage, "Forbidden");
+    std::vector<TCloudObject> none;
+    EXPECT_FALSE(forger.ListFiles("", none));
+    std::vector<TCloudObject> all;
+    ASSERT_TRUE(client->ListFiles("", all));
+    EXPECT_TRUE(all.empty());
 }
 
 TEST(AWS3ClientSetup, UnreachableStoreShowsTheReason)

@@ -1,8 +1,9 @@
 #pragma once
 // The object store of the tests: s3rver (tests/package.json, installed by
-// scripts/setup.sh) on 127.0.0.1 on a free port, with its data in a temporary
-// folder and the buckets given. It requires a known access key pair on every
-// request (S3RVER / S3RVER). Stopped when the object goes.
+// scripts/setup.sh) started through tests/s3rver-sigv4.js on 127.0.0.1 on a
+// free port, with its data in a temporary folder and the buckets given. Every
+// request must carry a valid SigV4 signature of the key pair S3RVER / S3RVER.
+// Stopped when the object goes.
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -25,14 +26,14 @@ public:
     // Starts the store; Error() says why when it did not start.
     explicit S3rverProcess(const QStringList& buckets)
     {
-        const QString script = QString(PELORIN_TESTS_DIR) + "/node_modules/s3rver/bin/s3rver.js";
-        if (!QFile::exists(script)) {
+        const QString script = QString(PELORIN_TESTS_DIR) + "/s3rver-sigv4.js";
+        if (!QFile::exists(QString(PELORIN_TESTS_DIR) + "/node_modules/s3rver/package.json")) {
             error_ = "s3rver is not installed: run scripts/setup.sh (it runs npm ci in tests/)";
             return;
         }
         // s3rver makes its listing continuation tokens with DES, which OpenSSL 3 keeps in its legacy provider.
-        QStringList args{"--openssl-legacy-provider", script, "-d", dir_.path(), "-a", "127.0.0.1", "-p", "0", "--silent"};
-        for (const QString& b : buckets) args << "--configure-bucket" << b;
+        QStringList args{"--openssl-legacy-provider", script, dir_.path()};
+        args << buckets;
         process_.setProcessChannelMode(QProcess::MergedChannels);
         process_.start("node", args);
         if (!process_.waitForStarted(10000)) {
