@@ -122,28 +122,30 @@ bool TAWS3ClientUpdateProgram::Install(const std::string& executablePath, const 
     }
 
     WriteFileAtomic(fresh.string(), program);
+    const auto fail = [&](const std::string& step, const std::error_code& ec) {
+        WriteLog(Unit, "IsCheckUpdated", "Yeni sürüm yerine konamadı (" + step + "): " + ec.message());
+        RemoveIfThere(fresh);
+        return false;
+    };
     std::error_code ec;
     fs::permissions(fresh,
                     fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
                         fs::perms::others_exec,
                     fs::perm_options::replace, ec);
-    if (!ec) {
-        // Dated as the store's copy, so the next check finds nothing newer whatever the local clock says.
-        const auto when = std::chrono::system_clock::from_time_t(remoteDate.toSecsSinceEpoch());
-        fs::last_write_time(fresh, std::chrono::file_clock::from_sys(when), ec);
-    }
+    if (ec) return fail("çalıştırma izni", ec);
+    // Dated as the store's copy, so the next check finds nothing newer whatever the local clock says.
+    const auto when = std::chrono::system_clock::from_time_t(remoteDate.toSecsSinceEpoch());
+    fs::last_write_time(fresh, std::chrono::file_clock::from_sys(when), ec);
+    if (ec) return fail("dosya zamanı", ec);
     // The previous program stays as "old" + name; the new one takes its place in one rename.
-    if (!ec) fs::create_hard_link(exe, old, ec);
+    fs::create_hard_link(exe, old, ec);
     if (ec) {
         ec.clear();
         fs::copy_file(exe, old, fs::copy_options::overwrite_existing, ec);
     }
-    if (!ec) fs::rename(fresh, exe, ec);
-    if (ec) {
-        WriteLog(Unit, "IsCheckUpdated", "Yeni sürüm yerine konamadı: " + ec.message());
-        RemoveIfThere(fresh);
-        return false;
-    }
+    if (ec) return fail("eski sürümün kopyası", ec);
+    fs::rename(fresh, exe, ec);
+    if (ec) return fail("yer değiştirme", ec);
     return true;
 }
 

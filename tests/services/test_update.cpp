@@ -171,6 +171,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, UpdateRefused,
                                            RefusedUpdate{"NoSignature", false, false, false, true}),
                          [](const ::testing::TestParamInfo<RefusedUpdate>& info) { return std::string(info.param.Name); });
 
+TEST_F(UpdateTest, FailureWhileSwappingLeavesTheProgramInPlace)
+{
+    // "old" + name cannot be made: a folder with something in it stands in its way.
+    ForceDirs(dir.Str() + "oldpelorin/dolu/");
+    const std::string program = "yeni program";
+    Publish(program, signer.Sign(program));
+    EXPECT_FALSE(client->IsCheckUpdated(exe));
+    ExpectUnchanged();
+    EXPECT_NE(fs::status(exe).permissions() & fs::perms::owner_exec, fs::perms::none);
+}
+
 TEST_F(UpdateTest, NothingNewerNothingTouched)
 {
     EXPECT_FALSE(client->IsCheckUpdated(exe)); // no object at all
