@@ -170,7 +170,7 @@ void TfrmBackupManager::FormActivate()
 
 bool TfrmBackupManager::Listele()
 {
-    if (edtKurumKodu->text().trimmed().isEmpty()) return false;
+    if (edtKurumKodu->text().trimmed().isEmpty() || !NetBackupClient) return false;
     TBusyCursor busy;
     lblYedekAdi->clear();
     btnGeriYukle->setEnabled(false);
