@@ -85,6 +85,11 @@ async function main() {
   });
   const { address, port } = await server.run();
   console.log('S3rver listening on %s:%d', address, port);
+  // The test that started the store holds the other end of stdin: when it ends, even by a
+  // crash, the store ends too.
+  process.stdin.on('end', () => process.exit(0));
+  process.stdin.on('close', () => process.exit(0));
+  process.stdin.resume();
 }
 
 main().catch(err => {
