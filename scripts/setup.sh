@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev python3-openpyxl libreoffice-calc-nogui
   fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core xvfb xauth
   poppler-utils
+  nodejs npm
 )
 
 missing=()
@@ -27,3 +28,7 @@ if [ "${#missing[@]}" -gt 0 ]; then
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+# The object store the tests run against: s3rver from the npm registry, pinned in
+# tests/package.json and tests/package-lock.json (tests/node_modules is not kept in git).
+(cd "$(dirname "$0")/../tests" && npm ci --no-audit --no-fund)

@@ -1,10 +1,48 @@
 #include "AWS3ClientNetBackup.h"
 
+#include <QCoreApplication>
+#include <QTreeWidget>
+
+#include <vector>
+
 std::unique_ptr<TAWS3ClientNetBackup> NetBackupClient;
+
+TAWS3ClientNetBackup::TAWS3ClientNetBackup(const TAWS3Settings& settings)
+    : TAWS3Client(settings, settings.BackupBucket)
+{
+}
+
+bool TAWS3ClientNetBackup::ListFiles(const std::string& sPath, QTreeWidget& lvFile)
+{
+    lvFile.clear();
+    lvFile.setSortingEnabled(false);
+    QCoreApplication::processEvents();
+    lvFile.setUpdatesEnabled(false);
+    std::vector<TCloudObject> objects;
+    bool added = false;
+    if (ListFiles(sPath, objects)) {
+        const std::string prefix = sPath.empty() || sPath.back() == '/' ? sPath : sPath + "/";
+        int no = 0;
+        for (const TCloudObject& o : objects) {
+            // Only the backups right under the code; the name is the rest of the key.
+            if (o.Key.size() <= prefix.size()) continue;
+            const std::string name = o.Key.substr(prefix.size());
+            auto* row = new QTreeWidgetItem(&lvFile);
+            row->setText(0, QString::number(++no));
+            row->setText(1, QString::fromStdString(name));
+            row->setText(2, " " + o.LastModified.toLocalTime().toString("yyyy-MM-dd HH:mm:ss"));
+            added = true;
+        }
+        if (added) lvFile.setCurrentItem(lvFile.topLevelItem(0));
+    }
+    lvFile.setUpdatesEnabled(true);
+    lvFile.update();
+    return added;
+}
 
 void CreateNetBackupClient()
 {
-    if (!NetBackupClient) NetBackupClient = std::make_unique<TAWS3ClientNetBackup>();
+    if (!NetBackupClient) NetBackupClient = std::make_unique<TAWS3ClientNetBackup>(LoadAWS3Settings());
 }
 
 void FreeNetBackupClient() { NetBackupClient.reset(); }

@@ -2,13 +2,25 @@
 // The object-store client of the online backups, one for the whole run.
 
 #include <memory>
+#include <string>
 
 #include "AWS3Client.h"
 
-class TAWS3ClientNetBackup : public TAWS3Client {};
+class QTreeWidget;
+
+class TAWS3ClientNetBackup : public TAWS3Client {
+public:
+    explicit TAWS3ClientNetBackup(const TAWS3Settings& settings);
+
+    using TAWS3Client::ListFiles;
+    // Fills the list with the backups under the institution code: per backup a row
+    // "No", "Yedek Adı", "Kayıt Tarihi" (" yyyy-mm-dd hh:nn:ss", local time); the first
+    // row is selected. True when at least one row was added.
+    bool ListFiles(const std::string& sPath, QTreeWidget& lvFile);
+};
 
 extern std::unique_ptr<TAWS3ClientNetBackup> NetBackupClient;
 
-// Creates the client unless it exists; frees it.
+// Creates the client from the settings unless it exists; frees it.
 void CreateNetBackupClient();
 void FreeNetBackupClient();

@@ -1,14 +1,58 @@
 #pragma once
-// The object-store client of the program updates, one for the whole run.
+// The object-store client of the program updates, one for the whole run, and
+// the update check that runs on a worker thread shortly after start.
+//
+// The check looks in the update bucket for an object named like the running
+// executable. When it is more than 180 seconds newer than the executable, it
+// downloads the object and its detached signature (the same key + ".sig", 64
+// bytes of Ed25519 over the whole file) and installs the new program only when
+// the signature verifies against the public key of the settings: the new file
+// is written beside the executable, made executable, dated with the store's
+// time, the current file is kept as "old" + name, and the new one is renamed
+// over it in one step. Any failure leaves the running program's file as it was.
 
+#include <QDateTime>
+#include <QObject>
+
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "AWS3Client.h"
 
-class TAWS3ClientUpdateProgram : public TAWS3Client {};
+class TAWS3ClientUpdateProgram : public TAWS3Client {
+public:
+    explicit TAWS3ClientUpdateProgram(const TAWS3Settings& settings);
+
+    // The running executable's file name without its folder.
+    std::string GetProgramName() const;
+    std::string ProgramName() const { return GetProgramName(); }
+
+    // The check itself, for the executable at this path (the running one in the program).
+    // True when a new, verified program has replaced it.
+    bool IsCheckUpdated(const std::string& executablePath);
+
+private:
+    bool Install(const std::string& executablePath, const QDateTime& remoteDate);
+};
 
 extern std::unique_ptr<TAWS3ClientUpdateProgram> UpdateProgramClient;
 
-// Creates the client unless it exists; frees it.
+// When the last check began (invalid before the first) and what it found.
+extern QDateTime LastUpdateCheck;
+extern std::atomic<bool> ProgramUpdated;
+
+// Starts the check on a worker thread unless one began less than 11 minutes ago or is
+// still running; done(ProgramUpdated) then runs on the user-interface thread, unless
+// context has gone. False when no check was started.
+bool IsCheckUpdatedThread(const std::string& executablePath, QObject* context, std::function<void(bool)> done);
+
+// Verifies a detached Ed25519 signature (64 bytes) of data with a public key given as
+// 64 hex digits. False for a malformed key or signature.
+bool VerifyUpdateSignature(const std::string& data, const std::string& signature, const std::string& publicKeyHex);
+
+// Creates the client from the settings unless it exists; frees it after stopping a
+// running check.
 void CreateUpdateProgramClient();
 void FreeUpdateProgramClient();

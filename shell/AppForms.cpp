@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "AWS3ClientUpdateProgram.h"
+#include "BackupForm.h"
+#include "BackupManagerForm.h"
 #include "ClssForm.h"
 #include "CommonForm.h"
 #include "DateChoiceForm.h"
@@ -15,6 +18,7 @@
 #include "ExamDates.h"
 #include "ExamForm.h"
 #include "ExamPrnForm.h"
+#include "Functions.h"
 #include "LessonForm.h"
 #include "IOFiles.h"
 #include "MainForm.h"
@@ -24,6 +28,7 @@
 #include "PlrPrnForm.h"
 #include "PreviewForm.h"
 #include "PrnChForm.h"
+#include "OptionForm.h"
 #include "RoomForm.h"
 #include "SlotGuard.h"
 #include "StudentAddForm.h"
@@ -87,6 +92,9 @@ void CreateAllForms()
         ShowModal(*PrintMenuForm);
     };
     WireWorkbenchPrint(*TableForm);
+    Create<TOptionForm>(OptionForm);
+    Create<TBackupForm>(BackupForm);
+    Create<TfrmBackupManager>(frmBackupManager);
     WireMainForm(*MainForm);
     WireImports();
 }
@@ -109,6 +117,9 @@ void FreeAllForms()
     PreviewForm = nullptr;
     PrnChForm = nullptr;
     NoteForm = nullptr;
+    frmBackupManager = nullptr;
+    BackupForm = nullptr;
+    OptionForm = nullptr;
     TableForm = nullptr;
     RoomForm = nullptr;
     TeacherForm = nullptr;
@@ -131,6 +142,13 @@ void WireMainForm(TMainForm& form)
     form.SetOpener("ClLePanel", [] { return ShowModal(*RoomForm); });
     form.SetOpener("TeDisPanel", [] { return ShowModal(*ExamForm); });
     form.SetOpener("ClDisPanel", [] { return ShowModal(*TableForm); });
+    form.SetOpener("OptionBtn", [] { return ShowModal(*OptionForm); });
+    form.SetOpener("BackupPanel", [] { return ShowModal(*BackupForm); });
+    form.SetOpener("NetBtn", [] { return ShowModal(*frmBackupManager); });
+    // The check compares and replaces the running executable itself; its answer comes back by signal.
+    form.UpdateCheck = [&form](const std::string&) {
+        IsCheckUpdatedThread(ExePath(), &form, [&form](bool updated) { Guarded(&form, [&] { form.UpdateChecked(updated); }); });
+    };
 }
 
 void WireImports()

@@ -389,7 +389,11 @@ void TMainForm::tmrDownloadTimer()
 {
     tmrDownload->stop();
     tmrDownload->setInterval(60000);
-    const bool programUpdated = UpdateCheck ? UpdateCheck(BasePath) : false;
+    if (UpdateCheck) UpdateCheck(BasePath);
+}
+
+void TMainForm::UpdateChecked(bool programUpdated)
+{
     if (!programUpdated) return;
     const QString text = Q(ExeFileName()) +
                          " güncellendi. Güncel uygulamayı kullanmak için uygulamayı kapatıp açmanız gerekmektedir. "

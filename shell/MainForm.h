@@ -43,8 +43,8 @@ public:
 
     // The date that names the day's archive.
     std::function<QDate()> Today = [] { return QDate::currentDate(); };
-    // The update check of the timer: true when a newer program has replaced this one.
-    std::function<bool(const std::string& basePath)> UpdateCheck;
+    // Starts the update check of the timer; the check reports back through UpdateChecked.
+    std::function<void(const std::string& basePath)> UpdateCheck;
 
     // Components
     QWidget* pnlLogo;
@@ -99,6 +99,8 @@ public:
     void x1Click();
     void webLabelClick();
     void tmrDownloadTimer();
+    // The end of the update check: offers to close when a newer program has replaced this one.
+    void UpdateChecked(bool programUpdated);
 
     // Whether a tile's condition holds now.
     static bool CanOpenLessonAssignment();

@@ -1,10 +1,13 @@
 #include "PropIni.h"
 
+#include <QSettings>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 
 #include "Functions.h"
+#include "IOError.h"
 
 std::string PropIniPath;
 
@@ -30,3 +33,86 @@ std::string PropIniFileNameFor(const std::string& exePath)
 }
 
 std::string GetPropIniFileName() { return PropIniFileNameFor(ExePath()); }
+
+namespace {
+
+QString IniFile()
+{
+    return QString::fromStdString(PropIniPath.empty() ? GetPropIniFileName() : PropIniPath);
+}
+
+QString ToText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(IniDateTimeFormat);
+    case QMetaType::Bool:
+        return value.toBool() ? "1" : "0";
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', 17);
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace
+
+void WriteIniValue(const QString& section, const QString& key, const QVariant& value)
+{
+    const QString file = IniFile();
+    QSettings ini(file, QSettings::IniFormat);
+    ini.beginGroup(section);
+    ini.setValue(key, ToText(value));
+    ini.endGroup();
+    ini.sync();
+    if (ini.status() != QSettings::NoError)
+        throw EIOError("Ayar dosyası yazılamadı: " + file.toStdString(), file.toStdString());
+}
+
+QVariant ReadIniValue(const QString& section, const QString& key, const QVariant& defaultValue)
+{
+    QSettings ini(IniFile(), QSettings::IniFormat);
+    const QVariant raw = ini.value(section + "/" + key);
+    if (!raw.isValid() || ini.status() != QSettings::NoError) return defaultValue;
+    const QString text = raw.toString().trimmed();
+    bool ok = false;
+    switch (defaultValue.typeId()) {
+    case QMetaType::QDateTime: {
+        const QDateTime dt = QDateTime::fromString(text, IniDateTimeFormat);
+        return dt.isValid() ? QVariant(dt) : defaultValue;
+    }
+    case QMetaType::Int: {
+        const int v = text.toInt(&ok);
+        return ok ? QVariant(v) : defaultValue;
+    }
+    case QMetaType::LongLong: {
+        const qlonglong v = text.toLongLong(&ok);
+        return ok ? QVariant(v) : defaultValue;
+    }
+    case QMetaType::Double: {
+        const double v = text.toDouble(&ok);
+        return ok ? QVariant(v) : defaultValue;
+    }
+    case QMetaType::Bool: {
+        if (text == "1" || text.compare("true", Qt::CaseInsensitive) == 0) return true;
+        if (text == "0" || text.compare("false", Qt::CaseInsensitive) == 0) return false;
+        return defaultValue;
+    }
+    default:
+        return raw.toString();
+    }
+}
+
+void SetSupportClickExpireDate(const QDateTime& when)
+{
+    WriteIniValue("ExpireVals", "SendSupportClickExpireDate", when);
+}
+
+QDateTime GetSupportClickExpireDate()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime stored = ReadIniValue("ExpireVals", "SendSupportClickExpireDate", now).toDateTime();
+    if (!stored.isValid() || stored > now.addSecs(SupportHoldMinutes * 60)) return now;
+    return stored;
+}

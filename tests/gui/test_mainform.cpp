@@ -397,7 +397,7 @@ TEST_F(MainFormTest, UpdateTimerChecksOnceAndOffersToClose)
     form->UpdateCheck = [&](const std::string& base) {
         ++checks;
         EXPECT_EQ(base, BasePath);
-        return true;
+        form->UpdateChecked(true);
     };
     script.Then(mrCancel).Then(mrOk);
     form->tmrDownloadTimer();

@@ -1,0 +1,40 @@
+#pragma once
+// Connection settings of the object store. They come from the section
+// "ObjectStore" of the settings file, each overridden by an environment
+// variable when that is set:
+//   Endpoint         PELORIN_S3_ENDPOINT          default: the regional endpoint of the region
+//   Region           PELORIN_S3_REGION            default: eu-central-1
+//   Addressing       PELORIN_S3_ADDRESSING        "virtual" (bucket in the host, default) or "path"
+//   UpdateBucket     PELORIN_S3_UPDATE_BUCKET     default: mirsol-update
+//   BackupBucket     PELORIN_S3_BACKUP_BUCKET     default: mirsol-pelorin-backup-datas
+//   AccessKeyId      PELORIN_S3_ACCESS_KEY_ID     no default
+//   SecretAccessKey  PELORIN_S3_SECRET_ACCESS_KEY no default
+//   UpdatePublicKey  PELORIN_UPDATE_PUBLIC_KEY    Ed25519 key of the update signatures, 64 hex digits
+// The key pair is never logged or shown.
+
+#include <string>
+
+struct TAWS3Settings {
+    std::string Endpoint;   // scheme://host[:port], no trailing '/'
+    std::string Region = "eu-central-1";
+    bool PathStyle = false;
+    std::string UpdateBucket = "mirsol-update";
+    std::string BackupBucket = "mirsol-pelorin-backup-datas";
+    std::string AccessKeyId;
+    std::string SecretAccessKey;
+    std::string UpdatePublicKey = UpdatePublicKeyPlaceholder;
+    long ConnectTimeoutSeconds = 15;
+    long TotalTimeoutSeconds = 600;
+
+    // The shipped placeholder: no update is installed until the real key is set.
+    static constexpr const char* UpdatePublicKeyPlaceholder =
+        "0000000000000000000000000000000000000000000000000000000000000000";
+
+    bool HasKeys() const { return !AccessKeyId.empty() && !SecretAccessKey.empty(); }
+};
+
+// The store's regional endpoint: https://s3.<region>.amazonaws.com
+std::string DefaultAWS3Endpoint(const std::string& region);
+
+// Reads the settings file (PropIni.h) and the environment.
+TAWS3Settings LoadAWS3Settings();

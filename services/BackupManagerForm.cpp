@@ -1,0 +1,256 @@
+#include "BackupManagerForm.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
+
+#include "AWS3ClientNetBackup.h"
+#include "BusyCursor.h"
+#include "DialogSeam.h"
+#include "DataTypes.h"
+#include "FileUtil.h"
+#include "Functions.h"
+#include "NetBackupAndRestore.h"
+#include "SlotGuard.h"
+#include "WarningForm.h"
+#include "WinColor.h"
+
+TfrmBackupManager* frmBackupManager = nullptr;
+
+namespace {
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption,
+                    QStyle::StandardPixmap picture = QStyle::SP_CustomBase)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    if (picture != QStyle::SP_CustomBase) {
+        b->setIcon(parent->style()->standardIcon(picture));
+        b->setIconSize(QSize(24, 24));
+    }
+    return b;
+}
+
+std::string Std(const QString& s) { return s.toStdString(); }
+
+} // namespace
+
+TfrmBackupManager::TfrmBackupManager(QWidget* parent) : TBaseForm(parent)
+{
+    setObjectName("frmBackupManager");
+    setWindowTitle("Program Yedekleri");
+    SetClientSize(537, 604);
+    MarkerFile = [] { return MarkerFileNameFor(ExePath()); };
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 8, 8, 8);
+
+    pnlKurumKodu = new QWidget(this);
+    pnlKurumKodu->setObjectName("pnlKurumKodu");
+    pnlKurumKodu->setFixedHeight(43);
+    auto* codeRow = new QHBoxLayout(pnlKurumKodu);
+    Label1 = new QLabel("Kurum Kodu :", pnlKurumKodu);
+    Label1->setObjectName("Label1");
+    edtKurumKodu = new QLineEdit(pnlKurumKodu);
+    edtKurumKodu->setObjectName("edtKurumKodu");
+    edtKurumKodu->setFixedWidth(121);
+    edtKurumKodu->setMaxLength(12);
+    edtKurumKodu->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,12}"), edtKurumKodu));
+    btnListele = Button(pnlKurumKodu, "btnListele", "Yedekleri Listele", QStyle::SP_FileDialogDetailedView);
+    codeRow->addWidget(Label1);
+    codeRow->addWidget(edtKurumKodu);
+    codeRow->addWidget(btnListele);
+    codeRow->addStretch();
+    root->addWidget(pnlKurumKodu);
+
+    auto* nameRow = new QHBoxLayout;
+    Label2 = new QLabel("Yedek Adı", this);
+    Label2->setObjectName("Label2");
+    edtYedekAdi = new QLineEdit(this);
+    edtYedekAdi->setObjectName("edtYedekAdi");
+    edtYedekAdi->setMaxLength(100);
+    btnSunucuyaYedekle = Button(this, "btnSunucuyaYedekle", "Sunucuya Kaydet", QStyle::SP_ArrowUp);
+    nameRow->addWidget(Label2);
+    nameRow->addWidget(edtYedekAdi, 1);
+    nameRow->addWidget(btnSunucuyaYedekle);
+    root->addLayout(nameRow);
+
+    lvFile = new QTreeWidget(this);
+    lvFile->setObjectName("lvFile");
+    lvFile->setRootIsDecorated(false);
+    lvFile->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvFile->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvFile->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvFile->setHeaderLabels({"No", "Yedek Adı", "Kayıt Tarihi"});
+    lvFile->header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    lvFile->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    lvFile->header()->setSectionResizeMode(2, QHeaderView::Fixed);
+    lvFile->header()->setStretchLastSection(false);
+    lvFile->header()->setSectionsClickable(true);
+    lvFile->setColumnWidth(0, 40);
+    lvFile->setColumnWidth(2, 150);
+    root->addWidget(lvFile, 1);
+
+    auto* namePanel = new QWidget(this);
+    auto* namePanelRow = new QHBoxLayout(namePanel);
+    lblYedekAdi = new QLabel(namePanel);
+    lblYedekAdi->setObjectName("lblYedekAdi");
+    QFont bold = lblYedekAdi->font();
+    bold.setBold(true);
+    lblYedekAdi->setFont(bold);
+    namePanelRow->addWidget(lblYedekAdi);
+    root->addWidget(namePanel);
+
+    auto* buttons = new QHBoxLayout;
+    btnGeriYukle = Button(this, "btnGeriYukle", "Sunucudan Geri Yükle", QStyle::SP_ArrowDown);
+    btnSil = Button(this, "btnSil", "Sunucudan Sil", QStyle::SP_TrashIcon);
+    btnKapat = Button(this, "btnKapat", "Kapat", QStyle::SP_DialogCloseButton);
+    buttons->addWidget(btnGeriYukle);
+    buttons->addWidget(btnSil);
+    buttons->addStretch();
+    buttons->addWidget(btnKapat);
+    root->addLayout(buttons);
+
+    GuardConnect(btnListele, &QPushButton::clicked, this, [this] { btnListeleClick(); });
+    GuardConnect(edtKurumKodu, &QLineEdit::returnPressed, this, [this] { btnListeleClick(); });
+    GuardConnect(btnSunucuyaYedekle, &QPushButton::clicked, this, [this] { SunucuyaKaydet1Click(); });
+    GuardConnect(btnGeriYukle, &QPushButton::clicked, this, [this] { btnGeriYukleClick(); });
+    GuardConnect(btnSil, &QPushButton::clicked, this, [this] { btnSilClick(); });
+    GuardConnect(btnKapat, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    GuardConnect(lvFile, &QTreeWidget::itemSelectionChanged, this, [this] { lvFileSelectItem(); });
+    connect(lvFile->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { Guarded(this, [&] { lvFileColumnClick(column); }); });
+    // Typed and pasted names pass the same filter.
+    connect(edtYedekAdi, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString clean = FilterBackupName(text);
+        if (clean == text) return;
+        const int pos = std::max(0, edtYedekAdi->cursorPosition() - static_cast<int>(text.size() - clean.size()));
+        edtYedekAdi->setText(clean);
+        edtYedekAdi->setCursorPosition(std::min(pos, static_cast<int>(clean.size())));
+    });
+}
+
+void TfrmBackupManager::FormActivate()
+{
+    lblYedekAdi->clear();
+    lvFile->clear();
+    edtYedekAdi->clear();
+    btnGeriYukle->setEnabled(false);
+    btnSil->setEnabled(false);
+    const bool ready = NetBackupClient && NetBackupClient->Configured();
+    for (QWidget* w : std::initializer_list<QWidget*>{btnListele, btnSunucuyaYedekle, edtKurumKodu, edtYedekAdi})
+        w->setEnabled(ready);
+    if (!ready) {
+        pnlKurumKodu->setVisible(false);
+        ShowWarning("Çevrimiçi yedekleme ayarlanmamış: nesne deposu erişim anahtarı girilmemiş.");
+        return;
+    }
+    if (FileExists(MarkerFile())) {
+        pnlKurumKodu->setVisible(true);
+        edtKurumKodu->clear();
+        edtKurumKodu->setFocus();
+        return;
+    }
+    pnlKurumKodu->setVisible(false);
+    const ProgType* first = ProgList.ByNo(1);
+    edtKurumKodu->setText(first != nullptr ? QString::fromStdString(first->Kurum_Kodu.Get()) : QString());
+    Listele();
+}
+
+bool TfrmBackupManager::Listele()
+{
+    if (edtKurumKodu->text().trimmed().isEmpty() || !NetBackupClient) return false;
+    TBusyCursor busy;
+    lblYedekAdi->clear();
+    btnGeriYukle->setEnabled(false);
+    btnSil->setEnabled(false);
+    BackupListSortDir = {};
+    return NetBackupClient->ListFiles(Std(edtKurumKodu->text()), *lvFile);
+}
+
+void TfrmBackupManager::btnListeleClick()
+{
+    if (edtKurumKodu->text().trimmed().isEmpty()) {
+        ShowWarning("Kurum kodunu giriniz.");
+        return;
+    }
+    if (!Listele()) ShowWarning("Listelenecek veri yedeği bulunamadı.");
+}
+
+void TfrmBackupManager::lvFileSelectItem()
+{
+    const QList<QTreeWidgetItem*> rows = lvFile->selectedItems();
+    const bool any = !rows.isEmpty();
+    btnGeriYukle->setEnabled(any);
+    btnSil->setEnabled(any);
+    lblYedekAdi->setText(any ? rows.front()->text(1) : QString());
+}
+
+void TfrmBackupManager::SunucuyaKaydet1Click()
+{
+    TNetResult r;
+    {
+        TBusyCursor busy;
+        r = NetBackup(Std(edtKurumKodu->text()), Std(edtYedekAdi->text()));
+    }
+    if (r == TNetResult::Done) Listele();
+}
+
+void TfrmBackupManager::btnGeriYukleClick()
+{
+    const TNetResult r = NetRestore(Std(edtKurumKodu->text()), Std(lblYedekAdi->text()));
+    if (r == TNetResult::Done) ShowWarning("Yedek geri alındı.");
+    else if (r == TNetResult::Failed) ShowWarning("Yedek geri alınamadı");
+}
+
+void TfrmBackupManager::btnSilClick()
+{
+    if (DeleteNetBackup(Std(edtKurumKodu->text()), Std(lblYedekAdi->text())) == TNetResult::Done) Listele();
+}
+
+void TfrmBackupManager::lvFileColumnClick(int column)
+{
+    if (column < 0 || column > 2) return;
+    TBusyCursor busy;
+    auto& dir = BackupListSortDir.at(static_cast<std::size_t>(column));
+    dir ^= 1;
+    const int direction = dir;
+    QTreeWidgetItem* const selected = lvFile->currentItem();
+    std::vector<QTreeWidgetItem*> rows;
+    {
+        const QSignalBlocker quiet(lvFile); // the selection comes back below
+        while (lvFile->topLevelItemCount() > 0) rows.push_back(lvFile->takeTopLevelItem(0));
+    }
+    // Dates are shown year first; the comparison reads day first.
+    const auto dateText = [](const QTreeWidgetItem* row) {
+        const QDateTime t = QDateTime::fromString(row->text(2).trimmed(), "yyyy-MM-dd HH:mm:ss");
+        return t.toString("dd.MM.yyyy HH:mm:ss").toStdString();
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
+        switch (column) {
+        case 0:
+            return CompareIntItems(Std(a->text(0)), Std(b->text(0)), direction) < 0;
+        case 1:
+            return CompareTextItems(Std(a->text(1)), Std(b->text(1)), direction) < 0;
+        default:
+            return CompareDateItems(dateText(a), dateText(b), direction) < 0;
+        }
+    });
+    {
+        const QSignalBlocker quiet(lvFile);
+        for (QTreeWidgetItem* row : rows) lvFile->addTopLevelItem(row);
+    }
+    if (selected != nullptr) lvFile->setCurrentItem(selected);
+    lvFileSelectItem();
+}

@@ -1,0 +1,156 @@
+#include "NetBackupAndRestore.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "AWS3ClientNetBackup.h"
+#include "DataArchive.h"
+#include "DataTypes.h"
+#include "FileUtil.h"
+#include "LogWriter.h"
+#include "WarningForm.h"
+
+namespace {
+
+constexpr const char* NotSetUp = "Çevrimiçi yedekleme ayarlanmamış: nesne deposu erişim anahtarı girilmemiş.";
+
+std::string TempArchive() { return DataPath + "tmpNetBackup.Zip"; }
+
+std::string Trimmed(const std::string& s)
+{
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+bool BlankOnly(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+
+// Deletes the temporary files when the operation ends, however it ends.
+struct TempFilesGuard {
+    TempFilesGuard() { DeleteTempFiles(); }
+    ~TempFilesGuard() { DeleteTempFiles(); }
+    TempFilesGuard(const TempFilesGuard&) = delete;
+    TempFilesGuard& operator=(const TempFilesGuard&) = delete;
+};
+
+// The checks shared by the three operations; false after telling the user.
+bool CheckCodeAndName(const std::string& code, const std::string& name)
+{
+    if (!NetBackupClient || !NetBackupClient->Configured()) {
+        ShowWarning(NotSetUp);
+        return false;
+    }
+    if (BlankOnly(code)) {
+        ShowWarning("Kurum kodunu giriniz.");
+        return false;
+    }
+    if (QString::fromStdString(Trimmed(name)).size() < 6) {
+        ShowWarning("Yedek adı en az 6 karakter olmalı.");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void DeleteTempFiles()
+{
+    if (DataPath.empty()) return;
+    for (const char* name : {"tmpNetBackup.txt", "tmpNetBackup.Zip"}) {
+        const std::string path = DataPath + name;
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) continue;
+        if (!std::filesystem::remove(path, ec) && ec) WriteLog("NetBackupAndRestore", "DeleteTempFiles", path + ": " + ec.message());
+    }
+}
+
+QString FilterBackupName(const QString& text)
+{
+    static const QString from = QString::fromUtf8("çıöşüğÇİÖŞÜĞ");
+    static const QString to = "ciosugCIOSUG";
+    QString out;
+    for (const QChar ch : text) {
+        const ushort u = ch.unicode();
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ') out += ch;
+        else if (const auto i = from.indexOf(ch); i >= 0) out += to.at(i);
+    }
+    return out;
+}
+
+std::string MarkerFileNameFor(const std::string& exePath)
+{
+    const std::filesystem::path p(exePath);
+    std::string name = p.filename().string();
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (const auto at = name.rfind(".exe"); at != std::string::npos && at + 4 == name.size()) name.resize(at);
+    return (p.parent_path() / (name + ".ini")).string();
+}
+
+void RestoreDataArchive(const std::string& folder, const std::string& archivePath)
+{
+    const std::string keep = folder + "yedekler/";
+    if (!ForceDirs(keep)) throw DataArchiveError("Klasör oluşturulamadı: \"" + keep + "\"");
+    const std::string copy =
+        keep + "geri_alma_oncesi_" + QDateTime::currentDateTime().toString("yyyyMMdd_HHmmss").toStdString() + ".zip";
+    SetBackupFileNames(folder);
+    WriteSizesFile(folder);
+    PackDataFiles(copy);
+    UnpackDataFiles(folder, archivePath);
+}
+
+TNetResult NetBackup(const std::string& code, const std::string& name)
+{
+    SetBackupFileNames(DataPath);
+    TempFilesGuard temps;
+    if (!CheckCodeAndName(code, name)) return TNetResult::Failed;
+    if (FilterBackupName(QString::fromStdString(name)) != QString::fromStdString(name)) {
+        ShowWarning("Yedek adında yalnız harf, rakam ve boşluk bulunabilir.");
+        return TNetResult::Failed;
+    }
+    if (NetBackupClient->RemoteFileExists(code, name) &&
+        !AskWarning("------DİKKAT------\rSunucuda aynı isimde bir yedek mevcut!\rMevcut verileri sunucudaki yedeğin "
+                    "üzerine yazmak istediğinize emin misiniz?"))
+        return TNetResult::Cancelled;
+    WriteSizesFile(DataPath);
+    PackDataFiles(TempArchive());
+    if (!NetBackupClient->UploadFile(TempArchive(), code + "/" + name)) {
+        ShowWarning("Yedek veriler sunucuya yüklenemedi.");
+        return TNetResult::Failed;
+    }
+    return TNetResult::Done;
+}
+
+TNetResult NetRestore(const std::string& code, const std::string& name)
+{
+    SetBackupFileNames(DataPath);
+    TempFilesGuard temps;
+    if (!CheckCodeAndName(code, name)) return TNetResult::Failed;
+    if (!AskWarning("Sunucudaki " + name + " adlı yedek verileri mevcut verilerinizin üzerine yazılacak!\rDevam etmek "
+                                           "istiyor musunuz?"))
+        return TNetResult::Cancelled;
+    if (!NetBackupClient->DownloadFile(code + "/" + name, TempArchive())) return TNetResult::Failed; // already told
+    try {
+        RestoreDataArchive(DataPath, TempArchive());
+    } catch (const DataArchiveError& e) {
+        WriteLog("NetBackupAndRestore", "NetRestore", e.what());
+        ShowWarning(QString::fromStdString(e.what()));
+        return TNetResult::Failed;
+    }
+    return TNetResult::Done;
+}
+
+TNetResult DeleteNetBackup(const std::string& code, const std::string& name)
+{
+    if (!CheckCodeAndName(code, name)) return TNetResult::Failed;
+    if (!AskWarning("Sunucudaki " + name + " adlı yedek verileri silinecek!\rDevam etmek istiyor musunuz?"))
+        return TNetResult::Cancelled;
+    if (NetBackupClient->RemoteDeleteFile(code + "/" + name)) {
+        ShowWarning("Yedek veriler sunucudan silindi");
+        return TNetResult::Done;
+    }
+    ShowWarning("Yedek veriler sunucudan silinemedi");
+    return TNetResult::Failed;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Online backups: the data archive of the current data set uploaded under
+// "<institution code>/<backup name>" in the backup bucket, restored from there
+// or deleted. Every refusal and failure is told to the user through the
+// warning dialog; a cancelled question ends quietly.
+
+#include <QString>
+
+#include <string>
+
+enum class TNetResult {
+    Done,
+    Failed,    // the user has been told why
+    Cancelled, // the user said no; nothing to tell
+};
+
+// Deletes DataPath + "tmpNetBackup.txt" and "tmpNetBackup.Zip"; failures are logged only.
+void DeleteTempFiles();
+
+TNetResult NetBackup(const std::string& code, const std::string& name);
+// Replaces the data files only with a whole, sound archive, after a copy of the current
+// ones has been kept in "yedekler".
+TNetResult NetRestore(const std::string& code, const std::string& name);
+TNetResult DeleteNetBackup(const std::string& code, const std::string& name);
+
+// A backup name typed or pasted into the name field: a-z, A-Z, 0-9 and blanks; the Turkish
+// letters become their plain ones; anything else is dropped.
+QString FilterBackupName(const QString& text);
+
+// Restores a data archive over the data files of the folder: first keeps a copy of the
+// current files as an archive in the folder's "yedekler", then unpacks (which checks
+// the whole archive before it replaces anything). Throws DataArchiveError.
+void RestoreDataArchive(const std::string& folder, const std::string& archivePath);
+
+// The file whose presence makes the online backup ask for the institution code: the
+// executable's path, its name in lower case, ".exe" replaced by (or else followed by) ".ini".
+std::string MarkerFileNameFor(const std::string& exePath);

@@ -1,0 +1,179 @@
+// "YEDEKLEME VE YEDEKTEN GERİ ALMA": saving, restoring and deleting local
+// archives in a temporary folder.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "BackupForm.h"
+#include "DataFolder.h"
+#include "DataTypes.h"
+#include "DialogScript.h"
+#include "LogCapture.h"
+#include "TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class BackupFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DataPath = root.Str() + "01/";
+        ForceDirs(DataPath);
+        ForceDirs(root.Str() + "arsiv/");
+        original = WriteDataFiles(DataPath, "ilk");
+        form = std::make_unique<TBackupForm>();
+        form->show();
+        QApplication::processEvents();
+        form->SetDirectory(root.Str() + "arsiv/");
+    }
+    void TearDown() override
+    {
+        form.reset();
+        DataPath.clear();
+    }
+    QStringList Files() const
+    {
+        QStringList out;
+        for (int i = 0; i < form->FileListBox1->count(); ++i) out << form->FileListBox1->item(i)->text();
+        return out;
+    }
+    void Select(const QString& name)
+    {
+        const auto found = form->FileListBox1->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        form->FileListBox1->setCurrentItem(found.front());
+    }
+    void Save(const QString& name)
+    {
+        form->Edit1->setText(name);
+        form->btnSave->click();
+    }
+
+    TempFolder root;
+    TDialogScript script;
+    std::map<std::string, std::string> original;
+    std::unique_ptr<TBackupForm> form;
+};
+
+TEST_F(BackupFormTest, SaveNeedsANameAndReplacesAnArchiveOfThatName)
+{
+    EXPECT_FALSE(form->btnSave->isEnabled());
+    QTest::keyClicks(form->Edit1, "y");
+    EXPECT_TRUE(form->btnSave->isEnabled());
+    form->Edit1->clear();
+    Save("mart");
+    WriteDataFiles(DataPath, "ikinci");
+    Save("mart");
+    EXPECT_EQ(Files(), QStringList{"mart.zip"});
+    EXPECT_EQ(form->Edit1->text(), "");
+    // The archive holds the state of the second save.
+    TempFolder other;
+    UnpackDataFiles(other.Str(), root.Str() + "arsiv/mart.zip");
+    EXPECT_EQ(ReadDataFiles(other.Str()), ReadDataFiles(DataPath));
+}
+
+TEST_F(BackupFormTest, NamesThatLeaveTheFolderAreRefused)
+{
+    Save("../disari");
+    EXPECT_EQ(script.Count(DialogKind::Warning), 1);
+    EXPECT_FALSE(fs::exists(root.Str() + "disari.zip"));
+    EXPECT_TRUE(Files().isEmpty());
+}
+
+TEST_F(BackupFormTest, ListShowsZipFilesWhateverTheCase)
+{
+    for (const char* name : {"a.zip", "B.ZIP", "c.Zip", "d.txt", "zip"}) WriteFileAtomic(root.Str() + "arsiv/" + name, std::string("x"));
+    ForceDirs(root.Str() + "arsiv/klasor.zip/");
+    form->RefreshFiles();
+    EXPECT_EQ(Files(), (QStringList{"a.zip", "B.ZIP", "c.Zip"}));
+    EXPECT_FALSE(form->btnUndo->isEnabled());
+    Select("B.ZIP");
+    EXPECT_TRUE(form->btnUndo->isEnabled());
+    EXPECT_TRUE(form->btnDel->isEnabled());
+}
+
+TEST_F(BackupFormTest, RestoreReportsOneAndKeepsTheCurrentData)
+{
+    Save("yedek");
+    const auto changed = WriteDataFiles(DataPath, "sonra");
+    Select("yedek.zip");
+    script.Then(mrOk);
+    form->btnUndo->click();
+    EXPECT_EQ(script.Texts(DialogKind::Warning), QStringList{"Geri alma işlemi tamamlanmıştır."});
+    EXPECT_EQ(ReadDataFiles(DataPath), original);
+    // The state before the restore is in "yedekler".
+    int kept = 0;
+    for (const auto& e : fs::directory_iterator(DataPath + "yedekler")) {
+        TempFolder other;
+        UnpackDataFiles(other.Str(), e.path().string());
+        EXPECT_EQ(ReadDataFiles(other.Str()), changed);
+        ++kept;
+    }
+    EXPECT_EQ(kept, 1);
+    form->btnClose->click();
+    EXPECT_EQ(form->result(), mrOk);
+}
+
+TEST_F(BackupFormTest, DamagedArchiveChangesNothing)
+{
+    WriteFileAtomic(root.Str() + "arsiv/bozuk.zip", std::string("\x78\xDA\x01\x02", 4));
+    form->RefreshFiles();
+    Select("bozuk.zip");
+    form->btnUndo->click(); // the error reaches the exception box
+    EXPECT_EQ(script.Count(DialogKind::Error), 1);
+    EXPECT_EQ(ReadDataFiles(DataPath), original);
+    form->btnClose->click();
+    EXPECT_EQ(form->result(), mrCancel);
+}
+
+TEST_F(BackupFormTest, ClosingWithoutARestoreReportsTwo)
+{
+    form->reject();
+    EXPECT_EQ(form->result(), mrCancel);
+}
+
+TEST_F(BackupFormTest, DeleteAsksFirst)
+{
+    Save("silinecek");
+    Select("silinecek.zip");
+    {
+        LogCapture log;
+        script.Then(mrCancel);
+        form->btnDel->click();
+        EXPECT_TRUE(fs::exists(root.Str() + "arsiv/silinecek.zip"));
+        EXPECT_TRUE(log.Lines("TBackupForm").empty());
+    }
+    ASSERT_EQ(script.Count(DialogKind::Ask), 1);
+    EXPECT_EQ(script.Texts(DialogKind::Ask)[0], QString::fromStdString("\"" + root.Str() + "arsiv/silinecek.zip\" konumundaki yedek silinecek!\r\rDevam etmek istiyormusunuz?"));
+    Select("silinecek.zip");
+    script.Then(mrOk);
+    form->btnDel->click();
+    EXPECT_FALSE(fs::exists(root.Str() + "arsiv/silinecek.zip"));
+    EXPECT_TRUE(Files().isEmpty());
+    EXPECT_FALSE(form->btnDel->isEnabled());
+}
+
+TEST_F(BackupFormTest, FolderListMovesIntoSubfolders)
+{
+    ForceDirs(root.Str() + "arsiv/Alt/");
+    WriteFileAtomic(root.Str() + "arsiv/Alt/alt.zip", std::string("x"));
+    form->SetDirectory(root.Str() + "arsiv/");
+    const auto found = form->DirectoryListBox1->findItems("Alt", Qt::MatchEndsWith);
+    ASSERT_EQ(found.size(), 1);
+    emit form->DirectoryListBox1->itemActivated(found.front());
+    EXPECT_EQ(form->Directory(), root.Str() + "arsiv/Alt/");
+    EXPECT_EQ(Files(), QStringList{"alt.zip"});
+}
+
+} // namespace

@@ -1,0 +1,343 @@
+// Online backup and restore against a local s3rver: the operations, their
+// messages and the backup manager dialog.
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "AWS3ClientNetBackup.h"
+#include "BackupManagerForm.h"
+#include "DataFolder.h"
+#include "DataTypes.h"
+#include "DialogScript.h"
+#include "IOFiles.h"
+#include "NetBackupAndRestore.h"
+#include "S3rverProcess.h"
+#include "TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class NetBackupTest : public S3rverSuite {
+protected:
+    void SetUp() override
+    {
+        S3rverSuite::SetUp();
+        NetBackupClient = std::make_unique<TAWS3ClientNetBackup>(store->Settings());
+        ClearDataLists();
+        ProgList.Clear();
+        IO.Reset();
+        BasePath = root.Str();
+        DataPath = root.Str() + "01/";
+        ForceDirs(DataPath);
+        original = WriteDataFiles(DataPath, "ilk");
+    }
+    void TearDown() override
+    {
+        if (NetBackupClient) {
+            std::vector<TCloudObject> all;
+            NetBackupClient->ListFiles("", all);
+            for (const auto& o : all) NetBackupClient->RemoteDeleteFile(o.Key);
+        }
+        NetBackupClient.reset();
+        ProgList.Clear();
+        DataPath.clear();
+        BasePath.clear();
+    }
+
+    bool OnStore(const std::string& key)
+    {
+        const auto slash = key.find('/');
+        return NetBackupClient->RemoteFileExists(key.substr(0, slash), key.substr(slash + 1));
+    }
+    std::vector<std::string> YedeklerFiles() const
+    {
+        std::vector<std::string> out;
+        std::error_code ec;
+        for (fs::directory_iterator it(DataPath + "yedekler", ec), end; !ec && it != end; it.increment(ec))
+            out.push_back(it->path().filename().string());
+        return out;
+    }
+
+    TempFolder root;
+    TDialogScript script;
+    std::map<std::string, std::string> original;
+};
+
+TEST_F(NetBackupTest, BackupThenRestoreBringsBackEveryByteAndKeepsACopy)
+{
+    ASSERT_EQ(NetBackup("123", "yedek bir"), TNetResult::Done);
+    EXPECT_TRUE(OnStore("123/yedek bir"));
+    EXPECT_FALSE(FileExists(DataPath + "tmpNetBackup.Zip"));
+    EXPECT_TRUE(script.Requests().empty());
+
+    const auto changed = WriteDataFiles(DataPath, "sonra");
+    script.Then(mrOk);
+    ASSERT_EQ(NetRestore("123", "yedek bir"), TNetResult::Done);
+    EXPECT_EQ(ReadDataFiles(DataPath), original);
+    EXPECT_FALSE(FileExists(DataPath + "tmpNetBackup.Zip"));
+    // The data as it was before the restore is kept and can itself be restored.
+    const auto kept = YedeklerFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    UnpackDataFiles(DataPath, DataPath + "yedekler/" + kept.front());
+    EXPECT_EQ(ReadDataFiles(DataPath), changed);
+}
+
+TEST_F(NetBackupTest, CorruptDownloadLeavesTheDataFilesByteIdentical)
+{
+    // An object under a backup's name that is no archive of ours.
+    WriteFileAtomic(root.Str() + "bozuk", std::string("\x78\xDA bozuk veri", 13));
+    ASSERT_TRUE(NetBackupClient->UploadFile(root.Str() + "bozuk", "123/bozuk yedek"));
+    script.Then(mrOk);
+    EXPECT_EQ(NetRestore("123", "bozuk yedek"), TNetResult::Failed);
+    EXPECT_EQ(ReadDataFiles(DataPath), original);
+    ASSERT_EQ(script.Count(DialogKind::Warning), 1);
+    EXPECT_TRUE(script.Texts(DialogKind::Warning)[0].contains("Mevcut veriler değiştirilmedi."));
+    EXPECT_FALSE(FileExists(DataPath + "tmpNetBackup.Zip"));
+}
+
+TEST_F(NetBackupTest, RestoreOfAMissingBackupShowsTheStoresReason)
+{
+    script.Then(mrOk);
+    EXPECT_EQ(NetRestore("123", "olmayan yedek"), TNetResult::Failed);
+    EXPECT_EQ(script.Texts(DialogKind::Warning), QStringList{"Hata:Not Found"});
+    EXPECT_EQ(ReadDataFiles(DataPath), original);
+}
+
+TEST_F(NetBackupTest, ExistingNameAsksAndCancelLeavesTheStoreAlone)
+{
+    ASSERT_EQ(NetBackup("123", "yedek10"), TNetResult::Done);
+    const QDateTime first = NetBackupClient->GetFileDate("123/yedek10");
+    // "yedek1" is another name: no question.
+    ASSERT_EQ(NetBackup("123", "yedek1"), TNetResult::Done);
+    EXPECT_TRUE(script.Requests().empty());
+
+    WriteDataFiles(DataPath, "yeni");
+    script.Then(mrCancel);
+    EXPECT_EQ(NetBackup("123", "yedek10"), TNetResult::Cancelled);
+    ASSERT_EQ(script.Count(DialogKind::Ask), 1);
+    EXPECT_TRUE(script.Texts(DialogKind::Ask)[0].startsWith("------DİKKAT------"));
+    EXPECT_EQ(script.Count(DialogKind::Warning), 0);
+    EXPECT_EQ(NetBackupClient->GetFileDate("123/yedek10"), first);
+}
+
+struct RefusedCase {
+    const char* Name;
+    const char* Code;
+    const char* Backup;
+    const char* Message;
+};
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.Name; }
+
+class NetBackupRefused : public NetBackupTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(NetBackupRefused, EveryOperationRefusesWithItsMessage)
+{
+    const RefusedCase& c = GetParam();
+    EXPECT_EQ(NetBackup(c.Code, c.Backup), TNetResult::Failed);
+    if (std::string(c.Name) != "PastedSlash") {
+        EXPECT_EQ(NetRestore(c.Code, c.Backup), TNetResult::Failed);
+        EXPECT_EQ(DeleteNetBackup(c.Code, c.Backup), TNetResult::Failed);
+    }
+    for (const QString& t : script.Texts(DialogKind::Warning)) EXPECT_EQ(t, QString::fromUtf8(c.Message));
+    EXPECT_GE(script.Count(DialogKind::Warning), 1);
+    EXPECT_EQ(script.Count(DialogKind::Ask), 0);
+    std::vector<TCloudObject> all;
+    ASSERT_TRUE(NetBackupClient->ListFiles("", all));
+    EXPECT_TRUE(all.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NetBackupRefused,
+    ::testing::Values(RefusedCase{"EmptyCode", "  ", "yedek bir", "Kurum kodunu giriniz."},
+                      RefusedCase{"FiveLettersWithBlanks", "123", " kisa ", "Yedek adı en az 6 karakter olmalı."},
+                      RefusedCase{"PastedSlash", "123", "../../baska", "Yedek adında yalnız harf, rakam ve boşluk bulunabilir."}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(NetBackupTest, SixLettersWithBlanksAreKeptInTheKey)
+{
+    ASSERT_EQ(NetBackup("123", " yedek1 "), TNetResult::Done);
+    EXPECT_TRUE(OnStore("123/ yedek1 "));
+}
+
+TEST_F(NetBackupTest, DeleteAsksThenRemoves)
+{
+    ASSERT_EQ(NetBackup("123", "silinecek"), TNetResult::Done);
+    script.Then(mrCancel);
+    EXPECT_EQ(DeleteNetBackup("123", "silinecek"), TNetResult::Cancelled);
+    EXPECT_TRUE(OnStore("123/silinecek"));
+    EXPECT_EQ(script.Count(DialogKind::Warning), 0);
+    script.Then(mrOk).Then(mrOk);
+    EXPECT_EQ(DeleteNetBackup("123", "silinecek"), TNetResult::Done);
+    EXPECT_FALSE(OnStore("123/silinecek"));
+    EXPECT_EQ(script.Texts(DialogKind::Warning), QStringList{"Yedek veriler sunucudan silindi"});
+}
+
+TEST_F(NetBackupTest, TempFilesAreDeleted)
+{
+    WriteFileAtomic(DataPath + "tmpNetBackup.txt", std::string("x"));
+    WriteFileAtomic(DataPath + "tmpNetBackup.Zip", std::string("x"));
+    DeleteTempFiles();
+    EXPECT_FALSE(FileExists(DataPath + "tmpNetBackup.txt"));
+    EXPECT_FALSE(FileExists(DataPath + "tmpNetBackup.Zip"));
+}
+
+TEST(BackupNameFilter, TurkishLettersBecomePlainOthersAreDropped)
+{
+    EXPECT_EQ(FilterBackupName(QString::fromUtf8("ş")), "s");
+    EXPECT_EQ(FilterBackupName("#"), "");
+    EXPECT_EQ(FilterBackupName(QString::fromUtf8("Çalışma Ğİ 12/ü#")), "Calisma GI 12u");
+}
+
+TEST(BackupMarkerFile, ExecutableNameInLowerCaseWithIni)
+{
+    EXPECT_EQ(MarkerFileNameFor("/opt/App/Pelorin"), "/opt/App/pelorin.ini");
+    EXPECT_EQ(MarkerFileNameFor("/opt/App/Prog.EXE"), "/opt/App/prog.ini");
+}
+
+// ---- The dialog ------------------------------------------------------------
+
+class BackupManagerTest : public NetBackupTest {
+protected:
+    void SetUp() override
+    {
+        NetBackupTest::SetUp();
+        ProgType p{};
+        p.No = 1;
+        p.Kurum_Kodu.Set("765432");
+        ProgList.Append(p);
+        ProgList.Reindex();
+        form = std::make_unique<TfrmBackupManager>();
+        form->MarkerFile = [this] { return root.Str() + "marker.ini"; };
+    }
+    void TearDown() override
+    {
+        form.reset();
+        NetBackupTest::TearDown();
+    }
+    void Show()
+    {
+        form->show();
+        QApplication::processEvents();
+    }
+    void PutBackup(const std::string& key)
+    {
+        WriteFileAtomic(root.Str() + "obj", std::string("x"));
+        ASSERT_TRUE(NetBackupClient->UploadFile(root.Str() + "obj", key));
+    }
+    QStringList Column(int c) const
+    {
+        QStringList out;
+        for (int i = 0; i < form->lvFile->topLevelItemCount(); ++i) out << form->lvFile->topLevelItem(i)->text(c);
+        return out;
+    }
+
+    std::unique_ptr<TfrmBackupManager> form;
+};
+
+TEST_F(BackupManagerTest, ListsTheBackupsOfTheCodeWithTheFirstSelected)
+{
+    PutBackup("765432/Beta yedek");
+    PutBackup("765432/alfa yedek");
+    PutBackup("7654320/baska okul");
+    Show();
+    EXPECT_FALSE(form->pnlKurumKodu->isVisible());
+    EXPECT_EQ(form->edtKurumKodu->text(), "765432");
+    ASSERT_EQ(form->lvFile->topLevelItemCount(), 2);
+    EXPECT_EQ(Column(0), (QStringList{"1", "2"}));
+    EXPECT_EQ(form->lblYedekAdi->text(), form->lvFile->topLevelItem(0)->text(1));
+    EXPECT_TRUE(form->btnGeriYukle->isEnabled());
+    EXPECT_TRUE(form->btnSil->isEnabled());
+    EXPECT_TRUE(form->lvFile->topLevelItem(0)->text(2).startsWith(" "));
+
+    form->lvFile->setCurrentItem(form->lvFile->topLevelItem(1));
+    const QString chosen = form->lblYedekAdi->text();
+    form->lvFileColumnClick(1);
+    EXPECT_EQ(Column(1), (QStringList{"alfa yedek", "Beta yedek"}));
+    EXPECT_EQ(form->lblYedekAdi->text(), chosen); // sorting keeps the selection
+    EXPECT_TRUE(form->btnGeriYukle->isEnabled());
+    form->lvFileColumnClick(1);
+    EXPECT_EQ(Column(1), (QStringList{"Beta yedek", "alfa yedek"}));
+    form->lvFileColumnClick(0);
+    EXPECT_EQ(Column(0), (QStringList{"2", "1"}));
+}
+
+TEST_F(BackupManagerTest, DateColumnPutsTheNewestFirst)
+{
+    Show();
+    auto* lv = form->lvFile;
+    lv->clear();
+    for (const auto& [name, date] : {std::pair{"eski", " 2024-03-07 10:00:00"}, {"yeni", " 2025-01-02 09:00:00"}, {"orta", " 2024-12-31 23:59:59"}}) {
+        auto* row = new QTreeWidgetItem(lv);
+        row->setText(1, name);
+        row->setText(2, date);
+    }
+    form->lvFileColumnClick(2);
+    EXPECT_EQ(Column(1), (QStringList{"yeni", "orta", "eski"}));
+}
+
+TEST_F(BackupManagerTest, WithTheMarkerTheCodeIsTyped)
+{
+    WriteFileAtomic(root.Str() + "marker.ini", std::string());
+    Show();
+    EXPECT_TRUE(form->pnlKurumKodu->isVisible());
+    EXPECT_EQ(form->edtKurumKodu->text(), "");
+    form->btnListele->click();
+    EXPECT_EQ(script.Texts(DialogKind::Warning), QStringList{"Kurum kodunu giriniz."});
+    QTest::keyClicks(form->edtKurumKodu, "99a9");
+    EXPECT_EQ(form->edtKurumKodu->text(), "999");
+    form->btnListele->click();
+    EXPECT_EQ(script.Texts(DialogKind::Warning).last(), "Listelenecek veri yedeği bulunamadı.");
+}
+
+TEST_F(BackupManagerTest, BackupRestoreAndDeleteFromTheButtons)
+{
+    Show();
+    // Typed and pasted text pass the same filter.
+    form->edtYedekAdi->insert(QString::fromUtf8("şubat"));
+    QTest::keyClicks(form->edtYedekAdi, "#");
+    form->edtYedekAdi->insert(QString::fromUtf8("yedeği"));
+    EXPECT_EQ(form->edtYedekAdi->text(), "subatyedegi");
+    form->btnSunucuyaYedekle->click();
+    ASSERT_EQ(form->lvFile->topLevelItemCount(), 1);
+    EXPECT_EQ(form->lblYedekAdi->text(), "subatyedegi");
+
+    WriteDataFiles(DataPath, "degisti");
+    script.Then(mrCancel);
+    form->btnGeriYukle->click();
+    EXPECT_TRUE(script.Texts(DialogKind::Warning).isEmpty()); // a cancelled question says nothing more
+    script.Then(mrOk).Then(mrOk);
+    form->btnGeriYukle->click();
+    EXPECT_EQ(script.Texts(DialogKind::Warning), QStringList{"Yedek geri alındı."});
+    EXPECT_EQ(ReadDataFiles(DataPath), original);
+
+    script.Then(mrOk).Then(mrOk);
+    form->btnSil->click();
+    EXPECT_EQ(form->lvFile->topLevelItemCount(), 0);
+    EXPECT_FALSE(form->btnGeriYukle->isEnabled());
+    EXPECT_EQ(form->lblYedekAdi->text(), "");
+}
+
+TEST_F(BackupManagerTest, WithoutKeysTheDialogSaysItIsNotSetUp)
+{
+    TAWS3Settings s = store->Settings();
+    s.AccessKeyId.clear();
+    NetBackupClient = std::make_unique<TAWS3ClientNetBackup>(s);
+    Show();
+    EXPECT_EQ(script.Texts(DialogKind::Warning),
+              QStringList{"Çevrimiçi yedekleme ayarlanmamış: nesne deposu erişim anahtarı girilmemiş."});
+    EXPECT_FALSE(form->btnSunucuyaYedekle->isEnabled());
+    EXPECT_FALSE(form->btnGeriYukle->isEnabled());
+}
+
+} // namespace
