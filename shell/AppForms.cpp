@@ -13,6 +13,7 @@
 #include "ExamForm.h"
 #include "LessonForm.h"
 #include "MainForm.h"
+#include "ProgForm.h"
 #include "RoomForm.h"
 #include "StudentAddForm.h"
 #include "StudentForm.h"
@@ -56,6 +57,7 @@ void CreateAllForms()
     CreateDateChoiceForm();
     CreateExStUpForm();
     Create<TTableForm>(TableForm);
+    Create<TProgForm>(ProgForm);
     WireMainForm(*MainForm);
 }
 
@@ -68,6 +70,7 @@ void FreeAllForms()
     FreeExamForm();
     auto& forms = Forms();
     while (!forms.empty()) forms.pop_back();
+    ProgForm = nullptr;
     TableForm = nullptr;
     RoomForm = nullptr;
     TeacherForm = nullptr;
@@ -90,4 +93,5 @@ void WireMainForm(TMainForm& form)
     form.SetOpener("ClLePanel", [] { return ShowModal(*RoomForm); });
     form.SetOpener("TeDisPanel", [] { return ShowModal(*ExamForm); });
     form.SetOpener("ClDisPanel", [] { return ShowModal(*TableForm); });
+    form.SetOpener("ProgBtn", [] { return ShowModal(*ProgForm); });
 }
