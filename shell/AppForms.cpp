@@ -12,6 +12,7 @@
 #include "ExStUpForm.h"
 #include "ExamForm.h"
 #include "LessonForm.h"
+#include "MaintenanceForm.h"
 #include "MainForm.h"
 #include "ProgForm.h"
 #include "RoomForm.h"
@@ -58,6 +59,7 @@ void CreateAllForms()
     CreateExStUpForm();
     Create<TTableForm>(TableForm);
     Create<TProgForm>(ProgForm);
+    Create<TMaintenanceForm>(MaintenanceForm);
     WireMainForm(*MainForm);
 }
 
@@ -70,6 +72,7 @@ void FreeAllForms()
     FreeExamForm();
     auto& forms = Forms();
     while (!forms.empty()) forms.pop_back();
+    MaintenanceForm = nullptr;
     ProgForm = nullptr;
     TableForm = nullptr;
     RoomForm = nullptr;
@@ -94,4 +97,5 @@ void WireMainForm(TMainForm& form)
     form.SetOpener("TeDisPanel", [] { return ShowModal(*ExamForm); });
     form.SetOpener("ClDisPanel", [] { return ShowModal(*TableForm); });
     form.SetOpener("ProgBtn", [] { return ShowModal(*ProgForm); });
+    form.SetOpener("MaintenanceBtn", [] { return ShowModal(*MaintenanceForm); });
 }
