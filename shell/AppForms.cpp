@@ -18,6 +18,7 @@
 #include "RoomForm.h"
 #include "StudentAddForm.h"
 #include "StudentForm.h"
+#include "Support.h"
 #include "TeacherForm.h"
 #include "TableForm.h"
 #include "WarningForm.h"
@@ -60,6 +61,7 @@ void CreateAllForms()
     Create<TTableForm>(TableForm);
     Create<TProgForm>(ProgForm);
     Create<TMaintenanceForm>(MaintenanceForm);
+    Create<TfrmSupport>(frmSupport);
     WireMainForm(*MainForm);
 }
 
@@ -72,6 +74,7 @@ void FreeAllForms()
     FreeExamForm();
     auto& forms = Forms();
     while (!forms.empty()) forms.pop_back();
+    frmSupport = nullptr;
     MaintenanceForm = nullptr;
     ProgForm = nullptr;
     TableForm = nullptr;
@@ -98,4 +101,5 @@ void WireMainForm(TMainForm& form)
     form.SetOpener("ClDisPanel", [] { return ShowModal(*TableForm); });
     form.SetOpener("ProgBtn", [] { return ShowModal(*ProgForm); });
     form.SetOpener("MaintenanceBtn", [] { return ShowModal(*MaintenanceForm); });
+    form.SetOpener("btnSupport", [] { return ShowModal(*frmSupport); });
 }
