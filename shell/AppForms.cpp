@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ClssForm.h"
+#include "Communication.h"
 #include "CommonForm.h"
 #include "DateChoiceForm.h"
 #include "DialogSeam.h"
@@ -15,11 +16,13 @@
 #include "MaintenanceForm.h"
 #include "MainForm.h"
 #include "ProgForm.h"
+#include "Reclam.h"
 #include "RoomForm.h"
 #include "StudentAddForm.h"
 #include "StudentForm.h"
 #include "Support.h"
 #include "TeacherForm.h"
+#include "VersionForm.h"
 #include "TableForm.h"
 #include "WarningForm.h"
 
@@ -62,6 +65,11 @@ void CreateAllForms()
     Create<TProgForm>(ProgForm);
     Create<TMaintenanceForm>(MaintenanceForm);
     Create<TfrmSupport>(frmSupport);
+    Create<TfrmCommunication>(frmCommunication);
+    Create<TReclamForm>(ReclamForm);
+    Create<TVersionForm>(VersionForm)->QuitProgram = [] {
+        if (MainForm != nullptr) MainForm->close();
+    };
     WireMainForm(*MainForm);
 }
 
@@ -74,6 +82,9 @@ void FreeAllForms()
     FreeExamForm();
     auto& forms = Forms();
     while (!forms.empty()) forms.pop_back();
+    VersionForm = nullptr;
+    ReclamForm = nullptr;
+    frmCommunication = nullptr;
     frmSupport = nullptr;
     MaintenanceForm = nullptr;
     ProgForm = nullptr;
@@ -102,4 +113,5 @@ void WireMainForm(TMainForm& form)
     form.SetOpener("ProgBtn", [] { return ShowModal(*ProgForm); });
     form.SetOpener("MaintenanceBtn", [] { return ShowModal(*MaintenanceForm); });
     form.SetOpener("btnSupport", [] { return ShowModal(*frmSupport); });
+    form.SetOpener("btnCommunication", [] { return ShowModal(*frmCommunication); });
 }
