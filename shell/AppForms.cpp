@@ -11,6 +11,7 @@
 #include "DateChoiceForm.h"
 #include "DialogSeam.h"
 #include "ExStUpForm.h"
+#include "ExamDlgForm.h"
 #include "ExamForm.h"
 #include "LessonForm.h"
 #include "MaintenanceForm.h"
@@ -21,6 +22,7 @@
 #include "StudentAddForm.h"
 #include "StudentForm.h"
 #include "Support.h"
+#include "TableArForm.h"
 #include "TeacherForm.h"
 #include "VersionForm.h"
 #include "TableForm.h"
@@ -64,6 +66,8 @@ void CreateAllForms()
     Create<TTableForm>(TableForm);
     Create<TProgForm>(ProgForm);
     Create<TMaintenanceForm>(MaintenanceForm);
+    Create<TExamDlgForm>(ExamDlgForm);
+    Create<TTableArForm>(TableArForm);
     Create<TfrmSupport>(frmSupport);
     Create<TfrmCommunication>(frmCommunication);
     Create<TReclamForm>(ReclamForm);
@@ -86,6 +90,8 @@ void FreeAllForms()
     ReclamForm = nullptr;
     frmCommunication = nullptr;
     frmSupport = nullptr;
+    TableArForm = nullptr;
+    ExamDlgForm = nullptr;
     MaintenanceForm = nullptr;
     ProgForm = nullptr;
     TableForm = nullptr;
