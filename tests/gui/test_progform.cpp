@@ -246,6 +246,24 @@ TEST_F(ProgFormTest, RenamingNeedsANameAndClosingKeepsTheCurrentDataSet)
     EXPECT_EQ(ProgramsOnDisk(), expected);
 }
 
+TEST_F(ProgFormTest, AnUnreadableCurrentDataSetStillLetsAnotherOneBeOpened)
+{
+    WritePrograms({"ORTAK SINAV-1", "BOZUK"}, 2);
+    fs::create_directories(BasePath + "02/lesson.plr2"); // a folder where the file should be
+    Open();
+    ASSERT_EQ(script.Count(DialogKind::Warning), 1) << "the load error is shown";
+    EXPECT_TRUE(script.Texts(DialogKind::Warning).front().contains("lesson.plr2"));
+    EXPECT_EQ(dialog->View().HasRows, 2);
+    Select(2);
+    EXPECT_FALSE(dialog->btnDel->isEnabled()) << "still the current one";
+    Select(1);
+    QTest::keyClick(dialog->ProgGrid, Qt::Key_F5);
+    EXPECT_EQ(dialog->result(), mrOk);
+    const std::vector<std::tuple<int, std::string, int>> expected = {{1, "ORTAK SINAV-1", 1}, {2, "BOZUK", 0}};
+    EXPECT_EQ(ProgramsOnDisk(), expected);
+    EXPECT_FALSE(Exists(BasePath + "02/student.plr2")) << "nothing was saved into the unreadable data set";
+}
+
 TEST_F(ProgFormTest, EachShowingReadsTheListFromDisk)
 {
     WritePrograms({"ORTAK SINAV-1", "İKİ"});
