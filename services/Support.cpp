@@ -111,6 +111,9 @@ void TfrmSupport::FormActivate()
     const ProgType* first = ProgList.ByNo(1);
     edtKurumKodu->setText(first != nullptr ? QString::fromStdString(first->Kurum_Kodu.Get()) : QString());
     OkBtn->setEnabled(bTalebiGonder);
+    OkBtn->setToolTip(bTalebiGonder ? QString()
+                                    : QStringLiteral("Bir talep gönderildikten sonra yeni talep ancak bir saat sonra "
+                                                     "gönderilebilir."));
     edtYetkili->setFocus();
 }
 

@@ -169,6 +169,7 @@ TEST_F(SupportTest, AfterARequestTheButtonWaits59MinutesAlsoAfterARestart)
         form = MakeForm(); // a new run reads the settings file
         Open();
         EXPECT_EQ(form->OkBtn->isEnabled(), m.enabled) << m.time.toString().toStdString();
+        EXPECT_EQ(form->OkBtn->toolTip().isEmpty(), m.enabled) << "a held-back button says why";
         if (!m.enabled) {
             form->OkBtnClick(); // not even when called directly
             EXPECT_EQ(server->Requests().size(), 1u);
