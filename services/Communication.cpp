@@ -1,5 +1,6 @@
 #include "Communication.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLinearGradient>
@@ -32,6 +33,13 @@ TfrmCommunication::TfrmCommunication(QWidget* parent) : QDialog(parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, Width, Height);
     Image1->setPixmap(ContactPicture(Width, Height));
+}
+
+void TfrmCommunication::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    const QWidget* opener = QApplication::activeWindow();
+    if (opener != nullptr && opener != this) move(opener->geometry().center() - rect().center());
 }
 
 QPixmap TfrmCommunication::ContactPicture(int width, int height)

@@ -16,6 +16,10 @@ public:
 
     // The contact picture, drawn at the form's size.
     static QPixmap ContactPicture(int width, int height);
+
+protected:
+    // Centred on the window that opened it.
+    void showEvent(QShowEvent* event) override;
 };
 
 extern TfrmCommunication* frmCommunication;
