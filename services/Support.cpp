@@ -132,8 +132,15 @@ void TfrmSupport::OkBtnClick()
     const TSupportSettings settings(IniPath);
     const std::string body = SupportRequestBody(edtYetkili->text().toStdString(), edtTelefon->text().toStdString(),
                                                 edtKurumKodu->text().toStdString(), Description().toStdString());
+    const QString url = settings.ServiceUrl();
+    if (!url.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)) {
+        // Names and telephone numbers never go out in clear text.
+        ShowWarning(QStringLiteral("Destek servisinin adresi (%1) https:// ile başlamalıdır; talep gönderilmedi.")
+                        .arg(url));
+        return;
+    }
     TSupportEndpoint endpoint;
-    endpoint.BaseUrl = settings.ServiceUrl().toStdString();
+    endpoint.BaseUrl = url.toStdString();
     endpoint.CaFile = CaFile.toStdString();
     TMyRestResponse response;
     {

@@ -205,6 +205,18 @@ TEST_F(SupportTest, AnUntrustedCertificateSendsNothing)
     EXPECT_TRUE(StoredExpiry().isEmpty());
 }
 
+TEST_F(SupportTest, AServiceAddressWithoutHttpsIsRefusedBeforeSending)
+{
+    const QString plain = "http://127.0.0.1:" + server->BaseUrl().section(':', -1);
+    QSettings(iniPath, QSettings::IniFormat).setValue("Services/SupportServiceUrl", plain);
+    Open();
+    Send("Ali", "1", "Sorun");
+    EXPECT_TRUE(server->Requests().empty());
+    ASSERT_EQ(script.Count(DialogKind::Warning), 1);
+    EXPECT_TRUE(script.Texts(DialogKind::Warning).front().contains("https://"));
+    EXPECT_TRUE(form->isVisible());
+}
+
 TEST(SupportRequest, NoServiceGivesCodeZeroAndNoText)
 {
     TSupportEndpoint endpoint;
