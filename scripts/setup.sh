@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev
   zlib1g-dev libjpeg62-turbo-dev libcurl4-openssl-dev libpugixml-dev libzip-dev
   libxlsxwriter-dev libfreexl-dev nlohmann-json3-dev libssl-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev python3-openpyxl libreoffice-calc-nogui
+  libgtest-dev libgmock-dev googletest libbenchmark-dev python3-openpyxl libreoffice-calc-nogui openssl python3
   fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core xvfb xauth
   poppler-utils
   nodejs npm

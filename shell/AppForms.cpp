@@ -11,11 +11,13 @@
 #include "BackupForm.h"
 #include "BackupManagerForm.h"
 #include "ClssForm.h"
+#include "Communication.h"
 #include "CommonForm.h"
 #include "DateChoiceForm.h"
 #include "DialogSeam.h"
 #include "ExStUpForm.h"
 #include "ExamDates.h"
+#include "ExamDlgForm.h"
 #include "ExamForm.h"
 #include "ExamPrnForm.h"
 #include "Functions.h"
@@ -29,12 +31,18 @@
 #include "PreviewForm.h"
 #include "PrnChForm.h"
 #include "OptionForm.h"
+#include "MaintenanceForm.h"
+#include "ProgForm.h"
+#include "Reclam.h"
 #include "RoomForm.h"
 #include "SlotGuard.h"
 #include "StudentAddForm.h"
 #include "StudentForm.h"
+#include "Support.h"
+#include "TableArForm.h"
 #include "TeacherForm.h"
 #include "TranslateForm.h"
+#include "VersionForm.h"
 #include "TableForm.h"
 #include "WarningForm.h"
 
@@ -95,6 +103,16 @@ void CreateAllForms()
     Create<TOptionForm>(OptionForm);
     Create<TBackupForm>(BackupForm);
     Create<TfrmBackupManager>(frmBackupManager);
+    Create<TProgForm>(ProgForm);
+    Create<TMaintenanceForm>(MaintenanceForm);
+    Create<TExamDlgForm>(ExamDlgForm);
+    Create<TTableArForm>(TableArForm);
+    Create<TfrmSupport>(frmSupport);
+    Create<TfrmCommunication>(frmCommunication);
+    Create<TReclamForm>(ReclamForm);
+    Create<TVersionForm>(VersionForm)->QuitProgram = [] {
+        if (MainForm != nullptr) MainForm->close();
+    };
     WireMainForm(*MainForm);
     WireImports();
 }
@@ -120,6 +138,14 @@ void FreeAllForms()
     frmBackupManager = nullptr;
     BackupForm = nullptr;
     OptionForm = nullptr;
+    VersionForm = nullptr;
+    ReclamForm = nullptr;
+    frmCommunication = nullptr;
+    frmSupport = nullptr;
+    TableArForm = nullptr;
+    ExamDlgForm = nullptr;
+    MaintenanceForm = nullptr;
+    ProgForm = nullptr;
     TableForm = nullptr;
     RoomForm = nullptr;
     TeacherForm = nullptr;
@@ -145,6 +171,10 @@ void WireMainForm(TMainForm& form)
     form.SetOpener("OptionBtn", [] { return ShowModal(*OptionForm); });
     form.SetOpener("BackupPanel", [] { return ShowModal(*BackupForm); });
     form.SetOpener("NetBtn", [] { return ShowModal(*frmBackupManager); });
+    form.SetOpener("ProgBtn", [] { return ShowModal(*ProgForm); });
+    form.SetOpener("MaintenanceBtn", [] { return ShowModal(*MaintenanceForm); });
+    form.SetOpener("btnSupport", [] { return ShowModal(*frmSupport); });
+    form.SetOpener("btnCommunication", [] { return ShowModal(*frmCommunication); });
     // The check compares and replaces the running executable itself; its answer comes back by signal.
     form.UpdateCheck = [&form](const std::string&) {
         IsCheckUpdatedThread(ExePath(), &form, [&form](bool updated) { Guarded(&form, [&] { form.UpdateChecked(updated); }); });

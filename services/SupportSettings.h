@@ -1,0 +1,29 @@
+#pragma once
+// What the support request keeps in the settings file beside the executable:
+// the moment until which a new request is held back (section "ExpireVals",
+// key "SendSupportClickExpireDate", "dd.MM.yyyy HH:mm:ss") and the base
+// address of the maker's web service (section "Services", key
+// "SupportServiceUrl"). A missing file or key reads as the default.
+
+#include <QDateTime>
+#include <QString>
+
+class TSupportSettings {
+public:
+    // The settings file; PropIniPath by default.
+    explicit TSupportSettings(QString iniPath = QString());
+
+    // The stored moment; now when none is stored or it cannot be read.
+    QDateTime ExpireDate(const QDateTime& now) const;
+    // Throws std::runtime_error when the file cannot be written.
+    void SetExpireDate(const QDateTime& until) const;
+
+    // The service's base address without a trailing "/"; DefaultServiceUrl when not set.
+    QString ServiceUrl() const;
+
+    static const char* const DefaultServiceUrl;
+    static QString DateTimeText(const QDateTime& t);
+
+private:
+    QString path_;
+};
