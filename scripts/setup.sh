@@ -11,8 +11,12 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev python3-openpyxl libreoffice-calc-nogui openssl python3
   fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core xvfb xauth
   poppler-utils
-  nodejs npm
 )
+# Node.js with npm runs the object store of the tests; a machine that already has
+# them (from any source) keeps its own, since Debian's npm conflicts with other builds.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  PACKAGES+=(nodejs npm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
