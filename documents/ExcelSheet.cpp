@@ -82,5 +82,4 @@ double CheckedMargin(double points)
 
 void TExcelSheet::TPageSetup::SetLeftMargin(double points) { sheet_.LeftMargin = CheckedMargin(points); }
 void TExcelSheet::TPageSetup::SetRightMargin(double points) { sheet_.RightMargin = CheckedMargin(points); }
-void TExcelSheet::TPageSetup::SetTopMargin(double points) { sheet_.TopMargin = CheckedMargin(points); }
 void TExcelSheet::TPageSetup::SetBottomMargin(double points) { sheet_.BottomMargin = CheckedMargin(points); }

@@ -27,7 +27,6 @@ public:
         // Margins in points.
         void SetLeftMargin(double points);
         void SetRightMargin(double points);
-        void SetTopMargin(double points);
         void SetBottomMargin(double points);
 
     private:

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -106,7 +107,7 @@ std::string ConvertWithLibreOffice(const std::string& file, const std::string& o
     for (;;) {
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid) break;
-        if (done < 0) throw EExcelError("LibreOffice çalışırken bir hata oluştu.");
+        if (done < 0 && errno != EINTR) throw EExcelError("LibreOffice çalışırken bir hata oluştu.");
         if (std::chrono::steady_clock::now() > deadline) {
             kill(-pid, SIGKILL);
             waitpid(pid, &status, 0);

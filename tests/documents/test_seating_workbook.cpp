@@ -251,6 +251,22 @@ TEST_F(SeatingWorkbookTest, ABlockGrowsToHoldItsCountsAndANarrowRoomWrites)
     EXPECT_EQ(s.Text(37, 1).rfind("    Sınav No: 7  Salon Adı : DAR", 0), 0u);
 }
 
+TEST_F(SeatingWorkbookTest, AllPairRoomsLeaveTheSingleSheetEmptyAndOtherKindsAreOnNeither)
+{
+    ExamType& e = small_school::Exam(1);
+    e.TB(2).B = 2; // the single room seated as pairs too
+    small_school::AddRoom(3, "ODA", 2, 2);
+    RoomList.Reindex();
+    RoomList.At(2).TB.B = 0; // neither single nor pair
+    small_school::AddSlot(e, 3, 0, 0);
+    NumberRoomSeats();
+    const TExcelWorkbook book = ExportAndRead();
+    EXPECT_TRUE(book.SheetAt(2).Cells.empty());
+    EXPECT_EQ(book.SheetAt(1).PageBreaks, (std::set<int>{31, 61}));
+    EXPECT_EQ(book.SheetAt(1).Text(34, 1).rfind("    Sınav No: 7  Salon Adı : B201", 0), 0u);
+    EXPECT_EQ(book.SheetAt(1).Text(64, 1), "");
+}
+
 TEST_F(SeatingWorkbookTest, AFailedExportLeavesTheEarlierFile)
 {
     path = dir.Str() + "oturma.xlsx";
