@@ -428,3 +428,23 @@ TEST_F(MainFormTest, ExitButtonClosesTheWindow)
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(Exists(ArchivePath()));
 }
+
+TEST_F(MainFormTest, ADamagedFileIsNamedAfterLoading)
+{
+    // A student file cut in its second record.
+    StudentType s{};
+    s.No = 1;
+    s.MaxNo = 1;
+    s.Name.Set("ÖĞRENCİ");
+    std::string bytes(reinterpret_cast<const char*>(&s), sizeof s);
+    bytes.append(100, 'x');
+    const std::string folder = Root() + "Mirsol/Pelorin/01/";
+    ForceDirs(folder);
+    WriteFileAtomic(folder + "student.plr2", std::string_view(bytes));
+    Show();
+    const QStringList warnings = script.Texts(DialogKind::Warning);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.at(0).contains("student.plr2")) << warnings.at(0).toStdString();
+    EXPECT_TRUE(warnings.at(0).contains("100 bayt")) << warnings.at(0).toStdString();
+    EXPECT_EQ(StudentList.Count(), 1);
+}
