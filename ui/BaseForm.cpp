@@ -6,6 +6,7 @@
 
 #include "DialogSeam.h"
 #include "SlotGuard.h"
+#include "TextFit.h"
 
 TBaseForm::TBaseForm(QWidget* parent) : QDialog(parent)
 {
@@ -35,6 +36,7 @@ void TBaseForm::showEvent(QShowEvent* event)
     setResult(mrNone);
     WatchChildren();
     Guarded(this, [this] { FormActivate(); });
+    TTextFit::FitTexts(*this); // after FormActivate has filled the grids
 }
 
 void TBaseForm::keyPressEvent(QKeyEvent* event)
