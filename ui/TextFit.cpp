@@ -161,6 +161,12 @@ void FitGrid(QTableView& grid)
 {
     const QAbstractItemModel* model = grid.model();
     if (model == nullptr) return;
+    // A list filled after the dialog was shown (the first exam added) is fitted again.
+    const char* const watched = "textFitWatched";
+    if (!grid.property(watched).toBool()) {
+        grid.setProperty(watched, true);
+        QObject::connect(model, &QAbstractItemModel::modelReset, &grid, [g = &grid] { FitGrid(*g); });
+    }
     const QFontMetrics fm(grid.font());
     for (int c = 0; c < model->columnCount(); ++c) {
         const int width = grid.columnWidth(c);

@@ -293,3 +293,32 @@ TEST_F(TextFitTest, GridRowsShowWholeTurkishCapitals)
         });
     }
 }
+
+TEST_F(TextFitTest, AFixedFormatColumnFilledAfterShowingIsFittedToo)
+{
+    ClearDataLists();
+    FillGridHeadings();
+    TBaseForm form;
+    auto* grid = new QTableView(&form);
+    TViewObj v;
+    v.Kind = ViewKind::Exams;
+    v.Headings = ExamHd;
+    v.ColKind = {0, 1, 2};
+    v.Bind(grid, 3);
+    SetupGrid(grid, 9);
+    for (int c = 0; c < 3; ++c) grid->setColumnWidth(c, 30);
+    grid->setGeometry(0, 0, 300, 200);
+    form.resize(320, 220);
+    v.Refresh();
+    Show(form);
+
+    small_school::AddExam(1, "1. YAZILI").ExDate = EncodeDate(2024, 12, 24);
+    ExamList.At(0).ExHour.Set("09:00");
+    v.HasRows = 1;
+    v.Items[1] = 1;
+    v.Refresh();
+    const QFontMetrics fm(grid->font());
+    EXPECT_GE(grid->columnWidth(1), fm.horizontalAdvance("24.12.2024") + 6);
+    EXPECT_GE(grid->columnWidth(2), fm.horizontalAdvance("09:00") + 6);
+    form.done(mrCancel);
+}
