@@ -1,5 +1,7 @@
 #include "CommonObj.h"
 
+#include <algorithm>
+
 void TCommonObj::InitRec(CommonType& r)
 {
     InitNumbers(r, CommonNextNo >= 1 && CommonNextNo <= MaxRecordNo ? CommonNextNo : 0);
@@ -11,7 +13,9 @@ void TCommonObj::Reindex()
     int best = 0;
     for (const auto& x : list_)
         if (x.No > best) best = x.No;
-    CommonNextNo = best + 1;
+    // A damaged file may hold numbers up to the largest int: no overflow, and a next
+    // number beyond the index makes InitRec refuse.
+    CommonNextNo = std::min(best, MaxRecordNo) + 1;
 }
 
 bool TCommonObj::Delete(int no)

@@ -39,6 +39,15 @@ constexpr std::array<Int32, BackupListSize> RecordSizes = {
     static_cast<Int32>(sizeof(CommonType)),
     static_cast<Int32>(sizeof(StudentType))};
 
+// Most records a list of the kind at archive position i (1..9) can hold; a larger size
+// could only come from a damaged or forged sizes record.
+constexpr std::array<std::int64_t, BackupListSize> MaxRecords = {
+    1, 0, MaxRecordNo, MaxLevelNo, MaxRecordNo, MaxRecordNo, MaxExamNo, MaxRecordNo, MaxRecordNo, MaxRecordNo};
+
+// The options file holds one record; saving it keeps whatever follows the record, so a
+// longer file is sound, up to a bound no options file reaches.
+constexpr std::int64_t MaxOptionFileSize = 1048576;
+
 constexpr std::size_t PackBufferSize = 1048576;   // copy buffer of packing
 constexpr std::size_t UnpackPieceSize = 1000000;  // largest piece written while unpacking
 constexpr std::size_t InflateInputSize = 65536;
@@ -90,8 +99,10 @@ std::string CheckSizesRecord(const TBackupSizes& sizes)
     for (int i = 1; i < BackupListSize; ++i) {
         const Int32 size = sizes.at(i);
         const Int32 record = RecordSizes.at(i);
-        const bool whole = i == 1 ? (size == 0 || size == record) : (size >= 0 && size % record == 0);
-        if (!whole) return std::string(BackupNames.at(i)) + " dosyasının boyutu geçersiz (" + std::to_string(size) + ")";
+        const std::int64_t limit = i == 1 ? MaxOptionFileSize : MaxRecords.at(i) * record;
+        const bool whole = i == 1 ? (size == 0 || size >= record) : (size >= 0 && size % record == 0);
+        if (!whole || size > limit)
+            return std::string(BackupNames.at(i)) + " dosyasının boyutu geçersiz (" + std::to_string(size) + ")";
     }
     return {};
 }

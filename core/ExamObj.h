@@ -4,8 +4,9 @@
 class TExamObj : public TListObj<ExamType> {
 public:
     TExamObj() : TListObj(ExamList, "exam.plr2", false, MaxExamNo) {}
-    // Largest Id + 1 (1 for an empty list).
+    // Largest Id + 1 (1 for an empty list), or 0 when the largest Id is the largest int.
     int NextId() const;
+    // No and Id are 0 when no valid number is left; such a record must not be added.
     void InitRec(ExamType& r);
     // Appends; every exam keeps its own MaxNo.
     bool Add(const ExamType& r) { return AppendRecord(r, false); }

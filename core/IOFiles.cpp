@@ -13,6 +13,10 @@ TOptionRec OptionRec{};
 void TIOObj::LoadAll()
 {
     loaded_ = false;
+    loadWarnings_.clear();
+    const auto note = [this](std::string warning) {
+        if (!warning.empty()) loadWarnings_.push_back(std::move(warning));
+    };
     try {
         FillGridHeadings();
         // A new installation starts with no base folder.
@@ -21,7 +25,7 @@ void TIOObj::LoadAll()
         // Before anything is read: a save that was cut off is finished or undone.
         RecoverFolder(BasePath);
         ProgList.Clear();
-        ProgObj.Load();
+        note(ProgObj.Load());
         ProgObj.Reindex();
         if (ProgList.Empty()) {
             ProgObj.CreateDefault();
@@ -33,21 +37,21 @@ void TIOObj::LoadAll()
         RecoverFolder(DataPath);
         LoadOption();
         ClearDataLists();
-        LessonObj.Load();
+        note(LessonObj.Load());
         LessonObj.Reindex();
-        ClssObj.Load();
+        note(ClssObj.Load());
         ClssObj.Reindex();
-        LevelObj.Load();
+        note(LevelObj.Load());
         LevelObj.Reindex();
-        StudentObj.Load();
+        note(StudentObj.Load());
         StudentObj.Reindex();
-        CommonObj.Load();
+        note(CommonObj.Load());
         CommonObj.Reindex();
-        ExamObj.Load();
+        note(ExamObj.Load());
         ExamObj.Reindex();
-        RoomObj.Load();
+        note(RoomObj.Load());
         RoomObj.Reindex();
-        TeacherObj.Load();
+        note(TeacherObj.Load());
         TeacherObj.Reindex();
     } catch (...) {
         // Never leave another data set's records behind to be saved into this folder.

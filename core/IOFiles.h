@@ -3,6 +3,7 @@
 // record and the eight lists of the current data set.
 
 #include <string>
+#include <vector>
 
 #include "ClssObj.h"
 #include "CommonObj.h"
@@ -45,6 +46,9 @@ public:
     void DefaultPrintOptions();
 
     bool Loaded() const { return loaded_; }
+    // Messages of the last LoadAll about damaged files (whose whole records were
+    // loaded and whose copies were kept), for the main window to show.
+    const std::vector<std::string>& LoadWarnings() const { return loadWarnings_; }
     // For tests and the data-set switch: forget that anything was loaded.
     void Reset() { loaded_ = false; }
 
@@ -53,6 +57,7 @@ private:
     std::string OptionFileBytes() const;
 
     bool loaded_ = false;
+    std::vector<std::string> loadWarnings_;
 };
 
 extern TIOObj IO;

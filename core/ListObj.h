@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "DamagedFile.h"
 #include "DataTypes.h"
 #include "FileCommit.h"
 #include "FileUtil.h"
@@ -24,9 +25,11 @@ public:
     bool Full() const { return list_.Count() >= maxNo_; }
 
     // Builds the list from the data file. A missing file is created empty; a file
-    // that exists but cannot be read is an error and is left as it is. Bytes after
-    // the last whole record are ignored. The caller re-indexes.
-    void Load()
+    // that exists but cannot be read is an error and is left as it is. A file with
+    // bytes after the last whole record gives its whole records, a copy of itself
+    // in "yedekler" and the returned message; otherwise the message is empty. The
+    // caller re-indexes.
+    std::string Load()
     {
         std::string bytes;
         const std::string path = FilePath();
@@ -34,12 +37,14 @@ public:
         case ReadResult::Missing:
             list_.Clear();
             WriteFileAtomic(path, std::string_view());
-            return;
+            return {};
         case ReadResult::Error:
             throw EIOError("\"" + path + "\" dosyası okunamadı.", path);
         case ReadResult::Ok:
             break;
         }
+        std::string damage;
+        if (bytes.size() % sizeof(T) != 0) damage = KeepDamagedCopy(path, bytes, sizeof(T));
         list_.Clear();
         const std::size_t n = bytes.size() / sizeof(T);
         for (std::size_t i = 0; i < n; ++i) {
@@ -47,6 +52,7 @@ public:
             std::memcpy(rec.get(), bytes.data() + i * sizeof(T), sizeof(T));
             list_.Append(*rec);
         }
+        return damage;
     }
 
     // Writes the whole list through a synced temporary file.

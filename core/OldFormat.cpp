@@ -1,6 +1,9 @@
 #include "OldFormat.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -38,6 +41,89 @@ void AddAll(Obj& obj, const std::vector<T>& recs)
         if (!obj.Add(r)) throw EIOError("Eski dosyadaki kayıtlar listeye sığmıyor.", DataPath);
 }
 
+template <class Obj>
+void CheckFits(const Obj& obj, std::size_t count)
+{
+    if (count > static_cast<std::size_t>(obj.MaxNo()))
+        throw EIOError("Eski dosyadaki kayıtlar listeye sığmıyor: \"" + obj.FileName() + "\" en fazla " +
+                           std::to_string(obj.MaxNo()) + " kayıt alır.",
+                       DataPath);
+}
+
+// The eight lists and the next assignment number, moved aside while a conversion
+// fills the lists, and moved back when it fails.
+class TListsAside {
+public:
+    // Swapped, never moved from: a list keeps its whole index either way.
+    TListsAside() { SwapAll(); }
+    void Restore() { SwapAll(); }
+
+private:
+    void SwapAll()
+    {
+        std::swap(LessonList, lessons_);
+        std::swap(LevelList, levels_);
+        std::swap(ClssList, classes_);
+        std::swap(StudentList, students_);
+        std::swap(RoomList, rooms_);
+        std::swap(TeacherList, teachers_);
+        std::swap(CommonList, commons_);
+        std::swap(ExamList, exams_);
+        std::swap(CommonNextNo, commonNextNo_);
+    }
+
+    RecordList<LessonType> lessons_;
+    RecordList<LevelType> levels_;
+    RecordList<ClssType> classes_;
+    RecordList<StudentType> students_;
+    RecordList<RoomType> rooms_;
+    RecordList<TeacherType> teachers_;
+    RecordList<CommonType> commons_;
+    RecordList<ExamType> exams_;
+    int commonNextNo_ = 1;
+};
+
+// Brings an old exam's damaged values into their ranges, as loading clamps them:
+// counts to the arrays, table sizes to 0..20, and every seat that does not stand
+// (outside its slot or table, or not named back by its cell) is taken away, the
+// entry left unseated. True when anything changed.
+bool MendOldExam(ExamType& e)
+{
+    bool changed = false;
+    const auto clampTo = [&changed](Int32& v, int lo, int hi) {
+        const Int32 c = std::clamp<Int32>(v, lo, hi);
+        if (c != v) changed = true;
+        v = c;
+    };
+    clampTo(e.SX, 0, MaxEntries);
+    clampTo(e.RX, 0, MaxRoomSlots);
+    clampTo(e.TX, 0, MaxRoomSlots);
+    for (int s = 1; s <= e.RX; ++s) {
+        clampTo(e.TB(s).X, 0, MaxTableSize);
+        clampTo(e.TB(s).Y, 0, MaxTableSize);
+    }
+    for (int i = 1; i <= e.SX; ++i) {
+        const int kr = e.KR(i), ky = e.KY(i), kx = e.KX(i);
+        const bool stands = e.PT(i) && kr >= 1 && kr <= e.RX && e.TB(kr).InRoom(ky, kx) && e.TB(kr).Seat(ky, kx) == i;
+        if (stands) continue;
+        if (e.PT(i) || kr != 0 || ky != 0 || kx != 0) changed = true;
+        e.SetPT(i, false);
+        e.KR(i) = 0;
+        e.KY(i) = 0;
+        e.KX(i) = 0;
+    }
+    for (int s = 1; s <= e.RX; ++s)
+        for (int r = 1; r <= MaxTableSize; ++r)
+            for (int c = 1; c <= MaxTableSize; ++c) {
+                const int k = e.TB(s).Seat(r, c);
+                if (k == 0) continue;
+                if (k >= 1 && k <= e.SX && e.PT(k) && e.KR(k) == s && e.KY(k) == r && e.KX(k) == c) continue;
+                e.TB(s).SetSeat(r, c, 0);
+                changed = true;
+            }
+    return changed;
+}
+
 } // namespace
 
 bool OldFilesExist()
@@ -53,8 +139,9 @@ bool DataSetEmpty()
         && RoomList.Empty() && ExamList.Empty() && TeacherList.Empty();
 }
 
-void ConvertOldFiles()
+int ConvertOldDataSet()
 {
+    // Every old file is read and checked before anything changes.
     const auto lessons = Records<LessonType>(ReadOld("lesson.plr"));
     const auto levels = Records<LevelType>(ReadOld("level.plr"));
     const auto classes = Records<ClssType>(ReadOld("Clss.plr"));
@@ -62,37 +149,52 @@ void ConvertOldFiles()
     const auto rooms = Records<RoomType>(ReadOld("room.plr"));
     const auto teachers = Records<TeacherType>(ReadOld("teacher.plr"));
     const auto commons = Records<CommonType>(ReadOld("common.plr"));
+    const std::string exams = ReadOld("exam.plr");
+    const std::size_t examCount = exams.size() / OldExamSize;
+    CheckFits(IO.LessonObj, lessons.size());
+    CheckFits(IO.LevelObj, levels.size());
+    CheckFits(IO.ClssObj, classes.size());
+    CheckFits(IO.StudentObj, students.size());
+    CheckFits(IO.RoomObj, rooms.size());
+    CheckFits(IO.TeacherObj, teachers.size());
+    CheckFits(IO.CommonObj, commons.size());
+    CheckFits(IO.ExamObj, examCount);
 
-    ClearDataLists();
-    AddAll(IO.LessonObj, lessons);
-    AddAll(IO.LevelObj, levels);
-    AddAll(IO.ClssObj, classes);
-    AddAll(IO.StudentObj, students);
-    AddAll(IO.RoomObj, rooms);
-    AddAll(IO.TeacherObj, teachers);
-    AddAll(IO.CommonObj, commons);
-    IO.SaveAll();
-}
-
-void ConvertOldExams()
-{
-    const std::string bytes = ReadOld("exam.plr");
-    const std::size_t n = bytes.size() / OldExamSize;
-    auto exam = std::make_unique<ExamType>();
-    for (std::size_t i = 0; i < n; ++i) {
-        const char* old = bytes.data() + i * OldExamSize;
-        std::memset(exam.get(), 0, sizeof(ExamType));
-        // Up to and including the seat tables the layouts agree; the old record
-        // has no commission. The description is kept, not dropped.
-        std::memcpy(exam.get(), old, offsetof(ExamType, CX));
-        std::memset(exam->Pad1, 0, sizeof exam->Pad1);
-        if (!IO.ExamObj.Add(*exam)) throw EIOError("Eski sınav dosyasındaki sınavlar listeye sığmıyor.", DataPath);
+    // Converted into the lists with the lists as they were set aside; any failure,
+    // saving included, puts them back.
+    TListsAside aside;
+    int mended = 0;
+    try {
+        AddAll(IO.LessonObj, lessons);
+        AddAll(IO.LevelObj, levels);
+        AddAll(IO.ClssObj, classes);
+        AddAll(IO.StudentObj, students);
+        AddAll(IO.RoomObj, rooms);
+        AddAll(IO.TeacherObj, teachers);
+        AddAll(IO.CommonObj, commons);
+        auto exam = std::make_unique<ExamType>();
+        for (std::size_t i = 0; i < examCount; ++i) {
+            const char* old = exams.data() + i * OldExamSize;
+            std::memset(exam.get(), 0, sizeof(ExamType));
+            // Up to and including the seat tables the layouts agree; the old record
+            // has no commission. The description is kept, not dropped.
+            std::memcpy(exam.get(), old, offsetof(ExamType, CX));
+            std::memset(exam->Pad1, 0, sizeof exam->Pad1);
+            if (MendOldExam(*exam)) ++mended;
+            if (!IO.ExamObj.Add(*exam)) throw EIOError("Eski sınav dosyasındaki sınavlar listeye sığmıyor.", DataPath);
+        }
+        IO.SaveAll();
+    } catch (...) {
+        aside.Restore();
+        throw;
     }
+    return mended;
 }
 
 int ReadOldTeachers()
 {
     const auto teachers = Records<TeacherType>(ReadOld("teacher.plr"));
+    CheckFits(IO.TeacherObj, TeacherList.Count() + teachers.size());
     AddAll(IO.TeacherObj, teachers);
     return static_cast<int>(teachers.size());
 }

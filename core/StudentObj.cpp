@@ -1,6 +1,8 @@
 #include "StudentObj.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "Functions.h"
 
@@ -8,8 +10,16 @@ int TStudentObj::NextNo() const { return list_.Empty() ? 1 : list_.At(0).MaxNo; 
 
 void TStudentObj::InitRec(StudentType& r)
 {
-    const int no = NextNo() + 1;
-    InitNumbers(r, no >= 1 && no <= MaxRecordNo ? no : 0);
+    // In 64 bits: a damaged file's MaxNo may be the largest int. When MaxNo gives no
+    // valid number, the one after the largest number in use still may.
+    const auto valid = [](std::int64_t n) { return n >= 1 && n <= MaxRecordNo; };
+    std::int64_t no = std::int64_t{NextNo()} + 1;
+    if (!valid(no)) {
+        std::int64_t largest = 0;
+        for (const auto& x : list_) largest = std::max<std::int64_t>(largest, x.No);
+        no = largest + 1;
+    }
+    InitNumbers(r, valid(no) ? static_cast<int>(no) : 0);
     r.Sex.Set("E");
     r.Boo = 1;
 }

@@ -6,7 +6,8 @@ public:
     TStudentObj() : TListObj(StudentList, "student.plr2", false, MaxRecordNo) {}
     // MaxNo of the first student, or 1 for an empty list.
     int NextNo() const;
-    // No := NextNo + 1, or 0 when that number is beyond the index.
+    // No := NextNo + 1; when that is beyond the index, the largest number + 1;
+    // 0 when that is beyond the index too (the record must not be added).
     void InitRec(StudentType& r);
     // Appends, spreads MaxNo and re-sorts by class.
     bool Add(const StudentType& r);

@@ -66,6 +66,10 @@ void TExamAddForm::OkBtnClick()
         return;
     }
     ex_obj.InitRec(*EXM);
+    if (EXM->No == 0) {
+        ShowWarning(exam_texts::NoExamNumberLeft());
+        return;
+    }
     EXM->ExDate = *date;
     EXM->ExHour.Set(Edit2->text().toStdString());
     EXM->ExImp.Set(Edit3->text().toStdString());

@@ -10,6 +10,11 @@ inline QString DeleteStudentList() { return QStringLiteral("Öğrenci listesi si
 inline QString EntriesFull() { return QStringLiteral("Bir sınava en fazla 5000 öğrenci eklenebilir !"); }
 inline QString RoomsFull() { return QStringLiteral("Bir sınava en fazla 100 salon eklenebilir !"); }
 inline QString ExamsFull() { return QStringLiteral("En fazla 5000 sınav tanımlanabilir !"); }
+inline QString NoExamNumberLeft()
+{
+    return QStringLiteral("Yeni sınava verilecek numara kalmadı, sınav eklenemedi !\n"
+                          "Sınav dosyasındaki numaralar bozuk olabilir.");
+}
 inline QString ExamNumberInvalid() { return QStringLiteral("Sınav No bir tam sayı olmalıdır !"); }
 inline QString FileMissing(const QString& path) { return QStringLiteral("Dosya bulunamadı !\n") + path; }
 inline QString SomeEntriesNotAdded()

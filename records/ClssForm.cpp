@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
@@ -40,6 +41,7 @@ void TClssForm::LevelBtnClick()
     FillList();
     GoToRow(std::clamp(row, 1, View().RowCount() - 1));
     CheckButtons();
+    Edit(0)->setFocus(); // typing goes on into the name field
 }
 
 bool TClssForm::FormKeyDown(QKeyEvent& event)

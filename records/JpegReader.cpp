@@ -23,9 +23,13 @@ void ErrorExit(j_common_ptr cinfo)
 
 void NoMessage(j_common_ptr) {}
 
-// Pictures larger than this are not decoded (a damaged header would otherwise
-// ask for gigabytes).
+// Pictures beyond these are not decoded: a damaged header of a 1 KB file could
+// otherwise ask for seconds and gigabytes at every showing. The area allows any
+// camera's photo; the memory bounds libjpeg's own buffers (a progressive picture
+// keeps all its coefficients).
 constexpr JDIMENSION MaxDimension = 20000;
+constexpr unsigned long long MaxPixels = 36'000'000;
+constexpr long MaxDecoderMemory = 96L * 1024 * 1024;
 
 struct Decoder {
     jpeg_decompress_struct cinfo;
@@ -54,20 +58,24 @@ bool Start(Decoder* d, const unsigned char* data, unsigned long size, int maxSid
     if (setjmp(d->err.jump)) return false;
     jpeg_create_decompress(&d->cinfo);
     d->created = true;
+    d->cinfo.mem->max_memory_to_use = MaxDecoderMemory;
     jpeg_mem_src(&d->cinfo, data, size);
     if (jpeg_read_header(&d->cinfo, TRUE) != JPEG_HEADER_OK) return false;
     if (d->cinfo.image_width == 0 || d->cinfo.image_height == 0 || d->cinfo.image_width > MaxDimension
-        || d->cinfo.image_height > MaxDimension)
+        || d->cinfo.image_height > MaxDimension
+        || static_cast<unsigned long long>(d->cinfo.image_width) * d->cinfo.image_height > MaxPixels)
         return false;
     const bool cmyk = d->cinfo.jpeg_color_space == JCS_CMYK || d->cinfo.jpeg_color_space == JCS_YCCK;
     d->cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBX;
     if (maxSide > 0) {
-        unsigned denom = 1;
-        while (denom < 8 && d->cinfo.image_width / (denom * 2) >= static_cast<unsigned>(maxSide)
-               && d->cinfo.image_height / (denom * 2) >= static_cast<unsigned>(maxSide))
-            denom *= 2;
-        d->cinfo.scale_num = 1;
-        d->cinfo.scale_denom = denom;
+        // The smallest scale of n/8 at which both sides still reach maxSide.
+        const auto side = static_cast<unsigned long long>(maxSide);
+        unsigned num = 1;
+        while (num < 8 && (d->cinfo.image_width * static_cast<unsigned long long>(num) / 8 < side
+                           || d->cinfo.image_height * static_cast<unsigned long long>(num) / 8 < side))
+            ++num;
+        d->cinfo.scale_num = num;
+        d->cinfo.scale_denom = 8;
     }
     if (!jpeg_start_decompress(&d->cinfo)) return false;
     return d->cinfo.output_components == 4;

@@ -17,10 +17,15 @@ bool RunOldFormatConversion()
         return false;
     }
     if (!AskWarning("Eski biçimdeki dosyalar bu programa aktarılacak !")) return false;
-    TBusyCursor busy;
-    // Every old file is read before a list changes; a file that cannot be read stops here.
-    ConvertOldFiles();
-    ConvertOldExams();
-    IO.SaveAll();
+    int mended = 0;
+    {
+        TBusyCursor busy;
+        // All or nothing: a failure leaves the lists and files as they were.
+        mended = ConvertOldDataSet();
+    }
+    if (mended > 0)
+        ShowWarning(QStringLiteral("Eski sınav dosyasındaki bozuk değerler düzeltildi: %1 sınav kaydı onarıldı. "
+                                   "Yerleri geçersiz olan öğrenciler yerleştirilmemiş olarak bırakıldı.")
+                        .arg(mended));
     return true;
 }

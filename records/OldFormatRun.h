@@ -4,5 +4,6 @@
 // set holds no record at all (so nothing is lost), and only after the user
 // has agreed. The caller reloads all data afterwards.
 
-// True when the conversion ran and everything was saved.
+// True when the conversion ran and everything was saved; how many exam records
+// were mended is told to the user. A failure throws with nothing changed.
 bool RunOldFormatConversion();

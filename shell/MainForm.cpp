@@ -274,6 +274,10 @@ void TMainForm::LoadAllData()
 {
     IO.LoadAll();
     DeleteNetBackupTempFiles();
+    for (const std::string& warning : IO.LoadWarnings()) {
+        WriteLog("TMainForm", "LoadAllData", warning);
+        ShowWarning(Q(warning));
+    }
 }
 
 void TMainForm::ReloadAll()

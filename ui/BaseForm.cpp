@@ -6,10 +6,12 @@
 
 #include "DialogSeam.h"
 #include "SlotGuard.h"
+#include "TextFit.h"
 
 TBaseForm::TBaseForm(QWidget* parent) : QDialog(parent)
 {
     setModal(true);
+    installEventFilter(this); // sees the form's own shortcut overrides and releases
 }
 
 void TBaseForm::SetClientSize(int width, int height)
@@ -34,6 +36,7 @@ void TBaseForm::showEvent(QShowEvent* event)
     setResult(mrNone);
     WatchChildren();
     Guarded(this, [this] { FormActivate(); });
+    TTextFit::FitTexts(*this); // after FormActivate has filled the grids
 }
 
 void TBaseForm::keyPressEvent(QKeyEvent* event)
@@ -56,14 +59,20 @@ void TBaseForm::keyReleaseEvent(QKeyEvent* event)
 
 bool TBaseForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyRelease) previewed_ = nullptr; // the next press is a new key
+    // The pointer only tells a press passed up the parents from a new one while that
+    // press is delivered: a later press may reuse its address. Every press is preceded
+    // by its shortcut override, and the release may go to a dialog the key opened.
+    if (event->type() == QEvent::KeyRelease || event->type() == QEvent::ShortcutOverride) previewed_ = nullptr;
     if (keyPreview_ && event->type() == QEvent::KeyPress && watched != this) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key == previewed_) return false;
         previewed_ = key;
         bool handled = false;
         Guarded(this, [&] { handled = FormKeyDown(*key); });
-        if (handled) return true;
+        if (handled) {
+            previewed_ = nullptr; // taken: it is not passed up
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -1,8 +1,12 @@
 #include "GuardedApplication.h"
 
 #include "SlotGuard.h"
+#include "TextFit.h"
 
-TGuardedApplication::TGuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TGuardedApplication::TGuardedApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    TTextFit::InstallFontSubstitutes();
+}
 
 bool TGuardedApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -398,7 +398,8 @@ void RowPainter(TViewObj& v, QPainter& canvas, int row, int col)
         QFont f = canvas.font();
         f.setBold(ViewCellMarked(v, row));
         canvas.setFont(f);
-        if (f.bold()) canvas.setPen(WinColor(clMaroon));
+        // A selected row keeps the selection's pair, readable in every state.
+        if (f.bold() && !v.DrawState.Selected) canvas.setPen(WinColor(clMaroon));
     }
     GridTextOut(canvas, r, r.left() + 5, r.top() + 2, ViewCellText(v, row, col));
 }

@@ -277,6 +277,28 @@ TEST(DataArchive, RoundTripRestoresEveryByteIntoTheGivenFolder)
     ExpectSameFolder(ReadFolder(source), packedState);
 }
 
+TEST(DataArchive, OptionsFileLongerThanOneRecordArchivesAndRestoresByteForByte)
+{
+    // Saving the options keeps the bytes after the record, so such files exist.
+    for (const std::size_t optionSize : {OptionSize * 2, OptionSize + 1}) {
+        SCOPED_TRACE(optionSize);
+        TempDir dir;
+        const std::string source = dir.Folder("01");
+        auto data = SampleData(30);
+        data["option.plr2"] = Pattern(optionSize, 31);
+        WriteData(source, data);
+        const std::string archive = (dir.Path() / "yedek.zip").string();
+        ASSERT_NO_THROW(Pack(source, archive));
+        const FolderContent packedState = ReadFolder(source);
+
+        const std::string target = dir.Folder("02");
+        WriteData(target, SampleData(98));
+        ASSERT_NO_THROW(UnpackDataFiles(target, archive));
+        ExpectSameFolder(ReadFolder(target), packedState);
+        EXPECT_EQ(BackupSizes.at(1), static_cast<std::int32_t>(optionSize));
+    }
+}
+
 TEST(DataArchive, EmptyDataSetGivesSizesRecordOnlyAndRestoresEmptyFiles)
 {
     TempDir dir;
@@ -297,20 +319,24 @@ TEST(DataArchive, EmptyDataSetGivesSizesRecordOnlyAndRestoresEmptyFiles)
 TEST(DataArchive, PieceBoundariesOfLargeFiles)
 {
     // Restoring writes pieces of 1,000,000 bytes. Exam files are whole exams, so the
-    // common file (20-byte records) takes the sizes at and around the piece boundaries.
-    for (std::size_t commonSize : {std::size_t{1000000}, std::size_t{2000000}, std::size_t{2500000}, std::size_t{999980}}) {
+    // common file (20-byte records, at most 50,000 of them) takes the sizes at and just
+    // below one piece, the student file (356-byte records) those beyond.
+    const std::vector<std::pair<std::string, std::size_t>> cases = {
+        {"common.plr2", 1000000}, {"common.plr2", 999980}, {"student.plr2", 356 * 2809},
+        {"student.plr2", 356 * 5618}, {"student.plr2", 356 * 7023}};
+    for (const auto& [name, size] : cases) {
         TempDir dir;
         const std::string folder = dir.Folder("01");
         auto data = SampleData(30);
-        data["common.plr2"] = Pattern(commonSize, 31);
+        data[name] = Pattern(size, 31);
         WriteData(folder, data);
         const std::string archive = (dir.Path() / "a.zip").string();
         Pack(folder, archive);
         const std::string target = dir.Folder("02");
         WriteData(target, SampleData(40));
         UnpackDataFiles(target, archive);
-        EXPECT_TRUE(ReadBytes(fs::path(target) / "common.plr2") == data["common.plr2"]) << commonSize;
-        EXPECT_TRUE(ReadBytes(fs::path(target) / "exam.plr2") == data["exam.plr2"]) << commonSize;
+        EXPECT_TRUE(ReadBytes(fs::path(target) / name) == data[name]) << name << " " << size;
+        EXPECT_TRUE(ReadBytes(fs::path(target) / "exam.plr2") == data["exam.plr2"]) << name << " " << size;
     }
 }
 
@@ -393,8 +419,8 @@ const std::vector<BadArchive>& BadArchives()
         {"exam size not whole", [](const Bytes&) { return Lying({0, 0, 0, 0, 0, 1000, 0, 0, 0}, 1000); }},
         {"negative size", [](const Bytes&) { return Lying({0, -108, 0, 0, 0, 0, 0, 0, 0}, 0); }},
         {"missing file marked -1", [](const Bytes&) { return Lying({-1, 0, 0, 0, 0, 0, 0, 0, 0}, 0); }},
-        {"options file of two records",
-         [](const Bytes&) { return Lying({static_cast<std::int32_t>(OptionSize * 2), 0, 0, 0, 0, 0, 0, 0, 0}, OptionSize * 2); }},
+        {"options file beyond any options file",
+         [](const Bytes&) { return Lying({2 * 1048576, 0, 0, 0, 0, 0, 0, 0, 0}, 2 * 1048576); }},
         {"options file short", [](const Bytes&) { return Lying({100, 0, 0, 0, 0, 0, 0, 0, 0}, 100); }},
         {"first field not 80", [](const Bytes&) { return WithHead(76); }},
         {"data shorter than the sizes record", [](const Bytes&) { return Deflate(Bytes(60, 0)); }},
@@ -416,6 +442,49 @@ TEST(DataArchive, HandBuiltSoundArchiveRestores)
     EXPECT_EQ(fs::file_size(fs::path(folder) / "exam.plr2"), ExamSize);
     EXPECT_EQ(fs::file_size(fs::path(folder) / "common.plr2"), 20u);
     WriteBytes(archive, WithHead(80));
+    EXPECT_NO_THROW(UnpackDataFiles(folder, archive));
+}
+
+TEST(DataArchive, SizesBeyondWhatAListCanHoldAreRefusedBeforeAnythingIsWritten)
+{
+    // A short stream whose sizes record promises more records than the list takes; the
+    // refusal names the file and comes before a byte of it is written.
+    struct Case {
+        const char* what;
+        std::array<std::int32_t, 9> sizes;
+        const char* file;
+    };
+    const std::int32_t maxInt = 2147483647;
+    const std::vector<Case> cases = {
+        {"exam file of 6,871 exams (2.1 GB)", {0, 0, 0, 0, 0, static_cast<std::int32_t>(ExamSize * 6871), 0, 0, 0}, "exam.plr2"},
+        {"exam file of 5,001 exams", {0, 0, 0, 0, 0, static_cast<std::int32_t>(ExamSize * 5001), 0, 0, 0}, "exam.plr2"},
+        {"level file of 5,001 levels", {0, 0, 112 * 5001, 0, 0, 0, 0, 0, 0}, "level.plr2"},
+        {"common file of 50,001 records", {0, 0, 0, 0, 0, 0, 0, 20 * 50001, 0}, "common.plr2"},
+        {"student file near 2 GB", {0, 0, 0, 0, 0, 0, 0, 0, maxInt / 356 * 356}, "student.plr2"},
+        {"options file near 2 GB", {maxInt, 0, 0, 0, 0, 0, 0, 0, 0}, "option.plr2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string folder = dir.Folder("01");
+        WriteData(folder, SampleData(5));
+        const FolderContent before = ReadFolder(folder);
+        const std::string archive = (dir.Path() / "buyuk.zip").string();
+        WriteBytes(archive, Lying(c.sizes, 1000));
+        try {
+            UnpackDataFiles(folder, archive);
+            ADD_FAILURE() << "no failure reported";
+        } catch (const DataArchiveError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string(c.file) + " dosyasının boyutu geçersiz"), std::string::npos)
+                << e.what();
+        }
+        ExpectSameFolder(ReadFolder(folder), before);
+    }
+    // The largest lists still restore: 5,000 levels.
+    TempDir dir;
+    const std::string folder = dir.Folder("01");
+    const std::string archive = (dir.Path() / "tam.zip").string();
+    WriteBytes(archive, Lying({0, 0, 112 * 5000, 0, 0, 0, 0, 0, 0}, 112 * 5000));
     EXPECT_NO_THROW(UnpackDataFiles(folder, archive));
 }
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "DataSetFixture.h"
 #include "Functions.h"
@@ -225,6 +226,48 @@ TEST_F(Lists, CommonNextNoAndExamIds)
     EXPECT_EQ(e->Id, 8);
     EXPECT_EQ(e->No, 3);
     EXPECT_EQ(e->MaxNo, 3);
+}
+
+TEST_F(Lists, NumbersAtTheLargestIntNeitherOverflowNorGiveAnInvalidNumber)
+{
+    constexpr int maxInt = std::numeric_limits<int>::max();
+    // Assignments: the next number stays past the index, so none is given.
+    TCommonObj commons;
+    CommonType c{};
+    c.No = maxInt;
+    CommonList.Append(c);
+    commons.Reindex();
+    EXPECT_EQ(CommonNextNo, MaxRecordNo + 1);
+    CommonType fresh{};
+    fresh.No = 77;
+    commons.InitRec(fresh);
+    EXPECT_EQ(fresh.No, 0);
+
+    // Exams: an Id at the largest int leaves no valid Id, and the new exam gets no number.
+    TExamObj exams;
+    auto e = std::make_unique<ExamType>();
+    e->Id = maxInt;
+    e->No = 1;
+    ExamList.Append(*e);
+    exams.Reindex();
+    EXPECT_EQ(exams.NextId(), 0);
+    exams.InitRec(*e);
+    EXPECT_EQ(e->Id, 0);
+    EXPECT_EQ(e->No, 0);
+
+    // Students: a MaxNo at the largest int falls back to the largest number in use.
+    const int clss = AddClass("9-A");
+    const int first = AddStudent("ALİ", clss);
+    for (StudentType& s : StudentList) s.MaxNo = maxInt;
+    TStudentObj students;
+    StudentType s{};
+    students.InitRec(s);
+    EXPECT_EQ(s.No, first + 1);
+    // ... and when that is the last number of the index, none is left.
+    StudentList.At(0).No = MaxRecordNo;
+    StudentList.Reindex();
+    students.InitRec(s);
+    EXPECT_EQ(s.No, 0);
 }
 
 TEST_F(Lists, NewRoomDefaults)

@@ -204,3 +204,62 @@ TEST_F(LoadAll, OptionsFileRules)
         EXPECT_EQ(OptionRec.FontSize(k), 8);
     }
 }
+
+TEST_F(LoadAll, AFileCutInARecordIsReportedKeptInYedeklerAndItsWholeRecordsLoad)
+{
+    IO.LoadAll();
+    for (int i = 0; i < 3; ++i) {
+        auto e = std::make_unique<ExamType>();
+        IO.ExamObj.InitRec(*e);
+        e->ExImp.Set("YAZILI " + std::to_string(i + 1));
+        IO.ExamObj.Add(*e);
+    }
+    LessonType l{};
+    IO.LessonObj.InitRec(l);
+    l.Lesson.Set("TÜRKÇE");
+    IO.LessonObj.Add(l);
+    IO.SaveAll();
+    EXPECT_TRUE(IO.LoadWarnings().empty());
+
+    // The exam file cut in the middle of its third exam, the lesson file with a stray tail.
+    const std::string examPath = DataPath + "exam.plr2";
+    const std::string cutExams = ReadAll(examPath).substr(0, 2 * sizeof(ExamType) + 1000);
+    WriteFileAtomic(examPath, cutExams);
+    const std::string lessonPath = DataPath + "lesson.plr2";
+    const std::string longLessons = ReadAll(lessonPath) + "xyz";
+    WriteFileAtomic(lessonPath, longLessons);
+
+    IO.LoadAll();
+    EXPECT_EQ(ExamList.Count(), 2);
+    EXPECT_EQ(ExamList.At(1).ExImp.Get(), "YAZILI 2");
+    EXPECT_EQ(LessonList.Count(), 1);
+    ASSERT_EQ(IO.LoadWarnings().size(), 2u);
+    const std::string lessonWarning = IO.LoadWarnings().at(0);
+    const std::string examWarning = IO.LoadWarnings().at(1);
+    EXPECT_NE(lessonWarning.find(lessonPath), std::string::npos) << lessonWarning;
+    EXPECT_NE(lessonWarning.find(" 3 bayt"), std::string::npos) << lessonWarning;
+    EXPECT_NE(examWarning.find(examPath), std::string::npos) << examWarning;
+    EXPECT_NE(examWarning.find(" 1000 bayt"), std::string::npos) << examWarning;
+    EXPECT_NE(examWarning.find("2 tam kayıt"), std::string::npos) << examWarning;
+
+    // The copies hold the files as they were, and survive the save that drops the tails.
+    EXPECT_EQ(ReadAll(DataPath + "yedekler/exam.plr2.bozuk"), cutExams);
+    EXPECT_EQ(ReadAll(DataPath + "yedekler/lesson.plr2.bozuk"), longLessons);
+    IO.SaveAll();
+    EXPECT_EQ(ReadAll(examPath).size(), 2 * sizeof(ExamType));
+    EXPECT_EQ(ReadAll(DataPath + "yedekler/exam.plr2.bozuk"), cutExams);
+
+    // A later damage keeps the earlier copy.
+    WriteFileAtomic(lessonPath, ReadAll(lessonPath) + "q");
+    IO.LoadAll();
+    EXPECT_EQ(ReadAll(DataPath + "yedekler/lesson.plr2.bozuk"), longLessons);
+    EXPECT_EQ(ReadAll(DataPath + "yedekler/lesson.plr2.bozuk-2").size(), sizeof(LessonType) + 1);
+    ASSERT_EQ(IO.LoadWarnings().size(), 1u);
+
+    // When no copy can be kept the load fails, so no save can drop the bytes.
+    fs::remove_all(DataPath + "yedekler");
+    WriteFileAtomic(DataPath + "yedekler", std::string("not a folder"));
+    EXPECT_THROW(IO.LoadAll(), EIOError);
+    EXPECT_THROW(IO.SaveAll(), EIOError);
+    EXPECT_EQ(ReadAll(lessonPath).size(), sizeof(LessonType) + 1);
+}

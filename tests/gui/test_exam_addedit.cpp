@@ -9,9 +9,12 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <limits>
+
 #include "DateChoiceForm.h"
 #include "ExamAddForm.h"
 #include "ExamEditForm.h"
+#include "ExamTexts.h"
 
 namespace {
 
@@ -104,6 +107,19 @@ TEST_F(ExamAddEditTest, AddDialogAppendsAnExamWithTheNextIdWhateverTheCount)
     Show(*add_);
     EXPECT_TRUE(add_->Edit2->text().isEmpty());
     EXPECT_FALSE(add_->OkBtn->isEnabled());
+}
+
+TEST_F(ExamAddEditTest, AddDialogRefusesWithAMessageWhenNoExamIdIsLeft)
+{
+    Exam(2).Id = std::numeric_limits<int>::max();
+    Show(*add_);
+    add_->SpeedButton2->click();
+    Type(add_->Edit2, "ÖĞLE");
+    Type(add_->Edit3, "DÖNEM");
+    add_->OkBtn->click();
+    EXPECT_NE(add_->result(), mrOk);
+    EXPECT_EQ(ExamList.Count(), 2);
+    EXPECT_EQ(Script().Texts(DialogKind::Warning), QStringList{exam_texts::NoExamNumberLeft()});
 }
 
 TEST_F(ExamAddEditTest, EnterIsOkAndEscIsCancelInTheAddDialog)

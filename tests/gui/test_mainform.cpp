@@ -321,6 +321,36 @@ TEST_F(MainFormTest, ClosingSavesAndWritesTheDayArchiveWhichASecondClosingReplac
     EXPECT_TRUE(Exists(DataPath + "yedekler/2024x03x08.zip"));
 }
 
+TEST_F(MainFormTest, ADataSetWithALongOptionsFileClosesWithItsArchiveWhichRestoresItByteForByte)
+{
+    Show();
+    // An options file of two records: saving keeps what follows the first.
+    const std::string option = DataPath + "option.plr2";
+    std::string bytes;
+    ASSERT_EQ(ReadFileBytes(option, bytes), ReadResult::Ok);
+    ASSERT_EQ(bytes.size(), 3468u);
+    for (int i = 0; i < 3468; ++i) bytes.push_back(static_cast<char>(i * 7));
+    WriteFileAtomic(option, std::string_view(bytes));
+    AddLessonInMemory(1, "ÜÇÜNCÜ");
+
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(script.Texts(DialogKind::Warning), QStringList{});
+    ASSERT_TRUE(Exists(ArchivePath()));
+    EXPECT_EQ(std::filesystem::file_size(option), 6936u);
+
+    const std::string out = Root() + "acilan/";
+    std::filesystem::create_directories(out);
+    UnpackDataFiles(out, ArchivePath());
+    for (const char* name : {"sizes.plr2", "option.plr2", "lesson.plr2", "level.plr2", "teacher.plr2", "clss.plr2",
+                             "exam.plr2", "room.plr2", "common.plr2", "student.plr2"}) {
+        std::string saved;
+        std::string restored;
+        ASSERT_EQ(ReadFileBytes(DataPath + name, saved), ReadResult::Ok) << name;
+        ASSERT_EQ(ReadFileBytes(out + name, restored), ReadResult::Ok) << name;
+        EXPECT_TRUE(saved == restored) << name;
+    }
+}
+
 TEST_F(MainFormTest, AFailedSaveOnClosingAsksAndWritesNoArchive)
 {
     Show();
@@ -427,4 +457,24 @@ TEST_F(MainFormTest, ExitButtonClosesTheWindow)
     form->ExitBtn->click();
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(Exists(ArchivePath()));
+}
+
+TEST_F(MainFormTest, ADamagedFileIsNamedAfterLoading)
+{
+    // A student file cut in its second record.
+    StudentType s{};
+    s.No = 1;
+    s.MaxNo = 1;
+    s.Name.Set("ÖĞRENCİ");
+    std::string bytes(reinterpret_cast<const char*>(&s), sizeof s);
+    bytes.append(100, 'x');
+    const std::string folder = Root() + "Mirsol/Pelorin/01/";
+    ForceDirs(folder);
+    WriteFileAtomic(folder + "student.plr2", std::string_view(bytes));
+    Show();
+    const QStringList warnings = script.Texts(DialogKind::Warning);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.at(0).contains("student.plr2")) << warnings.at(0).toStdString();
+    EXPECT_TRUE(warnings.at(0).contains("100 bayt")) << warnings.at(0).toStdString();
+    EXPECT_EQ(StudentList.Count(), 1);
 }

@@ -138,6 +138,9 @@ TEST_F(ClssFormTest, TheLevelsDialogOpensWithF9AndItsChangesShowAfterwards)
     });
     QTest::keyClick(form.Edit(0), Qt::Key_F9);
     EXPECT_EQ(opened, 1);
+    // Back in the classes dialog, typing goes to the name field.
+    QApplication::setActiveWindow(&form);
+    EXPECT_EQ(form.focusWidget(), form.Edit(0));
     EXPECT_EQ(GridNames(form, 1), std::vector<std::string>{"10-A"});
     EXPECT_EQ(form.ClssNo(), 3);
     // The level box is refilled, and so emptied: Save waits for a level again.
@@ -146,8 +149,10 @@ TEST_F(ClssFormTest, TheLevelsDialogOpensWithF9AndItsChangesShowAfterwards)
     form.Edit(0)->setText("10-B");
     EXPECT_FALSE(form.SaveBtn->isEnabled());
 
+    form.Grid->setFocus();
     form.LevelBtn->click();
     EXPECT_EQ(opened, 2);
+    EXPECT_EQ(form.focusWidget(), form.Edit(0));
     Close(form);
 }
 

@@ -2,13 +2,18 @@
 // into a data set without records, only after the question; and the teachers
 // dialog's pop-up that reads the old teacher file into an empty list.
 
+// Before any Qt header: it has names that Qt defines as keywords.
+#include "SeatingInvariant.h"
 #include "test_records_fixture.h"
 
 #include <QAction>
 #include <QPushButton>
 
 #include <filesystem>
+#include <cstddef>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "FileUtil.h"
@@ -206,4 +211,39 @@ TEST_F(OldFormatUiTest, TheTeachersPopUpReadsTheOldTeacherFileIntoAnEmptyList)
     EXPECT_EQ(TeacherList.Count(), 2);
     EXPECT_TRUE(script.Requests().empty());
     Close(form);
+}
+
+TEST_F(OldFormatUiTest, AFailedConversionCanBeRunAgainAndMendedRecordsAreCounted)
+{
+    WriteOldDataSet();
+    // The exam file cannot be read: nothing is converted, nothing saved.
+    std::filesystem::rename(DataPath + "exam.plr", DataPath + "exam.yedek");
+    std::filesystem::create_directory(DataPath + "exam.plr");
+    script.Then(mrOk);
+    EXPECT_THROW(RunOldFormatConversion(), std::exception);
+    EXPECT_TRUE(DataSetEmpty());
+    for (const char* name : {"lesson.plr2", "student.plr2", "exam.plr2"})
+        EXPECT_EQ(std::filesystem::file_size(DataPath + name), 0u) << name;
+
+    // Readable again, with its exam seated outside any room slot: the second try
+    // converts, leaves the entry unseated and says so.
+    std::filesystem::remove(DataPath + "exam.plr");
+    std::string exam;
+    {
+        std::ifstream in(DataPath + "exam.yedek", std::ios::binary);
+        exam.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    exam[offsetof(ExamType, PT_)] = 1; // entry 1 placed, but in no slot (RX = 0)
+    std::ofstream(DataPath + "exam.plr", std::ios::binary) << exam;
+    script.Clear();
+    script.Then(mrOk);
+    EXPECT_TRUE(RunOldFormatConversion());
+    const QStringList warnings = script.Texts(DialogKind::Warning);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.at(0).contains("1 sınav kaydı onarıldı")) << warnings.at(0).toStdString();
+    IO.LoadAll();
+    ASSERT_EQ(ExamList.Count(), 1);
+    EXPECT_FALSE(ExamList.At(0).PT(1));
+    EXPECT_TRUE(AllSeatingInvariantsHold());
+    EXPECT_EQ(LessonList.Count(), 2);
 }

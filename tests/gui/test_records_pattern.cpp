@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
 
 #include "LessonEditForm.h"
 #include "LessonForm.h"
@@ -289,6 +290,38 @@ TEST_F(LessonFormTest, KeysF4AndF7ActOnlyWhileTheirButtonIsEnabled)
     script.Then(mrOk);
     QTest::keyClick(form.Edit(0), Qt::Key_F7); // anywhere in the dialog
     EXPECT_EQ(LessonList.Count(), 0);
+    Close(form);
+}
+
+TEST_F(LessonFormTest, EveryF7AndEnterActsAfterTheDialogTheLastOneOpened)
+{
+    // The dialog a key opens takes that key's release; the next key, whatever
+    // dialog came before, must act all the same.
+    AddLessons({{"FİZİK", "FİZ"}, {"KİMYA", "KİM"}});
+    Open(form);
+    form.GoToRow(1);
+    form.Grid->setFocus();
+    OnEdit("LessonEditForm", [](TRecordEditForm& f) { QTest::keyClick(f.Edit(0), Qt::Key_Return); });
+    script.Then(mrCancel).Then(mrCancel).Then(mrCancel);
+    // The window system hands out each press in turn at the same address, as it does
+    // from one place on its stack.
+    std::optional<QKeyEvent> press;
+    const auto pressOnly = [&](Qt::Key key) {
+        // Back in the list as after a dialog closes with a window manager.
+        QApplication::setActiveWindow(&form);
+        form.Grid->setFocus();
+        press.emplace(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(form.Grid, &*press);
+    };
+    pressOnly(Qt::Key_F7);  // question: its release goes to the question's dialog
+    pressOnly(Qt::Key_F7);
+    EXPECT_EQ(script.Count(DialogKind::Ask), 2);
+    pressOnly(Qt::Key_Return);  // edit dialog, closed with Return
+    pressOnly(Qt::Key_Return);
+    EXPECT_EQ(script.Count(DialogKind::Form), 2);
+    pressOnly(Qt::Key_F7);
+    EXPECT_EQ(script.Count(DialogKind::Ask), 3);
+    EXPECT_EQ(LessonList.Count(), 2);
     Close(form);
 }
 

@@ -23,7 +23,7 @@
 namespace {
 
 // A JPEG picture of one colour, written with libjpeg.
-std::string MakeJpeg(int width, int height, QColor colour)
+std::string MakeJpeg(int width, int height, QColor colour, bool progressive = false)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr jerr;
@@ -38,6 +38,7 @@ std::string MakeJpeg(int width, int height, QColor colour)
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 95, TRUE);
+    if (progressive) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
     for (int x = 0; x < width; ++x) {
@@ -328,6 +329,39 @@ TEST(JpegReader, DecodesScalesAndRefusesWhatIsNoJpeg)
     // A file cut short still gives what was decoded, never a crash.
     const QImage cut = TJpegReader::Decode(std::string_view(jpeg).substr(0, jpeg.size() / 2));
     EXPECT_TRUE(cut.isNull() || cut.size() == QSize(64, 48));
+}
+
+// The picture with its frame header claiming another size (the data stays that of the small one).
+std::string WithClaimedSize(std::string jpeg, int width, int height)
+{
+    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        const auto b = static_cast<unsigned char>(jpeg[i + 1]);
+        if (static_cast<unsigned char>(jpeg[i]) == 0xFF && (b == 0xC0 || b == 0xC2)) {
+            jpeg[i + 5] = static_cast<char>(height >> 8);
+            jpeg[i + 6] = static_cast<char>(height & 0xFF);
+            jpeg[i + 7] = static_cast<char>(width >> 8);
+            jpeg[i + 8] = static_cast<char>(width & 0xFF);
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+TEST(JpegReader, APictureBeyondTheLimitsIsUnreadable)
+{
+    // About 1 KB each: a header claiming 20,000 x 20,000 pixels (beyond the area), and a
+    // progressive one of 6,000 x 6,000 whose coefficients alone would take over 100 MB.
+    const std::string huge = WithClaimedSize(MakeJpeg(16, 16, QColor(10, 10, 200)), 20000, 20000);
+    ASSERT_LT(huge.size(), 2000u);
+    EXPECT_TRUE(TJpegReader::Decode(huge, 120).isNull());
+    EXPECT_TRUE(TJpegReader::Decode(huge).isNull());
+    const std::string deep = WithClaimedSize(MakeJpeg(16, 16, QColor(10, 10, 200), true), 6000, 6000);
+    EXPECT_TRUE(TJpegReader::Decode(deep, 120).isNull());
+    // A real photo of a camera's size still decodes, at the displayed size.
+    const std::string photo = MakeJpeg(1600, 1200, QColor(0, 128, 0), true);
+    EXPECT_EQ(TJpegReader::Decode(photo, 120).size(), QSize(200, 150));
+    EXPECT_EQ(TJpegReader::Decode(photo, 400).size(), QSize(600, 450));
 }
 
 TEST_F(StudentFormTest, TheWorkbookImportNeedsAClassAndFindsTheDataWritten)

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QPainter>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -206,6 +207,44 @@ TEST_F(ViewObjTest, MarkedExamRowsAreBoldOnlyInTheExamView)
     v.Kind = ViewKind::Exams;
     EXPECT_FALSE(ViewCellMarked(v, 2));
     EXPECT_EQ(v.Items[2], 2);
+}
+
+TEST_F(ViewObjTest, ASelectedExamRowKeepsTheSelectionColoursWhenMarked)
+{
+    // A marked exam (unseated entries) is bold maroon; selected, it is bold in the
+    // selection's own pair, never maroon on blue.
+    FillGridHeadings();
+    TViewObj v;
+    v.Kind = ViewKind::Exams;
+    v.Headings = ExamHd;
+    v.ColKind = {0, 1, 2, 3, 4};
+    v.HasRows = 1;
+    v.Items[1] = 1;
+    v.Items2[1] = 1;
+    for (const bool focused : {true, false}) {
+        SCOPED_TRACE(focused ? "focused" : "not focused");
+        QImage img(200, 20, QImage::Format_RGB32);
+        img.fill(Qt::black);
+        {
+            QPainter canvas(&img);
+            canvas.setFont(QFont("Tahoma", 9));
+            v.CellRect = img.rect();
+            v.DrawState.Selected = true;
+            v.DrawState.Focused = focused;
+            ViewDrawCell(v, canvas, 1, 3); // the description
+        }
+        int maroon = 0;
+        int text = 0;
+        const TColor fore = focused ? clWhite : clBlue;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const TColor c = ToWinColor(img.pixelColor(x, y));
+                if (c == clMaroon) ++maroon;
+                if (c == fore) ++text;
+            }
+        EXPECT_EQ(maroon, 0);
+        EXPECT_GT(text, 10);
+    }
 }
 
 TEST_F(ViewObjTest, CellsArePaintedInTheCommonColours)
