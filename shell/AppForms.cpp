@@ -9,6 +9,7 @@
 
 #include "ClssForm.h"
 #include "CommonForm.h"
+#include "DataLoadForm.h"
 #include "DateChoiceForm.h"
 #include "DialogSeam.h"
 #include "ExStUpForm.h"
@@ -70,6 +71,7 @@ void CreateAllForms()
     CreateExStUpForm();
     Create<TTableForm>(TableForm);
     Create<TTranslateForm>(TranslateForm);
+    Create<TDataLoadForm>(DataLoadForm);
     Create<TPrintMenuForm>(PrintMenuForm);
     Create<TExamPrnForm>(ExamPrnForm);
     TExamForm::OpenExamTimetable = [] { ShowModal(*ExamPrnForm); };
@@ -101,6 +103,7 @@ void FreeAllForms()
     auto& forms = Forms();
     while (!forms.empty()) forms.pop_back();
     TranslateForm = nullptr;
+    DataLoadForm = nullptr;
     TExamForm::OpenExamTimetable = nullptr;
     TExamPrnForm::SetDateChooser(nullptr);
     ExamPrnForm = nullptr;
@@ -148,6 +151,7 @@ void WireImports()
     TeacherForm->SetDataAction(timetable(3));
     RoomForm->SetDataAction(timetable(4));
     CommonForm->SetDataAction(timetable(5));
+    StudentForm->SetDataAction([] { ShowModal(*DataLoadForm); });
 }
 
 void WireWorkbenchPrint(TTableForm& workbench)

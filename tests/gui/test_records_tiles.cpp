@@ -8,6 +8,7 @@
 #include "AppForms.h"
 #include "ClssForm.h"
 #include "CommonForm.h"
+#include "DataLoadForm.h"
 #include "LessonForm.h"
 #include "StudentForm.h"
 #include "TeacherForm.h"
@@ -78,6 +79,10 @@ TEST_F(RecordTilesTest, ImportButtonsOpenTheTimetableImportForTheirKind)
     TRoomForm rooms;
     TCommonForm commons;
     TTranslateForm translate;
+    TStudentForm students;
+    TDataLoadForm dataLoad;
+    StudentForm = &students;
+    DataLoadForm = &dataLoad;
     LessonForm = &lessons;
     ClssForm = &classes;
     TeacherForm = &teachers;
@@ -97,6 +102,20 @@ TEST_F(RecordTilesTest, ImportButtonsOpenTheTimetableImportForTheirKind)
         button->click();
     }
     EXPECT_EQ(asked, (std::vector<int>{1, 2, 3, 4, 5}));
+    // The students dialog's "Veri Al" opens the student-list import once a class exists.
+    int dataLoads = 0;
+    script.OnForm("DataLoadForm", [&](QDialog&) { return ++dataLoads, mrCancel; });
+    EXPECT_TRUE(students.DataBtn->isEnabled());
+    Show(); // a loaded data set: the button saves first
+    ClssType c{};
+    c.No = 1;
+    c.Clss.Set("9/A");
+    ClssList.Append(c);
+    ClssList.Reindex();
+    students.DataBtn->click();
+    EXPECT_EQ(dataLoads, 1);
     RoomForm = nullptr;
     TranslateForm = nullptr;
+    StudentForm = nullptr;
+    DataLoadForm = nullptr;
 }
