@@ -12,6 +12,7 @@
 #include "DataLoadForm.h"
 #include "DateChoiceForm.h"
 #include "DialogSeam.h"
+#include "EkLoadForm.h"
 #include "ExStUpForm.h"
 #include "ExamDates.h"
 #include "ExamForm.h"
@@ -72,6 +73,7 @@ void CreateAllForms()
     Create<TTableForm>(TableForm);
     Create<TTranslateForm>(TranslateForm);
     Create<TDataLoadForm>(DataLoadForm);
+    Create<TEkLoadForm>(EkLoadForm);
     Create<TPrintMenuForm>(PrintMenuForm);
     Create<TExamPrnForm>(ExamPrnForm);
     TExamForm::OpenExamTimetable = [] { ShowModal(*ExamPrnForm); };
@@ -104,6 +106,7 @@ void FreeAllForms()
     while (!forms.empty()) forms.pop_back();
     TranslateForm = nullptr;
     DataLoadForm = nullptr;
+    EkLoadForm = nullptr;
     TExamForm::OpenExamTimetable = nullptr;
     TExamPrnForm::SetDateChooser(nullptr);
     ExamPrnForm = nullptr;
@@ -134,6 +137,7 @@ void WireMainForm(TMainForm& form)
     form.SetOpener("ClLePanel", [] { return ShowModal(*RoomForm); });
     form.SetOpener("TeDisPanel", [] { return ShowModal(*ExamForm); });
     form.SetOpener("ClDisPanel", [] { return ShowModal(*TableForm); });
+    form.SetOpener("VERAL1", [] { return ShowModal(*EkLoadForm); });
 }
 
 void WireImports()

@@ -1,6 +1,6 @@
-// The student-list import: settings, reading the class workbooks, merging and
-// the three lists. Fixtures are written with libxlsxwriter directly; one .xls
-// comes from the documents' fixtures.
+// The workbook imports: student lists per class (settings, reading, merging,
+// the three lists) and the make-up exam report. Fixtures are written with
+// libxlsxwriter directly; one .xls comes from the documents' fixtures.
 
 #include "test_records_fixture.h"
 
@@ -24,6 +24,7 @@
 #include "CommonObj.h"
 #include "DataLoadForm.h"
 #include "DataReportForm.h"
+#include "EkLoadForm.h"
 #include "ExcOptForm.h"
 #include "LessonObj.h"
 #include "OptionRec.h"
@@ -387,6 +388,168 @@ TEST_F(ImportTest, DoubleClickedFilesGoToConsecutiveClassesAndNeverTwice)
     Close(form);
 }
 
+// ---- Make-up exam report ----------------------------------------------------------
+
+struct ClassTextCase {
+    const char* Name;
+    const char* Text;
+    const char* Level;
+    const char* Clss;
+};
+
+void PrintTo(const ClassTextCase& c, std::ostream* os) { *os << c.Name; }
+
+class ClassTextTest : public ::testing::TestWithParam<ClassTextCase> {};
+
+TEST_P(ClassTextTest, GivesLevelAndClass)
+{
+    const ClassTextCase& c = GetParam();
+    EXPECT_EQ(TEkLoadForm::LevelNameFromReport(c.Text), c.Level);
+    EXPECT_EQ(TEkLoadForm::ClassNameFromReport(c.Text), c.Clss);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ClassTextTest,
+                         ::testing::Values(ClassTextCase{"Ninth", "9. Sınıf / A Şubesi", "9", "9/A"},
+                                           ClassTextCase{"Tenth", "10. Sınıf / B Şubesi", "10", "10/B"},
+                                           ClassTextCase{"NoDotNoSlash", "HAZIRLIK", "HAZ", "HAZ/Z"},
+                                           ClassTextCase{"Empty", "", "", ""},
+                                           ClassTextCase{"SlashAtTheEnd", "11. Sınıf /", "11", "11/"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+class EkLoadTest : public ImportTest {
+protected:
+    // Rows from 3 on: number, name, class text, lesson.
+    void WriteReport(const std::vector<std::array<std::string, 4>>& rows, int gapAfter = 0)
+    {
+        std::vector<XCell> cells{{1, 1, "EK SINAV RAPORU"}};
+        int r = 3;
+        for (const auto& row : rows) {
+            if (!row[0].empty()) cells.push_back({r, 1, row[0], true});
+            cells.push_back({r, 2, row[1]});
+            cells.push_back({r, 6, row[2]});
+            cells.push_back({r, 9, row[3]});
+            ++r;
+            if (r == 3 + gapAfter && gapAfter > 0) r += 10; // ten empty rows
+        }
+        report_path_ = folder_ + "ek.xlsx";
+        WriteBook(report_path_, cells);
+    }
+    void Ok() { form_.findChild<QPushButton*>("OkBtn")->click(); }
+    std::string report_path_;
+    TEkLoadForm form_;
+};
+
+TEST_F(EkLoadTest, CreatesWhatIsMissingAndEveryPairOnce)
+{
+    const int a = AddClass("9/A");
+    const int known = AddStudentRec("500", "ESKİ KAYIT", a);
+    WriteReport({{"101", "ALİ ARSLAN", "10. Sınıf / B Şubesi", "MATEMATİK"},
+                 {"101", "ALİ ARSLAN", "10. Sınıf / B Şubesi", "MATEMATİK"},
+                 {"101", "ALİ ARSLAN", "10. Sınıf / B Şubesi", "FİZİK"},
+                 {"", "BOŞ SATIR", "9. Sınıf / A Şubesi", "KİMYA"},
+                 {"500", "ESKİ KAYIT", "11. Sınıf / C Şubesi", "FİZİK"}},
+                2);
+    Open(form_);
+    form_.Edit1->setText(QString::fromStdString(report_path_));
+    Ok();
+    EXPECT_EQ(form_.result(), mrOk);
+    EXPECT_EQ(LessonList.Count(), 2); // the row without a number creates nothing
+    EXPECT_NE(QueryObj.FindLessonByName("MATEMATİK"), 0);
+    EXPECT_EQ(LevelList.Count(), 2);
+    EXPECT_NE(QueryObj.FindLevelByName("10"), 0);
+    EXPECT_NE(QueryObj.FindLevelByName("11"), 0);
+    const int b10 = QueryObj.FindClssByName("10/B");
+    ASSERT_NE(b10, 0);
+    EXPECT_EQ(ClssList.ByNo(b10)->level, QueryObj.FindLevelByName("10"));
+    EXPECT_EQ(StudentList.Count(), 2);
+    const int ali = QueryObj.FindStudentByIdName("101", "ALİ ARSLAN");
+    EXPECT_EQ(StudentList.ByNo(ali)->Clss, b10);
+    EXPECT_EQ(StudentList.ByNo(known)->Clss, a); // keeps his class
+    EXPECT_EQ(CommonList.Count(), 3);           // the repeated row adds nothing
+    // A second run adds nothing.
+    Open(form_);
+    Ok();
+    EXPECT_EQ(CommonList.Count(), 3);
+    EXPECT_EQ(StudentList.Count(), 2);
+    EXPECT_EQ(LessonList.Count(), 2);
+    std::string bytes;
+    ASSERT_EQ(ReadFileBytes(DataPath + "common.plr2", bytes), ReadResult::Ok);
+    EXPECT_EQ(bytes.size(), 3 * sizeof(CommonType));
+}
+
+TEST_F(EkLoadTest, DefaultRoomsAreAddedOnlyWhenMissingByNameUnderFreeNumbers)
+{
+    // Data set 01 holds A101 (No 1) and B201 (No 2); data set 02 has its own A101 (No 1) and C301 (No 2).
+    TRoomObj rooms;
+    for (const char* name : {"A101", "B201"}) {
+        RoomType r{};
+        rooms.InitRec(r);
+        r.Room.Set(name);
+        rooms.Add(r);
+    }
+    rooms.Save();
+    RoomList.Clear();
+    DataPath = BasePath + "02/";
+    ForceDirs(DataPath);
+    for (const char* name : {"A101", "C301"}) {
+        RoomType own{};
+        rooms.InitRec(own);
+        own.Room.Set(name);
+        own.Cp = 12;
+        rooms.Add(own);
+    }
+    TEkLoadForm::LoadDefaultRooms();
+    ASSERT_EQ(RoomList.Count(), 3);
+    EXPECT_EQ(RoomList.At(0).Cp, 12); // its own A101 stays
+    EXPECT_EQ(RoomList.At(2).Room.Get(), "B201");
+    EXPECT_EQ(RoomList.At(2).No, 3);
+    EXPECT_EQ(RoomList.ByNo(3)->Room.Get(), "B201");
+    TEkLoadForm::LoadDefaultRooms(); // a second time: nothing more
+    EXPECT_EQ(RoomList.Count(), 3);
+    std::string bytes;
+    ASSERT_EQ(ReadFileBytes(DataPath + "room.plr2", bytes), ReadResult::Ok);
+    EXPECT_EQ(bytes.size(), 3 * sizeof(RoomType));
+}
+
+TEST_F(EkLoadTest, ASecondOkOrACloseDuringTheImportDoesNothing)
+{
+    std::vector<std::array<std::string, 4>> rows;
+    for (int i = 0; i < 300; ++i) rows.push_back({std::to_string(1000 + i), "ÖĞRENCİ " + std::to_string(i), "9. Sınıf / A Şubesi", "TARİH"});
+    WriteReport(rows);
+    Open(form_);
+    form_.Edit1->setText(QString::fromStdString(report_path_));
+    bool okEnabled = true, cancelEnabled = true, visible = false, ran = false;
+    QTimer::singleShot(0, &form_, [&] {
+        ran = true;
+        okEnabled = form_.findChild<QPushButton*>("OkBtn")->isEnabled();
+        cancelEnabled = form_.findChild<QPushButton*>("CancelBtn")->isEnabled();
+        form_.OkBtnClick(); // ignored
+        form_.reject();     // ignored
+        visible = form_.isVisible();
+    });
+    Ok();
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(okEnabled);
+    EXPECT_FALSE(cancelEnabled);
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(form_.result(), mrOk);
+    EXPECT_EQ(StudentList.Count(), 300);
+    EXPECT_EQ(CommonList.Count(), 300);
+}
+
+TEST_F(EkLoadTest, AWrongPathIsReportedAndTheDialogStaysOpen)
+{
+    Open(form_);
+    Ok();
+    EXPECT_EQ(script.Texts(DialogKind::Warning), QStringList{"Lütfen ek sınav raporunun Excel dosyasını seçin."});
+    form_.Edit1->setText(QString::fromStdString(folder_ + "yok.xlsx"));
+    Ok();
+    EXPECT_EQ(script.Count(DialogKind::Error), 1);
+    EXPECT_TRUE(form_.isVisible());
+    EXPECT_TRUE(form_.findChild<QPushButton*>("OkBtn")->isEnabled());
+    Close(form_);
+}
+
 // ---- Pictures ----------------------------------------------------------------------
 
 // PELORIN_PAGE_PNG_DIR names a folder that receives a picture of each import dialog.
@@ -415,6 +578,13 @@ TEST_F(ImportTest, WritesPngsOfTheImportDialogsWhenAsked)
     EXPECT_TRUE(report_.grab().save(dir.filePath(QStringLiteral("import_datareport.png"))));
     Close(report_);
     Close(load);
+
+    TEkLoadForm ek;
+    Open(ek);
+    ek.Edit1->setText(QString::fromStdString(folder_ + "ek_sinav_raporu.xlsx"));
+    EXPECT_TRUE(ek.grab().save(dir.filePath(QStringLiteral("import_ekload.png"))));
+    Close(ek);
+
 }
 
 } // namespace
