@@ -19,6 +19,7 @@
 #include "ExamPrnForm.h"
 #include "LessonForm.h"
 #include "IOFiles.h"
+#include "ImportForm.h"
 #include "MainForm.h"
 #include "ExamExcel.h"
 #include "PrintMenuForm.h"
@@ -74,6 +75,7 @@ void CreateAllForms()
     Create<TTranslateForm>(TranslateForm);
     Create<TDataLoadForm>(DataLoadForm);
     Create<TEkLoadForm>(EkLoadForm);
+    Create<TImportForm>(ImportForm); // no command opens it
     Create<TPrintMenuForm>(PrintMenuForm);
     Create<TExamPrnForm>(ExamPrnForm);
     TExamForm::OpenExamTimetable = [] { ShowModal(*ExamPrnForm); };
@@ -107,6 +109,7 @@ void FreeAllForms()
     TranslateForm = nullptr;
     DataLoadForm = nullptr;
     EkLoadForm = nullptr;
+    ImportForm = nullptr;
     TExamForm::OpenExamTimetable = nullptr;
     TExamPrnForm::SetDateChooser(nullptr);
     ExamPrnForm = nullptr;

@@ -1,6 +1,7 @@
 // The workbook imports: student lists per class (settings, reading, merging,
-// the three lists) and the make-up exam report. Fixtures are written with
-// libxlsxwriter directly; one .xls comes from the documents' fixtures.
+// the three lists), the make-up exam report and the four-workbook import.
+// Fixtures are written with libxlsxwriter directly; one .xls comes from the
+// documents' fixtures.
 
 #include "test_records_fixture.h"
 
@@ -26,6 +27,7 @@
 #include "DataReportForm.h"
 #include "EkLoadForm.h"
 #include "ExcOptForm.h"
+#include "ImportForm.h"
 #include "LessonObj.h"
 #include "OptionRec.h"
 #include "QueryObj.h"
@@ -550,6 +552,93 @@ TEST_F(EkLoadTest, AWrongPathIsReportedAndTheDialogStaysOpen)
     Close(form_);
 }
 
+// ---- Four workbooks -----------------------------------------------------------------
+
+class FourBookTest : public ImportTest {
+protected:
+    void WriteAll()
+    {
+        WriteBook(folder_ + "ders.xlsx", {{1, 1, "MATEMATİK"}, {2, 1, "FİZİK VE UYGULAMALARI"}, {4, 1, "KİMYA"}});
+        WriteBook(folder_ + "ogr.xlsx", {{1, 1, "No"},
+                                         {2, 1, "101", true}, {2, 2, "ALİ"}, {2, 3, "ARSLAN"}, {2, 4, "9/A"}, {2, 5, "9"},
+                                         {3, 1, "101", true}, {3, 2, "ALİ"}, {3, 3, "ARSLAN"}, {3, 4, "9/A"}, {3, 5, "9"},
+                                         {5, 1, "102"}, {5, 2, "CEM"}, {5, 3, "ÇELİK"}, {5, 4, "10/B"}, {5, 5, ""},
+                                         {6, 4, "11/C"}, {6, 5, "11"}});
+        WriteBook(folder_ + "salon.xlsx", {{2, 1, "A101"}, {2, 2, "A BLOK"}, {2, 3, "1"}, {4, 1, "A102"}});
+        WriteBook(folder_ + "ogretmen.xlsx", {{2, 2, "HASAN"}, {2, 3, "KAYA"}, {3, 3, "YALNIZ SOYAD"}, {4, 2, "İPEK"}});
+    }
+    void Fill(const std::string& broken = {})
+    {
+        const char* names[] = {"ders.xlsx", "ogr.xlsx", "salon.xlsx", "ogretmen.xlsx"};
+        QLineEdit* edits[] = {form_.Edit1, form_.Edit2, form_.Edit3, form_.Edit4};
+        for (int i = 0; i < 4; ++i)
+            edits[i]->setText(QString::fromStdString(folder_ + (names[i] == broken ? "bozuk.xlsx" : names[i])));
+    }
+    TImportForm form_;
+};
+
+TEST_F(FourBookTest, ReplacesTheListsFromTheFourWorkbooks)
+{
+    WriteAll();
+    AddClass("ESKİ");
+    Open(form_);
+    Fill();
+    form_.findChild<QPushButton*>("OkBtn")->click();
+    EXPECT_EQ(form_.result(), mrOk);
+    ASSERT_EQ(LessonList.Count(), 2); // stops at the empty third row
+    EXPECT_EQ(LessonList.At(1).SLesson.Get(), "FİZİK VE UYG");
+    EXPECT_EQ(LevelList.Count(), 2);
+    EXPECT_EQ(ClssList.Count(), 3);
+    EXPECT_EQ(ClssList.ByNo(QueryObj.FindClssByName("10/B"))->level, 0); // level not found
+    EXPECT_EQ(StudentList.Count(), 3);                                   // the same row twice gives two
+    EXPECT_EQ(StudentList.ByNo(QueryObj.FindStudentByIdName("102", "CEM ÇELİK"))->Clss,
+              QueryObj.FindClssByName("10/B"));
+    ASSERT_EQ(RoomList.Count(), 2);
+    EXPECT_EQ(RoomList.At(0).Build.Get(), "A BLOK");
+    EXPECT_EQ(RoomList.At(0).nci.Get(), "1");
+    ASSERT_EQ(TeacherList.Count(), 2); // the row without column 2 is skipped
+    EXPECT_EQ(TeacherList.At(0).Name.Get(), "HASAN KAYA");
+    std::string bytes;
+    ASSERT_EQ(ReadFileBytes(DataPath + "teacher.plr2", bytes), ReadResult::Ok);
+    EXPECT_EQ(bytes.size(), 2 * sizeof(TeacherType));
+}
+
+TEST_F(FourBookTest, AWorkbookThatCannotBeReadChangesNothing)
+{
+    WriteAll();
+    WriteFileAtomic(folder_ + "bozuk.xlsx", std::string_view("bozuk"));
+    AddClass("ESKİ");
+    Open(form_);
+    Fill("ogretmen.xlsx");
+    form_.findChild<QPushButton*>("OkBtn")->click();
+    EXPECT_EQ(script.Count(DialogKind::Error), 1);
+    EXPECT_TRUE(form_.isVisible());
+    EXPECT_EQ(ClssList.Count(), 1);
+    EXPECT_EQ(ClssList.At(0).Clss.Get(), "ESKİ");
+    EXPECT_EQ(LessonList.Count(), 0);
+    Close(form_);
+}
+
+TEST_F(FourBookTest, RefusesWhileLessonAssignmentsExistOrAWorkbookIsNotChosen)
+{
+    WriteAll();
+    Open(form_);
+    form_.findChild<QPushButton*>("OkBtn")->click();
+    Fill();
+    TCommonObj commons;
+    CommonType c{};
+    commons.InitRec(c);
+    c.st = 1;
+    c.le = 1;
+    commons.Add(c);
+    form_.findChild<QPushButton*>("OkBtn")->click();
+    EXPECT_EQ(script.Texts(DialogKind::Warning),
+              (QStringList{"Lütfen dört Excel dosyasını da seçin.",
+                           "Ders atamaları ya da sınavlar varken listeler değiştirilemez."}));
+    EXPECT_EQ(LessonList.Count(), 0);
+    Close(form_);
+}
+
 // ---- Pictures ----------------------------------------------------------------------
 
 // PELORIN_PAGE_PNG_DIR names a folder that receives a picture of each import dialog.
@@ -585,6 +674,11 @@ TEST_F(ImportTest, WritesPngsOfTheImportDialogsWhenAsked)
     EXPECT_TRUE(ek.grab().save(dir.filePath(QStringLiteral("import_ekload.png"))));
     Close(ek);
 
+    TImportForm four;
+    Open(four);
+    four.Edit1->setText(QString::fromStdString(folder_ + "dersler.xlsx"));
+    EXPECT_TRUE(four.grab().save(dir.filePath(QStringLiteral("import_four.png"))));
+    Close(four);
 }
 
 } // namespace
