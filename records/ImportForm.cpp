@@ -35,6 +35,12 @@ namespace {
     throw std::runtime_error(std::string(what) + " listesi dolu: kayıt eklenemedi.");
 }
 
+// The last row that holds a cell; the readers go no further, and no nearer.
+int LastUsedRow(const TExcelWorkbook::Sheet& sheet)
+{
+    return sheet.Cells.empty() ? 0 : sheet.Cells.rbegin()->first.first;
+}
+
 template <class Obj, class Rec>
 void Append(Obj& obj, const Rec& rec, const char* what)
 {
@@ -111,7 +117,7 @@ TExcelWorkbook::Sheet TImportForm::ReadFirstSheet(const std::string& path)
 void TImportForm::ImportLessonsFromExcel(const TExcelWorkbook::Sheet& sheet)
 {
     TLessonObj obj;
-    for (int r = 1; r <= 2000; ++r) {
+    for (int r = 1, last = LastUsedRow(sheet); r <= last; ++r) {
         const std::string text = sheet.Text(r, 1);
         if (text.empty()) break;
         LessonType l{};
@@ -125,7 +131,7 @@ void TImportForm::ImportLessonsFromExcel(const TExcelWorkbook::Sheet& sheet)
 void TImportForm::ImportLevelsFromExcel(const TExcelWorkbook::Sheet& sheet)
 {
     TLevelObj obj;
-    for (int r = 2; r <= 2000; ++r) {
+    for (int r = 2, last = LastUsedRow(sheet); r <= last; ++r) {
         const std::string name = AsStored<60>(sheet.Text(r, 5));
         if (name.empty() || QueryObj.FindLevelByName(name) != 0) continue;
         LevelType v{};
@@ -138,7 +144,7 @@ void TImportForm::ImportLevelsFromExcel(const TExcelWorkbook::Sheet& sheet)
 void TImportForm::ImportClassesFromExcel(const TExcelWorkbook::Sheet& sheet)
 {
     TClssObj obj;
-    for (int r = 2; r <= 2000; ++r) {
+    for (int r = 2, last = LastUsedRow(sheet); r <= last; ++r) {
         const std::string name = AsStored<60>(sheet.Text(r, 4));
         if (name.empty() || QueryObj.FindClssByName(name) != 0) continue;
         ClssType c{};
@@ -152,7 +158,7 @@ void TImportForm::ImportClassesFromExcel(const TExcelWorkbook::Sheet& sheet)
 void TImportForm::ImportStudentsFromExcel(const TExcelWorkbook::Sheet& sheet)
 {
     TStudentObj obj;
-    for (int r = 2; r <= 5000; ++r) {
+    for (int r = 2, last = LastUsedRow(sheet); r <= last; ++r) {
         const std::string id = sheet.Text(r, 1);
         if (id.empty()) continue;
         StudentType s{};
@@ -167,7 +173,7 @@ void TImportForm::ImportStudentsFromExcel(const TExcelWorkbook::Sheet& sheet)
 void TImportForm::ImportRoomsFromExcel(const TExcelWorkbook::Sheet& sheet)
 {
     TRoomObj obj;
-    for (int r = 2; r <= 1000; ++r) {
+    for (int r = 2, last = LastUsedRow(sheet); r <= last; ++r) {
         const std::string name = sheet.Text(r, 1);
         if (name.empty()) continue;
         RoomType room{};
@@ -182,7 +188,7 @@ void TImportForm::ImportRoomsFromExcel(const TExcelWorkbook::Sheet& sheet)
 void TImportForm::ImportTeachersFromExcel(const TExcelWorkbook::Sheet& sheet)
 {
     TTeacherObj obj;
-    for (int r = 2; r <= 1000; ++r) {
+    for (int r = 2, last = LastUsedRow(sheet); r <= last; ++r) {
         const std::string first = sheet.Text(r, 2);
         if (first.empty()) continue;
         TeacherType t{};

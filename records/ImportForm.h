@@ -4,7 +4,8 @@
 // classes; rooms; teachers). All four are read before anything changes, and
 // the lists are replaced only when every one was read. While lesson
 // assignments or exams exist nothing is replaced: they hold the numbers of the
-// records that would go. No command opens the dialog.
+// records that would go. Every workbook is read to its last row. No command
+// opens the dialog.
 
 #include <string>
 

@@ -563,9 +563,12 @@ protected:
                                          {2, 1, "101", true}, {2, 2, "ALİ"}, {2, 3, "ARSLAN"}, {2, 4, "9/A"}, {2, 5, "9"},
                                          {3, 1, "101", true}, {3, 2, "ALİ"}, {3, 3, "ARSLAN"}, {3, 4, "9/A"}, {3, 5, "9"},
                                          {5, 1, "102"}, {5, 2, "CEM"}, {5, 3, "ÇELİK"}, {5, 4, "10/B"}, {5, 5, ""},
-                                         {6, 4, "11/C"}, {6, 5, "11"}});
-        WriteBook(folder_ + "salon.xlsx", {{2, 1, "A101"}, {2, 2, "A BLOK"}, {2, 3, "1"}, {4, 1, "A102"}});
-        WriteBook(folder_ + "ogretmen.xlsx", {{2, 2, "HASAN"}, {2, 3, "KAYA"}, {3, 3, "YALNIZ SOYAD"}, {4, 2, "İPEK"}});
+                                         {6, 4, "11/C"}, {6, 5, "11"},
+                                         // far down: no row limit
+                                         {6001, 1, "103"}, {6001, 2, "DENİZ"}, {6001, 4, "12/D"}, {6001, 5, "12"}});
+        WriteBook(folder_ + "salon.xlsx", {{2, 1, "A101"}, {2, 2, "A BLOK"}, {2, 3, "1"}, {4, 1, "A102"}, {1500, 1, "SPOR"}});
+        WriteBook(folder_ + "ogretmen.xlsx",
+                  {{2, 2, "HASAN"}, {2, 3, "KAYA"}, {3, 3, "YALNIZ SOYAD"}, {4, 2, "İPEK"}, {1500, 2, "KEMAL"}});
     }
     void Fill(const std::string& broken = {})
     {
@@ -587,20 +590,21 @@ TEST_F(FourBookTest, ReplacesTheListsFromTheFourWorkbooks)
     EXPECT_EQ(form_.result(), mrOk);
     ASSERT_EQ(LessonList.Count(), 2); // stops at the empty third row
     EXPECT_EQ(LessonList.At(1).SLesson.Get(), "FİZİK VE UYG");
-    EXPECT_EQ(LevelList.Count(), 2);
-    EXPECT_EQ(ClssList.Count(), 3);
+    EXPECT_EQ(LevelList.Count(), 3);
+    EXPECT_EQ(ClssList.Count(), 4);
     EXPECT_EQ(ClssList.ByNo(QueryObj.FindClssByName("10/B"))->level, 0); // level not found
-    EXPECT_EQ(StudentList.Count(), 3);                                   // the same row twice gives two
+    EXPECT_EQ(StudentList.Count(), 4);                                   // the same row twice gives two
+    EXPECT_NE(QueryObj.FindStudentByIdName("103", "DENİZ "), 0);
     EXPECT_EQ(StudentList.ByNo(QueryObj.FindStudentByIdName("102", "CEM ÇELİK"))->Clss,
               QueryObj.FindClssByName("10/B"));
-    ASSERT_EQ(RoomList.Count(), 2);
+    ASSERT_EQ(RoomList.Count(), 3);
     EXPECT_EQ(RoomList.At(0).Build.Get(), "A BLOK");
     EXPECT_EQ(RoomList.At(0).nci.Get(), "1");
-    ASSERT_EQ(TeacherList.Count(), 2); // the row without column 2 is skipped
+    ASSERT_EQ(TeacherList.Count(), 3); // the row without column 2 is skipped
     EXPECT_EQ(TeacherList.At(0).Name.Get(), "HASAN KAYA");
     std::string bytes;
     ASSERT_EQ(ReadFileBytes(DataPath + "teacher.plr2", bytes), ReadResult::Ok);
-    EXPECT_EQ(bytes.size(), 2 * sizeof(TeacherType));
+    EXPECT_EQ(bytes.size(), 3 * sizeof(TeacherType));
 }
 
 TEST_F(FourBookTest, AWorkbookThatCannotBeReadChangesNothing)
