@@ -9,6 +9,7 @@
 #include "ClssForm.h"
 #include "CommonForm.h"
 #include "DataLoadForm.h"
+#include "EkLoadForm.h"
 #include "LessonForm.h"
 #include "StudentForm.h"
 #include "TeacherForm.h"
@@ -69,6 +70,18 @@ TEST_F(RecordTilesTest, EachTileOpensItsRecordDialog)
     StudentList.Reindex();
     QTest::mouseClick(form->TeacherPanel, Qt::LeftButton); // "Öğrencilere Ders Atanması"
     EXPECT_EQ(script.Texts(DialogKind::Form).last(), "CommonForm");
+}
+
+TEST_F(RecordTilesTest, ThePopUpItemVeriAlOpensTheMakeUpImport)
+{
+    TEkLoadForm makeUp;
+    EkLoadForm = &makeUp;
+    WireMainForm(*form);
+    Show();
+    script.OnForm("EkLoadForm", [](QDialog&) { return mrOk; });
+    form->VERAL1->trigger();
+    EXPECT_EQ(script.Texts(DialogKind::Form), QStringList{"EkLoadForm"});
+    EkLoadForm = nullptr;
 }
 
 TEST_F(RecordTilesTest, ImportButtonsOpenTheTimetableImportForTheirKind)
