@@ -13,8 +13,10 @@
 #include "ClssForm.h"
 #include "Communication.h"
 #include "CommonForm.h"
+#include "DataLoadForm.h"
 #include "DateChoiceForm.h"
 #include "DialogSeam.h"
+#include "EkLoadForm.h"
 #include "ExStUpForm.h"
 #include "ExamDates.h"
 #include "ExamDlgForm.h"
@@ -23,6 +25,7 @@
 #include "Functions.h"
 #include "LessonForm.h"
 #include "IOFiles.h"
+#include "ImportForm.h"
 #include "MainForm.h"
 #include "ExamExcel.h"
 #include "PrintMenuForm.h"
@@ -83,6 +86,9 @@ void CreateAllForms()
     CreateExStUpForm();
     Create<TTableForm>(TableForm);
     Create<TTranslateForm>(TranslateForm);
+    Create<TDataLoadForm>(DataLoadForm);
+    Create<TEkLoadForm>(EkLoadForm);
+    Create<TImportForm>(ImportForm); // no command opens it
     Create<TPrintMenuForm>(PrintMenuForm);
     Create<TExamPrnForm>(ExamPrnForm);
     TExamForm::OpenExamTimetable = [] { ShowModal(*ExamPrnForm); };
@@ -127,6 +133,9 @@ void FreeAllForms()
     auto& forms = Forms();
     while (!forms.empty()) forms.pop_back();
     TranslateForm = nullptr;
+    DataLoadForm = nullptr;
+    EkLoadForm = nullptr;
+    ImportForm = nullptr;
     TExamForm::OpenExamTimetable = nullptr;
     TExamPrnForm::SetDateChooser(nullptr);
     ExamPrnForm = nullptr;
@@ -179,6 +188,7 @@ void WireMainForm(TMainForm& form)
     form.UpdateCheck = [&form](const std::string&) {
         IsCheckUpdatedThread(ExePath(), &form, [&form](bool updated) { Guarded(&form, [&] { form.UpdateChecked(updated); }); });
     };
+    form.SetOpener("VERAL1", [] { return ShowModal(*EkLoadForm); });
 }
 
 void WireImports()
@@ -196,6 +206,7 @@ void WireImports()
     TeacherForm->SetDataAction(timetable(3));
     RoomForm->SetDataAction(timetable(4));
     CommonForm->SetDataAction(timetable(5));
+    StudentForm->SetDataAction([] { ShowModal(*DataLoadForm); });
 }
 
 void WireWorkbenchPrint(TTableForm& workbench)

@@ -8,6 +8,8 @@
 #include "AppForms.h"
 #include "ClssForm.h"
 #include "CommonForm.h"
+#include "DataLoadForm.h"
+#include "EkLoadForm.h"
 #include "LessonForm.h"
 #include "StudentForm.h"
 #include "TeacherForm.h"
@@ -70,6 +72,18 @@ TEST_F(RecordTilesTest, EachTileOpensItsRecordDialog)
     EXPECT_EQ(script.Texts(DialogKind::Form).last(), "CommonForm");
 }
 
+TEST_F(RecordTilesTest, ThePopUpItemVeriAlOpensTheMakeUpImport)
+{
+    TEkLoadForm makeUp;
+    EkLoadForm = &makeUp;
+    WireMainForm(*form);
+    Show();
+    script.OnForm("EkLoadForm", [](QDialog&) { return mrOk; });
+    form->VERAL1->trigger();
+    EXPECT_EQ(script.Texts(DialogKind::Form), QStringList{"EkLoadForm"});
+    EkLoadForm = nullptr;
+}
+
 TEST_F(RecordTilesTest, ImportButtonsOpenTheTimetableImportForTheirKind)
 {
     TLessonForm lessons;
@@ -78,6 +92,10 @@ TEST_F(RecordTilesTest, ImportButtonsOpenTheTimetableImportForTheirKind)
     TRoomForm rooms;
     TCommonForm commons;
     TTranslateForm translate;
+    TStudentForm students;
+    TDataLoadForm dataLoad;
+    StudentForm = &students;
+    DataLoadForm = &dataLoad;
     LessonForm = &lessons;
     ClssForm = &classes;
     TeacherForm = &teachers;
@@ -97,6 +115,20 @@ TEST_F(RecordTilesTest, ImportButtonsOpenTheTimetableImportForTheirKind)
         button->click();
     }
     EXPECT_EQ(asked, (std::vector<int>{1, 2, 3, 4, 5}));
+    // The students dialog's "Veri Al" opens the student-list import once a class exists.
+    int dataLoads = 0;
+    script.OnForm("DataLoadForm", [&](QDialog&) { return ++dataLoads, mrCancel; });
+    EXPECT_TRUE(students.DataBtn->isEnabled());
+    Show(); // a loaded data set: the button saves first
+    ClssType c{};
+    c.No = 1;
+    c.Clss.Set("9/A");
+    ClssList.Append(c);
+    ClssList.Reindex();
+    students.DataBtn->click();
+    EXPECT_EQ(dataLoads, 1);
     RoomForm = nullptr;
     TranslateForm = nullptr;
+    StudentForm = nullptr;
+    DataLoadForm = nullptr;
 }
