@@ -9,7 +9,7 @@ PACKAGES=(
   zlib1g-dev libjpeg62-turbo-dev libcurl4-openssl-dev libpugixml-dev libzip-dev
   libxlsxwriter-dev libfreexl-dev nlohmann-json3-dev libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev python3-openpyxl libreoffice-calc-nogui openssl python3
-  fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core xvfb xauth
+  fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core xvfb xauth x11-utils libxcb1-dev
   poppler-utils
 )
 # Node.js with npm runs the object store of the tests; a machine that already has

@@ -23,6 +23,7 @@
 #include "OldFormatRun.h"
 #include "SlotGuard.h"
 #include "Tile.h"
+#include "WindowHints.h"
 #include "TileIcons.h"
 #include "WarningForm.h"
 #include "WinColor.h"
@@ -252,6 +253,8 @@ int TMainForm::Open(const QString& name)
 void TMainForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Qt writes the window-manager hints while it maps the window, after this event.
+    QTimer::singleShot(0, this, [this] { AskMinimiseAndCloseOnly(*this); });
     // Only the first showing loads; a dialog closing or the window coming back from the taskbar does not.
     if (activated_) return;
     activated_ = true;

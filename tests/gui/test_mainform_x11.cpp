@@ -1,0 +1,95 @@
+// The real program on an X server: its main window asks the window manager for
+// minimise and close only (no resize, no maximise).
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+// Ends a child process when the test ends, whatever happened.
+struct Child {
+    QProcess p;
+    ~Child()
+    {
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished(5000);
+        }
+    }
+};
+
+} // namespace
+
+TEST(MainWindowX11, AsksForMinimiseAndCloseOnly)
+{
+    const QString exe = QCoreApplication::applicationDirPath() + "/../shell/pelorin";
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    const QString xprop = QStandardPaths::findExecutable("xprop");
+    const QString xwininfo = QStandardPaths::findExecutable("xwininfo");
+    if (!QFile::exists(exe) || xvfb.isEmpty() || xprop.isEmpty() || xwininfo.isEmpty())
+        GTEST_SKIP() << "needs the program, Xvfb, xprop and xwininfo";
+
+    // A display number that no other server holds.
+    int number = 91;
+    while (number < 140 && QFile::exists(QString("/tmp/.X%1-lock").arg(number))) ++number;
+    const QString display = QString(":%1").arg(number);
+    Child server;
+    server.p.start(xvfb, {display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(server.p.waitForStarted(5000));
+
+    QTemporaryDir runtime, drive;
+    Child program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    env.insert("PELORIN_DRIVE", drive.path());
+    program.p.setProcessEnvironment(env);
+
+    // The hints as the window manager reads them: flags, functions, decorations.
+    QString hints;
+    QElapsedTimer clock;
+    clock.start();
+    bool started = false;
+    while (clock.elapsed() < 20000) {
+        if (!started && QFile::exists(QString("/tmp/.X11-unix/X%1").arg(number))) {
+            program.p.start(exe, {});
+            started = program.p.waitForStarted(5000);
+        }
+        if (started) {
+            // The program's windows titled "Pelorin"; the main window is the one with the hints.
+            QProcess tree;
+            tree.start(xwininfo, {"-display", display, "-root", "-tree"});
+            tree.waitForFinished(5000);
+            const QString windows = QString::fromUtf8(tree.readAllStandardOutput());
+            auto it = QRegularExpression(R"((0x[0-9a-f]+) "Pelorin")").globalMatch(windows);
+            while (it.hasNext() && !hints.contains("= 0x")) {
+                QProcess query;
+                query.start(xprop, {"-display", display, "-id", it.next().captured(1), "_MOTIF_WM_HINTS"});
+                query.waitForFinished(5000);
+                hints = QString::fromUtf8(query.readAllStandardOutput());
+            }
+            if (hints.contains("= 0x")) break;
+        }
+        QThread::msleep(200);
+    }
+    ASSERT_TRUE(started) << "the X server did not come up";
+    const QRegularExpressionMatch m = QRegularExpression(R"(=\s*(0x[0-9a-f]+),\s*(0x[0-9a-f]+),\s*(0x[0-9a-f]+))").match(hints);
+    ASSERT_TRUE(m.hasMatch()) << "xprop said: " << hints.toStdString() << " program: " << program.p.readAllStandardError().toStdString();
+    bool ok = false;
+    const unsigned functions = m.captured(2).toUInt(&ok, 16);
+    const unsigned decorations = m.captured(3).toUInt(&ok, 16);
+    EXPECT_EQ(functions & 0x2u, 0u) << "resize offered: " << hints.toStdString();
+    EXPECT_EQ(functions & 0x10u, 0u) << "maximise offered: " << hints.toStdString();
+    EXPECT_NE(functions & 0x8u, 0u) << "minimise missing: " << hints.toStdString();
+    EXPECT_NE(functions & 0x20u, 0u) << "close missing: " << hints.toStdString();
+    EXPECT_EQ(decorations & 0x40u, 0u) << "maximise button drawn: " << hints.toStdString();
+}
