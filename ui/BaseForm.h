@@ -35,7 +35,7 @@ public:
 
 protected:
     virtual void FormActivate() {}
-    virtual bool FormKeyDown(QKeyEvent& event) { return false; }
+    virtual bool FormKeyDown(QKeyEvent& /*event*/) { return false; }
     virtual int FormClose(int result) { return result; }
     // FormKeyDown of a dialog with OK and Cancel: Enter runs onOk while ok is enabled,
     // Esc runs onCancel; both keys are taken either way, every other key is left.
