@@ -3,13 +3,22 @@
 # Safe to run again: packages already present are skipped.
 set -euo pipefail
 
+# Each group says who uses it; the libraries of the Excel, Word, backup and
+# update work are listed ahead of that work so a machine is set up once.
 PACKAGES=(
+  # build; pkg-config finds the libraries without a CMake package (xlsxwriter, freexl)
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev
-  zlib1g-dev libjpeg62-turbo-dev libcurl4-openssl-dev libpugixml-dev libzip-dev
-  libxlsxwriter-dev libfreexl-dev nlohmann-json3-dev libssl-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core xvfb xauth
+  # Qt Widgets with its build tools (moc, rcc); Qt's Gui package needs the GL headers
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  # compressed archives (zlib) and student photos (JPEG)
+  zlib1g-dev libjpeg62-turbo-dev
+  # workbooks and Word files (xlsx write/read, xls read), object store and update
+  libpugixml-dev libzip-dev libxlsxwriter-dev libfreexl-dev
+  libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
+  # tests and benchmarks
+  libgtest-dev libbenchmark-dev
+  # fonts with the metrics of the documents' faces, and the tiles' face
+  fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core
 )
 
 missing=()
