@@ -15,6 +15,7 @@
 #include "ExamViews.h"
 #include "Functions.h"
 #include "GenObj.h"
+#include "GridBuilder.h"
 #include "SeatObj.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"

@@ -20,6 +20,7 @@
 #include "ExamTexts.h"
 #include "ExamViews.h"
 #include "GenObj.h"
+#include "GridBuilder.h"
 #include "IOFiles.h"
 #include "QueryObj.h"
 #include "RoomAddForm.h"

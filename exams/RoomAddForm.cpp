@@ -11,7 +11,7 @@
 #include "DialogSeam.h"
 #include "ExamTexts.h"
 #include "GenObj.h"
-#include "GridSetup.h"
+#include "GridBuilder.h"
 #include "SeatObj.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
@@ -27,18 +27,10 @@ TRoomAddForm::TRoomAddForm(QWidget* parent) : TBaseForm(parent)
     pal.setColor(QPalette::Window, WinColor(clSilver));
     setPalette(pal);
 
-    RoomGrid = new QTableView(this);
-    RoomGrid->setObjectName(QStringLiteral("RoomGrid"));
-    RoomGrid->setGeometry(5, 5, 256, 348);
-    const std::vector<int> widths{25, 90, 50, 30, 40};
-    re_obj.Bind(RoomGrid, static_cast<int>(widths.size()));
-    SetupGrid(RoomGrid, 8);
-    for (std::size_t k = 0; k < widths.size(); ++k) RoomGrid->setColumnWidth(static_cast<int>(k), widths[k]);
+    RoomGrid = MakeGrid(this, re_obj, {"RoomGrid", QRect(5, 5, 256, 348), {25, 90, 50, 30, 40}});
     InitView();
 
-    connect(RoomGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (!quiet_) Guarded(this, [this] { RoomGridClick(); });
-    });
+    rows_.OnRowChange(this, RoomGrid, &TRoomAddForm::RoomGridClick);
     connect(RoomGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         Guarded(this, [&] { RoomGridDblClick(index.row() + 1); });
     });
@@ -104,12 +96,8 @@ void TRoomAddForm::FillList()
 
 void TRoomAddForm::Refill()
 {
-    const int row = re_obj.Row();
     FillList();
-    quiet_ = true;
-    re_obj.Refresh();
-    re_obj.SetRow(std::clamp(row, 1, std::max(1, re_obj.RowCount() - 1)));
-    quiet_ = false;
+    rows_.RefreshKeepRow(re_obj);
     RoomGridClick();
 }
 

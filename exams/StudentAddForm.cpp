@@ -11,6 +11,8 @@
 #include "ExamTexts.h"
 #include "ExamViews.h"
 #include "GenObj.h"
+#include "GridBuilder.h"
+#include "OkCancelRow.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
 #include "WinColor.h"
@@ -70,11 +72,8 @@ TStudentAddForm::TStudentAddForm(QWidget* parent) : TBaseForm(parent)
     CheckBox2->setChecked(false);
     CheckBox2->hide();
 
-    OkBtn = new QPushButton(QStringLiteral("Tamam"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
+    MakeOkCancelButtons(this, OkBtn, CancelBtn);
     OkBtn->setGeometry(635, 440, 80, 30);
-    CancelBtn = new QPushButton(QStringLiteral("İptal"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setGeometry(725, 440, 80, 30);
     for (QPushButton* b : {OkBtn, CancelBtn}) {
         b->setAutoDefault(false);

@@ -21,6 +21,7 @@
 #include "ExamViews.h"
 #include "Functions.h"
 #include "GenObj.h"
+#include "GridBuilder.h"
 #include "GridRows.h"
 #include "GridSetup.h"
 #include "IOFiles.h"

@@ -16,7 +16,7 @@
 #include "DataTypes.h"
 #include "DelObj.h"
 #include "DialogSeam.h"
-#include "GridSetup.h"
+#include "GridBuilder.h"
 #include "QueryObj.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
@@ -144,15 +144,8 @@ TCommonForm::TCommonForm(QWidget* parent) : TBaseForm(parent)
 QTableView* TCommonForm::MakeGrid(TViewObj& view, const char* name, const char* caption, const std::vector<int>& widths,
                                   QVBoxLayout* column)
 {
-    auto* label = new QLabel(QString::fromUtf8(caption), this);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    column->addWidget(label);
-    auto* grid = new QTableView(this);
-    grid->setObjectName(QString::fromLatin1(name));
-    view.Bind(grid, static_cast<int>(widths.size()));
-    SetupGrid(grid, 8);
+    column->addWidget(BoldCaption(this, QString::fromUtf8(caption)));
+    QTableView* grid = ::MakeGrid(this, view, {name, QRect(), widths});
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     int width = 0;

@@ -3,13 +3,18 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-QHBoxLayout* MakeOkCancelRow(QWidget* form, QPushButton*& ok, QPushButton*& cancel)
+void MakeOkCancelButtons(QWidget* form, QPushButton*& ok, QPushButton*& cancel)
 {
     ok = new QPushButton(QStringLiteral("Tamam"), form);
     ok->setObjectName(QStringLiteral("OkBtn"));
-    ok->setDefault(true);
     cancel = new QPushButton(QStringLiteral("İptal"), form);
     cancel->setObjectName(QStringLiteral("CancelBtn"));
+}
+
+QHBoxLayout* MakeOkCancelRow(QWidget* form, QPushButton*& ok, QPushButton*& cancel)
+{
+    MakeOkCancelButtons(form, ok, cancel);
+    ok->setDefault(true);
     cancel->setAutoDefault(false);
     auto* row = new QHBoxLayout;
     row->addStretch();
