@@ -23,7 +23,6 @@
 #include "GenObj.h"
 #include "GridBuilder.h"
 #include "GridRows.h"
-#include "GridSetup.h"
 #include "IOFiles.h"
 #include "NoPutForm.h"
 #include "ProgOptionForm.h"
@@ -76,42 +75,18 @@ TTableForm::TTableForm(QWidget* parent) : TBaseForm(parent)
     GridCaption(this, QStringLiteral("SINAVLAR"), 5, 6, 120);
     GridCaption(this, QStringLiteral("SALONLAR"), 300, 6, 110);
 
-    auto makeGrid = [this](const char* name, int x, int y, int w, int h) {
-        auto* grid = new QTableView(this);
-        grid->setObjectName(QString::fromLatin1(name));
-        grid->setGeometry(x, y, w, h);
-        return grid;
-    };
-    ExamGrid = makeGrid("ExamGrid", 5, 26, 290, 200);
-    RoomGrid = makeGrid("RoomGrid", 300, 26, 110, 200);
-    StudentGrid = makeGrid("StudentGrid", 5, 232, 405, 330);
-
     ex_obj.Kind = ViewKind::Exams;
     ex_obj.ColKind = {5, 1, 2, 3, 4};
     re_obj.Kind = ViewKind::Rooms;
     re_obj.ColKind = {1, 3};
     st_obj.Kind = ViewKind::Students;
     st_obj.ColKind = {0, 1, 2, 3, 4, 5};
-    struct Setup {
-        TViewObj& view;
-        QTableView* grid;
-        std::vector<int> widths;
-    };
-    for (const Setup& s : {Setup{ex_obj, ExamGrid, {23, 70, 45, 90, 40}}, Setup{re_obj, RoomGrid, {60, 25}},
-                           Setup{st_obj, StudentGrid, {25, 35, 110, 60, 95, 50}}}) {
-        s.view.Bind(s.grid, static_cast<int>(s.widths.size()));
-        SetupGrid(s.grid, 8);
-        for (std::size_t c = 0; c < s.widths.size(); ++c) s.grid->setColumnWidth(static_cast<int>(c), s.widths[c]);
-    }
-    connect(ExamGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (!quiet_) Guarded(this, [this] { ExamGridClick(); });
-    });
-    connect(RoomGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (!quiet_) Guarded(this, [this] { RoomGridClick(); });
-    });
-    connect(StudentGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (!quiet_) Guarded(this, [this] { StudentGridClick(); });
-    });
+    ExamGrid = MakeGrid(this, ex_obj, {"ExamGrid", QRect(5, 26, 290, 200), {23, 70, 45, 90, 40}});
+    RoomGrid = MakeGrid(this, re_obj, {"RoomGrid", QRect(300, 26, 110, 200), {60, 25}});
+    StudentGrid = MakeGrid(this, st_obj, {"StudentGrid", QRect(5, 232, 405, 330), {25, 35, 110, 60, 95, 50}});
+    rows_.OnRowChange(this, ExamGrid, &TTableForm::ExamGridClick);
+    rows_.OnRowChange(this, RoomGrid, &TTableForm::RoomGridClick);
+    rows_.OnRowChange(this, StudentGrid, &TTableForm::StudentGridClick);
     GuardConnect(StudentGrid, &QAbstractItemView::doubleClicked, this, [this] { StudentGridDblClick(); });
     GuardConnect(ExamGrid, &QAbstractItemView::doubleClicked, this, [this] { ExamGridDblClick(); });
     StudentGrid->installEventFilter(this);
@@ -139,7 +114,7 @@ TTableForm::TTableForm(QWidget* parent) : TBaseForm(parent)
         return text;
     });
     connect(Grid1, &TSeatTableGrid::CurrentSeatChanged, this, [this] {
-        if (!quiet_) Guarded(this, [this] { Grid1Click(); });
+        if (!rows_.Quiet()) Guarded(this, [this] { Grid1Click(); });
     });
     connect(Grid1, &TSeatTableGrid::SeatDoubleClicked, this,
             [this](int row, int col) { Guarded(this, [&] { Grid1DblClick(row, col); }); });
@@ -247,27 +222,16 @@ ExamType* TTableForm::Exam() const { return ExamNo >= 1 ? ExamList.ByNo(ExamNo) 
 
 // ---- Lists -----------------------------------------------------------------
 
-void TTableForm::SelectRow(TViewObj& view, int row)
-{
-    const bool was = quiet_;
-    quiet_ = true;
-    view.SetRow(row);
-    quiet_ = was;
-}
-
 void TTableForm::RefreshKeepRow(TViewObj& view, int oldRows)
 {
     const int row = view.Row();
     if (view.HasRows != oldRows) {
-        const bool was = quiet_;
-        quiet_ = true;
-        view.Refresh();
-        quiet_ = was;
+        rows_.Quietly([&] { view.Refresh(); });
     } else {
         view.Repaint();
     }
     const int last = view.RowCount() - 1;
-    if (view.Row() == 0 || view.Row() > last) SelectRow(view, std::clamp(row, 1, std::max(last, 1)));
+    if (view.Row() == 0 || view.Row() > last) rows_.SelectRow(view, std::clamp(row, 1, std::max(last, 1)));
 }
 
 void TTableForm::FillExamList()
@@ -320,7 +284,7 @@ void TTableForm::FormActivate()
     st_obj.Headings = StudentHd;
     SearchEd->hide();
     FillExamList();
-    SelectRow(ex_obj, std::max(ex_obj.HasRows, 1));
+    rows_.SelectRow(ex_obj, std::max(ex_obj.HasRows, 1));
     ExamGridClick();
 }
 
@@ -373,13 +337,12 @@ void TTableForm::RoomGridClick()
 void TTableForm::ShowSeatTable()
 {
     const ExamType* e = Exam();
-    const bool quiet = quiet_;
-    quiet_ = true;
-    if (RoomNo > 0 && e != nullptr && Ro >= 1 && Ro <= e->SlotCount())
-        Grid1->SetTable(e->TB(Ro));
-    else
-        Grid1->ClearTable(); // the grid keeps its size and paints nothing
-    quiet_ = quiet;
+    rows_.Quietly([&] {
+        if (RoomNo > 0 && e != nullptr && Ro >= 1 && Ro <= e->SlotCount())
+            Grid1->SetTable(e->TB(Ro));
+        else
+            Grid1->ClearTable(); // the grid keeps its size and paints nothing
+    });
     Grid1->viewport()->update();
 }
 
@@ -405,7 +368,7 @@ void TTableForm::StudentGridClick()
     if (e != nullptr && So >= 1 && So <= e->EntryCount() && e->PT(So) && e->KR(So) >= 1 &&
         e->KR(So) <= re_obj.HasRows) {
         // The seat grid shows the entry's room.
-        SelectRow(re_obj, e->KR(So));
+        rows_.SelectRow(re_obj, e->KR(So));
         re_obj.Repaint();
         RoomGridClick();
     } else if (RoomNo > 0) {
@@ -499,7 +462,7 @@ void TTableForm::SearchEdChange()
     if (student <= 0 || e == nullptr) return;
     for (int i = 1; i <= e->EntryCount() && i <= st_obj.HasRows; ++i)
         if (e->SN(i) == student) {
-            SelectRow(st_obj, i);
+            rows_.SelectRow(st_obj, i);
             StudentGridClick();
             return;
         }
@@ -644,7 +607,7 @@ void TTableForm::UnlockWorkbench()
 void TTableForm::OnEntryTried(int entry)
 {
     // The window follows the entry being tried.
-    SelectRow(st_obj, entry);
+    rows_.SelectRow(st_obj, entry);
     StudentGridClick();
 }
 
@@ -671,7 +634,7 @@ void TTableForm::SpeedButton3Click()
     if (result != mrOk || e == nullptr || NoPutForm->StudentNo <= 0) return;
     for (int i = 1; i <= e->EntryCount() && i <= st_obj.HasRows; ++i)
         if (e->SN(i) == NoPutForm->StudentNo) {
-            SelectRow(st_obj, i);
+            rows_.SelectRow(st_obj, i);
             StudentGridClick();
             return;
         }

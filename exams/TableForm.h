@@ -15,6 +15,7 @@
 
 #include "BaseForm.h"
 #include "DataTypes.h"
+#include "QuietRows.h"
 #include "SeatRunner.h"
 #include "ViewObj.h"
 
@@ -135,8 +136,6 @@ private:
     void FillExamList();
     void FillRoomList();
     void FillStudentList();
-    // Selects a row without running its click handler.
-    void SelectRow(TViewObj& view, int row);
     // After a refill: the same row when it is still there, else the nearest.
     void RefreshKeepRow(TViewObj& view, int oldRows);
     void ShowSeatTable();
@@ -152,7 +151,7 @@ private:
     std::unique_ptr<TSeatRunner> runner_;
     bool running_ = false;
     bool closePending_ = false;
-    bool quiet_ = false; // a grid's row is being set by the program
+    TQuietRows rows_;
 };
 
 // Created with the other forms at start; the "Tarnivex" tile shows it.

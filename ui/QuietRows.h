@@ -31,6 +31,9 @@ public:
         quiet_ = was;
     }
 
+    // A grid's row is being set by the program: its click handlers do not run.
+    bool Quiet() const { return quiet_; }
+
     // Selects a row without running its click handler.
     void SelectRow(TViewObj& view, int row);
     // Refills the grid's rows, keeping the selected row where it still exists.
