@@ -72,6 +72,24 @@ TTableForm::TTableForm(QWidget* parent) : TBaseForm(parent)
     host_ = new TWorkbenchRunHost(this);
     runner_ = std::make_unique<TSeatRunner>(*host_);
 
+    BuildLists();
+    BuildSeatGrid();
+    BuildCounts();
+    BuildButtons();
+    BuildMenus();
+    ProgOptionForm = new TProgOptionForm(this);
+    NoPutForm = new TNoPutForm(this);
+    CopyExamForm = new TCopyExamForm(this);
+    ConnectRunHost();
+}
+
+TTableForm::~TTableForm() = default;
+
+// ---- Building the widgets --------------------------------------------------
+
+// The exam, room and entry grids with their captions and the entry search.
+void TTableForm::BuildLists()
+{
     GridCaption(this, QStringLiteral("SINAVLAR"), 5, 6, 120);
     GridCaption(this, QStringLiteral("SALONLAR"), 300, 6, 110);
 
@@ -99,7 +117,10 @@ TTableForm::TTableForm(QWidget* parent) : TBaseForm(parent)
     SearchEd->hide();
     SearchEd->installEventFilter(this);
     GuardConnect(SearchEd, &QLineEdit::textChanged, this, [this] { SearchEdChange(); });
+}
 
+void TTableForm::BuildSeatGrid()
+{
     Grid1 = new TSeatTableGrid(TSeatTableGrid::Layout::Workbench, this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
     Grid1->setGeometry(420, 30, 565, 563);
@@ -120,8 +141,11 @@ TTableForm::TTableForm(QWidget* parent) : TBaseForm(parent)
             [this](int row, int col) { Guarded(this, [&] { Grid1DblClick(row, col); }); });
     connect(Grid1, &TSeatTableGrid::ToggleSeatKey, this,
             [this](int row, int col) { Guarded(this, [&] { Grid1KeyF8(row, col); }); });
+}
 
-    // Count boxes and the depth level at the top, over the seat grid.
+// Count boxes and the depth level at the top, over the seat grid.
+void TTableForm::BuildCounts()
+{
     struct Box {
         const char* label;
         const char* name;
@@ -142,7 +166,10 @@ TTableForm::TTableForm(QWidget* parent) : TBaseForm(parent)
     StaticText2 = boxes[2];
     StaticText3 = boxes[3];
     StaticText3->move(935, 5);
+}
 
+void TTableForm::BuildButtons()
+{
     auto makeButton = [this](const char* name, const QString& text, int x, int y, int w) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
@@ -175,8 +202,13 @@ TTableForm::TTableForm(QWidget* parent) : TBaseForm(parent)
     GuardConnect(StopBtn, &QPushButton::clicked, this, [this] { StopBtnClick(); });
     GuardConnect(ClearBtn, &QPushButton::clicked, this, [this] { ClearBtnClick(); });
     GuardConnect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
+}
 
+// The entry grid's and the exam grid's context menus.
+void TTableForm::BuildMenus()
+{
     StudentMenu = new QMenu(this);
+    StudentMenu->setObjectName(QStringLiteral("StudentMenu"));
     SinavKagidiItem = StudentMenu->addAction(QStringLiteral("SINAV KAĞIDI YAZDIR"));
     StudentMenu->addSeparator();
     EksikOgrencilerItem = StudentMenu->addAction(QStringLiteral("EKSİK ÖĞRENCİLERİ EKLE"));
@@ -184,6 +216,10 @@ TTableForm::TTableForm(QWidget* parent) : TBaseForm(parent)
     OgrenciSilItem = StudentMenu->addAction(QStringLiteral("ÖĞRENCİ SİL"));
     StudentMenu->addSeparator();
     AyniDuzeyItem = StudentMenu->addAction(QStringLiteral("AYNI DÜZEYDEKİ ÖĞRENCİLERİ SİL"));
+    SinavKagidiItem->setObjectName(QStringLiteral("SinavKagidiItem"));
+    EksikOgrencilerItem->setObjectName(QStringLiteral("EksikOgrencilerItem"));
+    OgrenciSilItem->setObjectName(QStringLiteral("OgrenciSilItem"));
+    AyniDuzeyItem->setObjectName(QStringLiteral("AyniDuzeyItem"));
     GuardConnect(EksikOgrencilerItem, &QAction::triggered, this, [this] { EKSKRENCLEREKLE1Click(); });
     GuardConnect(OgrenciSilItem, &QAction::triggered, this, [this] { RENCSL1Click(); });
     GuardConnect(AyniDuzeyItem, &QAction::triggered, this, [this] { AYNIDZEYDEKRENCLERSL1Click(); });
@@ -192,26 +228,14 @@ TTableForm::TTableForm(QWidget* parent) : TBaseForm(parent)
             [this](const QPoint& pos) { StudentMenu->popup(StudentGrid->viewport()->mapToGlobal(pos)); });
 
     ExamMenu = new QMenu(this);
+    ExamMenu->setObjectName(QStringLiteral("ExamMenu"));
     KopyalaItem = ExamMenu->addAction(QStringLiteral("KOPYALA"));
+    KopyalaItem->setObjectName(QStringLiteral("KopyalaItem"));
     GuardConnect(KopyalaItem, &QAction::triggered, this, [this] { KOPYALA1Click(); });
     ExamGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ExamGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { ExamMenu->popup(ExamGrid->viewport()->mapToGlobal(pos)); });
-
-    ProgOptionForm = new TProgOptionForm(this);
-    NoPutForm = new TNoPutForm(this);
-    CopyExamForm = new TCopyExamForm(this);
-
-    host_->SetCallbacks({
-        [this] { LockWorkbench(); },
-        [this] { UnlockWorkbench(); },
-        [this](int entry) { OnEntryTried(entry); },
-        [this](int entry) { OnEntryPlaced(entry); },
-        [this](int depth) { StaticText3->setText(QString::number(depth)); },
-    });
 }
-
-TTableForm::~TTableForm() = default;
 
 QString TTableForm::ClearInvigilatorsQuestion()
 {
@@ -220,7 +244,7 @@ QString TTableForm::ClearInvigilatorsQuestion()
 
 ExamType* TTableForm::Exam() const { return ExamNo >= 1 ? ExamList.ByNo(ExamNo) : nullptr; }
 
-// ---- Lists -----------------------------------------------------------------
+// ---- Filling the four grids -------------------------------------------------
 
 void TTableForm::RefreshKeepRow(TViewObj& view, int oldRows)
 {
@@ -272,6 +296,18 @@ void TTableForm::FillStudentList()
         }
     st_obj.HasRows = n;
     RefreshKeepRow(st_obj, old);
+}
+
+void TTableForm::ShowSeatTable()
+{
+    const ExamType* e = Exam();
+    rows_.Quietly([&] {
+        if (RoomNo > 0 && e != nullptr && Ro >= 1 && Ro <= e->SlotCount())
+            Grid1->SetTable(e->TB(Ro));
+        else
+            Grid1->ClearTable(); // the grid keeps its size and paints nothing
+    });
+    Grid1->viewport()->update();
 }
 
 // ---- Opening, closing ------------------------------------------------------
@@ -332,18 +368,6 @@ void TTableForm::RoomGridClick()
     }
     ShowSeatTable();
     Grid1Click();
-}
-
-void TTableForm::ShowSeatTable()
-{
-    const ExamType* e = Exam();
-    rows_.Quietly([&] {
-        if (RoomNo > 0 && e != nullptr && Ro >= 1 && Ro <= e->SlotCount())
-            Grid1->SetTable(e->TB(Ro));
-        else
-            Grid1->ClearTable(); // the grid keeps its size and paints nothing
-    });
-    Grid1->viewport()->update();
 }
 
 void TTableForm::Grid1Click()
@@ -510,32 +534,6 @@ bool TTableForm::eventFilter(QObject* watched, QEvent* event)
 
 // ---- Runs ------------------------------------------------------------------
 
-template <class Run, class After>
-void TTableForm::DriveRun(Run run, After after)
-{
-    if (running_) return;
-    running_ = true;
-    host_->NewRun();
-    std::exception_ptr error;
-    try {
-        run();
-    } catch (...) {
-        error = std::current_exception();
-    }
-    // The closing steps run however the run ended.
-    try {
-        after();
-    } catch (...) {
-        if (!error) error = std::current_exception();
-    }
-    running_ = false;
-    if (closePending_) {
-        closePending_ = false;
-        close();
-    }
-    if (error) std::rethrow_exception(error);
-}
-
 void TTableForm::OtoBtnClick()
 {
     DriveRun(
@@ -582,7 +580,46 @@ void TTableForm::StudentGridDblClick()
 
 void TTableForm::StopBtnClick() { TSeatRunner::Stop(); }
 
-void TTableForm::LockWorkbench()
+// ---- Driving a run: lock, unlock, progress, deferred close ------------------
+
+template <class Run, class After>
+void TTableForm::DriveRun(Run run, After after)
+{
+    if (running_) return;
+    running_ = true;
+    host_->NewRun();
+    std::exception_ptr error;
+    try {
+        run();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    // The closing steps run however the run ended.
+    try {
+        after();
+    } catch (...) {
+        if (!error) error = std::current_exception();
+    }
+    running_ = false;
+    if (closePending_) {
+        closePending_ = false;
+        close();
+    }
+    if (error) std::rethrow_exception(error);
+}
+
+void TTableForm::ConnectRunHost()
+{
+    host_->SetCallbacks({
+        [this] { LockWorkbench(); },
+        [this] { UnlockWorkbench(); },
+        [this](int entry) { OnEntryTried(entry); },
+        [this](int entry) { OnEntryPlaced(entry); },
+        [this](int depth) { StaticText3->setText(QString::number(depth)); },
+    });
+}
+
+void TTableForm::SetRunLocked(bool locked)
 {
     // Besides the controls that start a run or move the selection, every button
     // that opens a dialog on this exam waits too: the engine owns the seat map
@@ -590,19 +627,17 @@ void TTableForm::LockWorkbench()
     for (QWidget* w : std::initializer_list<QWidget*>{SpeedButton4, ClearBtn, CloseBtn, OptionBtn, OtoBtn, ExamGrid,
                                                       RoomGrid, StudentGrid, Grid1, SpeedButton2, SpeedButton3,
                                                       PrintBtn, ComBtn, SpeedButton1})
-        w->setEnabled(false);
-    SearchEd->hide();
-    StopBtn->setEnabled(true);
+        w->setEnabled(!locked);
+    StopBtn->setEnabled(locked);
 }
 
-void TTableForm::UnlockWorkbench()
+void TTableForm::LockWorkbench()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{SpeedButton4, ClearBtn, CloseBtn, OptionBtn, OtoBtn, ExamGrid,
-                                                      RoomGrid, StudentGrid, Grid1, SpeedButton2, SpeedButton3,
-                                                      PrintBtn, ComBtn, SpeedButton1})
-        w->setEnabled(true);
-    StopBtn->setEnabled(false);
+    SetRunLocked(true);
+    SearchEd->hide();
 }
+
+void TTableForm::UnlockWorkbench() { SetRunLocked(false); }
 
 void TTableForm::OnEntryTried(int entry)
 {

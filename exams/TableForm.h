@@ -58,24 +58,10 @@ public:
     QLabel* StaticText1;  // Yerleşen
     QLabel* StaticText2;  // Kalan
     QLabel* StaticText3;  // depth level of the running passes
-    QPushButton* SpeedButton2; // Eksik Öğrencileri Ekle
-    QPushButton* SpeedButton4; // Kalanları Programı Bozmadan Yerleştir
+    // Hook-up points of the dialogs these buttons open.
     QPushButton* PrintBtn;
     QPushButton* ComBtn;
     QPushButton* SpeedButton1; // Gözcü Ata
-    QPushButton* OptionBtn;
-    QPushButton* OtoBtn;
-    QPushButton* SpeedButton3; // Yerleşmeyen Öğrenciler
-    QPushButton* StopBtn;
-    QPushButton* ClearBtn;
-    QPushButton* CloseBtn;
-    QMenu* StudentMenu;
-    QAction* SinavKagidiItem;     // SINAV KAĞIDI YAZDIR
-    QAction* EksikOgrencilerItem; // EKSİK ÖĞRENCİLERİ EKLE
-    QAction* OgrenciSilItem;      // ÖĞRENCİ SİL
-    QAction* AyniDuzeyItem;       // AYNI DÜZEYDEKİ ÖĞRENCİLERİ SİL
-    QMenu* ExamMenu;
-    QAction* KopyalaItem;         // KOPYALA
 
     TProgOptionForm* ProgOptionForm;
     TNoPutForm* NoPutForm;
@@ -132,13 +118,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Building the widgets, one group each.
+    void BuildLists();
+    void BuildSeatGrid();
+    void BuildCounts();
+    void BuildButtons();
+    void BuildMenus();
+    void ConnectRunHost();
+
     ExamType* Exam() const;
+    // Filling the four grids: exams, rooms, entries and the seat grid of the selected room.
     void FillExamList();
     void FillRoomList();
     void FillStudentList();
     // After a refill: the same row when it is still there, else the nearest.
     void RefreshKeepRow(TViewObj& view, int oldRows);
     void ShowSeatTable();
+    // Driving a run: the window locked while the engine owns the seat map, its progress shown.
+    void SetRunLocked(bool locked);
     void LockWorkbench();
     void UnlockWorkbench();
     void OnEntryTried(int entry);
@@ -146,6 +143,23 @@ private:
     // Runs a seating run with the window's closing steps, then a close asked for meanwhile.
     template <class Run, class After>
     void DriveRun(Run run, After after);
+
+    // Found by their object names in tests, like every other dialog's buttons.
+    QPushButton* SpeedButton2; // Eksik Öğrencileri Ekle
+    QPushButton* SpeedButton4; // Kalanları Programı Bozmadan Yerleştir
+    QPushButton* OptionBtn;
+    QPushButton* OtoBtn;
+    QPushButton* SpeedButton3; // Yerleşmeyen Öğrenciler
+    QPushButton* StopBtn;
+    QPushButton* ClearBtn;
+    QPushButton* CloseBtn;
+    QMenu* StudentMenu;
+    QAction* SinavKagidiItem;     // SINAV KAĞIDI YAZDIR
+    QAction* EksikOgrencilerItem; // EKSİK ÖĞRENCİLERİ EKLE
+    QAction* OgrenciSilItem;      // ÖĞRENCİ SİL
+    QAction* AyniDuzeyItem;       // AYNI DÜZEYDEKİ ÖĞRENCİLERİ SİL
+    QMenu* ExamMenu;
+    QAction* KopyalaItem;         // KOPYALA
 
     TWorkbenchRunHost* host_; // child of the form
     std::unique_ptr<TSeatRunner> runner_;
