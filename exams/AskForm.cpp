@@ -14,6 +14,7 @@
 #include "DialogSeam.h"
 #include "ExamTexts.h"
 #include "FileUtil.h"
+#include "FormButton.h"
 #include "GridBuilder.h"
 #include "GridSetup.h"
 #include "IOFiles.h"
@@ -53,19 +54,12 @@ TAskForm::TAskForm(QWidget* parent) : TBaseForm(parent)
     rows_.OnRowChange(this, AskGrid, &TAskForm::AskGridClick);
     GuardConnect(AskGrid, &QAbstractItemView::clicked, this, [this] { AskGridClick(); });
 
-    const auto makeButton = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-    OptionBtn = makeButton("OptionBtn", QStringLiteral("Yükle"));
-    SpeedButton1 = makeButton("SpeedButton1", QStringLiteral("Aç"));
+    OptionBtn = MakeFormButton(this, "OptionBtn", QStringLiteral("Yükle"));
+    SpeedButton1 = MakeFormButton(this, "SpeedButton1", QStringLiteral("Aç"));
     OptionBtn->setToolTip(QStringLiteral("Ayarlar"));
     SpeedButton1->setToolTip(QStringLiteral("Ayarlar"));
-    DelBtn = makeButton("DelBtn", QStringLiteral("Sil"));
-    CloseBtn = makeButton("CloseBtn", QStringLiteral("Kapat"));
+    DelBtn = MakeFormButton(this, "DelBtn", QStringLiteral("Sil"));
+    CloseBtn = MakeFormButton(this, "CloseBtn", QStringLiteral("Kapat"));
     GuardConnect(OptionBtn, &QPushButton::clicked, this, [this] { OptionBtnClick(); });
     GuardConnect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     GuardConnect(DelBtn, &QPushButton::clicked, this, [this] { DelBtnClick(); });

@@ -12,6 +12,7 @@
 #include "ExamDates.h"
 #include "ExamFormOwner.h"
 #include "ExamTexts.h"
+#include "FormButton.h"
 #include "GenObj.h"
 #include "GridBuilder.h"
 #include "OkCancelRow.h"
@@ -61,12 +62,7 @@ TExStUpForm::TExStUpForm(QWidget* parent) : TBaseForm(parent)
     });
 
     const auto makeButton = [this](const char* name, const QString& text, int x, int y, int w) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(x, y, w, 30);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
+        return MakeFormButton(this, name, text, QRect(x, y, w, 30));
     };
     SpeedButton1 = makeButton("SpeedButton1", QStringLiteral("Tümü"), 5, 343, 80);
     SpeedButton2 = makeButton("SpeedButton2", QStringLiteral("Hiçbiri"), 90, 343, 80);

@@ -10,6 +10,7 @@
 
 #include "DialogSeam.h"
 #include "ExamTexts.h"
+#include "FormButton.h"
 #include "GenObj.h"
 #include "GridBuilder.h"
 #include "SeatObj.h"
@@ -36,12 +37,7 @@ TRoomAddForm::TRoomAddForm(QWidget* parent) : TBaseForm(parent)
     });
 
     const auto makeButton = [this](const char* name, const QString& text, int y) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(265, y, 55, 30);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
+        return MakeFormButton(this, name, text, QRect(265, y, 55, 30));
     };
     OkBtn = makeButton("OkBtn", QStringLiteral("Tümü"), 5);
     CancelBtn = makeButton("CancelBtn", QStringLiteral("Hiçbiri"), 40);

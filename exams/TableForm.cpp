@@ -19,6 +19,7 @@
 #include "DialogSeam.h"
 #include "ExStUpForm.h"
 #include "ExamViews.h"
+#include "FormButton.h"
 #include "Functions.h"
 #include "GenObj.h"
 #include "GridBuilder.h"
@@ -170,16 +171,10 @@ void TTableForm::BuildCounts()
 
 void TTableForm::BuildButtons()
 {
+    // Enter never presses a button of the workbench, and the buttons never
+    // take the focus from the grids.
     auto makeButton = [this](const char* name, const QString& text, int x, int y, int w) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(x, y, w, 28);
-        // Enter never presses a button of the workbench, and the buttons never
-        // take the focus from the grids.
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
+        return MakeFormButton(this, name, text, QRect(x, y, w, 28));
     };
     SpeedButton2 = makeButton("SpeedButton2", QStringLiteral("Eksik Öğrencileri Ekle"), 5, 566, 150);
     SpeedButton4 = makeButton("SpeedButton4", QStringLiteral("Kalanları Programı Bozmadan Yerleştir"), 160, 566, 250);
