@@ -19,7 +19,6 @@
 #include "SeatObj.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
-#include "WinColor.h"
 
 namespace {
 
@@ -44,10 +43,7 @@ TAddStudentForm::TAddStudentForm(QWidget* parent) : TBaseForm(parent)
     setObjectName(QStringLiteral("AddStudentForm"));
     setWindowTitle(QStringLiteral("AddStudentForm"));
     SetClientSize(930, 525);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
 
     AddGridColumns(this, 26, 420,
                    {{lv_obj, LevelGrid, "LevelGrid", "DÜZEYLER", 5, 135, {80, 30}},

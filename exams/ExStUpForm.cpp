@@ -18,7 +18,6 @@
 #include "OkCancelRow.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
-#include "WinColor.h"
 
 TExStUpForm* ExStUpForm = nullptr;
 
@@ -50,10 +49,7 @@ TExStUpForm::TExStUpForm(QWidget* parent) : TBaseForm(parent)
     setObjectName(QStringLiteral("ExStUpForm"));
     setWindowTitle(QStringLiteral("EKSİK ÖĞRENCİLERİ EKLE"));
     SetClientSize(420, 420);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
 
     ExamGrid = MakeGrid(this, ex_obj, {"ExamGrid", QRect(5, 5, 410, 330), {30, 70, 40, 150, 40, 40}});
     rows_.OnRowChange(this, ExamGrid, &TExStUpForm::ExamGridClick);

@@ -27,7 +27,6 @@
 #include "SeatObj.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
-#include "WinColor.h"
 
 TExamForm* ExamForm = nullptr;
 
@@ -56,10 +55,7 @@ TExamForm::TExamForm(QWidget* parent) : TBaseForm(parent)
     setObjectName(QStringLiteral("ExamForm"));
     setWindowTitle(QStringLiteral("SINAVLAR"));
     SetClientSize(992, 600);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
 
     AddGridColumns(this, 26, 524,
                    {{ex_obj, ExamGrid, "ExamGrid", "SINAVLAR", 5, 318, {20, 60, 40, 105, 35, 35}},

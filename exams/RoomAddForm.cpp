@@ -16,17 +16,13 @@
 #include "SeatObj.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
-#include "WinColor.h"
 
 TRoomAddForm::TRoomAddForm(QWidget* parent) : TBaseForm(parent)
 {
     setObjectName(QStringLiteral("RoomAddForm"));
     setWindowTitle(QStringLiteral("SALON EKLE"));
     SetClientSize(324, 358);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
 
     RoomGrid = MakeGrid(this, re_obj, {"RoomGrid", QRect(5, 5, 256, 348), {25, 90, 50, 30, 40}});
     InitView();

@@ -15,7 +15,6 @@
 #include "OkCancelRow.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
-#include "WinColor.h"
 
 TStudentAddForm* StudentAddForm = nullptr;
 
@@ -43,10 +42,7 @@ TStudentAddForm::TStudentAddForm(QWidget* parent) : TBaseForm(parent)
     setObjectName(QStringLiteral("StudentAddForm"));
     setWindowTitle(QStringLiteral("ÖĞRENCİ EKLE"));
     SetClientSize(810, 480);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
 
     AddGridColumns(this, 5, 420,
                    {{lv_obj, LevelGrid, "LevelGrid", nullptr, 5, 120, {95}},

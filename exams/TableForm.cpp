@@ -65,10 +65,7 @@ TTableForm::TTableForm(QWidget* parent) : TBaseForm(parent)
     setObjectName(QStringLiteral("TableForm"));
     setWindowTitle(QStringLiteral("TARNIVEX"));
     SetClientSize(990, 640);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
 
     host_ = new TWorkbenchRunHost(this);
     runner_ = std::make_unique<TSeatRunner>(*host_);

@@ -27,6 +27,8 @@ public:
 
     // Fixed client area with a single border and only a close box.
     void SetClientSize(int width, int height);
+    // The window's background in the dialogs' Windows silver.
+    void FillSilver();
     void SetKeyPreview(bool on) { keyPreview_ = on; }
     bool KeyPreview() const { return keyPreview_; }
 
