@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -146,14 +145,7 @@ QTableView* TCommonForm::MakeGrid(TViewObj& view, const char* name, const char* 
 {
     column->addWidget(BoldCaption(this, QString::fromUtf8(caption)));
     QTableView* grid = ::MakeGrid(this, view, {name, QRect(), widths});
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    int width = 0;
-    for (std::size_t c = 0; c < widths.size(); ++c) {
-        grid->setColumnWidth(static_cast<int>(c), widths[c]);
-        width += widths[c];
-    }
-    grid->setFixedWidth(width + 2 * grid->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
+    FitGridToColumns(grid, widths);
     column->addWidget(grid, 1);
     return grid;
 }

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QString>
+#include <QStyle>
 #include <QTableView>
 
 #include "GridSetup.h"
@@ -17,6 +18,15 @@ QTableView* MakeGrid(QWidget* parent, TViewObj& view, const TGridSpec& spec)
     SetupGrid(grid, spec.fontSize);
     for (std::size_t k = 0; k < spec.widths.size(); ++k) grid->setColumnWidth(static_cast<int>(k), spec.widths[k]);
     return grid;
+}
+
+void FitGridToColumns(QTableView* grid, const std::vector<int>& widths)
+{
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    int width = 0;
+    for (const int w : widths) width += w;
+    grid->setFixedWidth(width + 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
 }
 
 void AddGridColumns(QWidget* parent, int top, int height, std::initializer_list<TGridColumn> columns)

@@ -25,6 +25,9 @@ struct TGridSpec {
 // Makes the grid on parent and binds it to the view.
 QTableView* MakeGrid(QWidget* parent, TViewObj& view, const TGridSpec& spec);
 
+// Fixes a grid in a layout to the width of its columns, the vertical scroll bar always shown.
+void FitGridToColumns(QTableView* grid, const std::vector<int>& widths);
+
 // One grid of a row of grids, made and bound to its view by AddGridColumns.
 struct TGridColumn {
     TViewObj& view;
