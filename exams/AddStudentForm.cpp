@@ -13,6 +13,7 @@
 #include "DialogSeam.h"
 #include "ExamTexts.h"
 #include "ExamViews.h"
+#include "FormButton.h"
 #include "Functions.h"
 #include "GenObj.h"
 #include "GridBuilder.h"
@@ -76,16 +77,8 @@ TAddStudentForm::TAddStudentForm(QWidget* parent) : TBaseForm(parent)
     StaticText1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     StaticText1->setAlignment(Qt::AlignCenter);
 
-    DelBtn = new QPushButton(QStringLiteral("Sil"), this);
-    DelBtn->setObjectName(QStringLiteral("DelBtn"));
-    DelBtn->setGeometry(845, 452, 80, 30);
-    CloseBtn = new QPushButton(QStringLiteral("Kapat"), this);
-    CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
-    CloseBtn->setGeometry(845, 489, 80, 30);
-    for (QPushButton* b : {DelBtn, CloseBtn}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-    }
+    DelBtn = MakeFormButton(this, "DelBtn", QStringLiteral("Sil"), QRect(845, 452, 80, 30));
+    CloseBtn = MakeFormButton(this, "CloseBtn", QStringLiteral("Kapat"), QRect(845, 489, 80, 30));
     GuardConnect(DelBtn, &QPushButton::clicked, this, [this] { DelBtnClick(); });
     GuardConnect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
 }

@@ -63,13 +63,7 @@ TExStUpForm::TExStUpForm(QWidget* parent) : TBaseForm(parent)
     SpeedButton1 = makeButton("SpeedButton1", QStringLiteral("Tümü"), 5, 343, 80);
     SpeedButton2 = makeButton("SpeedButton2", QStringLiteral("Hiçbiri"), 90, 343, 80);
     SpeedButton3 = makeButton("SpeedButton3", QStringLiteral("Bugünden Sonraki Sınavlar"), 175, 343, 240);
-    MakeOkCancelButtons(this, OkBtn, CancelBtn);
-    for (QPushButton* b : {OkBtn, CancelBtn}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-    }
-    OkBtn->setGeometry(245, 383, 80, 30);
-    CancelBtn->setGeometry(335, 383, 80, 30);
+    MakeOkCancelButtons(this, OkBtn, CancelBtn, QRect(245, 383, 80, 30), QRect(335, 383, 80, 30));
     GuardConnect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     GuardConnect(SpeedButton2, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
     GuardConnect(SpeedButton3, &QPushButton::clicked, this, [this] { SpeedButton3Click(); });

@@ -68,13 +68,7 @@ TStudentAddForm::TStudentAddForm(QWidget* parent) : TBaseForm(parent)
     CheckBox2->setChecked(false);
     CheckBox2->hide();
 
-    MakeOkCancelButtons(this, OkBtn, CancelBtn);
-    OkBtn->setGeometry(635, 440, 80, 30);
-    CancelBtn->setGeometry(725, 440, 80, 30);
-    for (QPushButton* b : {OkBtn, CancelBtn}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-    }
+    MakeOkCancelButtons(this, OkBtn, CancelBtn, QRect(635, 440, 80, 30), QRect(725, 440, 80, 30));
     GuardConnect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
     GuardConnect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
 }
