@@ -63,10 +63,6 @@ public:
     QPushButton* ComBtn;
     QPushButton* SpeedButton1; // Gözcü Ata
 
-    TProgOptionForm* ProgOptionForm;
-    TNoPutForm* NoPutForm;
-    TCopyExamForm* CopyExamForm;
-
     TSeatRunner& Runner() { return *runner_; }
     TWorkbenchRunHost& RunHost() { return *host_; }
     // An automatic run is going on (from its button to its closing steps).
@@ -160,6 +156,11 @@ private:
     QAction* AyniDuzeyItem;       // AYNI DÜZEYDEKİ ÖĞRENCİLERİ SİL
     QMenu* ExamMenu;
     QAction* KopyalaItem;         // KOPYALA
+
+    // The dialogs the workbench opens, its children.
+    TProgOptionForm* ProgOptionForm;
+    TNoPutForm* NoPutForm;
+    TCopyExamForm* CopyExamForm;
 
     TWorkbenchRunHost* host_; // child of the form
     std::unique_ptr<TSeatRunner> runner_;
