@@ -85,18 +85,10 @@ TAddStudentForm::TAddStudentForm(QWidget* parent) : TBaseForm(parent)
 
 void TAddStudentForm::InitViews()
 {
-    lv_obj.Kind = ViewKind::Levels;
-    lv_obj.Headings = LevelHd;
-    lv_obj.ColKind = {1, 3};
-    cl_obj.Kind = ViewKind::Classes;
-    cl_obj.Headings = ClssHd;
-    cl_obj.ColKind = {1, 6};
-    le_obj.Kind = ViewKind::Lessons;
-    le_obj.Headings = LessonHd;
-    le_obj.ColKind = {0, 1};
-    cx_obj.Kind = ViewKind::Classes;
-    cx_obj.Headings = ClssHd;
-    cx_obj.ColKind = {1, 7, 8};
+    lv_obj.SetColumns(ViewKind::Levels, LevelHd, {1, 3});
+    cl_obj.SetColumns(ViewKind::Classes, ClssHd, {1, 6});
+    le_obj.SetColumns(ViewKind::Lessons, LessonHd, {0, 1});
+    cx_obj.SetColumns(ViewKind::Classes, ClssHd, {1, 7, 8});
 }
 
 // ---- Lists -----------------------------------------------------------------

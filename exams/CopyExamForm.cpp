@@ -16,9 +16,7 @@ TCopyExamForm::TCopyExamForm(QWidget* parent) : TBaseForm(parent)
     setWindowTitle(QStringLiteral("CopyExamForm"));
     SetClientSize(314, 305);
 
-    ex_obj.Kind = ViewKind::Exams;
-    ex_obj.Headings = ExamHd;
-    ex_obj.ColKind = {5, 1, 2, 3, 4};
+    ex_obj.SetColumns(ViewKind::Exams, ExamHd, {5, 1, 2, 3, 4});
     ExamGrid = MakeGrid(this, ex_obj, {"ExamGrid", QRect(7, 7, 300, 214), {25, 65, 35, 120, 30}});
     connect(ExamGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { Guarded(this, [this] { ExamGridClick(); }); });

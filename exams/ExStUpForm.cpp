@@ -73,9 +73,7 @@ TExStUpForm::TExStUpForm(QWidget* parent) : TBaseForm(parent)
 
 void TExStUpForm::FormActivate()
 {
-    ex_obj.Kind = ViewKind::Exams;
-    ex_obj.Headings = ExamHd;
-    ex_obj.ColKind = {5, 1, 2, 3, 4, 8};
+    ex_obj.SetColumns(ViewKind::Exams, ExamHd, {5, 1, 2, 3, 4, 8});
     int n = 0;
     ClearViewItems(ex_obj);
     for (const ExamType& e : ExamList) {

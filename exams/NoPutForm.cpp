@@ -15,9 +15,7 @@ TNoPutForm::TNoPutForm(QWidget* parent) : TBaseForm(parent)
     setWindowTitle(QStringLiteral("YERLEŞMEYEN ÖĞRENCİLER"));
     SetClientSize(432, 385);
 
-    st_obj.Kind = ViewKind::Students;
-    st_obj.Headings = StudentHd;
-    st_obj.ColKind = {0, 1, 2, 3, 4};
+    st_obj.SetColumns(ViewKind::Students, StudentHd, {0, 1, 2, 3, 4});
     StudentGrid = MakeGrid(this, st_obj, {"StudentGrid", QRect(5, 5, 422, 320), {25, 35, 130, 60, 110}});
     connect(StudentGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { Guarded(this, [this] { StudentGridClick(); }); });

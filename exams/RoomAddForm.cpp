@@ -47,9 +47,7 @@ TRoomAddForm::TRoomAddForm(QWidget* parent) : TBaseForm(parent)
 
 void TRoomAddForm::InitView()
 {
-    re_obj.Kind = ViewKind::Rooms;
-    re_obj.Headings = RoomHd;
-    re_obj.ColKind = {0, 1, 2, 3, 7};
+    re_obj.SetColumns(ViewKind::Rooms, RoomHd, {0, 1, 2, 3, 7});
 }
 
 bool TRoomAddForm::RoomInExam(int roomNo) const

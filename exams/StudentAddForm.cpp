@@ -75,18 +75,10 @@ TStudentAddForm::TStudentAddForm(QWidget* parent) : TBaseForm(parent)
 
 void TStudentAddForm::InitViews()
 {
-    lv_obj.Kind = ViewKind::Levels;
-    lv_obj.Headings = LevelHd;
-    lv_obj.ColKind = {1};
-    cl_obj.Kind = ViewKind::Classes;
-    cl_obj.Headings = ClssHd;
-    cl_obj.ColKind = {1};
-    le_obj.Kind = ViewKind::Lessons;
-    le_obj.Headings = LessonHd;
-    le_obj.ColKind = {0, 1};
-    cm_obj.Kind = ViewKind::Assignments;
-    cm_obj.Headings = CommonHd;
-    cm_obj.ColKind = {2, 3, 4};
+    lv_obj.SetColumns(ViewKind::Levels, LevelHd, {1});
+    cl_obj.SetColumns(ViewKind::Classes, ClssHd, {1});
+    le_obj.SetColumns(ViewKind::Lessons, LessonHd, {0, 1});
+    cm_obj.SetColumns(ViewKind::Assignments, CommonHd, {2, 3, 4});
 }
 
 void TStudentAddForm::FormActivate()

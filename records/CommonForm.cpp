@@ -160,21 +160,11 @@ void TCommonForm::SetDataAction(std::function<void()> action)
 
 void TCommonForm::InitView()
 {
-    lv_obj.Kind = ViewKind::Levels;
-    lv_obj.Headings = LevelHd;
-    lv_obj.ColKind = {1};
-    cl_obj.Kind = ViewKind::Classes;
-    cl_obj.Headings = ClssHd;
-    cl_obj.ColKind = {9, 1};
-    st_obj.Kind = ViewKind::Students;
-    st_obj.Headings = StudentHd;
-    st_obj.ColKind = {0, 1, 2};
-    cm_obj.Kind = ViewKind::Assignments;
-    cm_obj.Headings = CommonHd;
-    cm_obj.ColKind = {0, 1};
-    le_obj.Kind = ViewKind::Lessons;
-    le_obj.Headings = LessonHd;
-    le_obj.ColKind = {0, 1};
+    lv_obj.SetColumns(ViewKind::Levels, LevelHd, {1});
+    cl_obj.SetColumns(ViewKind::Classes, ClssHd, {9, 1});
+    st_obj.SetColumns(ViewKind::Students, StudentHd, {0, 1, 2});
+    cm_obj.SetColumns(ViewKind::Assignments, CommonHd, {0, 1});
+    le_obj.SetColumns(ViewKind::Lessons, LessonHd, {0, 1});
 }
 
 void TCommonForm::FillLevelList()
