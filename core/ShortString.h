@@ -2,6 +2,7 @@
 // Fixed-capacity text field of the data files: a length byte followed by N
 // Windows-1254 characters. Only the first `Len` characters count.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -31,15 +32,16 @@ struct ShortString {
     void SetBytes(std::string_view bytes)
     {
         const std::size_t n = bytes.size() > N ? N : bytes.size();
-        std::memset(Chars, 0, N);
-        std::memcpy(Chars, bytes.data(), n);
+        // Copy and zero-fill the rest in one pass (memset then memcpy let GCC
+        // warn on every caller that reaches a field through a nullable pointer).
+        std::fill(std::copy_n(bytes.data(), n, Chars), Chars + N, '\0');
         Len = static_cast<std::uint8_t>(n);
     }
 
     void Clear()
     {
         Len = 0;
-        std::memset(Chars, 0, N);
+        std::fill_n(Chars, N, '\0');
     }
 
     bool Empty() const { return Length() == 0; }

@@ -13,12 +13,13 @@
 #include "DialogSeam.h"
 #include "ExamTexts.h"
 #include "ExamViews.h"
+#include "FormButton.h"
 #include "Functions.h"
 #include "GenObj.h"
+#include "GridBuilder.h"
 #include "SeatObj.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
-#include "WinColor.h"
 
 namespace {
 
@@ -43,10 +44,7 @@ TAddStudentForm::TAddStudentForm(QWidget* parent) : TBaseForm(parent)
     setObjectName(QStringLiteral("AddStudentForm"));
     setWindowTitle(QStringLiteral("AddStudentForm"));
     SetClientSize(930, 525);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
 
     AddGridColumns(this, 26, 420,
                    {{lv_obj, LevelGrid, "LevelGrid", "DÜZEYLER", 5, 135, {80, 30}},
@@ -79,34 +77,18 @@ TAddStudentForm::TAddStudentForm(QWidget* parent) : TBaseForm(parent)
     StaticText1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     StaticText1->setAlignment(Qt::AlignCenter);
 
-    DelBtn = new QPushButton(QStringLiteral("Sil"), this);
-    DelBtn->setObjectName(QStringLiteral("DelBtn"));
-    DelBtn->setGeometry(845, 452, 80, 30);
-    CloseBtn = new QPushButton(QStringLiteral("Kapat"), this);
-    CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
-    CloseBtn->setGeometry(845, 489, 80, 30);
-    for (QPushButton* b : {DelBtn, CloseBtn}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-    }
+    DelBtn = MakeFormButton(this, "DelBtn", QStringLiteral("Sil"), QRect(845, 452, 80, 30));
+    CloseBtn = MakeFormButton(this, "CloseBtn", QStringLiteral("Kapat"), QRect(845, 489, 80, 30));
     GuardConnect(DelBtn, &QPushButton::clicked, this, [this] { DelBtnClick(); });
     GuardConnect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
 }
 
 void TAddStudentForm::InitViews()
 {
-    lv_obj.Kind = ViewKind::Levels;
-    lv_obj.Headings = LevelHd;
-    lv_obj.ColKind = {1, 3};
-    cl_obj.Kind = ViewKind::Classes;
-    cl_obj.Headings = ClssHd;
-    cl_obj.ColKind = {1, 6};
-    le_obj.Kind = ViewKind::Lessons;
-    le_obj.Headings = LessonHd;
-    le_obj.ColKind = {0, 1};
-    cx_obj.Kind = ViewKind::Classes;
-    cx_obj.Headings = ClssHd;
-    cx_obj.ColKind = {1, 7, 8};
+    lv_obj.SetColumns(ViewKind::Levels, LevelHd, {1, 3});
+    cl_obj.SetColumns(ViewKind::Classes, ClssHd, {1, 6});
+    le_obj.SetColumns(ViewKind::Lessons, LessonHd, {0, 1});
+    cx_obj.SetColumns(ViewKind::Classes, ClssHd, {1, 7, 8});
 }
 
 // ---- Lists -----------------------------------------------------------------

@@ -14,6 +14,8 @@
 #include "DialogSeam.h"
 #include "ExamTexts.h"
 #include "FileUtil.h"
+#include "FormButton.h"
+#include "GridBuilder.h"
 #include "GridSetup.h"
 #include "IOFiles.h"
 #include "SlotGuard.h"
@@ -39,39 +41,25 @@ TAskForm::TAskForm(QWidget* parent) : TBaseForm(parent)
     setWindowTitle(QStringLiteral("SINAV SORULARI"));
     resize(430, 330);
 
-    AskGrid = new QTableView(this);
-    AskGrid->setObjectName(QStringLiteral("AskGrid"));
     ask_obj.Kind = ViewKind::None;
     ask_obj.ColKind = {0, 1};
     ask_obj.HasRows = SlotRows;
     ask_obj.OnDrawCell = [this](TViewObj& view, QPainter& canvas, int row, int col) {
         AskGridDrawCell(view, canvas, row, col);
     };
-    ask_obj.Bind(AskGrid, 2);
-    SetupGrid(AskGrid, 9);
-    AskGrid->setColumnWidth(0, 30);
-    AskGrid->setColumnWidth(1, 350);
+    AskGrid = MakeGrid(this, ask_obj, {"AskGrid", QRect(), {30, 350}, 9});
     AskGrid->horizontalHeader()->setStretchLastSection(true);
     ask_obj.Refresh();
 
-    connect(AskGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (!quiet_) Guarded(this, [this] { AskGridClick(); });
-    });
+    rows_.OnRowChange(this, AskGrid, &TAskForm::AskGridClick);
     GuardConnect(AskGrid, &QAbstractItemView::clicked, this, [this] { AskGridClick(); });
 
-    const auto makeButton = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-    OptionBtn = makeButton("OptionBtn", QStringLiteral("Yükle"));
-    SpeedButton1 = makeButton("SpeedButton1", QStringLiteral("Aç"));
+    OptionBtn = MakeFormButton(this, "OptionBtn", QStringLiteral("Yükle"));
+    SpeedButton1 = MakeFormButton(this, "SpeedButton1", QStringLiteral("Aç"));
     OptionBtn->setToolTip(QStringLiteral("Ayarlar"));
     SpeedButton1->setToolTip(QStringLiteral("Ayarlar"));
-    DelBtn = makeButton("DelBtn", QStringLiteral("Sil"));
-    CloseBtn = makeButton("CloseBtn", QStringLiteral("Kapat"));
+    DelBtn = MakeFormButton(this, "DelBtn", QStringLiteral("Sil"));
+    CloseBtn = MakeFormButton(this, "CloseBtn", QStringLiteral("Kapat"));
     GuardConnect(OptionBtn, &QPushButton::clicked, this, [this] { OptionBtnClick(); });
     GuardConnect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     GuardConnect(DelBtn, &QPushButton::clicked, this, [this] { DelBtnClick(); });
@@ -100,10 +88,10 @@ QString TAskForm::SlotPath(int k) const
 void TAskForm::FormActivate()
 {
     ask_no = 0;
-    quiet_ = true;
-    AskGrid->clearSelection();
-    AskGrid->setCurrentIndex(QModelIndex());
-    quiet_ = false;
+    rows_.Quietly([this] {
+        AskGrid->clearSelection();
+        AskGrid->setCurrentIndex(QModelIndex());
+    });
     ask_obj.Repaint();
 }
 

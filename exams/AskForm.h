@@ -4,6 +4,7 @@
 // program for it, or the slot is cleared. Only the paths are stored.
 
 #include "BaseForm.h"
+#include "QuietRows.h"
 #include "ViewObj.h"
 
 class QPushButton;
@@ -43,5 +44,5 @@ private:
     void AskGridDrawCell(TViewObj& view, QPainter& canvas, int row, int col);
     ExamType* Exam() const;
 
-    bool quiet_ = false;
+    TQuietRows rows_;
 };

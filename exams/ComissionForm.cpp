@@ -9,6 +9,7 @@
 #include "DataTypes.h"
 #include "DialogSeam.h"
 #include "ExamViews.h"
+#include "GridBuilder.h"
 #include "Functions.h"
 #include "GenObj.h"
 #include "SlotGuard.h"

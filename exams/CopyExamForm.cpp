@@ -5,7 +5,8 @@
 #include <QTableView>
 
 #include "DialogSeam.h"
-#include "GridSetup.h"
+#include "GridBuilder.h"
+#include "OkCancelRow.h"
 #include "SeatCopy.h"
 #include "SlotGuard.h"
 
@@ -15,24 +16,13 @@ TCopyExamForm::TCopyExamForm(QWidget* parent) : TBaseForm(parent)
     setWindowTitle(QStringLiteral("CopyExamForm"));
     SetClientSize(314, 305);
 
-    ExamGrid = new QTableView(this);
-    ExamGrid->setObjectName(QStringLiteral("ExamGrid"));
-    ExamGrid->setGeometry(7, 7, 300, 214);
-    ex_obj.Kind = ViewKind::Exams;
-    ex_obj.Headings = ExamHd;
-    ex_obj.ColKind = {5, 1, 2, 3, 4};
-    ex_obj.Bind(ExamGrid, 5);
-    SetupGrid(ExamGrid, 8);
-    const int widths[] = {25, 65, 35, 120, 30};
-    for (int c = 0; c < 5; ++c) ExamGrid->setColumnWidth(c, widths[c]);
+    ex_obj.SetColumns(ViewKind::Exams, ExamHd, {5, 1, 2, 3, 4});
+    ExamGrid = MakeGrid(this, ex_obj, {"ExamGrid", QRect(7, 7, 300, 214), {25, 65, 35, 120, 30}});
     connect(ExamGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { Guarded(this, [this] { ExamGridClick(); }); });
 
-    OkBtn = new QPushButton(QStringLiteral("Tamam"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
+    MakeOkCancelButtons(this, OkBtn, CancelBtn);
     OkBtn->setGeometry(110, 250, 90, 32);
-    CancelBtn = new QPushButton(QStringLiteral("İptal"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setGeometry(210, 250, 90, 32);
     for (QPushButton* b : {OkBtn, CancelBtn}) b->setAutoDefault(false);
     GuardConnect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });

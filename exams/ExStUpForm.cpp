@@ -12,11 +12,12 @@
 #include "ExamDates.h"
 #include "ExamFormOwner.h"
 #include "ExamTexts.h"
+#include "FormButton.h"
 #include "GenObj.h"
-#include "GridSetup.h"
+#include "GridBuilder.h"
+#include "OkCancelRow.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
-#include "WinColor.h"
 
 TExStUpForm* ExStUpForm = nullptr;
 
@@ -48,39 +49,21 @@ TExStUpForm::TExStUpForm(QWidget* parent) : TBaseForm(parent)
     setObjectName(QStringLiteral("ExStUpForm"));
     setWindowTitle(QStringLiteral("EKSİK ÖĞRENCİLERİ EKLE"));
     SetClientSize(420, 420);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
 
-    ExamGrid = new QTableView(this);
-    ExamGrid->setObjectName(QStringLiteral("ExamGrid"));
-    ExamGrid->setGeometry(5, 5, 410, 330);
-    const std::vector<int> widths{30, 70, 40, 150, 40, 40};
-    ex_obj.Bind(ExamGrid, static_cast<int>(widths.size()));
-    SetupGrid(ExamGrid, 8);
-    for (std::size_t k = 0; k < widths.size(); ++k) ExamGrid->setColumnWidth(static_cast<int>(k), widths[k]);
-
-    connect(ExamGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (!quiet_) Guarded(this, [this] { ExamGridClick(); });
-    });
+    ExamGrid = MakeGrid(this, ex_obj, {"ExamGrid", QRect(5, 5, 410, 330), {30, 70, 40, 150, 40, 40}});
+    rows_.OnRowChange(this, ExamGrid, &TExStUpForm::ExamGridClick);
     connect(ExamGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         Guarded(this, [&] { ExamGridDblClick(index.row() + 1); });
     });
 
     const auto makeButton = [this](const char* name, const QString& text, int x, int y, int w) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(x, y, w, 30);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
+        return MakeFormButton(this, name, text, QRect(x, y, w, 30));
     };
     SpeedButton1 = makeButton("SpeedButton1", QStringLiteral("Tümü"), 5, 343, 80);
     SpeedButton2 = makeButton("SpeedButton2", QStringLiteral("Hiçbiri"), 90, 343, 80);
     SpeedButton3 = makeButton("SpeedButton3", QStringLiteral("Bugünden Sonraki Sınavlar"), 175, 343, 240);
-    OkBtn = makeButton("OkBtn", QStringLiteral("Tamam"), 245, 383, 80);
-    CancelBtn = makeButton("CancelBtn", QStringLiteral("İptal"), 335, 383, 80);
+    MakeOkCancelButtons(this, OkBtn, CancelBtn, QRect(245, 383, 80, 30), QRect(335, 383, 80, 30));
     GuardConnect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     GuardConnect(SpeedButton2, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
     GuardConnect(SpeedButton3, &QPushButton::clicked, this, [this] { SpeedButton3Click(); });
@@ -90,9 +73,7 @@ TExStUpForm::TExStUpForm(QWidget* parent) : TBaseForm(parent)
 
 void TExStUpForm::FormActivate()
 {
-    ex_obj.Kind = ViewKind::Exams;
-    ex_obj.Headings = ExamHd;
-    ex_obj.ColKind = {5, 1, 2, 3, 4, 8};
+    ex_obj.SetColumns(ViewKind::Exams, ExamHd, {5, 1, 2, 3, 4, 8});
     int n = 0;
     ClearViewItems(ex_obj);
     for (const ExamType& e : ExamList) {
@@ -102,10 +83,10 @@ void TExStUpForm::FormActivate()
         ex_obj.Items2[n] = 1;
     }
     ex_obj.HasRows = n;
-    quiet_ = true;
-    ex_obj.Refresh();
-    ex_obj.SetRow(1);
-    quiet_ = false;
+    rows_.Quietly([this] {
+        ex_obj.Refresh();
+        ex_obj.SetRow(1);
+    });
     ExamGridClick();
     SpeedButton3Click();
 }

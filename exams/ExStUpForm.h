@@ -6,6 +6,7 @@
 // later are ticked. Nothing is saved here.
 
 #include "BaseForm.h"
+#include "QuietRows.h"
 #include "DataTypes.h"
 #include "ViewObj.h"
 
@@ -45,7 +46,7 @@ protected:
 private:
     void SetTicks(int tick);
     void Repaint();
-    bool quiet_ = false;
+    TQuietRows rows_;
 };
 
 // Created once (at start or first use) and kept until FreeExStUpForm.

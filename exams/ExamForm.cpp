@@ -20,13 +20,13 @@
 #include "ExamTexts.h"
 #include "ExamViews.h"
 #include "GenObj.h"
+#include "GridBuilder.h"
 #include "IOFiles.h"
 #include "QueryObj.h"
 #include "RoomAddForm.h"
 #include "SeatObj.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
-#include "WinColor.h"
 
 TExamForm* ExamForm = nullptr;
 
@@ -55,10 +55,7 @@ TExamForm::TExamForm(QWidget* parent) : TBaseForm(parent)
     setObjectName(QStringLiteral("ExamForm"));
     setWindowTitle(QStringLiteral("SINAVLAR"));
     SetClientSize(992, 600);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
 
     AddGridColumns(this, 26, 524,
                    {{ex_obj, ExamGrid, "ExamGrid", "SINAVLAR", 5, 318, {20, 60, 40, 105, 35, 35}},
@@ -148,21 +145,11 @@ TExamForm::~TExamForm() = default;
 void TExamForm::InitViews()
 {
     // The headings are filled by every load of all data, which may follow the form's creation.
-    ex_obj.Kind = ViewKind::Exams;
-    ex_obj.Headings = ExamHd;
-    ex_obj.ColKind = {5, 1, 2, 3, 4, 6};
-    lv_obj.Kind = ViewKind::Levels;
-    lv_obj.Headings = LevelHd;
-    lv_obj.ColKind = {1, 4};
-    cl_obj.Kind = ViewKind::Classes;
-    cl_obj.Headings = ClssHd; // the lesson and count columns have no heading
-    cl_obj.ColKind = {1, 3, 4};
-    st_obj.Kind = ViewKind::Students;
-    st_obj.Headings = StudentHd;
-    st_obj.ColKind = {0, 1, 2};
-    re_obj.Kind = ViewKind::Rooms;
-    re_obj.Headings = RoomHd;
-    re_obj.ColKind = {1, 3};
+    ex_obj.SetColumns(ViewKind::Exams, ExamHd, {5, 1, 2, 3, 4, 6});
+    lv_obj.SetColumns(ViewKind::Levels, LevelHd, {1, 4});
+    cl_obj.SetColumns(ViewKind::Classes, ClssHd, {1, 3, 4}); // the lesson and count columns have no heading
+    st_obj.SetColumns(ViewKind::Students, StudentHd, {0, 1, 2});
+    re_obj.SetColumns(ViewKind::Rooms, RoomHd, {1, 3});
 }
 
 void TExamForm::FillExamList()

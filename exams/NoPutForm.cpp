@@ -5,8 +5,8 @@
 #include <QTableView>
 
 #include "DialogSeam.h"
+#include "GridBuilder.h"
 #include "GridRows.h"
-#include "GridSetup.h"
 #include "SlotGuard.h"
 
 TNoPutForm::TNoPutForm(QWidget* parent) : TBaseForm(parent)
@@ -15,16 +15,8 @@ TNoPutForm::TNoPutForm(QWidget* parent) : TBaseForm(parent)
     setWindowTitle(QStringLiteral("YERLEŞMEYEN ÖĞRENCİLER"));
     SetClientSize(432, 385);
 
-    StudentGrid = new QTableView(this);
-    StudentGrid->setObjectName(QStringLiteral("StudentGrid"));
-    StudentGrid->setGeometry(5, 5, 422, 320);
-    st_obj.Kind = ViewKind::Students;
-    st_obj.Headings = StudentHd;
-    st_obj.ColKind = {0, 1, 2, 3, 4};
-    st_obj.Bind(StudentGrid, 5);
-    SetupGrid(StudentGrid, 8);
-    const int widths[] = {25, 35, 130, 60, 110};
-    for (int c = 0; c < 5; ++c) StudentGrid->setColumnWidth(c, widths[c]);
+    st_obj.SetColumns(ViewKind::Students, StudentHd, {0, 1, 2, 3, 4});
+    StudentGrid = MakeGrid(this, st_obj, {"StudentGrid", QRect(5, 5, 422, 320), {25, 35, 130, 60, 110}});
     connect(StudentGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { Guarded(this, [this] { StudentGridClick(); }); });
 

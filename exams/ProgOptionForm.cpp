@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "DialogSeam.h"
+#include "OkCancelRow.h"
 #include "OptionRec.h"
 #include "SlotGuard.h"
 #include "WinColor.h"
@@ -141,11 +142,8 @@ TProgOptionForm::TProgOptionForm(QWidget* parent) : TBaseForm(parent)
     connect(checkBox2_, &QCheckBox::toggled, this, [](bool on) { OptionRec.SameSexMates = on ? 1 : 0; });
     connect(checkBox3_, &QCheckBox::toggled, this, [](bool on) { OptionRec.AutoSettings = on ? 1 : 0; });
 
-    okBtn_ = new QPushButton(QStringLiteral("Tamam"), this);
-    okBtn_->setObjectName(QStringLiteral("OkBtn"));
+    MakeOkCancelButtons(this, okBtn_, cancelBtn_);
     okBtn_->setGeometry(270, 280, 90, 30);
-    cancelBtn_ = new QPushButton(QStringLiteral("İptal"), this);
-    cancelBtn_->setObjectName(QStringLiteral("CancelBtn"));
     cancelBtn_->setGeometry(370, 280, 90, 30);
     // The changes are in force already; both buttons only close.
     connect(okBtn_, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });

@@ -12,6 +12,7 @@
 #include "DialogSeam.h"
 #include "ExamDates.h"
 #include "ExamViews.h"
+#include "GridBuilder.h"
 #include "Functions.h"
 #include "SlotGuard.h"
 #include "TransObj.h"

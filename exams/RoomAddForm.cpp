@@ -10,46 +10,30 @@
 
 #include "DialogSeam.h"
 #include "ExamTexts.h"
+#include "FormButton.h"
 #include "GenObj.h"
-#include "GridSetup.h"
+#include "GridBuilder.h"
 #include "SeatObj.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
-#include "WinColor.h"
 
 TRoomAddForm::TRoomAddForm(QWidget* parent) : TBaseForm(parent)
 {
     setObjectName(QStringLiteral("RoomAddForm"));
     setWindowTitle(QStringLiteral("SALON EKLE"));
     SetClientSize(324, 358);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
 
-    RoomGrid = new QTableView(this);
-    RoomGrid->setObjectName(QStringLiteral("RoomGrid"));
-    RoomGrid->setGeometry(5, 5, 256, 348);
-    const std::vector<int> widths{25, 90, 50, 30, 40};
-    re_obj.Bind(RoomGrid, static_cast<int>(widths.size()));
-    SetupGrid(RoomGrid, 8);
-    for (std::size_t k = 0; k < widths.size(); ++k) RoomGrid->setColumnWidth(static_cast<int>(k), widths[k]);
+    RoomGrid = MakeGrid(this, re_obj, {"RoomGrid", QRect(5, 5, 256, 348), {25, 90, 50, 30, 40}});
     InitView();
 
-    connect(RoomGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (!quiet_) Guarded(this, [this] { RoomGridClick(); });
-    });
+    rows_.OnRowChange(this, RoomGrid, &TRoomAddForm::RoomGridClick);
     connect(RoomGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         Guarded(this, [&] { RoomGridDblClick(index.row() + 1); });
     });
 
     const auto makeButton = [this](const char* name, const QString& text, int y) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(265, y, 55, 30);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
+        return MakeFormButton(this, name, text, QRect(265, y, 55, 30));
     };
     OkBtn = makeButton("OkBtn", QStringLiteral("Tümü"), 5);
     CancelBtn = makeButton("CancelBtn", QStringLiteral("Hiçbiri"), 40);
@@ -63,9 +47,7 @@ TRoomAddForm::TRoomAddForm(QWidget* parent) : TBaseForm(parent)
 
 void TRoomAddForm::InitView()
 {
-    re_obj.Kind = ViewKind::Rooms;
-    re_obj.Headings = RoomHd;
-    re_obj.ColKind = {0, 1, 2, 3, 7};
+    re_obj.SetColumns(ViewKind::Rooms, RoomHd, {0, 1, 2, 3, 7});
 }
 
 bool TRoomAddForm::RoomInExam(int roomNo) const
@@ -104,12 +86,8 @@ void TRoomAddForm::FillList()
 
 void TRoomAddForm::Refill()
 {
-    const int row = re_obj.Row();
     FillList();
-    quiet_ = true;
-    re_obj.Refresh();
-    re_obj.SetRow(std::clamp(row, 1, std::max(1, re_obj.RowCount() - 1)));
-    quiet_ = false;
+    rows_.RefreshKeepRow(re_obj);
     RoomGridClick();
 }
 

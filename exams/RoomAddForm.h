@@ -7,6 +7,7 @@
 // later slots and their seated entries move down).
 
 #include "BaseForm.h"
+#include "QuietRows.h"
 #include "ViewObj.h"
 
 class QPushButton;
@@ -53,5 +54,5 @@ private:
     void RemoveAllRooms();
     void Refill();
 
-    bool quiet_ = false;
+    TQuietRows rows_;
 };

@@ -11,9 +11,10 @@
 #include "ExamTexts.h"
 #include "ExamViews.h"
 #include "GenObj.h"
+#include "GridBuilder.h"
+#include "OkCancelRow.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
-#include "WinColor.h"
 
 TStudentAddForm* StudentAddForm = nullptr;
 
@@ -41,10 +42,7 @@ TStudentAddForm::TStudentAddForm(QWidget* parent) : TBaseForm(parent)
     setObjectName(QStringLiteral("StudentAddForm"));
     setWindowTitle(QStringLiteral("ÖĞRENCİ EKLE"));
     SetClientSize(810, 480);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
 
     AddGridColumns(this, 5, 420,
                    {{lv_obj, LevelGrid, "LevelGrid", nullptr, 5, 120, {95}},
@@ -70,34 +68,17 @@ TStudentAddForm::TStudentAddForm(QWidget* parent) : TBaseForm(parent)
     CheckBox2->setChecked(false);
     CheckBox2->hide();
 
-    OkBtn = new QPushButton(QStringLiteral("Tamam"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    OkBtn->setGeometry(635, 440, 80, 30);
-    CancelBtn = new QPushButton(QStringLiteral("İptal"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setGeometry(725, 440, 80, 30);
-    for (QPushButton* b : {OkBtn, CancelBtn}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-    }
+    MakeOkCancelButtons(this, OkBtn, CancelBtn, QRect(635, 440, 80, 30), QRect(725, 440, 80, 30));
     GuardConnect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
     GuardConnect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
 }
 
 void TStudentAddForm::InitViews()
 {
-    lv_obj.Kind = ViewKind::Levels;
-    lv_obj.Headings = LevelHd;
-    lv_obj.ColKind = {1};
-    cl_obj.Kind = ViewKind::Classes;
-    cl_obj.Headings = ClssHd;
-    cl_obj.ColKind = {1};
-    le_obj.Kind = ViewKind::Lessons;
-    le_obj.Headings = LessonHd;
-    le_obj.ColKind = {0, 1};
-    cm_obj.Kind = ViewKind::Assignments;
-    cm_obj.Headings = CommonHd;
-    cm_obj.ColKind = {2, 3, 4};
+    lv_obj.SetColumns(ViewKind::Levels, LevelHd, {1});
+    cl_obj.SetColumns(ViewKind::Classes, ClssHd, {1});
+    le_obj.SetColumns(ViewKind::Lessons, LessonHd, {0, 1});
+    cm_obj.SetColumns(ViewKind::Assignments, CommonHd, {2, 3, 4});
 }
 
 void TStudentAddForm::FormActivate()

@@ -19,10 +19,11 @@
 #include "DialogSeam.h"
 #include "ExStUpForm.h"
 #include "ExamViews.h"
+#include "FormButton.h"
 #include "Functions.h"
 #include "GenObj.h"
+#include "GridBuilder.h"
 #include "GridRows.h"
-#include "GridSetup.h"
 #include "IOFiles.h"
 #include "NoPutForm.h"
 #include "ProgOptionForm.h"
@@ -64,26 +65,31 @@ TTableForm::TTableForm(QWidget* parent) : TBaseForm(parent)
     setObjectName(QStringLiteral("TableForm"));
     setWindowTitle(QStringLiteral("TARNIVEX"));
     SetClientSize(990, 640);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
 
     host_ = new TWorkbenchRunHost(this);
     runner_ = std::make_unique<TSeatRunner>(*host_);
 
+    BuildLists();
+    BuildSeatGrid();
+    BuildCounts();
+    BuildButtons();
+    BuildMenus();
+    ProgOptionForm = new TProgOptionForm(this);
+    NoPutForm = new TNoPutForm(this);
+    CopyExamForm = new TCopyExamForm(this);
+    ConnectRunHost();
+}
+
+TTableForm::~TTableForm() = default;
+
+// ---- Building the widgets --------------------------------------------------
+
+// The exam, room and entry grids with their captions and the entry search.
+void TTableForm::BuildLists()
+{
     GridCaption(this, QStringLiteral("SINAVLAR"), 5, 6, 120);
     GridCaption(this, QStringLiteral("SALONLAR"), 300, 6, 110);
-
-    auto makeGrid = [this](const char* name, int x, int y, int w, int h) {
-        auto* grid = new QTableView(this);
-        grid->setObjectName(QString::fromLatin1(name));
-        grid->setGeometry(x, y, w, h);
-        return grid;
-    };
-    ExamGrid = makeGrid("ExamGrid", 5, 26, 290, 200);
-    RoomGrid = makeGrid("RoomGrid", 300, 26, 110, 200);
-    StudentGrid = makeGrid("StudentGrid", 5, 232, 405, 330);
 
     ex_obj.Kind = ViewKind::Exams;
     ex_obj.ColKind = {5, 1, 2, 3, 4};
@@ -91,26 +97,12 @@ TTableForm::TTableForm(QWidget* parent) : TBaseForm(parent)
     re_obj.ColKind = {1, 3};
     st_obj.Kind = ViewKind::Students;
     st_obj.ColKind = {0, 1, 2, 3, 4, 5};
-    struct Setup {
-        TViewObj& view;
-        QTableView* grid;
-        std::vector<int> widths;
-    };
-    for (const Setup& s : {Setup{ex_obj, ExamGrid, {23, 70, 45, 90, 40}}, Setup{re_obj, RoomGrid, {60, 25}},
-                           Setup{st_obj, StudentGrid, {25, 35, 110, 60, 95, 50}}}) {
-        s.view.Bind(s.grid, static_cast<int>(s.widths.size()));
-        SetupGrid(s.grid, 8);
-        for (std::size_t c = 0; c < s.widths.size(); ++c) s.grid->setColumnWidth(static_cast<int>(c), s.widths[c]);
-    }
-    connect(ExamGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (!quiet_) Guarded(this, [this] { ExamGridClick(); });
-    });
-    connect(RoomGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (!quiet_) Guarded(this, [this] { RoomGridClick(); });
-    });
-    connect(StudentGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (!quiet_) Guarded(this, [this] { StudentGridClick(); });
-    });
+    ExamGrid = MakeGrid(this, ex_obj, {"ExamGrid", QRect(5, 26, 290, 200), {23, 70, 45, 90, 40}});
+    RoomGrid = MakeGrid(this, re_obj, {"RoomGrid", QRect(300, 26, 110, 200), {60, 25}});
+    StudentGrid = MakeGrid(this, st_obj, {"StudentGrid", QRect(5, 232, 405, 330), {25, 35, 110, 60, 95, 50}});
+    rows_.OnRowChange(this, ExamGrid, &TTableForm::ExamGridClick);
+    rows_.OnRowChange(this, RoomGrid, &TTableForm::RoomGridClick);
+    rows_.OnRowChange(this, StudentGrid, &TTableForm::StudentGridClick);
     GuardConnect(StudentGrid, &QAbstractItemView::doubleClicked, this, [this] { StudentGridDblClick(); });
     GuardConnect(ExamGrid, &QAbstractItemView::doubleClicked, this, [this] { ExamGridDblClick(); });
     StudentGrid->installEventFilter(this);
@@ -123,7 +115,10 @@ TTableForm::TTableForm(QWidget* parent) : TBaseForm(parent)
     SearchEd->hide();
     SearchEd->installEventFilter(this);
     GuardConnect(SearchEd, &QLineEdit::textChanged, this, [this] { SearchEdChange(); });
+}
 
+void TTableForm::BuildSeatGrid()
+{
     Grid1 = new TSeatTableGrid(TSeatTableGrid::Layout::Workbench, this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
     Grid1->setGeometry(420, 30, 565, 563);
@@ -138,14 +133,17 @@ TTableForm::TTableForm(QWidget* parent) : TBaseForm(parent)
         return text;
     });
     connect(Grid1, &TSeatTableGrid::CurrentSeatChanged, this, [this] {
-        if (!quiet_) Guarded(this, [this] { Grid1Click(); });
+        if (!rows_.Quiet()) Guarded(this, [this] { Grid1Click(); });
     });
     connect(Grid1, &TSeatTableGrid::SeatDoubleClicked, this,
             [this](int row, int col) { Guarded(this, [&] { Grid1DblClick(row, col); }); });
     connect(Grid1, &TSeatTableGrid::ToggleSeatKey, this,
             [this](int row, int col) { Guarded(this, [&] { Grid1KeyF8(row, col); }); });
+}
 
-    // Count boxes and the depth level at the top, over the seat grid.
+// Count boxes and the depth level at the top, over the seat grid.
+void TTableForm::BuildCounts()
+{
     struct Box {
         const char* label;
         const char* name;
@@ -166,17 +164,14 @@ TTableForm::TTableForm(QWidget* parent) : TBaseForm(parent)
     StaticText2 = boxes[2];
     StaticText3 = boxes[3];
     StaticText3->move(935, 5);
+}
 
+void TTableForm::BuildButtons()
+{
+    // Enter never presses a button of the workbench, and the buttons never
+    // take the focus from the grids.
     auto makeButton = [this](const char* name, const QString& text, int x, int y, int w) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(x, y, w, 28);
-        // Enter never presses a button of the workbench, and the buttons never
-        // take the focus from the grids.
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
+        return MakeFormButton(this, name, text, QRect(x, y, w, 28));
     };
     SpeedButton2 = makeButton("SpeedButton2", QStringLiteral("Eksik Öğrencileri Ekle"), 5, 566, 150);
     SpeedButton4 = makeButton("SpeedButton4", QStringLiteral("Kalanları Programı Bozmadan Yerleştir"), 160, 566, 250);
@@ -199,8 +194,13 @@ TTableForm::TTableForm(QWidget* parent) : TBaseForm(parent)
     GuardConnect(StopBtn, &QPushButton::clicked, this, [this] { StopBtnClick(); });
     GuardConnect(ClearBtn, &QPushButton::clicked, this, [this] { ClearBtnClick(); });
     GuardConnect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
+}
 
+// The entry grid's and the exam grid's context menus.
+void TTableForm::BuildMenus()
+{
     StudentMenu = new QMenu(this);
+    StudentMenu->setObjectName(QStringLiteral("StudentMenu"));
     SinavKagidiItem = StudentMenu->addAction(QStringLiteral("SINAV KAĞIDI YAZDIR"));
     StudentMenu->addSeparator();
     EksikOgrencilerItem = StudentMenu->addAction(QStringLiteral("EKSİK ÖĞRENCİLERİ EKLE"));
@@ -208,6 +208,10 @@ TTableForm::TTableForm(QWidget* parent) : TBaseForm(parent)
     OgrenciSilItem = StudentMenu->addAction(QStringLiteral("ÖĞRENCİ SİL"));
     StudentMenu->addSeparator();
     AyniDuzeyItem = StudentMenu->addAction(QStringLiteral("AYNI DÜZEYDEKİ ÖĞRENCİLERİ SİL"));
+    SinavKagidiItem->setObjectName(QStringLiteral("SinavKagidiItem"));
+    EksikOgrencilerItem->setObjectName(QStringLiteral("EksikOgrencilerItem"));
+    OgrenciSilItem->setObjectName(QStringLiteral("OgrenciSilItem"));
+    AyniDuzeyItem->setObjectName(QStringLiteral("AyniDuzeyItem"));
     GuardConnect(EksikOgrencilerItem, &QAction::triggered, this, [this] { EKSKRENCLEREKLE1Click(); });
     GuardConnect(OgrenciSilItem, &QAction::triggered, this, [this] { RENCSL1Click(); });
     GuardConnect(AyniDuzeyItem, &QAction::triggered, this, [this] { AYNIDZEYDEKRENCLERSL1Click(); });
@@ -216,26 +220,14 @@ TTableForm::TTableForm(QWidget* parent) : TBaseForm(parent)
             [this](const QPoint& pos) { StudentMenu->popup(StudentGrid->viewport()->mapToGlobal(pos)); });
 
     ExamMenu = new QMenu(this);
+    ExamMenu->setObjectName(QStringLiteral("ExamMenu"));
     KopyalaItem = ExamMenu->addAction(QStringLiteral("KOPYALA"));
+    KopyalaItem->setObjectName(QStringLiteral("KopyalaItem"));
     GuardConnect(KopyalaItem, &QAction::triggered, this, [this] { KOPYALA1Click(); });
     ExamGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ExamGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { ExamMenu->popup(ExamGrid->viewport()->mapToGlobal(pos)); });
-
-    ProgOptionForm = new TProgOptionForm(this);
-    NoPutForm = new TNoPutForm(this);
-    CopyExamForm = new TCopyExamForm(this);
-
-    host_->SetCallbacks({
-        [this] { LockWorkbench(); },
-        [this] { UnlockWorkbench(); },
-        [this](int entry) { OnEntryTried(entry); },
-        [this](int entry) { OnEntryPlaced(entry); },
-        [this](int depth) { StaticText3->setText(QString::number(depth)); },
-    });
 }
-
-TTableForm::~TTableForm() = default;
 
 QString TTableForm::ClearInvigilatorsQuestion()
 {
@@ -244,29 +236,18 @@ QString TTableForm::ClearInvigilatorsQuestion()
 
 ExamType* TTableForm::Exam() const { return ExamNo >= 1 ? ExamList.ByNo(ExamNo) : nullptr; }
 
-// ---- Lists -----------------------------------------------------------------
-
-void TTableForm::SelectRow(TViewObj& view, int row)
-{
-    const bool was = quiet_;
-    quiet_ = true;
-    view.SetRow(row);
-    quiet_ = was;
-}
+// ---- Filling the four grids -------------------------------------------------
 
 void TTableForm::RefreshKeepRow(TViewObj& view, int oldRows)
 {
     const int row = view.Row();
     if (view.HasRows != oldRows) {
-        const bool was = quiet_;
-        quiet_ = true;
-        view.Refresh();
-        quiet_ = was;
+        rows_.Quietly([&] { view.Refresh(); });
     } else {
         view.Repaint();
     }
     const int last = view.RowCount() - 1;
-    if (view.Row() == 0 || view.Row() > last) SelectRow(view, std::clamp(row, 1, std::max(last, 1)));
+    if (view.Row() == 0 || view.Row() > last) rows_.SelectRow(view, std::clamp(row, 1, std::max(last, 1)));
 }
 
 void TTableForm::FillExamList()
@@ -309,6 +290,18 @@ void TTableForm::FillStudentList()
     RefreshKeepRow(st_obj, old);
 }
 
+void TTableForm::ShowSeatTable()
+{
+    const ExamType* e = Exam();
+    rows_.Quietly([&] {
+        if (RoomNo > 0 && e != nullptr && Ro >= 1 && Ro <= e->SlotCount())
+            Grid1->SetTable(e->TB(Ro));
+        else
+            Grid1->ClearTable(); // the grid keeps its size and paints nothing
+    });
+    Grid1->viewport()->update();
+}
+
 // ---- Opening, closing ------------------------------------------------------
 
 void TTableForm::FormActivate()
@@ -319,7 +312,7 @@ void TTableForm::FormActivate()
     st_obj.Headings = StudentHd;
     SearchEd->hide();
     FillExamList();
-    SelectRow(ex_obj, std::max(ex_obj.HasRows, 1));
+    rows_.SelectRow(ex_obj, std::max(ex_obj.HasRows, 1));
     ExamGridClick();
 }
 
@@ -369,19 +362,6 @@ void TTableForm::RoomGridClick()
     Grid1Click();
 }
 
-void TTableForm::ShowSeatTable()
-{
-    const ExamType* e = Exam();
-    const bool quiet = quiet_;
-    quiet_ = true;
-    if (RoomNo > 0 && e != nullptr && Ro >= 1 && Ro <= e->SlotCount())
-        Grid1->SetTable(e->TB(Ro));
-    else
-        Grid1->ClearTable(); // the grid keeps its size and paints nothing
-    quiet_ = quiet;
-    Grid1->viewport()->update();
-}
-
 void TTableForm::Grid1Click()
 {
     tX = Grid1->CurrentSeatCol();
@@ -404,7 +384,7 @@ void TTableForm::StudentGridClick()
     if (e != nullptr && So >= 1 && So <= e->EntryCount() && e->PT(So) && e->KR(So) >= 1 &&
         e->KR(So) <= re_obj.HasRows) {
         // The seat grid shows the entry's room.
-        SelectRow(re_obj, e->KR(So));
+        rows_.SelectRow(re_obj, e->KR(So));
         re_obj.Repaint();
         RoomGridClick();
     } else if (RoomNo > 0) {
@@ -498,7 +478,7 @@ void TTableForm::SearchEdChange()
     if (student <= 0 || e == nullptr) return;
     for (int i = 1; i <= e->EntryCount() && i <= st_obj.HasRows; ++i)
         if (e->SN(i) == student) {
-            SelectRow(st_obj, i);
+            rows_.SelectRow(st_obj, i);
             StudentGridClick();
             return;
         }
@@ -546,32 +526,6 @@ bool TTableForm::eventFilter(QObject* watched, QEvent* event)
 
 // ---- Runs ------------------------------------------------------------------
 
-template <class Run, class After>
-void TTableForm::DriveRun(Run run, After after)
-{
-    if (running_) return;
-    running_ = true;
-    host_->NewRun();
-    std::exception_ptr error;
-    try {
-        run();
-    } catch (...) {
-        error = std::current_exception();
-    }
-    // The closing steps run however the run ended.
-    try {
-        after();
-    } catch (...) {
-        if (!error) error = std::current_exception();
-    }
-    running_ = false;
-    if (closePending_) {
-        closePending_ = false;
-        close();
-    }
-    if (error) std::rethrow_exception(error);
-}
-
 void TTableForm::OtoBtnClick()
 {
     DriveRun(
@@ -618,7 +572,46 @@ void TTableForm::StudentGridDblClick()
 
 void TTableForm::StopBtnClick() { TSeatRunner::Stop(); }
 
-void TTableForm::LockWorkbench()
+// ---- Driving a run: lock, unlock, progress, deferred close ------------------
+
+template <class Run, class After>
+void TTableForm::DriveRun(Run run, After after)
+{
+    if (running_) return;
+    running_ = true;
+    host_->NewRun();
+    std::exception_ptr error;
+    try {
+        run();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    // The closing steps run however the run ended.
+    try {
+        after();
+    } catch (...) {
+        if (!error) error = std::current_exception();
+    }
+    running_ = false;
+    if (closePending_) {
+        closePending_ = false;
+        close();
+    }
+    if (error) std::rethrow_exception(error);
+}
+
+void TTableForm::ConnectRunHost()
+{
+    host_->SetCallbacks({
+        [this] { LockWorkbench(); },
+        [this] { UnlockWorkbench(); },
+        [this](int entry) { OnEntryTried(entry); },
+        [this](int entry) { OnEntryPlaced(entry); },
+        [this](int depth) { StaticText3->setText(QString::number(depth)); },
+    });
+}
+
+void TTableForm::SetRunLocked(bool locked)
 {
     // Besides the controls that start a run or move the selection, every button
     // that opens a dialog on this exam waits too: the engine owns the seat map
@@ -626,24 +619,22 @@ void TTableForm::LockWorkbench()
     for (QWidget* w : std::initializer_list<QWidget*>{SpeedButton4, ClearBtn, CloseBtn, OptionBtn, OtoBtn, ExamGrid,
                                                       RoomGrid, StudentGrid, Grid1, SpeedButton2, SpeedButton3,
                                                       PrintBtn, ComBtn, SpeedButton1})
-        w->setEnabled(false);
-    SearchEd->hide();
-    StopBtn->setEnabled(true);
+        w->setEnabled(!locked);
+    StopBtn->setEnabled(locked);
 }
 
-void TTableForm::UnlockWorkbench()
+void TTableForm::LockWorkbench()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{SpeedButton4, ClearBtn, CloseBtn, OptionBtn, OtoBtn, ExamGrid,
-                                                      RoomGrid, StudentGrid, Grid1, SpeedButton2, SpeedButton3,
-                                                      PrintBtn, ComBtn, SpeedButton1})
-        w->setEnabled(true);
-    StopBtn->setEnabled(false);
+    SetRunLocked(true);
+    SearchEd->hide();
 }
+
+void TTableForm::UnlockWorkbench() { SetRunLocked(false); }
 
 void TTableForm::OnEntryTried(int entry)
 {
     // The window follows the entry being tried.
-    SelectRow(st_obj, entry);
+    rows_.SelectRow(st_obj, entry);
     StudentGridClick();
 }
 
@@ -670,7 +661,7 @@ void TTableForm::SpeedButton3Click()
     if (result != mrOk || e == nullptr || NoPutForm->StudentNo <= 0) return;
     for (int i = 1; i <= e->EntryCount() && i <= st_obj.HasRows; ++i)
         if (e->SN(i) == NoPutForm->StudentNo) {
-            SelectRow(st_obj, i);
+            rows_.SelectRow(st_obj, i);
             StudentGridClick();
             return;
         }

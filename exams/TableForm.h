@@ -15,6 +15,7 @@
 
 #include "BaseForm.h"
 #include "DataTypes.h"
+#include "QuietRows.h"
 #include "SeatRunner.h"
 #include "ViewObj.h"
 
@@ -57,28 +58,10 @@ public:
     QLabel* StaticText1;  // Yerleşen
     QLabel* StaticText2;  // Kalan
     QLabel* StaticText3;  // depth level of the running passes
-    QPushButton* SpeedButton2; // Eksik Öğrencileri Ekle
-    QPushButton* SpeedButton4; // Kalanları Programı Bozmadan Yerleştir
+    // Hook-up points of the dialogs these buttons open.
     QPushButton* PrintBtn;
     QPushButton* ComBtn;
     QPushButton* SpeedButton1; // Gözcü Ata
-    QPushButton* OptionBtn;
-    QPushButton* OtoBtn;
-    QPushButton* SpeedButton3; // Yerleşmeyen Öğrenciler
-    QPushButton* StopBtn;
-    QPushButton* ClearBtn;
-    QPushButton* CloseBtn;
-    QMenu* StudentMenu;
-    QAction* SinavKagidiItem;     // SINAV KAĞIDI YAZDIR
-    QAction* EksikOgrencilerItem; // EKSİK ÖĞRENCİLERİ EKLE
-    QAction* OgrenciSilItem;      // ÖĞRENCİ SİL
-    QAction* AyniDuzeyItem;       // AYNI DÜZEYDEKİ ÖĞRENCİLERİ SİL
-    QMenu* ExamMenu;
-    QAction* KopyalaItem;         // KOPYALA
-
-    TProgOptionForm* ProgOptionForm;
-    TNoPutForm* NoPutForm;
-    TCopyExamForm* CopyExamForm;
 
     TSeatRunner& Runner() { return *runner_; }
     TWorkbenchRunHost& RunHost() { return *host_; }
@@ -131,15 +114,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Building the widgets, one group each.
+    void BuildLists();
+    void BuildSeatGrid();
+    void BuildCounts();
+    void BuildButtons();
+    void BuildMenus();
+    void ConnectRunHost();
+
     ExamType* Exam() const;
+    // Filling the four grids: exams, rooms, entries and the seat grid of the selected room.
     void FillExamList();
     void FillRoomList();
     void FillStudentList();
-    // Selects a row without running its click handler.
-    void SelectRow(TViewObj& view, int row);
     // After a refill: the same row when it is still there, else the nearest.
     void RefreshKeepRow(TViewObj& view, int oldRows);
     void ShowSeatTable();
+    // Driving a run: the window locked while the engine owns the seat map, its progress shown.
+    void SetRunLocked(bool locked);
     void LockWorkbench();
     void UnlockWorkbench();
     void OnEntryTried(int entry);
@@ -148,11 +140,33 @@ private:
     template <class Run, class After>
     void DriveRun(Run run, After after);
 
+    // Found by their object names in tests, like every other dialog's buttons.
+    QPushButton* SpeedButton2; // Eksik Öğrencileri Ekle
+    QPushButton* SpeedButton4; // Kalanları Programı Bozmadan Yerleştir
+    QPushButton* OptionBtn;
+    QPushButton* OtoBtn;
+    QPushButton* SpeedButton3; // Yerleşmeyen Öğrenciler
+    QPushButton* StopBtn;
+    QPushButton* ClearBtn;
+    QPushButton* CloseBtn;
+    QMenu* StudentMenu;
+    QAction* SinavKagidiItem;     // SINAV KAĞIDI YAZDIR
+    QAction* EksikOgrencilerItem; // EKSİK ÖĞRENCİLERİ EKLE
+    QAction* OgrenciSilItem;      // ÖĞRENCİ SİL
+    QAction* AyniDuzeyItem;       // AYNI DÜZEYDEKİ ÖĞRENCİLERİ SİL
+    QMenu* ExamMenu;
+    QAction* KopyalaItem;         // KOPYALA
+
+    // The dialogs the workbench opens, its children.
+    TProgOptionForm* ProgOptionForm;
+    TNoPutForm* NoPutForm;
+    TCopyExamForm* CopyExamForm;
+
     TWorkbenchRunHost* host_; // child of the form
     std::unique_ptr<TSeatRunner> runner_;
     bool running_ = false;
     bool closePending_ = false;
-    bool quiet_ = false; // a grid's row is being set by the program
+    TQuietRows rows_;
 };
 
 // Created with the other forms at start; the "Tarnivex" tile shows it.

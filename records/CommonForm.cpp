@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -16,7 +15,7 @@
 #include "DataTypes.h"
 #include "DelObj.h"
 #include "DialogSeam.h"
-#include "GridSetup.h"
+#include "GridBuilder.h"
 #include "QueryObj.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
@@ -144,23 +143,9 @@ TCommonForm::TCommonForm(QWidget* parent) : TBaseForm(parent)
 QTableView* TCommonForm::MakeGrid(TViewObj& view, const char* name, const char* caption, const std::vector<int>& widths,
                                   QVBoxLayout* column)
 {
-    auto* label = new QLabel(QString::fromUtf8(caption), this);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    column->addWidget(label);
-    auto* grid = new QTableView(this);
-    grid->setObjectName(QString::fromLatin1(name));
-    view.Bind(grid, static_cast<int>(widths.size()));
-    SetupGrid(grid, 8);
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    int width = 0;
-    for (std::size_t c = 0; c < widths.size(); ++c) {
-        grid->setColumnWidth(static_cast<int>(c), widths[c]);
-        width += widths[c];
-    }
-    grid->setFixedWidth(width + 2 * grid->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
+    column->addWidget(BoldCaption(this, QString::fromUtf8(caption)));
+    QTableView* grid = ::MakeGrid(this, view, {name, QRect(), widths});
+    FitGridToColumns(grid, widths);
     column->addWidget(grid, 1);
     return grid;
 }
@@ -175,21 +160,11 @@ void TCommonForm::SetDataAction(std::function<void()> action)
 
 void TCommonForm::InitView()
 {
-    lv_obj.Kind = ViewKind::Levels;
-    lv_obj.Headings = LevelHd;
-    lv_obj.ColKind = {1};
-    cl_obj.Kind = ViewKind::Classes;
-    cl_obj.Headings = ClssHd;
-    cl_obj.ColKind = {9, 1};
-    st_obj.Kind = ViewKind::Students;
-    st_obj.Headings = StudentHd;
-    st_obj.ColKind = {0, 1, 2};
-    cm_obj.Kind = ViewKind::Assignments;
-    cm_obj.Headings = CommonHd;
-    cm_obj.ColKind = {0, 1};
-    le_obj.Kind = ViewKind::Lessons;
-    le_obj.Headings = LessonHd;
-    le_obj.ColKind = {0, 1};
+    lv_obj.SetColumns(ViewKind::Levels, LevelHd, {1});
+    cl_obj.SetColumns(ViewKind::Classes, ClssHd, {9, 1});
+    st_obj.SetColumns(ViewKind::Students, StudentHd, {0, 1, 2});
+    cm_obj.SetColumns(ViewKind::Assignments, CommonHd, {0, 1});
+    le_obj.SetColumns(ViewKind::Lessons, LessonHd, {0, 1});
 }
 
 void TCommonForm::FillLevelList()

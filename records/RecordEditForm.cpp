@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "DialogSeam.h"
+#include "OkCancelRow.h"
 #include "RecordFields.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
@@ -30,10 +31,7 @@ TRecordEditForm::TRecordEditForm(std::unique_ptr<TRecordKind> kind, QWidget* par
     top->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
-    OkBtn = new QPushButton(QStringLiteral("Tamam"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    CancelBtn = new QPushButton(QStringLiteral("İptal"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    MakeOkCancelButtons(this, OkBtn, CancelBtn);
     for (QPushButton* b : {OkBtn, CancelBtn}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(100);

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,7 +21,7 @@
 
 #include "DialogSeam.h"
 #include "Functions.h"
-#include "GridSetup.h"
+#include "GridBuilder.h"
 #include "IOFiles.h"
 #include "RecordEditForm.h"
 #include "RecordFields.h"
@@ -72,18 +71,10 @@ void TRecordForm::BuildUi()
     root->addLayout(body, 1);
 
     // The grid, as wide as its columns.
-    Grid = new QTableView(this);
-    Grid->setObjectName(QString::fromStdString(spec.gridName));
-    view_.Bind(Grid, static_cast<int>(spec.columns.size()));
-    SetupGrid(Grid, spec.fontSize);
-    Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    int width = 0;
-    for (std::size_t c = 0; c < spec.columns.size(); ++c) {
-        Grid->setColumnWidth(static_cast<int>(c), spec.columns[c].width);
-        width += spec.columns[c].width;
-    }
-    Grid->setFixedWidth(width + 2 * Grid->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
+    std::vector<int> widths;
+    for (const auto& column : spec.columns) widths.push_back(column.width);
+    Grid = MakeGrid(this, view_, {spec.gridName.c_str(), QRect(), widths, spec.fontSize});
+    FitGridToColumns(Grid, widths);
     body->addWidget(Grid);
 
     auto* right = new QVBoxLayout;

@@ -67,14 +67,14 @@ public:
     virtual void Delete(int no) = 0;
 
     // Exchanges the display positions of two neighbouring records and reorders the list.
-    virtual bool CanSwap(int noA, int noB) const { return spec_.movable; }
+    virtual bool CanSwap(int /*noA*/, int /*noB*/) const { return spec_.movable; }
     virtual void Swap(int noA, int noB) = 0;
 
     // Incremental search: the first record whose name begins with text, 0 when none.
-    virtual int Search(const std::string& text) const { return 0; }
+    virtual int Search(const std::string& /*text*/) const { return 0; }
 
     // Work that follows a new record (the list has been refilled).
-    virtual void AfterAdd(int no) {}
+    virtual void AfterAdd(int /*no*/) {}
 
     // True when each required field of `fields` holds text and each drop-down names a record.
     static bool FieldsHold(const std::vector<FieldSpec>& fields, const FieldTexts& f);

@@ -3,14 +3,26 @@
 # Safe to run again: packages already present are skipped.
 set -euo pipefail
 
+# Each group says who uses it; the libraries of the Excel, Word, backup and
+# update work are listed ahead of that work so a machine is set up once.
 PACKAGES=(
+  # build; pkg-config finds the libraries without a CMake package (xlsxwriter, freexl, xcb)
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev
-  zlib1g-dev libjpeg62-turbo-dev libcurl4-openssl-dev libpugixml-dev libzip-dev
-  libxlsxwriter-dev libfreexl-dev nlohmann-json3-dev libssl-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev python3-openpyxl libreoffice-calc-nogui openssl python3
-  fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core xvfb xauth x11-utils libxcb1-dev
-  poppler-utils
+  # Qt Widgets with its build tools (moc, rcc); Qt's Gui package needs the GL headers;
+  # the main window's title-bar hints go to X11 through xcb
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+  # compressed archives (zlib) and student photos (JPEG)
+  zlib1g-dev libjpeg62-turbo-dev
+  # workbooks and Word files (xlsx write/read, xls read), object store, update, support
+  libpugixml-dev libzip-dev libxlsxwriter-dev libfreexl-dev
+  libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
+  # .xls written through LibreOffice's spreadsheet
+  libreoffice-calc-nogui
+  # tests and benchmarks: workbooks read back by an outside reader, PDF text, the HTTPS
+  # test server with its certificate, the real program on an X server
+  libgtest-dev libbenchmark-dev python3 python3-openpyxl poppler-utils openssl xvfb x11-utils
+  # fonts with the metrics of the documents' faces, and the tiles' face
+  fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core
 )
 # Node.js with npm runs the object store of the tests; a machine that already has
 # them (from any source) keeps its own, since Debian's npm conflicts with other builds.

@@ -7,6 +7,7 @@
 #include "DialogSeam.h"
 #include "SlotGuard.h"
 #include "TextFit.h"
+#include "WinColor.h"
 
 TBaseForm::TBaseForm(QWidget* parent) : QDialog(parent)
 {
@@ -18,6 +19,14 @@ void TBaseForm::SetClientSize(int width, int height)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(width, height);
+}
+
+void TBaseForm::FillSilver()
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, WinColor(clSilver));
+    setPalette(pal);
+    setAutoFillBackground(true);
 }
 
 void TBaseForm::done(int result)

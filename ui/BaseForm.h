@@ -27,6 +27,8 @@ public:
 
     // Fixed client area with a single border and only a close box.
     void SetClientSize(int width, int height);
+    // The window's background in the dialogs' Windows silver.
+    void FillSilver();
     void SetKeyPreview(bool on) { keyPreview_ = on; }
     bool KeyPreview() const { return keyPreview_; }
 
@@ -35,7 +37,7 @@ public:
 
 protected:
     virtual void FormActivate() {}
-    virtual bool FormKeyDown(QKeyEvent& event) { return false; }
+    virtual bool FormKeyDown(QKeyEvent& /*event*/) { return false; }
     virtual int FormClose(int result) { return result; }
     // FormKeyDown of a dialog with OK and Cancel: Enter runs onOk while ok is enabled,
     // Esc runs onCancel; both keys are taken either way, every other key is left.

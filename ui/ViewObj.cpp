@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <string>
 
 #include "Functions.h"
@@ -120,6 +121,14 @@ TViewObj::~TViewObj()
         if (header_ && grid_->horizontalHeader() == header_.data())
             grid_->setHorizontalHeader(new QHeaderView(Qt::Horizontal, grid_)); // deletes ours
     }
+}
+
+void TViewObj::SetColumns(int kind, const gr_hd_Type& headings, std::initializer_list<int> colKinds)
+{
+    Kind = kind;
+    Headings = headings;
+    ColKind = {};
+    std::copy_n(colKinds.begin(), std::min(colKinds.size(), ColKind.size()), ColKind.begin());
 }
 
 void TViewObj::Bind(QTableView* grid, int colCount)

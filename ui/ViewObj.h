@@ -25,6 +25,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "DataTypes.h"
@@ -59,6 +60,9 @@ public:
     TRowArray<int, MaxViewRows> Items3; // third value of row i (an exam No)
     std::array<int, 16> ColKind{};      // column kind of grid column c
     gr_hd_Type Headings{};              // heading text of each column kind
+
+    // What the view shows: its kind, the headings and the column kinds in grid order.
+    void SetColumns(int kind, const gr_hd_Type& headings, std::initializer_list<int> colKinds);
 
     // The dialog's draw-cell handler; empty: ViewDrawCell.
     std::function<void(TViewObj& view, QPainter& canvas, int row, int col)> OnDrawCell;

@@ -84,10 +84,7 @@ TWarningForm::TWarningForm(QWidget* parent) : TBaseForm(parent)
     setWindowTitle("UYARI");
     SetClientSize(285, 250);
     SetKeyPreview(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    FillSilver();
 
     RichEdit1 = new QTextEdit(this);
     RichEdit1->setObjectName("RichEdit1");

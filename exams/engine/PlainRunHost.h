@@ -46,7 +46,7 @@ public:
     void LockWorkbench() override { ++Locks; }
     void UnlockWorkbench() override { ++Unlocks; }
     void EntryTried(int entry) override;
-    void EntryPlaced(int entry) override { ++Placed; }
+    void EntryPlaced(int /*entry*/) override { ++Placed; }
     void DepthLevel(int depthLimit) override { Depths.push_back(depthLimit); }
 
 private:

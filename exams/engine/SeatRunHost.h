@@ -31,7 +31,7 @@ public:
     virtual void UnlockWorkbench() {}
 
     // Progress: the entry about to be tried, an entry just seated, the depth level begun.
-    virtual void EntryTried(int entry) {}
-    virtual void EntryPlaced(int entry) {}
-    virtual void DepthLevel(int depthLimit) {}
+    virtual void EntryTried(int /*entry*/) {}
+    virtual void EntryPlaced(int /*entry*/) {}
+    virtual void DepthLevel(int /*depthLimit*/) {}
 };

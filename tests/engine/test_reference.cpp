@@ -209,6 +209,8 @@ TEST_P(CompareTest, StopAtRandomRoomVisits)
     }
 }
 
+void PrintTo(const CompareCase& c, std::ostream* os) { *os << c.name; }
+
 std::string CaseName(const ::testing::TestParamInfo<CompareCase>& info)
 {
     std::string name;

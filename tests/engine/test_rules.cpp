@@ -233,6 +233,8 @@ TEST_P(RuleTest, EngineAndTranscriptionDecideAsExpected)
     EXPECT_EQ(plain, rc.expected) << rc.name;
 }
 
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+
 std::string CaseName(const ::testing::TestParamInfo<RuleCase>& info)
 {
     std::string name;

@@ -528,7 +528,9 @@ TEST_F(PreviewFormTest, WritesPngsOfAnEntryCardAndADutyLetterPageWhenAsked)
         preview_->Grid1Click();
         const QImage page = preview_->PreviewImage().copy(0, 0, preview_->Pages.PageWidth, preview_->Pages.PageHeight);
         EXPECT_TRUE(page.save(QDir(dir).filePath(QString::fromLatin1(p.file))));
-        if (p.kind == 4) EXPECT_TRUE(preview_->grab().save(QDir(dir).filePath(QStringLiteral("preview_window.png"))));
+        if (p.kind == 4) {
+            EXPECT_TRUE(preview_->grab().save(QDir(dir).filePath(QStringLiteral("preview_window.png"))));
+        }
         preview_->hide();
     }
     // The three small dialogs.

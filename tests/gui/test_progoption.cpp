@@ -117,7 +117,9 @@ TEST_F(ProgOptionTest, DoubleClickOnABoxTurnsItsSwitchAndRepaintsEveryBoxOfIt)
         expected.*b.field = OptionRec.*b.field;
         EXPECT_EQ(std::memcmp(&expected, &OptionRec, sizeof OptionRec), 0);
         for (const BoxSwitch& same : Boxes())
-            if (same.field == b.field) EXPECT_EQ(ColorOf(same.box), before == 0 ? Green() : Red()) << same.box;
+            if (same.field == b.field) {
+                EXPECT_EQ(ColorOf(same.box), before == 0 ? Green() : Red()) << same.box;
+            }
         DoubleClick(b.box);
         EXPECT_EQ(OptionRec.*b.field, before);
     }

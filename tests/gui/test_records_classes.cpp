@@ -128,7 +128,9 @@ TEST_F(ClssFormTest, TheLevelsDialogOpensWithF9AndItsChangesShowAfterwards)
         Open(levels);
         ++opened;
         EXPECT_EQ(levels.windowTitle(), "DÜZEYLER");
-        if (opened == 1) EXPECT_EQ(levels.View().HasRows, 2);
+        if (opened == 1) {
+            EXPECT_EQ(levels.View().HasRows, 2);
+        }
         // Delete level 9 with its classes.
         levels.GoToRow(1);
         script.Then(mrOk);

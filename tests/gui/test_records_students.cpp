@@ -240,7 +240,9 @@ TEST_F(StudentFormTest, AMissingOrUnreadablePhotoShowsTheDefaultAndKeepsThePath)
         form.GoToRow(1);
         form.GoToRow(3);
         EXPECT_EQ(form.ShowingDefaultPhoto(), !c.shown);
-        if (!c.shown) EXPECT_EQ(form.Image1->pixmap().cacheKey(), form.Image2->pixmap().cacheKey());
+        if (!c.shown) {
+            EXPECT_EQ(form.Image1->pixmap().cacheKey(), form.Image2->pixmap().cacheKey());
+        }
         EXPECT_EQ(std::memcmp(&before, StudentList.ByNo(3), sizeof(StudentType)), 0);
         EXPECT_EQ(script.Requests().size(), 0u); // no message
     }

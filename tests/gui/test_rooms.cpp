@@ -160,6 +160,8 @@ struct ButtonCase {
     int cols2, rows2;
 };
 
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
+
 class RoomButtonTest : public RoomFormTest, public ::testing::WithParamInterface<ButtonCase> {};
 
 TEST_P(RoomButtonTest, RowAndColumnButtonsKeepTheirLimits)

@@ -116,7 +116,9 @@ TEST_P(SeatCopyOutsideTest, SeatsOnlyOnExistingUsableSeatsOfTheTarget)
     // Nothing was written outside the target's room either.
     for (int r = 1; r <= MaxTableSize; ++r)
         for (int col = 1; col <= MaxTableSize; ++col)
-            if (!target.TB(2).InRoom(r, col)) EXPECT_EQ(target.TB(2).Seat(r, col), 0) << r << "," << col;
+            if (!target.TB(2).InRoom(r, col)) {
+                EXPECT_EQ(target.TB(2).Seat(r, col), 0) << r << "," << col;
+            }
     EXPECT_TRUE(SeatingInvariantHolds(target));
     // The other entries are copied as usual.
     EXPECT_EQ(SeatOf(target, 1), SeatOf(source, 1));

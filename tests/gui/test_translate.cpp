@@ -122,7 +122,9 @@ TEST_P(TranslateKindTest, EachDialogImportsItsKind)
     EXPECT_EQ(TeacherList.Count(), c.teachers);
     EXPECT_EQ(RoomList.Count(), c.rooms);
     EXPECT_EQ(CommonList.Count(), c.commons);
-    if (c.trans_no == 5) EXPECT_EQ(form_->Label1->text(), "0"); // no student left
+    if (c.trans_no == 5) {
+        EXPECT_EQ(form_->Label1->text(), "0"); // no student left
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TranslateKindTest,

@@ -360,7 +360,7 @@ TEST_F(WorkbenchTest, ClearUnseatsThisExamRenewsItsTablesAndAddsMissingEntriesOn
     const TableType exam2Table = Exam(2).TB(1);
     Open();
     SelectExam(1);
-    form_->ClearBtn->click();
+    Button("ClearBtn")->click();
 
     const ExamType& e = Exam(1);
     EXPECT_EQ(e.SX, 6);
@@ -386,19 +386,19 @@ TEST_F(WorkbenchTest, PopupDeletesAndAddsWorkOnTheSelectedEntry)
     Open();
     SelectExam(1);
     ClickRow(form_->StudentGrid, 2);
-    form_->OgrenciSilItem->trigger(); // student 2 leaves exam 1
+    Action("OgrenciSilItem")->trigger(); // student 2 leaves exam 1
     EXPECT_EQ(Exam(1).SX, 5);
     EXPECT_TRUE(GenObj.ExamLacksStudent(1, 2, 1));
     EXPECT_EQ(form_->st_obj.HasRows, 5);
     EXPECT_TRUE(SeatingInvariantHolds(1));
 
-    form_->EksikOgrencilerItem->trigger(); // 9-A writes lesson 1: student 2 comes back
+    Action("EksikOgrencilerItem")->trigger(); // 9-A writes lesson 1: student 2 comes back
     EXPECT_EQ(Exam(1).SX, 6);
     EXPECT_EQ(Exam(1).SN(6), 2);
     EXPECT_FALSE(Exam(1).PT(6));
 
     ClickRow(form_->StudentGrid, 5); // student 5, class 10-A, level 2
-    form_->AyniDuzeyItem->trigger();
+    Action("AyniDuzeyItem")->trigger();
     EXPECT_EQ(Exam(1).SX, 4);
     for (int i = 1; i <= 4; ++i) EXPECT_NE(Exam(1).SN(i), 5);
     for (int i = 1; i <= 4; ++i) EXPECT_NE(Exam(1).SN(i), 6);
@@ -436,7 +436,7 @@ TEST_F(WorkbenchTest, AyarlarOpensTheSwitchesDialog)
 {
     Open();
     script_->Then(mrCancel);
-    form_->OptionBtn->click();
+    Button("OptionBtn")->click();
     EXPECT_EQ(script_->Texts(DialogKind::Form), QStringList{QStringLiteral("ProgOptionForm")});
 }
 
@@ -451,7 +451,7 @@ TEST_F(WorkbenchTest, MissingEntriesDialogRefreshesTheWorkbenchOnlyAfterOk)
             GenObj.AddFittingCommonsToExam(1);
             return answer;
         });
-        form_->SpeedButton2->click();
+        Button("SpeedButton2")->click();
         EXPECT_EQ(form_->st_obj.HasRows, answer == mrOk ? 6 : 5) << answer;
     }
     EXPECT_EQ(script_->Texts(DialogKind::Form), (QStringList{"ExStUpForm", "ExStUpForm"}));
@@ -480,7 +480,7 @@ TEST_F(WorkbenchTest, UnplacedListAndGitSelectThatEntry)
         f.DelBtn->click();
         return f.ModalResult();
     });
-    form_->SpeedButton3->click();
+    Button("SpeedButton3")->click();
     EXPECT_EQ(shown, (QStringList{QStringLiteral("AYŞE BULUT"), QStringLiteral("FATMA GÜNEŞ")}));
     EXPECT_EQ(form_->So, 6);
     EXPECT_EQ(form_->StudentNo, 6);
@@ -504,7 +504,7 @@ TEST_F(WorkbenchTest, UnplacedListOfAFullySeatedExamIsEmptyAndGitMovesNothing)
         f.DelBtn->click();
         return f.ModalResult();
     });
-    form_->SpeedButton3->click();
+    Button("SpeedButton3")->click();
     EXPECT_EQ(form_->So, 4);
 
     // An exam number below 1 lists nothing either.
@@ -535,7 +535,7 @@ TEST_F(WorkbenchTest, CopyFromTheExamMenuSeatsAFreshExamSeatForSeat)
         f.OkBtn->click();
         return f.ModalResult();
     });
-    form_->KopyalaItem->trigger();
+    Action("KopyalaItem")->trigger();
     EXPECT_EQ(listed, (QList<int>{1, 2}));
     const ExamType& source = Exam(1);
     for (int i = 1; i <= 6; ++i) {
@@ -580,7 +580,7 @@ TEST_F(WorkbenchTest, ClosingSavesAllData)
     ClickRow(form_->RoomGrid, 1);
     form_->Grid1DblClick(2, 1);
     ASSERT_TRUE(Exam(1).PT(6));
-    form_->CloseBtn->click();
+    Button("CloseBtn")->click();
     EXPECT_FALSE(form_->isVisible());
     EXPECT_EQ(form_->ModalResult(), mrCancel);
 

@@ -9,14 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "DialogScript.h"
@@ -74,6 +77,17 @@ protected:
                 return;
             }
         FAIL() << "exam " << examNo << " not listed";
+    }
+
+    // A button or menu item of the workbench by its object name.
+    QPushButton* Button(const char* name) const { return Child<QPushButton>(name); }
+    QAction* Action(const char* name) const { return Child<QAction>(name); }
+    template <class T>
+    T* Child(const char* name) const
+    {
+        T* child = form_->findChild<T*>(QString::fromLatin1(name));
+        if (child == nullptr) throw std::runtime_error(std::string("no child ") + name);
+        return child;
     }
 
     static ExamType& Exam(int no)

@@ -52,7 +52,7 @@ TEST_F(WorkbenchRenderTest, SeatedExamShowsNamesClassesAndLessons)
 {
     BuildClassroom();
     Open();
-    form_->OtoBtn->click();
+    Button("OtoBtn")->click();
     const ExamType& e = Exam(1);
     int seated = 0;
     for (int i = 1; i <= e.SX; ++i) seated += e.PT(i) ? 1 : 0;

@@ -50,10 +50,10 @@ protected:
         ranDuring_ = lockedDuring_ = runningDuring_ = false;
         QTimer::singleShot(0, form_.get(), [this, action] {
             ranDuring_ = true;
-            lockedDuring_ = !form_->OtoBtn->isEnabled() && form_->StopBtn->isEnabled() &&
+            lockedDuring_ = !Button("OtoBtn")->isEnabled() && Button("StopBtn")->isEnabled() &&
                             !form_->ExamGrid->isEnabled() && !form_->StudentGrid->isEnabled() &&
-                            !form_->Grid1->isEnabled() && !form_->CloseBtn->isEnabled() &&
-                            !form_->SpeedButton2->isEnabled() && !form_->SpeedButton3->isEnabled();
+                            !form_->Grid1->isEnabled() && !Button("CloseBtn")->isEnabled() &&
+                            !Button("SpeedButton2")->isEnabled() && !Button("SpeedButton3")->isEnabled();
             runningDuring_ = form_->Running();
             action();
         });
@@ -61,12 +61,12 @@ protected:
 
     bool Unlocked() const
     {
-        for (QWidget* w : std::initializer_list<QWidget*>{form_->OtoBtn, form_->SpeedButton4, form_->ClearBtn,
-                                                          form_->CloseBtn, form_->OptionBtn, form_->ExamGrid,
+        for (QWidget* w : std::initializer_list<QWidget*>{Button("OtoBtn"), Button("SpeedButton4"), Button("ClearBtn"),
+                                                          Button("CloseBtn"), Button("OptionBtn"), form_->ExamGrid,
                                                           form_->RoomGrid, form_->StudentGrid, form_->Grid1,
-                                                          form_->SpeedButton2, form_->SpeedButton3})
+                                                          Button("SpeedButton2"), Button("SpeedButton3")})
             if (!w->isEnabled()) return false;
-        return !form_->StopBtn->isEnabled();
+        return !Button("StopBtn")->isEnabled();
     }
 
     static std::vector<unsigned char> FileBytes(const std::string& path)
@@ -101,7 +101,7 @@ TEST_P(WorkbenchModeTest, OtomatSeatsTheExamLockedAndRestoresTheSwitches)
     DuringTheRun([] {});
     PaintCounter paints;
     form_->Grid1->viewport()->installEventFilter(&paints);
-    form_->OtoBtn->click();
+    Button("OtoBtn")->click();
 
     const ExamType& e = Exam(3);
     for (int i = 1; i <= 6; ++i) EXPECT_TRUE(e.PT(i)) << "entry " << i;
@@ -140,8 +140,8 @@ TEST_P(WorkbenchModeTest, DurdurEndsTheWholeRunWithTheMapUnchanged)
     const TOptionRec before = OptionRec;
     Open();
     SelectExam(3);
-    DuringTheRun([this] { form_->StopBtn->click(); });
-    form_->OtoBtn->click();
+    DuringTheRun([this] { Button("StopBtn")->click(); });
+    Button("OtoBtn")->click();
 
     EXPECT_TRUE(ranDuring_);
     EXPECT_TRUE(lockedDuring_);
@@ -180,7 +180,7 @@ TEST_F(WorkbenchRunTest, CloseDuringARunWaitsUntilTheRunHasStoppedAndUnlocked)
             visibleAfterClose = form_->isVisible();
             pending = form_->ClosePending();
         });
-        form_->OtoBtn->click();
+        Button("OtoBtn")->click();
 
         EXPECT_TRUE(lockedDuring_);
         // Refused while the run went on ...
@@ -212,7 +212,7 @@ TEST_F(WorkbenchRunTest, RemainingEntriesAreSeatedWithoutMovingAnyone)
     Open();
     SelectExam(1);
     std::vector<small_school::EntryView> before = small_school::Entries(Exam(1));
-    form_->SpeedButton4->click();
+    Button("SpeedButton4")->click();
     const auto after = small_school::Entries(Exam(1));
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i + 1 < after.size(); ++i) EXPECT_EQ(after[i], before[i]) << "entry " << i + 1;
@@ -254,8 +254,8 @@ TEST_F(WorkbenchRunTest, AnExamWithoutRoomsRunsNothing)
     small_school::AddEntry(e, 1, 1);
     Open();
     SelectExam(5);
-    form_->OtoBtn->click();
-    form_->SpeedButton4->click();
+    Button("OtoBtn")->click();
+    Button("SpeedButton4")->click();
     EXPECT_FALSE(e.PT(1));
     EXPECT_TRUE(Unlocked());
     EXPECT_EQ(script_->Requests().size(), 0u);

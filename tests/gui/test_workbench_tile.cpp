@@ -55,7 +55,7 @@ TEST_F(WorkbenchTileTest, TarnivexOpensTheWorkbenchOnlyWhenExamsExist)
         f.show();
         QApplication::processEvents();
         shownExam = f.ExamNo;
-        f.CloseBtn->click();
+        f.findChild<QPushButton*>("CloseBtn")->click();
         return f.ModalResult();
     });
     TTile* tile = form->findChild<TTile*>("ClDisPanel");

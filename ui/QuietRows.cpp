@@ -6,18 +6,12 @@
 
 void TQuietRows::SelectRow(TViewObj& view, int row)
 {
-    const bool was = quiet_;
-    quiet_ = true;
-    view.SetRow(row);
-    quiet_ = was;
+    Quietly([&] { view.SetRow(row); });
 }
 
 void TQuietRows::RefreshKeepRow(TViewObj& view)
 {
     const int row = view.Row();
-    const bool was = quiet_;
-    quiet_ = true;
-    view.Refresh();
-    quiet_ = was;
+    Quietly([&] { view.Refresh(); });
     SelectRow(view, std::clamp(row, 1, std::max(1, view.RowCount() - 1)));
 }

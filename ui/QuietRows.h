@@ -21,6 +21,19 @@ public:
         });
     }
 
+    // Runs work that moves a grid's row (clearing, refilling) without running click handlers.
+    template <class Work>
+    void Quietly(Work&& work)
+    {
+        const bool was = quiet_;
+        quiet_ = true;
+        work();
+        quiet_ = was;
+    }
+
+    // A grid's row is being set by the program: its click handlers do not run.
+    bool Quiet() const { return quiet_; }
+
     // Selects a row without running its click handler.
     void SelectRow(TViewObj& view, int row);
     // Refills the grid's rows, keeping the selected row where it still exists.

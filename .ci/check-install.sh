@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the built program into a scratch prefix and starts it offscreen on
+# an empty drive; fails unless it is still running after a few seconds.
+# Usage: .ci/check-install.sh [build folder]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build}"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
+mkdir "$scratch/drive"
+# Its own runtime folder, so a copy already running elsewhere does not stop it.
+mkdir -m 700 "$scratch/run"
+rc=0
+(cd "$scratch" && PELORIN_DRIVE="$scratch/drive" XDG_RUNTIME_DIR="$scratch/run" QT_QPA_PLATFORM=offscreen \
+  timeout 5 "$scratch/prefix/bin/pelorin") >"$scratch/out.txt" 2>&1 || rc=$?
+if [ "$rc" -ne 124 ]; then
+  echo "The installed program ended early (exit $rc):" >&2
+  cat "$scratch/out.txt" >&2
+  exit 1
+fi
+echo "Installed program starts."
