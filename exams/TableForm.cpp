@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "ComissionForm.h"
 #include "CopyExamForm.h"
 #include "DelObj.h"
 #include "DialogSeam.h"
@@ -28,6 +29,7 @@
 #include "NoPutForm.h"
 #include "ProgOptionForm.h"
 #include "QueryObj.h"
+#include "ReTeForm.h"
 #include "SeatObj.h"
 #include "SeatTableGrid.h"
 #include "SlotGuard.h"
@@ -78,6 +80,8 @@ TTableForm::TTableForm(QWidget* parent) : TBaseForm(parent)
     ProgOptionForm = new TProgOptionForm(this);
     NoPutForm = new TNoPutForm(this);
     CopyExamForm = new TCopyExamForm(this);
+    ReTeForm = new TReTeForm(this);
+    ComissionForm = new TComissionForm(this);
     ConnectRunHost();
 }
 
@@ -185,7 +189,9 @@ void TTableForm::BuildButtons()
     ClearBtn = makeButton("ClearBtn", QStringLiteral("Temizle"), 670, 604, 80);
     CloseBtn = makeButton("CloseBtn", QStringLiteral("Kapat"), 905, 604, 80);
     StopBtn->setEnabled(false);
-    // "Yazdır", "Komisyon" and "Gözcü Ata" are wired by the dialogs they open.
+    // "Yazdır" is wired by the print menu it opens (documents layer).
+    GuardConnect(ComBtn, &QPushButton::clicked, this, [this] { ComBtnClick(); });
+    GuardConnect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     GuardConnect(SpeedButton2, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
     GuardConnect(SpeedButton4, &QPushButton::clicked, this, [this] { SpeedButton4Click(); });
     GuardConnect(OptionBtn, &QPushButton::clicked, this, [this] { OptionBtnClick(); });
@@ -665,6 +671,28 @@ void TTableForm::SpeedButton3Click()
             StudentGridClick();
             return;
         }
+}
+
+void TTableForm::ComBtnClick()
+{
+    IO.SaveAll();
+    ComissionForm->exam_no = ExamNo;
+    ShowModal(*ComissionForm);
+}
+
+void TTableForm::SpeedButton1Click()
+{
+    ReTeForm->RoomNo = RoomNo;
+    ReTeForm->ExamNo = ExamNo;
+    ShowModal(*ReTeForm);
+    // The invigilators changed in the exam record; the lists show them again.
+    FillExamList();
+    ExamGridClick();
+}
+
+void TTableForm::SetInvigilatorWorkbook(std::function<void(int examNo)> open)
+{
+    ReTeForm->OpenWorkbook = std::move(open);
 }
 
 void TTableForm::SpeedButton2Click()

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "BaseForm.h"
@@ -25,7 +26,9 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableView;
+class TComissionForm;
 class TCopyExamForm;
+class TReTeForm;
 class TNoPutForm;
 class TProgOptionForm;
 class TSeatTableGrid;
@@ -90,6 +93,10 @@ public:
     void OptionBtnClick();
     void SpeedButton3Click();
     void SpeedButton2Click();
+    void ComBtnClick();       // Komisyon
+    void SpeedButton1Click(); // Gözcü Ata
+    // What the invigilator dialog's "Yazdır" opens (the workbook lives in a higher layer).
+    void SetInvigilatorWorkbook(std::function<void(int examNo)> open);
     void ClearBtnClick();
     void CloseBtnClick();
     void RENCSL1Click();
@@ -161,6 +168,8 @@ private:
     TProgOptionForm* ProgOptionForm;
     TNoPutForm* NoPutForm;
     TCopyExamForm* CopyExamForm;
+    TReTeForm* ReTeForm;
+    TComissionForm* ComissionForm;
 
     TWorkbenchRunHost* host_; // child of the form
     std::unique_ptr<TSeatRunner> runner_;

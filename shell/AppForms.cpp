@@ -22,6 +22,7 @@
 #include "ExamDlgForm.h"
 #include "ExamForm.h"
 #include "ExamPrnForm.h"
+#include "GozPrnForm.h"
 #include "Functions.h"
 #include "LessonForm.h"
 #include "IOFiles.h"
@@ -91,6 +92,11 @@ void CreateAllForms()
     Create<TImportForm>(ImportForm); // no command opens it
     Create<TPrintMenuForm>(PrintMenuForm);
     Create<TExamPrnForm>(ExamPrnForm);
+    Create<TGozPrnForm>(GozPrnForm);
+    TableForm->SetInvigilatorWorkbook([](int exam) {
+        GozPrnForm->exam_no = exam;
+        ShowModal(*GozPrnForm);
+    });
     TExamForm::OpenExamTimetable = [] { ShowModal(*ExamPrnForm); };
     TExamPrnForm::SetDateChooser([](TDate start) -> std::optional<TDate> {
         DateChoiceForm->SetDate(exam_dates::ToQDate(start));
@@ -139,6 +145,7 @@ void FreeAllForms()
     TExamForm::OpenExamTimetable = nullptr;
     TExamPrnForm::SetDateChooser(nullptr);
     ExamPrnForm = nullptr;
+    GozPrnForm = nullptr;
     PrintMenuForm = nullptr;
     PlrPrnForm = nullptr;
     PreviewForm = nullptr;
