@@ -9,6 +9,7 @@ PACKAGES=(
   zlib1g-dev libjpeg62-turbo-dev libcurl4-openssl-dev libpugixml-dev libzip-dev
   libxlsxwriter-dev libfreexl-dev nlohmann-json3-dev libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev python3-openpyxl libreoffice-calc-nogui
+  libreoffice-writer-nogui
   fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core xvfb xauth
   poppler-utils
 )
