@@ -1,5 +1,6 @@
 #include "AppForms.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -32,6 +33,7 @@
 #include "TranslateForm.h"
 #include "TableForm.h"
 #include "WarningForm.h"
+#include "WrdExcForm.h"
 
 namespace {
 
@@ -86,6 +88,11 @@ void CreateAllForms()
         CurExamNo = exam;
         ShowModal(*PrintMenuForm);
     };
+    Create<TWrdExcForm>(WrdExcForm);
+    PlrPrnForm->OpenExamPapers = [](int exam) {
+        WrdExcForm->exam_no = exam;
+        ShowModal(*WrdExcForm);
+    };
     WireWorkbenchPrint(*TableForm);
     WireMainForm(*MainForm);
     WireImports();
@@ -106,6 +113,7 @@ void FreeAllForms()
     ExamPrnForm = nullptr;
     PrintMenuForm = nullptr;
     PlrPrnForm = nullptr;
+    WrdExcForm = nullptr;
     PreviewForm = nullptr;
     PrnChForm = nullptr;
     NoteForm = nullptr;
@@ -158,5 +166,9 @@ void WireWorkbenchPrint(TTableForm& workbench)
         IO.SaveAll();
         PlrPrnForm->exam_no = bench->ExamNo;
         ShowModal(*PlrPrnForm);
+    });
+    // "SINAV KAĞIDI YAZDIR" prints the paper of the selected seated entry.
+    GuardConnect(bench->SinavKagidiItem, &QAction::triggered, bench, [bench] {
+        if (WrdExcForm != nullptr) WrdExcForm->PrintSeatPaper(bench->ExamNo, bench->So);
     });
 }
