@@ -103,6 +103,11 @@ std::string RoomFileName(const std::string& folder, const std::string& room, con
                   when.tm_year + 1900, when.tm_hour, when.tm_min, when.tm_sec);
     // A name too long is cut in its texts, never in the time that tells the files apart.
     const std::string head = CleanFileNamePart("Oda_" + room + "_" + description + "_" + hour + "_");
-    const std::string tail = std::string(stamp) + ".docx";
-    return WithSlash(folder) + FitFileName(head, tail, FileNameLimit(folder)) + tail;
+    const std::size_t limit = FileNameLimit(folder);
+    for (int n = 1;; ++n) {
+        const std::string tail = std::string(stamp) + (n > 1 ? "_" + std::to_string(n) : std::string()) + ".docx";
+        const std::string path = WithSlash(folder) + FitFileName(head, tail, limit) + tail;
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) return path;
+    }
 }

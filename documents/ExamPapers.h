@@ -47,5 +47,7 @@ std::string FitFileName(const std::string& namePart, const std::string& extensio
 // The longest file name the folder's file system allows (255 when it does not say).
 std::size_t FileNameLimit(const std::string& folder);
 // "Oda_<room>_<description>_<hour>_<ddmmyyyyhhMMss>.docx" in the folder, cleaned and cut to fit.
+// When that file exists already (two rooms of one name in the same second), "_2", "_3" ... is
+// added before ".docx", so no room's file replaces another's.
 std::string RoomFileName(const std::string& folder, const std::string& room, const std::string& description,
                          const std::string& hour, const std::tm& when);

@@ -88,6 +88,8 @@ TWrdExcForm::TWrdExcForm(QWidget* parent) : TBaseForm(parent), Now(LocalNow)
     const int askWidths[] = {25, 50, 150, 300};
     for (int c = 0; c < 4; ++c) AskGrid->setColumnWidth(c, askWidths[c]);
     AskGrid->horizontalHeader()->setStretchLastSection(true);
+    // The file column takes what is left; a long path is cut at the grid's edge.
+    AskGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ask_obj.Refresh();
 
     RoomGrid = new QTableView(this);

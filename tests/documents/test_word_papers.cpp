@@ -282,6 +282,18 @@ INSTANTIATE_TEST_SUITE_P(
                      "Oda_LAB-1_A-B--C-D-E-F-G_10-40_05012026090407.docx"}),
     [](const ::testing::TestParamInfo<FileNameCase>& info) { return std::string(info.param.name); });
 
+TEST(RoomFileName, TwoRoomsOfOneNameInTheSameSecondGetTwoFiles)
+{
+    TempFolder dir;
+    std::tm when{};
+    when.tm_year = 126;
+    when.tm_mday = 1;
+    const std::string first = RoomFileName(dir.Str(), "SALON", "YAZILI", "10:40", when);
+    std::ofstream(first) << "x";
+    const std::string second = RoomFileName(dir.Str(), "SALON", "YAZILI", "10:40", when);
+    EXPECT_EQ(fs::path(second).filename().string(), "Oda_SALON_YAZILI_10-40_01012026000000_2.docx");
+}
+
 TEST(RoomFileName, ALongNameIsCutInItsTextsToTheFileSystemsLimitAndCanBeWritten)
 {
     TempFolder dir;

@@ -260,6 +260,10 @@ TEST_F(ExamPapersTest, APairBeyondTheTwelveTemplateSlotsIsRefusedAndNothingIsWri
     const ExamType before = *exam_;
     Activate();
     ASSERT_EQ(form_->lx, 14);
+    if (const char* dir = std::getenv("PELORIN_DIALOG_PNG_DIR")) {
+        form_->AskGrid->scrollToBottom();
+        form_->grab().save(QString::fromUtf8(dir) + "/sinav_kagitlari_14_cift.png");
+    }
     form_->ask_obj.SetRow(13);
     QApplication::processEvents();
     ASSERT_EQ(form_->ask_no, 13);
