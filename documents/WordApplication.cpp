@@ -18,7 +18,8 @@ std::string FileName(const std::string& path) { return fs::path(path).filename()
 std::string FreePdfName(const std::string& folder, const std::string& stem)
 {
     for (int n = 1;; ++n) {
-        const std::string candidate = WithSlash(folder) + stem + "_" + std::to_string(n) + ".pdf";
+        const std::string candidate =
+            WithSlash(folder) + stem + (n > 1 ? "_" + std::to_string(n) : std::string()) + ".pdf";
         std::error_code ec;
         if (!fs::exists(candidate, ec)) return candidate;
     }
@@ -144,7 +145,7 @@ void TWordApplication::Print(const TWordDocument& doc, const std::string& name)
     if (!ForceDirs(PdfFolder)) throw EWordError("\"" + PdfFolder + "\" klasörü oluşturulamadı.");
     std::string bytes;
     if (ReadFileBytes(pdf, bytes) != ReadResult::Ok) throw EWordError("Yazdırılan kağıt okunamadı.");
-    const std::string stem = fs::path(name).stem().string();
+    const std::string stem = !PdfName.empty() ? PdfName : fs::path(name).stem().string();
     const std::string target = FreePdfName(PdfFolder, stem.empty() ? "Belge" : stem);
     WriteFileAtomic(target, bytes);
     lastPrintTarget_ = target;

@@ -44,6 +44,9 @@ public:
     std::string ActivePrinter;
     // Folder of the PDF files printed while no printer is named (created when missing).
     std::string PdfFolder;
+    // Name of such a PDF file without ".pdf"; empty: the document's name. "_2", "_3" ...
+    // is added when a file of that name exists already.
+    std::string PdfName;
     // Seconds LibreOffice may take for one conversion.
     int TimeLimitSeconds = 120;
 

@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTableView>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "Codepage1254.h"
@@ -412,6 +413,16 @@ void ReplacePlaceholders(TWordApplication& word, const TPaperValues& values, TWo
     }
 }
 
+// "Sınav Kağıdı SALON 1 0003 ALİ YILMAZ": the room, the seat number and the student, cut to fit a file name.
+std::string PaperPdfName(const ExamType& exam, int entry, int slot, int x, int y)
+{
+    const TPaperValues v = PaperValues(exam, entry, slot, x, y);
+    char seat[16];
+    std::snprintf(seat, sizeof seat, "%04d", SeatNumber(slot, y, x));
+    const std::string name = CleanFileNamePart("Sınav Kağıdı " + v[4].second + " " + seat + " " + v[0].second);
+    return FitFileName(name, "_9999.pdf", 255);
+}
+
 } // namespace
 
 bool TWrdExcForm::WordReplace(int aix, int are, TWordReplaceFlags Flags)
@@ -427,6 +438,7 @@ bool TWrdExcForm::WordReplace(int aix, int are, TWordReplaceFlags Flags)
     ReplacePlaceholders(word, PaperValues(*e, aix, are, nm_x, nm_y), Flags);
     word.ActivePrinter = printer_;
     word.PdfFolder = pdfFolder_;
+    word.PdfName = PaperPdfName(*e, aix, are, nm_x, nm_y);
     word.ActiveDocument().PrintOut();
     // The template itself stays as it is.
     word.ActiveDocument().Close(wdDoNotSaveChanges);

@@ -194,8 +194,11 @@ TEST_F(WordApplicationTest, WithoutAPrinterEachPrintOutIsKeptAsAPdfOfItsOwn)
     Replace(word, "X_ADI", "İSMAİL ÇAĞLAR & <ŞÜKRÜ>", wdReplaceAll);
     word.ActiveDocument().PrintOut();
     const std::string first = word.LastPrintTarget();
+    EXPECT_EQ(fs::path(first).filename(), "sablon.pdf");
+    word.PdfName = "Kağıt";
     word.ActiveDocument().PrintOut();
-    EXPECT_NE(word.LastPrintTarget(), first);
+    word.ActiveDocument().PrintOut();
+    EXPECT_EQ(fs::path(word.LastPrintTarget()).filename(), "Kağıt_2.pdf");
     EXPECT_EQ(fs::path(first).parent_path(), fs::path(dir_.Str() + "pdf"));
     const std::string text = PdfText(first, dir_.Str());
     EXPECT_NE(text.find("Sayın İSMAİL ÇAĞLAR & <ŞÜKRÜ>"), std::string::npos) << text;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -370,6 +371,9 @@ TEST_F(ExamPapersTest, TheWorkbenchPrintsTheSelectedSeatedStudentsPaper)
     form_->PrintSeatPaper(1, 5);
     const std::vector<std::string> pdfs = FilesIn(out_.Str(), ".pdf");
     ASSERT_EQ(pdfs.size(), 1u);
+    char seat[8];
+    std::snprintf(seat, sizeof seat, "%04d", SeatNumber(1, exam_->KY(5), exam_->KX(5)));
+    EXPECT_EQ(fs::path(pdfs[0]).filename().string(), "Sınav Kağıdı SALON 1 " + std::string(seat) + " " + Name(5) + ".pdf");
     const std::string text = PdfText(pdfs[0]);
     EXPECT_NE(text.find("Adı Soyadı: " + Name(5)), std::string::npos) << text;
     EXPECT_NE(text.find("Sıra: " + std::to_string(SeatNumber(1, exam_->KY(5), exam_->KX(5)))), std::string::npos)
