@@ -414,3 +414,21 @@ TEST_F(ExamPapersTest, APaperThatFailsEndsTheRunAndTheRoomFileKeepsThePapersBefo
     EXPECT_EQ(Count(text, "\f"), 3);
     EXPECT_EQ(text.find("X_"), std::string::npos);
 }
+
+TEST_F(ExamPapersTest, ClosingTheWindowDuringTheExportStopsItAfterThePaperInHandThenCloses)
+{
+    bool closed = false;
+    QObject::connect(form_->psgOgrenci, &QProgressBar::valueChanged, form_.get(), [&](int row) {
+        if (!closed && row == 2) {
+            closed = true;
+            form_->close();
+            EXPECT_TRUE(form_->isVisible()); // not while the paper is being made
+        }
+    });
+    Export();
+    EXPECT_EQ(form_->ExitCod, 27);
+    EXPECT_FALSE(form_->isVisible());
+    const std::vector<std::string> files = FilesIn(out_.Str(), ".docx");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(Count(TWordDocument::Open(files[0]).Text(), "Adı Soyadı: "), 2);
+}
