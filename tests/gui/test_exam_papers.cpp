@@ -171,7 +171,6 @@ TEST_F(ExamPapersTest, ExportWritesOneMergedFilePerTickedRoomWithEveryValueRepla
     const std::vector<std::string> files = FilesIn(out_.Str(), ".docx");
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(fs::path(files[0]).filename().string(), "Oda_SALON 1_1. DÖNEM 1. YAZILI_10-40_12012026100509.docx");
-    EXPECT_EQ(fs::directory_iterator(out_.Path()) == fs::directory_iterator(), false);
     EXPECT_EQ(std::distance(fs::directory_iterator(out_.Path()), fs::directory_iterator()), 2); // nothing else left
     EXPECT_FALSE(fs::exists(BasePath + "tmpWord.docx"));
 
