@@ -16,8 +16,8 @@ PACKAGES=(
   # workbooks and Word files (xlsx write/read, xls read), object store, update, support
   libpugixml-dev libzip-dev libxlsxwriter-dev libfreexl-dev
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
-  # .xls written through LibreOffice's spreadsheet
-  libreoffice-calc-nogui
+  # .xls written through LibreOffice's spreadsheet, Word papers printed and .doc templates read
+  libreoffice-calc-nogui libreoffice-writer-nogui
   # tests and benchmarks: workbooks read back by an outside reader, PDF text, the HTTPS
   # test server with its certificate, the real program on an X server
   libgtest-dev libbenchmark-dev python3 python3-openpyxl poppler-utils openssl xvfb x11-utils

@@ -1,5 +1,6 @@
 #include "AppForms.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -49,6 +50,7 @@
 #include "VersionForm.h"
 #include "TableForm.h"
 #include "WarningForm.h"
+#include "WrdExcForm.h"
 
 namespace {
 
@@ -111,6 +113,11 @@ void CreateAllForms()
         CurExamNo = exam;
         ShowModal(*PrintMenuForm);
     };
+    Create<TWrdExcForm>(WrdExcForm);
+    PlrPrnForm->OpenExamPapers = [](int exam) {
+        WrdExcForm->exam_no = exam;
+        ShowModal(*WrdExcForm);
+    };
     WireWorkbenchPrint(*TableForm);
     Create<TOptionForm>(OptionForm);
     Create<TBackupForm>(BackupForm);
@@ -148,6 +155,7 @@ void FreeAllForms()
     GozPrnForm = nullptr;
     PrintMenuForm = nullptr;
     PlrPrnForm = nullptr;
+    WrdExcForm = nullptr;
     PreviewForm = nullptr;
     PrnChForm = nullptr;
     NoteForm = nullptr;
@@ -224,5 +232,9 @@ void WireWorkbenchPrint(TTableForm& workbench)
         IO.SaveAll();
         PlrPrnForm->exam_no = bench->ExamNo;
         ShowModal(*PlrPrnForm);
+    });
+    // "SINAV KAĞIDI YAZDIR" prints the paper of the selected seated entry.
+    GuardConnect(bench->SinavKagidiItem, &QAction::triggered, bench, [bench] {
+        if (WrdExcForm != nullptr) WrdExcForm->PrintSeatPaper(bench->ExamNo, bench->So);
     });
 }

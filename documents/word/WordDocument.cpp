@@ -118,7 +118,8 @@ void SetText(pugi::xml_node t, const std::string& text)
     if (!t.attribute("xml:space")) t.append_attribute("xml:space") = "preserve";
 }
 
-int ReplaceInParagraph(const pugi::xml_node& p, const std::string& find, const std::string& replacement, bool matchCase)
+int ReplaceInParagraph(const pugi::xml_node& p, const std::string& find, const std::string& replacement, bool matchCase,
+                       int limit)
 {
     std::vector<pugi::xml_node> ts;
     CollectTexts(p, ts);
@@ -128,7 +129,7 @@ int ReplaceInParagraph(const pugi::xml_node& p, const std::string& find, const s
     const std::string needle = matchCase ? find : Lower(find);
     int count = 0;
     std::size_t from = 0;
-    for (;;) {
+    while (limit < 0 || count < limit) {
         std::string joined;
         std::vector<std::size_t> starts;
         for (const auto& s : texts) {
@@ -358,8 +359,17 @@ int TWordDocument::ReplaceAll(const std::string& find, const std::string& replac
     CollectParagraphs(d_->Body(), paragraphs);
     for (const std::string& part : d_->HeaderFooterParts())
         CollectParagraphs(d_->PartXml(part).document_element(), paragraphs);
-    for (const auto& p : paragraphs) count += ReplaceInParagraph(p, find, replacement, matchCase);
+    for (const auto& p : paragraphs) count += ReplaceInParagraph(p, find, replacement, matchCase, -1);
     return count;
+}
+
+bool TWordDocument::ReplaceFirst(const std::string& find, const std::string& replacement, bool matchCase)
+{
+    std::vector<pugi::xml_node> paragraphs;
+    CollectParagraphs(d_->Body(), paragraphs);
+    for (const auto& p : paragraphs)
+        if (ReplaceInParagraph(p, find, replacement, matchCase, 1) > 0) return true;
+    return false;
 }
 
 void TWordDocument::GoToFirstPage()

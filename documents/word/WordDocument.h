@@ -36,6 +36,8 @@ public:
     // occurrence begins (keeping its formatting) and the rest of it is removed.
     // Returns the number of replacements.
     int ReplaceAll(const std::string& find, const std::string& replacement, bool matchCase);
+    // The first occurrence in the body only, in the same way; false when there is none.
+    bool ReplaceFirst(const std::string& find, const std::string& replacement, bool matchCase);
 
     void GoToFirstPage();
     void InsertPageBreak();

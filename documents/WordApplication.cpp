@@ -1,0 +1,152 @@
+#include "WordApplication.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "FileUtil.h"
+#include "PrivateFolder.h"
+#include "XlsConverter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FileName(const std::string& path) { return fs::path(path).filename().string(); }
+
+// A name for a kept PDF that no file in the folder has yet.
+std::string FreePdfName(const std::string& folder, const std::string& stem)
+{
+    for (int n = 1;; ++n) {
+        const std::string candidate =
+            WithSlash(folder) + stem + (n > 1 ? "_" + std::to_string(n) : std::string()) + ".pdf";
+        std::error_code ec;
+        if (!fs::exists(candidate, ec)) return candidate;
+    }
+}
+
+} // namespace
+
+bool IsLegacyWordFile(const std::string& path)
+{
+    static const char Signature[8] = {'\xD0', '\xCF', '\x11', '\xE0', '\xA1', '\xB1', '\x1A', '\xE1'};
+    std::ifstream in(path, std::ios::binary);
+    char head[8] = {};
+    if (!in.read(head, 8)) return false;
+    return std::equal(head, head + 8, Signature);
+}
+
+TWordApplication::TWordApplication() : Documents(*this), Selection(*this) {}
+
+TWordApplication::~TWordApplication() { Quit(); }
+
+void TWordApplication::CheckRunning() const
+{
+    if (quitted_) throw EWordError("Word uygulaması kapatıldı.");
+}
+
+TWordDocument TWordApplication::Load(const std::string& path) const
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) throw EWordError("\"" + path + "\" dosyası bulunamadı.");
+    if (!IsLegacyWordFile(path)) return TWordDocument::Open(path);
+    // Word 97-2003: LibreOffice writes it as .docx in a folder of our own, read from there.
+    if (FindLibreOffice().empty())
+        throw EWordError("\"" + FileName(path) +
+                         "\" eski Word biçiminde (.doc); açmak için LibreOffice gerekir, bu bilgisayarda kurulu "
+                         "değil. Şablonu .docx olarak kaydedin.");
+    TPrivateFolder work("pelorin-doc");
+    // A copy under a plain name, so the name of the user's file never reaches the command line.
+    const std::string copy = work.File("sablon.doc");
+    fs::copy_file(path, copy, ec);
+    if (ec) throw EWordError("\"" + path + "\" dosyası okunamadı.");
+    std::string failure;
+    const std::string docx = LibreOfficeConvert(copy, work.Path(), "docx", TimeLimitSeconds, failure);
+    if (docx.empty()) throw EWordError("\"" + FileName(path) + "\" açılamadı: " + failure);
+    return TWordDocument::Open(docx);
+}
+
+TWordOpenDocument& TWordApplication::Adopt(TWordDocument doc, std::string path, std::string name)
+{
+    // Closed documents are dropped here, never while one of them is still running a member.
+    docs_.erase(std::remove_if(docs_.begin(), docs_.end(), [](const auto& d) { return d->Closed(); }), docs_.end());
+    docs_.push_back(std::make_unique<TWordOpenDocument>(*this, std::move(doc), std::move(path), std::move(name)));
+    return *docs_.back();
+}
+
+TWordOpenDocument& TWordApplication::TDocuments::Open(const std::string& path)
+{
+    app_.CheckRunning();
+    TWordDocument doc = app_.Load(path);
+    doc.GoToFirstPage();
+    // A converted .doc is never written back over the original in another format.
+    const std::string own = IsLegacyWordFile(path) ? std::string() : path;
+    return app_.Adopt(std::move(doc), own, FileName(path));
+}
+
+TWordOpenDocument& TWordApplication::TDocuments::Add()
+{
+    app_.CheckRunning();
+    TWordDocument doc = TWordDocument::New();
+    doc.GoToFirstPage();
+    return app_.Adopt(std::move(doc), {}, "Belge");
+}
+
+int TWordApplication::TDocuments::Count() const
+{
+    return static_cast<int>(
+        std::count_if(app_.docs_.begin(), app_.docs_.end(), [](const auto& d) { return !d->Closed(); }));
+}
+
+bool TWordApplication::HasActiveDocument() const
+{
+    return std::any_of(docs_.begin(), docs_.end(), [](const auto& d) { return !d->Closed(); });
+}
+
+TWordOpenDocument& TWordApplication::ActiveDocument()
+{
+    CheckRunning();
+    for (auto it = docs_.rbegin(); it != docs_.rend(); ++it)
+        if (!(*it)->Closed()) return **it;
+    throw EWordError("Açık bir Word belgesi yok.");
+}
+
+void TWordApplication::Quit()
+{
+    for (auto& d : docs_)
+        if (!d->Closed()) d->Close(wdDoNotSaveChanges);
+    docs_.clear();
+    quitted_ = true;
+}
+
+void TWordApplication::Print(const TWordDocument& doc, const std::string& name)
+{
+    CheckRunning();
+    if (FindLibreOffice().empty())
+        throw EWordError("Sınav kağıtlarını yazdırmak için LibreOffice gerekir; bu bilgisayarda kurulu değil. "
+                         "Kağıtları \"Word'e Aktar\" ile kaydedebilirsiniz.");
+    TPrivateFolder work("pelorin-print");
+    const std::string docx = work.File("kagit.docx");
+    doc.SaveAs(docx);
+    std::string failure;
+    const std::string pdf = LibreOfficeConvert(docx, work.Path(), "pdf", TimeLimitSeconds, failure);
+    if (pdf.empty()) throw EWordError("Kağıt yazdırılamadı: " + failure);
+
+    if (!ActivePrinter.empty()) {
+        const std::string lp = FindProgram("lp");
+        if (lp.empty())
+            throw EWordError("Yazıcıya göndermek için \"lp\" programı gerekir; bu bilgisayarda bulunamadı.");
+        if (!RunChildProgram({lp, "-d", ActivePrinter, pdf}, TimeLimitSeconds).Ok())
+            throw EWordError("Kağıt \"" + ActivePrinter + "\" yazıcısına gönderilemedi.");
+        lastPrintTarget_ = ActivePrinter;
+        return;
+    }
+    if (PdfFolder.empty()) throw EWordError("Yazıcı yok; PDF dosyalarının klasörü belirtilmedi.");
+    if (!ForceDirs(PdfFolder)) throw EWordError("\"" + PdfFolder + "\" klasörü oluşturulamadı.");
+    std::string bytes;
+    if (ReadFileBytes(pdf, bytes) != ReadResult::Ok) throw EWordError("Yazdırılan kağıt okunamadı.");
+    const std::string stem = !PdfName.empty() ? PdfName : fs::path(name).stem().string();
+    const std::string target = FreePdfName(PdfFolder, stem.empty() ? "Belge" : stem);
+    WriteFileAtomic(target, bytes);
+    lastPrintTarget_ = target;
+}

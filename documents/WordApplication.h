@@ -1,0 +1,93 @@
+#pragma once
+// The Word application of the exam papers: an object of our own with the
+// members the papers call (Visible, Documents.Open/Add, Selection,
+// ActiveDocument, ActivePrinter, Quit) over TWordDocument. Opening a ".doc"
+// file and printing go through LibreOffice in a child process; everything else
+// works on the .docx package in memory. Plain C++, no display needed.
+//
+//     TWordApplication word;
+//     word.Documents.Open(path);
+//     word.Selection.Find.Text = "X_ADI"; ... word.Selection.Find.Execute(wdReplaceAll);
+//     word.ActiveDocument().PrintOut();
+//     word.ActiveDocument().Close(wdDoNotSaveChanges);
+//     word.Quit();
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "WordDocument.h"
+#include "WordOpenDocument.h"
+#include "WordSelection.h"
+
+// Values of Word's constants as the papers pass them.
+constexpr int wdFindContinue = 1;
+constexpr int wdReplaceOne = 1;
+constexpr int wdReplaceAll = 2;
+constexpr int wdGoToPage = 1;
+constexpr int wdGoToFirst = 1;
+constexpr int wdPageBreak = 7;
+constexpr int wdFormatDocumentDefault = 16;
+constexpr int wdDoNotSaveChanges = 0;
+constexpr int wdSaveChanges = -1;
+
+class TWordApplication {
+public:
+    TWordApplication();
+    ~TWordApplication();
+    TWordApplication(const TWordApplication&) = delete;
+    TWordApplication& operator=(const TWordApplication&) = delete;
+
+    // Word is never shown here; kept so callers read as they do against Word.
+    bool Visible = false;
+    // Printer that PrintOut sends to; empty: the PDF is kept in PdfFolder.
+    std::string ActivePrinter;
+    // Folder of the PDF files printed while no printer is named (created when missing).
+    std::string PdfFolder;
+    // Name of such a PDF file without ".pdf"; empty: the document's name. "_2", "_3" ...
+    // is added when a file of that name exists already.
+    std::string PdfName;
+    // Seconds LibreOffice may take for one conversion.
+    int TimeLimitSeconds = 120;
+
+    class TDocuments {
+    public:
+        explicit TDocuments(TWordApplication& app) : app_(app) {}
+        // The file becomes the active document with the selection at its start.
+        TWordOpenDocument& Open(const std::string& path);
+        // A new empty document becomes the active document.
+        TWordOpenDocument& Add();
+        int Count() const;
+
+    private:
+        TWordApplication& app_;
+    } Documents;
+
+    TWordSelection Selection;
+
+    // The document opened or added last and not closed; throws EWordError when none is open.
+    TWordOpenDocument& ActiveDocument();
+    bool HasActiveDocument() const;
+    // Closes every open document without saving; the application can no longer be used.
+    void Quit();
+    bool Quitted() const { return quitted_; }
+
+    // The document in a file: a .docx package, or a Word 97-2003 ".doc" file that
+    // LibreOffice converts first. Throws EWordError with a Turkish message.
+    TWordDocument Load(const std::string& path) const;
+    // The file or printer that the last PrintOut went to.
+    const std::string& LastPrintTarget() const { return lastPrintTarget_; }
+
+private:
+    friend class TWordOpenDocument;
+    TWordOpenDocument& Adopt(TWordDocument doc, std::string path, std::string name);
+    void CheckRunning() const;
+    void Print(const TWordDocument& doc, const std::string& name);
+
+    std::vector<std::unique_ptr<TWordOpenDocument>> docs_;
+    std::string lastPrintTarget_;
+    bool quitted_ = false;
+};
+
+// Whether the file starts as a Word 97-2003 (OLE compound) file.
+bool IsLegacyWordFile(const std::string& path);

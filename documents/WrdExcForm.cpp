@@ -1,0 +1,711 @@
+#include "WrdExcForm.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableView>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "Codepage1254.h"
+#include "DialogSeam.h"
+#include "ExamExcel.h"
+#include "FileUtil.h"
+#include "GridSetup.h"
+#include "IOFiles.h"
+#include "PrivateFolder.h"
+#include "QueryObj.h"
+#include "SlotGuard.h"
+#include "WarningForm.h"
+#include "WinColor.h"
+#include "WordApplication.h"
+#include "XlsConverter.h"
+
+TWrdExcForm* WrdExcForm = nullptr;
+std::string WordPrinterName;
+std::string ExportFolder;
+
+namespace {
+
+const char* const TemplateFilter = "Word Dosyası|*.doc*";
+const char* const NoLibreOffice =
+    "Sınav kağıtlarını yazdırmak için LibreOffice gerekir; bu bilgisayarda kurulu değil. "
+    "Kağıtları \"Word'e Aktar\" ile Word dosyası olarak kaydedebilirsiniz.";
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+void ProcessMessages() { QCoreApplication::processEvents(); }
+
+std::tm LocalNow()
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm;
+}
+
+} // namespace
+
+bool ChooseExportFolder(std::string& folder)
+{
+    folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+    const QString chosen = ChooseDirectory(nullptr, QStringLiteral("Klasör Seç"), Q(folder));
+    const bool ok = !chosen.isEmpty();
+    if (ok) folder = chosen.toStdString();
+    folder = WithSlash(folder);
+    return ok;
+}
+
+TWrdExcForm::TWrdExcForm(QWidget* parent) : TBaseForm(parent), Now(LocalNow)
+{
+    setObjectName(QStringLiteral("WrdExcForm"));
+    setWindowTitle(QStringLiteral("SINAV KAĞITLARINI YAZDIR"));
+    SetClientSize(681, 334);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, WinColor(clSilver));
+    setPalette(pal);
+
+    AskGrid = new QTableView(this);
+    AskGrid->setObjectName(QStringLiteral("AskGrid"));
+    AskGrid->setGeometry(8, 8, 534, 240);
+    ask_obj.Kind = ViewKind::None;
+    ask_obj.ColKind = {0, 1, 2, 3};
+    ask_obj.OnDrawCell = [this](TViewObj& view, QPainter& canvas, int row, int col) {
+        AskGridDrawCell(view, canvas, row, col);
+    };
+    ask_obj.Bind(AskGrid, 4);
+    SetupGrid(AskGrid, 9);
+    const int askWidths[] = {25, 50, 150, 300};
+    for (int c = 0; c < 4; ++c) AskGrid->setColumnWidth(c, askWidths[c]);
+    AskGrid->horizontalHeader()->setStretchLastSection(true);
+    // The file column takes what is left; a long path is cut at the grid's edge.
+    AskGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ask_obj.Refresh();
+
+    RoomGrid = new QTableView(this);
+    RoomGrid->setObjectName(QStringLiteral("RoomGrid"));
+    RoomGrid->setGeometry(550, 8, 123, 240);
+    re_obj.Kind = ViewKind::Rooms;
+    re_obj.Headings = RoomHd;
+    re_obj.Headings[1] = "Salon Adı";
+    re_obj.Headings[7].clear();
+    re_obj.ColKind = {1, 7};
+    re_obj.Bind(RoomGrid, 2);
+    SetupGrid(RoomGrid, 8);
+    RoomGrid->setColumnWidth(0, 80);
+    RoomGrid->setColumnWidth(1, 20);
+    RoomGrid->horizontalHeader()->setStretchLastSection(true);
+    re_obj.Refresh();
+
+    connect(AskGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!quiet_) Guarded(this, [this] { AskGridClick(); });
+    });
+    GuardConnect(AskGrid, &QAbstractItemView::clicked, this, [this] { AskGridClick(); });
+    GuardConnect(RoomGrid, &QAbstractItemView::doubleClicked, this, [this] { RoomGridDblClick(); });
+
+    const auto make = [this](const char* name, const QString& text, int x, int y, int w) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(x, y, w, 28);
+        b->setAutoDefault(false);
+        return b;
+    };
+    OptionBtn = make("OptionBtn", QStringLiteral("Yükle"), 8, 256, 60);
+    DelBtn = make("DelBtn", QStringLiteral("Sil"), 72, 256, 50);
+    btnOpen = make("btnOpen", QStringLiteral("Aç"), 126, 256, 50);
+    PrintBtn = make("PrintBtn", QStringLiteral("Yazdır"), 186, 256, 70);
+    btnDenemeYazdir = make("btnDenemeYazdir", QStringLiteral("Deneme Yazdır "), 260, 256, 100);
+    btnSendWord = make("btnSendWord", QStringLiteral("Word'e Aktar"), 364, 256, 92);
+    btnPrintSetup = make("btnPrintSetup", QStringLiteral("Yazıcı Ayarı"), 460, 256, 82);
+    btnAll = make("btnAll", QStringLiteral("Tümü"), 550, 256, 60);
+    btnNone = make("btnNone", QStringLiteral("Hiçbiri"), 613, 256, 60);
+    CloseBtn = make("CloseBtn", QStringLiteral("Kapat"), 593, 296, 80);
+
+    Label1 = new QLabel(QStringLiteral("X_ADI   X_NO    X_DERS    X_SINIF   X_SALON    X_SIRA   (Hepsinin "
+                                       "kullanılması mecburi değildir. Word Programı açıksa kapatın.)"),
+                        this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(8, 292, 580, 36);
+    Label1->setWordWrap(true);
+
+    pnlProcces = new QFrame(this);
+    pnlProcces->setObjectName(QStringLiteral("pnlProcces"));
+    pnlProcces->setGeometry(140, 40, 400, 200);
+    pnlProcces->setFrameShape(QFrame::Panel);
+    pnlProcces->setFrameShadow(QFrame::Raised);
+    pnlProcces->setAutoFillBackground(true);
+    const auto bar = [this](const char* label, const char* name, int y, QLabel*& l, QProgressBar*& p) {
+        l = new QLabel(pnlProcces);
+        l->setObjectName(QString::fromLatin1(label));
+        l->setGeometry(16, y, 368, 18);
+        p = new QProgressBar(pnlProcces);
+        p->setObjectName(QString::fromLatin1(name));
+        p->setGeometry(16, y + 20, 368, 18);
+        p->setTextVisible(false);
+    };
+    bar("lblOgrenci", "psgOgrenci", 12, lblOgrenci, psgOgrenci);
+    bar("lblDers", "psgDers", 58, lblDers, psgDers);
+    bar("lblOda", "psgOda", 104, lblOda, psgOda);
+    CancelBtn = new QPushButton(QStringLiteral("İptal"), pnlProcces);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setGeometry(150, 156, 100, 28);
+    CancelBtn->setAutoDefault(false);
+    pnlProcces->hide();
+
+    GuardConnect(OptionBtn, &QPushButton::clicked, this, [this] { OptionBtnClick(); });
+    GuardConnect(DelBtn, &QPushButton::clicked, this, [this] { DelBtnClick(); });
+    GuardConnect(btnOpen, &QPushButton::clicked, this, [this] { btnOpenClick(); });
+    GuardConnect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
+    GuardConnect(btnDenemeYazdir, &QPushButton::clicked, this, [this] { btnDenemeYazdirClick(); });
+    GuardConnect(btnSendWord, &QPushButton::clicked, this, [this] { btnSendWordClick(); });
+    GuardConnect(btnPrintSetup, &QPushButton::clicked, this, [this] { btnPrintSetupClick(); });
+    GuardConnect(btnAll, &QPushButton::clicked, this, [this] { TickAll(true); });
+    GuardConnect(btnNone, &QPushButton::clicked, this, [this] { TickAll(false); });
+    GuardConnect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    GuardConnect(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
+}
+
+TWrdExcForm::~TWrdExcForm() = default;
+
+ExamType* TWrdExcForm::Exam() const { return ExamList.ByNo(exam_no); }
+
+// ---- Activation and grids ---------------------------------------------------
+
+void TWrdExcForm::PreparePapers()
+{
+    const ExamType* e = Exam();
+    Pairs = e != nullptr ? CollectPaperPairs(*e) : std::vector<TPaperPair>();
+    lx = static_cast<int>(Pairs.size());
+    CurExamNo = exam_no;
+    NumberRoomSeats();
+}
+
+void TWrdExcForm::FormActivate()
+{
+    PreparePapers();
+    ask_obj.HasRows = std::min(lx, MaxViewRows);
+    ask_obj.Refresh();
+    quiet_ = true;
+    ask_obj.SetRow(1);
+    quiet_ = false;
+    ask_no = ask_obj.Row();
+    FillRooms();
+}
+
+void TWrdExcForm::FillRooms()
+{
+    const ExamType* e = Exam();
+    const int n = e != nullptr ? std::min(e->SlotCount(), MaxViewRows) : 0;
+    ClearViewItems(re_obj);
+    for (int i = 1; i <= n; ++i) {
+        re_obj.Items[i] = e->RN(i);
+        re_obj.Items2[i] = 1;
+    }
+    re_obj.HasRows = n;
+    re_obj.Refresh();
+}
+
+void TWrdExcForm::AskGridDrawCell(TViewObj& view, QPainter& canvas, int row, int col)
+{
+    const QRect& r = view.CellRect;
+    if (row == 0) {
+        static const char* const heads[] = {"No", "Düzey", "Dersin Adı", "Dosya Adı"};
+        SetGridColors(canvas, clSkyBlue, clBlack);
+        GridTextOut(canvas, r, r.left() + 5, r.top() + 2, QString::fromUtf8(heads[std::clamp(col, 0, 3)]));
+        return;
+    }
+    if (row > lx) { // the one blank row of an exam without pairs
+        SetGridColors(canvas, col == 0 ? clSilver : clWhite, clBlack);
+        GridTextOut(canvas, r, r.left() + 5, r.top() + 2, QString());
+        return;
+    }
+    if (col == 0) {
+        SetGridColors(canvas, clSilver, clBlack);
+        GridTextOut(canvas, r, r.left() + 5, r.top() + 2, QString::number(row));
+        return;
+    }
+    const TPaperPair& p = Pairs.at(static_cast<std::size_t>(row - 1));
+    QString text;
+    if (col == 1) text = Q(QueryObj.LevelName(p.Level));
+    if (col == 2) text = Q(QueryObj.LessonName(p.Lesson));
+    if (col == 3) {
+        const ExamType* e = Exam();
+        text = row > MaxPapers ? QStringLiteral("(şablon yeri yok)")
+                               : (e != nullptr ? Q(PaperTemplate(*e, row)) : QString());
+    }
+    if (row == ask_no)
+        SetGridColors(canvas, clBlue, clWhite);
+    else
+        SetGridColors(canvas, clWhite, row > MaxPapers && col == 3 ? TColor(0x808080) : clBlack);
+    GridTextOut(canvas, r, r.left() + 5, r.top() + 2, text);
+}
+
+void TWrdExcForm::AskGridClick()
+{
+    ask_no = ask_obj.Row();
+    ask_obj.Repaint();
+}
+
+void TWrdExcForm::RoomGridDblClick()
+{
+    const int row = re_obj.Row();
+    if (row < 1 || row > re_obj.HasRows) return;
+    re_obj.Items2[row] = re_obj.Items2[row] == 1 ? 0 : 1;
+    re_obj.Repaint();
+}
+
+void TWrdExcForm::TickAll(bool on)
+{
+    for (int i = 1; i <= re_obj.HasRows; ++i) re_obj.Items2[i] = on ? 1 : 0;
+    re_obj.Repaint();
+}
+
+// ---- Templates ---------------------------------------------------------------
+
+void TWrdExcForm::OptionBtnClick()
+{
+    ExamType* e = Exam();
+    if (e == nullptr || ask_no < 1 || ask_no > lx) {
+        ShowMessageBox(QStringLiteral("Önce şablonu verilecek düzey ve dersi seçin."), windowTitle());
+        return;
+    }
+    // The exam record holds twelve templates; later pairs have no place to keep one.
+    if (ask_no > MaxPapers) {
+        ShowMessageBox(QStringLiteral("Bir sınavda en çok %1 düzey-ders çiftine şablon verilebilir; "
+                                      "%2. çift için şablon yeri yok.")
+                           .arg(MaxPapers)
+                           .arg(ask_no),
+                       windowTitle());
+        return;
+    }
+    IO.SaveAll();
+    const QString path = ChooseOpenFile(this, QString(), QString(), QString::fromUtf8(TemplateFilter));
+    if (path.isEmpty()) return;
+    // A path that the record cannot hold as it is would name another file.
+    const std::string utf8 = path.toStdString();
+    const std::string stored = Utf8ToCp1254(utf8);
+    if (stored.size() > e->Paper(ask_no).Capacity || Cp1254ToUtf8(stored) != utf8) {
+        ShowWarning("Şablonun dosya yolu çok uzun ya da desteklenmeyen karakterler içeriyor; şablon kaydedilemedi.");
+        return;
+    }
+    e->Paper(ask_no).Set(utf8);
+    ask_obj.Repaint();
+}
+
+void TWrdExcForm::DelBtnClick()
+{
+    ExamType* e = Exam();
+    if (e == nullptr || ask_no < 1 || ask_no > std::min(lx, MaxPapers)) return;
+    e->Paper(ask_no).Clear();
+    ask_obj.Repaint();
+}
+
+void TWrdExcForm::btnOpenClick()
+{
+    const ExamType* e = Exam();
+    if (e == nullptr || ask_no < 1 || ask_no > std::min(lx, MaxPapers)) return;
+    const std::string stored = PaperTemplate(*e, ask_no);
+    if (stored.empty()) return;
+    const std::string path = ResolvePath(stored);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        ShowWarning("Dosya bulunamadı !\n" + stored);
+        return;
+    }
+    OpenWithShell(Q(path));
+}
+
+// ---- Printer -----------------------------------------------------------------
+
+void TWrdExcForm::btnPrintSetupClick()
+{
+    QPrinter printer;
+    if (!WordPrinterName.empty()) printer.setPrinterName(Q(WordPrinterName));
+    const DialogAnswer answer = AnswerOrShow(
+        {DialogKind::Other, QStringLiteral("PrinterSetupDialog1"), QStringLiteral("Yazıcı Ayarı")}, [&] {
+            QPrintDialog dialog(&printer, this);
+            const int result = dialog.exec() == QDialog::Accepted ? mrOk : mrCancel;
+            return DialogAnswer(result, printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName()
+                                                                                         : QString());
+        });
+    // Whatever closed the dialog, the printer it shows is the printer of the papers.
+    WordPrinterName = answer.Path.toStdString();
+}
+
+bool TWrdExcForm::PreparePrintTarget()
+{
+    if (FindLibreOffice().empty()) {
+        ShowMessageBox(QString::fromUtf8(NoLibreOffice), windowTitle());
+        return false;
+    }
+    printer_ = WordPrinterName.empty() ? QPrinterInfo::defaultPrinterName().toStdString() : WordPrinterName;
+    pdfFolder_.clear();
+    if (!printer_.empty()) return true;
+    // No printer on this computer: each paper is kept as a PDF file in a folder.
+    const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder =
+        ChooseDirectory(this, QStringLiteral("Yazıcı yok; PDF dosyalarının yazılacağı klasörü seçin"), start);
+    if (folder.isEmpty()) return false;
+    pdfFolder_ = WithSlash(folder.toStdString());
+    return true;
+}
+
+int TWrdExcForm::StudentsWithoutTemplate() const
+{
+    const ExamType* e = Exam();
+    if (e == nullptr) return 0;
+    int missing = 0;
+    for (int r = 1; r <= e->SlotCount() && r <= re_obj.HasRows; ++r) {
+        if (re_obj.Items2[r] != 1) continue;
+        const TableType& tb = e->TB(r);
+        for (int x = 1; x <= tb.Cols(); ++x)
+            for (int y = 1; y <= tb.Rows(); ++y) {
+                const int entry = tb.Seat(y, x);
+                if (entry > 0 && entry <= e->EntryCount() && PaperTemplateFile(Pairs, *e, entry).empty()) ++missing;
+            }
+    }
+    return missing;
+}
+
+bool TWrdExcForm::ConfirmMissingTemplates()
+{
+    const int missing = StudentsWithoutTemplate();
+    if (missing == 0) return true;
+    return AskMessageBox(QStringLiteral("%1 öğrencinin düzey ve dersi için şablon dosyası yok; bu öğrencilerin "
+                                        "kağıdı yapılmayacak. Devam edilsin mi?")
+                             .arg(missing),
+                         windowTitle(), QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+// ---- One paper -----------------------------------------------------------------
+
+namespace {
+
+// The six replacements of a paper, pending events after the first three.
+void ReplacePlaceholders(TWordApplication& word, const TPaperValues& values, TWordReplaceFlags flags)
+{
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        TWordSelection::TFind& find = word.Selection.Find;
+        find.ClearFormatting();
+        find.Text = values[k].first;
+        find.Replacement.Text = values[k].second;
+        find.Forward = true;
+        find.Wrap = wdFindContinue;
+        find.Format = false;
+        find.MatchCase = (flags & wrfMatchCase) != 0;
+        find.MatchWholeWord = false;
+        find.MatchWildcards = (flags & wrfMatchWildcards) != 0;
+        find.MatchSoundsLike = false;
+        find.MatchAllWordForms = false;
+        find.Execute((flags & wrfReplaceAll) != 0 ? wdReplaceAll : wdReplaceOne);
+        if (k < 3) ProcessMessages();
+    }
+}
+
+// "Sınav Kağıdı SALON 1 0003 ALİ YILMAZ": the room, the seat number and the student, cut to fit a file name.
+std::string PaperPdfName(const ExamType& exam, int entry, int slot, int x, int y)
+{
+    const TPaperValues v = PaperValues(exam, entry, slot, x, y);
+    char seat[16];
+    std::snprintf(seat, sizeof seat, "%04d", SeatNumber(slot, y, x));
+    const std::string name = CleanFileNamePart("Sınav Kağıdı " + v[4].second + " " + seat + " " + v[0].second);
+    return FitFileName(name, "_9999.pdf", 255);
+}
+
+} // namespace
+
+bool TWrdExcForm::WordReplace(int aix, int are, TWordReplaceFlags Flags)
+{
+    const ExamType* e = Exam();
+    if (e == nullptr || aix < 1 || aix > e->EntryCount()) return false;
+    const std::string path = PaperTemplateFile(Pairs, *e, aix);
+    if (path.empty()) return false;
+    ProcessMessages();
+    TWordApplication word; // quits when it goes out of scope, also after an error
+    word.Visible = false;
+    word.Documents.Open(path);
+    ReplacePlaceholders(word, PaperValues(*e, aix, are, nm_x, nm_y), Flags);
+    word.ActivePrinter = printer_;
+    word.PdfFolder = pdfFolder_;
+    word.PdfName = PaperPdfName(*e, aix, are, nm_x, nm_y);
+    word.ActiveDocument().PrintOut();
+    // The template itself stays as it is.
+    word.ActiveDocument().Close(wdDoNotSaveChanges);
+    word.Quit();
+    do_print = true;
+    return true;
+}
+
+bool TWrdExcForm::WordSave(int aix, int are, TWordReplaceFlags Flags, std::string& sSourceFileName)
+{
+    // A folder of this run's own holds the paper, so no other run or file can clash with it.
+    if (!paperFolder_) paperFolder_ = std::make_unique<TPrivateFolder>("pelorin-paper");
+    sSourceFileName = paperFolder_->File("tmpWord.docx");
+    const ExamType* e = Exam();
+    if (e == nullptr || aix < 1 || aix > e->EntryCount()) return false;
+    const std::string path = PaperTemplateFile(Pairs, *e, aix);
+    if (path.empty()) return false;
+    ProcessMessages();
+    TWordApplication word;
+    word.Visible = false;
+    // A paper that failed is not saved: only a finished paper goes into the temporary file.
+    word.Documents.Open(path);
+    ReplacePlaceholders(word, PaperValues(*e, aix, are, nm_x, nm_y), Flags);
+    word.ActiveDocument().SaveAs(sSourceFileName, wdFormatDocumentDefault);
+    word.ActiveDocument().Close(wdSaveChanges);
+    word.Quit();
+    do_print = true;
+    ProcessMessages();
+    return true;
+}
+
+void TWrdExcForm::SetSeatLabel(int entry)
+{
+    const ExamType* e = Exam();
+    const StudentType* s = e != nullptr ? StudentList.ByNo(e->SN(entry)) : nullptr;
+    lblOgrenci->setText(s != nullptr ? Q(s->Name.Get()) : QString());
+}
+
+// ---- Runs ------------------------------------------------------------------------
+
+void TWrdExcForm::SetRunState(bool on)
+{
+    running_ = on;
+    pnlProcces->setVisible(on);
+    for (QPushButton* b : {PrintBtn, OptionBtn, DelBtn, CloseBtn, btnSendWord, btnAll, btnDenemeYazdir, btnNone,
+                           btnOpen, btnPrintSetup})
+        b->setVisible(!on);
+}
+
+template <class Body>
+void TWrdExcForm::RunWithFinalMessage(Body body, bool testPrint)
+{
+    const auto finish = [this, testPrint] {
+        if (testPrint && !do_print)
+            ShowMessageBox(QStringLiteral("Deneme Sayfası Yazdırılamadı."), windowTitle());
+        else
+            ShowMessageBox(QStringLiteral("Tamam"), windowTitle());
+        SetRunState(false);
+        paperFolder_.reset();
+    };
+    try {
+        body();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    if (closeAfterRun_) {
+        closeAfterRun_ = false;
+        close();
+    }
+}
+
+void TWrdExcForm::PrintAllRoomPapers()
+{
+    const ExamType* e = Exam();
+    const int rx = e != nullptr ? e->SlotCount() : 0;
+    psgOda->setRange(0, std::max(rx, 1));
+    psgOda->setValue(0);
+    for (int r = 1; r <= rx; ++r) {
+        psgOda->setValue(r);
+        ProcessMessages();
+        if (ExitCod > 0) return;
+        if (r > re_obj.HasRows || re_obj.Items2[r] != 1) continue;
+        lblOda->setText(Q(QueryObj.RoomName(e->RN(r))));
+        PrintRoomPapers(r);
+        if (ExitCod > 0 || (prv == 1 && do_print)) return;
+    }
+}
+
+void TWrdExcForm::PrintRoomPapers(int r)
+{
+    const ExamType* e = Exam();
+    if (e == nullptr) return;
+    const TableType& tb = e->TB(r);
+    psgDers->setRange(0, std::max(tb.Cols(), 1));
+    psgOgrenci->setRange(0, std::max(tb.Rows(), 1));
+    for (int c = 1; c <= tb.Cols(); ++c) {
+        psgDers->setValue(c);
+        lblDers->setText(Q(e->ExHour.Get()));
+        for (int y = 1; y <= tb.Rows(); ++y) {
+            psgOgrenci->setValue(y);
+            lblOgrenci->clear();
+            const int entry = tb.Seat(y, c);
+            if (entry <= 0 || entry > e->EntryCount()) continue;
+            SetSeatLabel(entry);
+            nm_x = c;
+            nm_y = y;
+            WordReplace(entry, r, wrfReplaceAll);
+            if (prv == 1 && do_print) return;
+            ProcessMessages();
+            if (ExitCod > 0) return;
+        }
+    }
+}
+
+void TWrdExcForm::PrintBtnClick()
+{
+    if (running_ || Exam() == nullptr) return;
+    if (!PreparePrintTarget() || !ConfirmMissingTemplates()) return;
+    ExitCod = 0;
+    prv = 0;
+    do_print = false;
+    SetRunState(true);
+    RunWithFinalMessage(
+        [this] {
+            IO.SaveAll();
+            PrintAllRoomPapers();
+        },
+        false);
+}
+
+void TWrdExcForm::btnDenemeYazdirClick()
+{
+    if (running_ || Exam() == nullptr) return;
+    if (!PreparePrintTarget()) return;
+    prv = 1;
+    ExitCod = 0;
+    do_print = false;
+    running_ = true; // the buttons stay, but no second run starts meanwhile
+    RunWithFinalMessage(
+        [this] {
+            IO.SaveAll();
+            PrintAllRoomPapers();
+        },
+        true);
+    prv = 0;
+}
+
+void TWrdExcForm::btnSendWordClick()
+{
+    if (running_ || Exam() == nullptr) return;
+    if (!ChooseExportFolder(ExportFolder)) return;
+    if (!ConfirmMissingTemplates()) return;
+    ExitCod = 0;
+    prv = 0;
+    do_print = false;
+    SetRunState(true);
+    RunWithFinalMessage(
+        [this] {
+            IO.SaveAll();
+            ExportRoomPapers();
+        },
+        false);
+}
+
+void TWrdExcForm::ExportRoomPapers()
+{
+    const ExamType* e = Exam();
+    const int rx = e != nullptr ? e->SlotCount() : 0;
+    psgOda->setRange(0, std::max(rx, 1));
+    psgOda->setValue(0);
+    for (int r = 1; r <= rx; ++r) {
+        psgOda->setValue(r);
+        ProcessMessages();
+        if (ExitCod > 0) return;
+        if (r > re_obj.HasRows || re_obj.Items2[r] != 1) continue;
+        lblOda->setText(Q(QueryObj.RoomName(e->RN(r))));
+        MergeWordPapers(r);
+    }
+}
+
+void TWrdExcForm::MergeWordPapers(int r)
+{
+    const ExamType* e = Exam();
+    if (e == nullptr) return;
+    const TableType& tb = e->TB(r);
+    psgDers->setRange(0, std::max(tb.Cols(), 1));
+    psgOgrenci->setRange(0, std::max(tb.Rows(), 1));
+    const std::string name =
+        RoomFileName(ExportFolder, QueryObj.RoomName(e->RN(r)), e->ExImp.Get(), e->ExHour.Get(), Now());
+
+    TWordApplication word;
+    word.Visible = false;
+    try {
+        word.Documents.Add();
+        word.ActiveDocument().SaveAs(name, wdFormatDocumentDefault);
+        word.ActiveDocument().Close(wdSaveChanges);
+        word.Documents.Open(name);
+        word.Selection.GoTo(wdGoToPage, wdGoToFirst);
+        int papers = 0;
+        bool stop = false;
+        for (int c = 1; c <= tb.Cols() && !stop; ++c) {
+            psgDers->setValue(c);
+            lblDers->setText(Q(e->ExImp.Get() + "_" + e->ExHour.Get()));
+            for (int y = 1; y <= tb.Rows() && !stop; ++y) {
+                psgOgrenci->setValue(y);
+                lblOgrenci->clear();
+                const int entry = tb.Seat(y, c);
+                if (entry <= 0 || entry > e->EntryCount()) continue;
+                SetSeatLabel(entry);
+                nm_x = c;
+                nm_y = y;
+                std::string paper;
+                if (WordSave(entry, r, wrfReplaceAll, paper)) {
+                    // Page breaks stand between papers only.
+                    if (++papers > 1) word.Selection.InsertBreak(wdPageBreak);
+                    word.Selection.InsertFile(paper);
+                }
+                if (prv == 1 && do_print) stop = true;
+                ProcessMessages();
+                if (ExitCod > 0) stop = true;
+            }
+        }
+        word.ActiveDocument().SaveAs(name, wdFormatDocumentDefault);
+    } catch (...) {
+        // The room's file keeps the papers merged so far; only a document that was opened is closed.
+        if (word.HasActiveDocument()) {
+            try {
+                word.ActiveDocument().Close(wdSaveChanges);
+            } catch (...) {
+            }
+        }
+        word.Quit();
+        throw;
+    }
+    word.ActiveDocument().Close(wdSaveChanges);
+    word.Quit();
+}
+
+// ---- The workbench's single paper and closing -------------------------------------
+
+void TWrdExcForm::PrintSeatPaper(int examNo, int entry)
+{
+    const ExamType* e = ExamList.ByNo(examNo);
+    if (e == nullptr || entry < 1 || entry > e->EntryCount() || !e->PT(entry)) return;
+    exam_no = examNo;
+    PreparePapers();
+    nm_x = e->KX(entry);
+    nm_y = e->KY(entry);
+    if (PaperTemplateFile(Pairs, *e, entry).empty()) {
+        ShowMessageBox(QStringLiteral("Bu öğrencinin düzey ve dersi için şablon dosyası yok; kağıt yazdırılamadı. "
+                                      "Şablonu \"Sınav Kağıtları\" penceresinde verin."),
+                       windowTitle());
+        return;
+    }
+    if (!PreparePrintTarget()) return;
+    WordReplace(entry, e->KR(entry), wrfReplaceAll);
+}
+
+void TWrdExcForm::reject()
+{
+    // Closing during a run stops it after the paper in hand; the window closes when it has stopped.
+    if (running_) {
+        ExitCod = 27;
+        closeAfterRun_ = true;
+        return;
+    }
+    TBaseForm::reject();
+}

@@ -1,0 +1,139 @@
+#pragma once
+// "SINAV KAĞITLARINI YAZDIR": one personal exam paper per seated student of an
+// exam, made from the Word templates that the school names per (level, lesson)
+// pair. The papers are printed room by room in seat order, a single test paper
+// is printed, or the papers of each ticked room are merged into one .docx file
+// ("Word'e Aktar"). "İptal" and closing the window act between two papers.
+
+#include <QString>
+
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BaseForm.h"
+#include "ExamPapers.h"
+#include "ViewObj.h"
+
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+class TPrivateFolder;
+
+// Printer of the papers, chosen with "Yazıcı Ayarı"; empty: the system's default printer.
+extern std::string WordPrinterName;
+// Folder of the current merged export, ending with '/'.
+extern std::string ExportFolder;
+
+// The folder chooser of the merged export, starting at the user's Documents
+// folder; folder ends with '/' afterwards. True when the user confirmed a folder.
+bool ChooseExportFolder(std::string& folder);
+
+class TWrdExcForm : public TBaseForm {
+    Q_OBJECT
+
+public:
+    explicit TWrdExcForm(QWidget* parent = nullptr);
+    ~TWrdExcForm() override;
+
+    int exam_no = 0; // written by the opener
+    int ask_no = 0;  // selected pair row
+    int prv = 0;     // 1 during a test print
+    int ExitCod = 0; // above 0 stops a run (27: cancelled or closed)
+    bool do_print = false;
+    int nm_x = 0, nm_y = 0; // seat of the paper being made
+    std::vector<TPaperPair> Pairs;
+    int lx = 0; // number of pairs
+    TViewObj ask_obj;
+    TViewObj re_obj; // room slots: Items the room No, Items2 the tick
+
+    QTableView* AskGrid;
+    QTableView* RoomGrid;
+    QPushButton* OptionBtn;       // Yükle
+    QPushButton* DelBtn;          // Sil
+    QPushButton* btnOpen;         // Aç
+    QPushButton* PrintBtn;        // Yazdır
+    QPushButton* btnDenemeYazdir; // Deneme Yazdır
+    QPushButton* btnSendWord;     // Word'e Aktar
+    QPushButton* btnPrintSetup;   // Yazıcı Ayarı
+    QPushButton* btnAll;          // Tümü
+    QPushButton* btnNone;         // Hiçbiri
+    QPushButton* CloseBtn;        // Kapat
+    QLabel* Label1;               // the placeholders
+    QFrame* pnlProcces;
+    QLabel* lblOgrenci;
+    QProgressBar* psgOgrenci;
+    QLabel* lblDers;
+    QProgressBar* psgDers;
+    QLabel* lblOda;
+    QProgressBar* psgOda;
+    QPushButton* CancelBtn; // İptal
+
+    // The paper of entry aix seated in slot are, printed. False when it has no template.
+    bool WordReplace(int aix, int are, TWordReplaceFlags Flags);
+    // The same paper saved into a temporary file of this run, whose path goes to sSourceFileName.
+    bool WordSave(int aix, int are, TWordReplaceFlags Flags, std::string& sSourceFileName);
+
+    // Pairs and seat numbers of exam_no, as at activation.
+    void PreparePapers();
+    // The workbench's single paper: the dialog prepared for the exam and the seat
+    // of the entry, then its paper printed. Nothing for an unseated entry.
+    void PrintSeatPaper(int examNo, int entry);
+
+    void AskGridClick();
+    void RoomGridDblClick();
+    void OptionBtnClick();
+    void DelBtnClick();
+    void btnOpenClick();
+    void PrintBtnClick();
+    void btnDenemeYazdirClick();
+    void btnSendWordClick();
+    void btnPrintSetupClick();
+    void TickAll(bool on);
+    void CancelBtnClick() { ExitCod = 27; }
+
+    void PrintAllRoomPapers();
+    void PrintRoomPapers(int r);
+    void ExportRoomPapers();
+    void MergeWordPapers(int r);
+
+    // Seated students of the ticked rooms whose paper has no template file.
+    int StudentsWithoutTemplate() const;
+    bool Running() const { return running_; }
+    // Where printed papers go: the printer's name, or the folder of the PDF files.
+    const std::string& PrintPrinter() const { return printer_; }
+    const std::string& PrintFolder() const { return pdfFolder_; }
+    // The local time that names a room file; tests fix it.
+    std::function<std::tm()> Now;
+
+    void reject() override;
+
+protected:
+    void FormActivate() override;
+
+private:
+    ExamType* Exam() const;
+    void AskGridDrawCell(TViewObj& view, QPainter& canvas, int row, int col);
+    void FillRooms();
+    void SetRunState(bool on);
+    // LibreOffice present and a printer (or a folder for PDF files) chosen; says why not otherwise.
+    bool PreparePrintTarget();
+    // Asks whether to go on when students have no template; true when none lack one.
+    bool ConfirmMissingTemplates();
+    void SetSeatLabel(int entry);
+    template <class Body>
+    void RunWithFinalMessage(Body body, bool testPrint);
+
+    std::string printer_;
+    std::string pdfFolder_;
+    std::unique_ptr<TPrivateFolder> paperFolder_; // temporary papers of a merged export
+    bool running_ = false;
+    bool closeAfterRun_ = false;
+    bool quiet_ = false;
+};
+
+extern TWrdExcForm* WrdExcForm;

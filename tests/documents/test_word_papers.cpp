@@ -1,0 +1,387 @@
+// The Word application of the exam papers over .docx files made in the tests:
+// find and replace, the merged room file, printing through LibreOffice (kept
+// as PDF without a printer, or handed to "lp" as an argument list), ".doc"
+// templates; and the parts of a paper: pairs, template slots, placeholder
+// values and the names of the room files.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ExamExcel.h"
+#include "ExamPapers.h"
+#include "FileUtil.h"
+#include "PaperTemplate.h"
+#include "SeatedExamSchool.h"
+#include "TempFolder.h"
+#include "WordApplication.h"
+#include "XlsConverter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::string bytes;
+    ReadFileBytes(path, bytes);
+    return bytes;
+}
+
+int Count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+// The text of a PDF as pdftotext reads it.
+std::string PdfText(const std::string& pdf, const std::string& work)
+{
+    const std::string out = work + "pdf.txt";
+    const std::string cmd = "pdftotext -enc UTF-8 '" + pdf + "' '" + out + "'";
+    if (std::system(cmd.c_str()) != 0) return {};
+    return ReadAll(out);
+}
+
+// PATH set for the scope of a test, restored afterwards.
+class TPathScope {
+public:
+    explicit TPathScope(const std::string& path)
+    {
+        const char* old = std::getenv("PATH");
+        old_ = old != nullptr ? old : "";
+        setenv("PATH", path.c_str(), 1);
+    }
+    ~TPathScope() { setenv("PATH", old_.c_str(), 1); }
+    TPathScope(const TPathScope&) = delete;
+    TPathScope& operator=(const TPathScope&) = delete;
+
+private:
+    std::string old_;
+};
+
+class WordApplicationTest : public ::testing::Test {
+protected:
+    std::string Template(const std::string& name = "sablon.docx")
+    {
+        const std::string path = dir_.Str() + name;
+        paper_template::Write(path, {{"Sayın X_", "ADI"}, {"X_ADI ile x_adi"}, {"Ders: X_DERS"}});
+        return path;
+    }
+    static void Replace(TWordApplication& word, const std::string& find, const std::string& value, int how,
+                        bool matchCase = false)
+    {
+        auto& f = word.Selection.Find;
+        f.ClearFormatting();
+        f.Text = find;
+        f.Replacement.Text = value;
+        f.MatchCase = matchCase;
+        f.Execute(how);
+    }
+    TempFolder dir_;
+};
+
+} // namespace
+
+TEST_F(WordApplicationTest, FindReplacesOneOrAllAndCloseWithoutSavingLeavesTheTemplate)
+{
+    const std::string path = Template();
+    const std::string before = ReadAll(path);
+    TWordApplication word;
+    word.Visible = false;
+    word.Documents.Open(path);
+    Replace(word, "X_ADI", "ŞÜKRÜ & <ÇAĞ>", wdReplaceOne);
+    EXPECT_EQ(word.ActiveDocument().Content().Text(), "Sayın ŞÜKRÜ & <ÇAĞ>\nX_ADI ile x_adi\nDers: X_DERS\n\n");
+    Replace(word, "X_ADI", "AY", wdReplaceAll, /*matchCase=*/true);
+    EXPECT_EQ(word.ActiveDocument().Content().Text(), "Sayın ŞÜKRÜ & <ÇAĞ>\nAY ile x_adi\nDers: X_DERS\n\n");
+    Replace(word, "X_ADI", "BE", wdReplaceAll);
+    Replace(word, "X_YOK", "?", wdReplaceAll); // absent: nothing happens
+    EXPECT_EQ(word.ActiveDocument().Content().Text(), "Sayın ŞÜKRÜ & <ÇAĞ>\nAY ile BE\nDers: X_DERS\n\n");
+    word.ActiveDocument().Close(wdDoNotSaveChanges);
+    word.Quit();
+    EXPECT_EQ(ReadAll(path), before);
+
+    // Closing with the changes saved writes them to the document's file.
+    TWordApplication again;
+    again.Documents.Open(path);
+    Replace(again, "X_DERS", "FİZİK", wdReplaceAll);
+    again.ActiveDocument().Close(wdSaveChanges);
+    EXPECT_EQ(again.Documents.Count(), 0);
+    EXPECT_NE(TWordDocument::Open(path).Text().find("Ders: FİZİK"), std::string::npos);
+}
+
+TEST_F(WordApplicationTest, WhatTheLayerCannotDoIsRefusedWithAMessage)
+{
+    TWordApplication word;
+    EXPECT_THROW(word.ActiveDocument(), EWordError);
+    EXPECT_THROW(word.Documents.Open(dir_.Str() + "yok.docx"), EWordError);
+    std::ofstream(dir_.Str() + "metin.docx") << "bir metin";
+    EXPECT_THROW(word.Documents.Open(dir_.Str() + "metin.docx"), EWordError);
+    word.Documents.Open(Template());
+    word.Selection.Find.Text = "X_*";
+    word.Selection.Find.MatchWildcards = true;
+    EXPECT_THROW(word.Selection.Find.Execute(wdReplaceAll), EWordError);
+    EXPECT_THROW(word.Selection.GoTo(2, 1), EWordError);
+    EXPECT_THROW(word.Selection.InsertBreak(6), EWordError);
+    EXPECT_THROW(word.ActiveDocument().SaveAs(dir_.Str() + "x.doc", 0), EWordError);
+    word.Quit();
+    EXPECT_THROW(word.Documents.Add(), EWordError);
+}
+
+TEST_F(WordApplicationTest, ARoomFileIsBuiltAsTheExportBuildsItWithBreaksOnlyBetweenPapers)
+{
+    const std::string room = dir_.Str() + "oda.docx";
+    TWordApplication word;
+    word.Documents.Add();
+    word.ActiveDocument().SaveAs(room, wdFormatDocumentDefault);
+    word.ActiveDocument().Close(true);
+    word.Documents.Open(room);
+    word.Selection.GoTo(wdGoToPage, wdGoToFirst);
+    for (int k = 1; k <= 3; ++k) {
+        TWordApplication paper;
+        paper.Documents.Open(Template());
+        Replace(paper, "X_ADI", "ÖĞRENCİ " + std::to_string(k), wdReplaceAll);
+        const std::string tmp = dir_.Str() + "tmp.docx";
+        paper.ActiveDocument().SaveAs(tmp, wdFormatDocumentDefault);
+        paper.ActiveDocument().Close(wdSaveChanges);
+        paper.Quit();
+        if (k > 1) word.Selection.InsertBreak(wdPageBreak);
+        word.Selection.InsertFile(tmp);
+    }
+    word.ActiveDocument().SaveAs(room, wdFormatDocumentDefault);
+    word.ActiveDocument().Close(true);
+    word.Quit();
+    const std::string text = TWordDocument::Open(room).Text();
+    EXPECT_EQ(Count(text, "\f"), 2);
+    const std::size_t firstBreak = text.find('\f');
+    const std::size_t secondBreak = text.find('\f', firstBreak + 1);
+    EXPECT_LT(text.find("ÖĞRENCİ 1"), firstBreak);
+    EXPECT_GT(text.find("ÖĞRENCİ 2"), firstBreak);
+    EXPECT_LT(text.find("ÖĞRENCİ 2"), secondBreak);
+    EXPECT_GT(text.find("ÖĞRENCİ 3"), secondBreak);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(Count(text, "ÖĞRENCİ " + std::to_string(k)), 3) << k;
+}
+
+TEST_F(WordApplicationTest, WithoutLibreOfficePrintingSaysItIsNeededAndSavingStillWorks)
+{
+    TPathScope path(dir_.Str() + "bos");
+    TWordApplication word;
+    word.PdfFolder = dir_.Str() + "pdf/";
+    word.Documents.Open(Template());
+    try {
+        word.ActiveDocument().PrintOut();
+        FAIL() << "printed without LibreOffice";
+    } catch (const EWordError& e) {
+        EXPECT_NE(std::string(e.what()).find("LibreOffice gerekir"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(dir_.Str() + "pdf/"));
+    word.ActiveDocument().SaveAs(dir_.Str() + "kayit.docx");
+    EXPECT_TRUE(fs::is_regular_file(dir_.Str() + "kayit.docx"));
+}
+
+TEST_F(WordApplicationTest, WithoutAPrinterEachPrintOutIsKeptAsAPdfOfItsOwn)
+{
+    if (FindLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed; printing is not checked";
+    TWordApplication word;
+    word.PdfFolder = dir_.Str() + "pdf/";
+    word.Documents.Open(Template());
+    Replace(word, "X_ADI", "İSMAİL ÇAĞLAR & <ŞÜKRÜ>", wdReplaceAll);
+    word.ActiveDocument().PrintOut();
+    const std::string first = word.LastPrintTarget();
+    EXPECT_EQ(fs::path(first).filename(), "sablon.pdf");
+    word.PdfName = "Kağıt";
+    word.ActiveDocument().PrintOut();
+    word.ActiveDocument().PrintOut();
+    EXPECT_EQ(fs::path(word.LastPrintTarget()).filename(), "Kağıt_2.pdf");
+    EXPECT_EQ(fs::path(first).parent_path(), fs::path(dir_.Str() + "pdf"));
+    const std::string text = PdfText(first, dir_.Str());
+    EXPECT_NE(text.find("Sayın İSMAİL ÇAĞLAR & <ŞÜKRÜ>"), std::string::npos) << text;
+    EXPECT_EQ(text.find("X_ADI"), std::string::npos) << text;
+}
+
+TEST_F(WordApplicationTest, APrinterGetsThePdfThroughLpAsAnArgumentList)
+{
+    if (FindLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed; printing is not checked";
+    // A stand-in "lp" that writes down the arguments it was given, one per line.
+    const std::string bin = dir_.Str() + "bin/";
+    fs::create_directories(bin);
+    const std::string log = dir_.Str() + "lp.txt";
+    std::ofstream(bin + "lp") << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" << log << "'; done\n";
+    fs::permissions(bin + "lp", fs::perms::owner_all);
+    const std::string soffice = fs::path(FindLibreOffice()).parent_path().string();
+    TPathScope path(bin + ":" + soffice + ":/usr/bin:/bin");
+
+    TWordApplication word;
+    word.ActivePrinter = "Oda 1; rm -rf $HOME";
+    word.Documents.Open(Template());
+    word.ActiveDocument().PrintOut();
+    std::istringstream lines(ReadAll(log));
+    std::vector<std::string> args;
+    for (std::string l; std::getline(lines, l);) args.push_back(l);
+    ASSERT_EQ(args.size(), 3u) << ReadAll(log);
+    EXPECT_EQ(args[0], "-d");
+    EXPECT_EQ(args[1], "Oda 1; rm -rf $HOME");
+    EXPECT_EQ(fs::path(args[2]).extension(), ".pdf");
+    EXPECT_EQ(word.LastPrintTarget(), "Oda 1; rm -rf $HOME");
+}
+
+TEST_F(WordApplicationTest, AWord97TemplateIsOpenedThroughLibreOfficeAndNeverWrittenBack)
+{
+    if (FindLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed; .doc templates are not checked";
+    std::string failure;
+    const std::string doc = LibreOfficeConvert(Template(), dir_.Str(), "doc", 120, failure);
+    ASSERT_FALSE(doc.empty()) << failure;
+    ASSERT_TRUE(IsLegacyWordFile(doc));
+    const std::string before = ReadAll(doc);
+    TWordApplication word;
+    word.Documents.Open(doc);
+    Replace(word, "X_ADI", "GÖKHAN", wdReplaceAll);
+    EXPECT_NE(word.ActiveDocument().Content().Text().find("Sayın GÖKHAN"), std::string::npos);
+    word.ActiveDocument().Close(wdSaveChanges);
+    EXPECT_EQ(ReadAll(doc), before);
+}
+
+// ---- The parts of a paper --------------------------------------------------
+
+struct FileNameCase {
+    const char* name;
+    const char* room;
+    const char* description;
+    const char* hour;
+    const char* expected;
+};
+
+void PrintTo(const FileNameCase& c, std::ostream* os) { *os << c.name; }
+
+class RoomFileNameTest : public ::testing::TestWithParam<FileNameCase> {};
+
+TEST_P(RoomFileNameTest, NamesTheRoomDescriptionHourAndTime)
+{
+    std::tm when{};
+    when.tm_mday = 5;
+    when.tm_mon = 0;
+    when.tm_year = 126;
+    when.tm_hour = 9;
+    when.tm_min = 4;
+    when.tm_sec = 7;
+    TempFolder dir;
+    const FileNameCase& c = GetParam();
+    EXPECT_EQ(RoomFileName(dir.Str(), c.room, c.description, c.hour, when), dir.Str() + c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RoomFileNameTest,
+    ::testing::Values(
+        FileNameCase{"Plain", "SALON 1", "1. YAZILI", "10.40", "Oda_SALON 1_1. YAZILI_10.40_05012026090407.docx"},
+        FileNameCase{"SlashesBecomeDashes", "9/A", "2025/2026 1/2 DÖNEM", "10/40",
+                     "Oda_9-A_2025-2026 1-2 DÖNEM_10-40_05012026090407.docx"},
+        FileNameCase{"RefusedCharactersAreCleaned", "LAB:1", "A*B?\"C<D>E|F\\G", "10:40",
+                     "Oda_LAB-1_A-B--C-D-E-F-G_10-40_05012026090407.docx"}),
+    [](const ::testing::TestParamInfo<FileNameCase>& info) { return std::string(info.param.name); });
+
+TEST(RoomFileName, TwoRoomsOfOneNameInTheSameSecondGetTwoFiles)
+{
+    TempFolder dir;
+    std::tm when{};
+    when.tm_year = 126;
+    when.tm_mday = 1;
+    const std::string first = RoomFileName(dir.Str(), "SALON", "YAZILI", "10:40", when);
+    std::ofstream(first) << "x";
+    const std::string second = RoomFileName(dir.Str(), "SALON", "YAZILI", "10:40", when);
+    EXPECT_EQ(fs::path(second).filename().string(), "Oda_SALON_YAZILI_10-40_01012026000000_2.docx");
+}
+
+TEST(RoomFileName, ALongNameIsCutInItsTextsToTheFileSystemsLimitAndCanBeWritten)
+{
+    TempFolder dir;
+    std::string description;
+    for (int k = 0; k < 120; ++k) description += "Ç"; // two bytes each
+    std::tm when{};
+    when.tm_year = 126;
+    when.tm_mday = 1;
+    const std::string path = RoomFileName(dir.Str(), "SALON", "X" + description, "10:40", when);
+    const std::string name = fs::path(path).filename().string();
+    EXPECT_LE(name.size(), FileNameLimit(dir.Str()));
+    EXPECT_GE(name.size(), FileNameLimit(dir.Str()) - 1);
+    EXPECT_EQ(name.substr(name.size() - 19), "01012026000000.docx");
+    // Cut between characters, never inside one: the name is whole UTF-8 and the file can be made.
+    const std::string head = name.substr(0, name.size() - 19);
+    EXPECT_NE(static_cast<unsigned char>(head.back()), 0xC3);
+    std::ofstream(path) << "x";
+    EXPECT_TRUE(fs::is_regular_file(path));
+}
+
+class PaperPartsTest : public ::testing::Test {
+protected:
+    void SetUp() override { exam_ = &seated_school::Build(12, 2, 2, 3); }
+    ExamType& E() { return *exam_; }
+    ExamType* exam_ = nullptr;
+};
+
+TEST_F(PaperPartsTest, PairsStandInTheOrderOfTheirFirstEntryAndEachEntryFindsItsPair)
+{
+    // Students 1-4 are in level 1, 5-8 in level 2, 9-12 in level 3; one lesson per level.
+    const std::vector<TPaperPair> pairs = CollectPaperPairs(E());
+    ASSERT_EQ(pairs.size(), 3u);
+    EXPECT_EQ(pairs[0].Level, 1);
+    EXPECT_EQ(pairs[0].Lesson, 1);
+    EXPECT_EQ(pairs[2].Level, 3);
+    EXPECT_EQ(pairs[2].Lesson, 5);
+    EXPECT_EQ(PaperPairOf(pairs, E(), 6), 2);
+    // Another lesson of the same level is a pair of its own.
+    E().LN(6) = 4;
+    const std::vector<TPaperPair> more = CollectPaperPairs(E());
+    ASSERT_EQ(more.size(), 4u);
+    EXPECT_EQ(PaperPairOf(more, E(), 6), 3);
+    EXPECT_EQ(PaperPairOf(more, E(), 5), 2);
+}
+
+TEST_F(PaperPartsTest, APairBeyondTheTwelveSlotsHasNoTemplate)
+{
+    TempFolder dir;
+    const std::string file = dir.Str() + "s.docx";
+    paper_template::WriteStandard(file, "S");
+    for (int i = 1; i <= 12; ++i) E().LN(i) = 100 + i; // twelve pairs of levels 1-3 ...
+    for (int k = 1; k <= MaxPapers; ++k) E().Paper(k).Set(file);
+    const std::vector<TPaperPair> pairs = CollectPaperPairs(E());
+    ASSERT_EQ(pairs.size(), 12u);
+    EXPECT_EQ(PaperTemplateFile(pairs, E(), 12), file);
+    // ... and two more pairs, which have no slot.
+    std::vector<TPaperPair> many = pairs;
+    many.push_back({3, 300});
+    many.push_back({3, 301});
+    E().LN(11) = 301;
+    EXPECT_EQ(PaperPairOf(many, E(), 11), 14);
+    EXPECT_EQ(PaperTemplate(E(), 14), "");
+    EXPECT_EQ(PaperTemplateFile(many, E(), 11), "");
+    // An empty slot or a missing file gives no template either.
+    E().Paper(1).Clear();
+    E().Paper(2).Set(dir.Str() + "yok.docx");
+    EXPECT_EQ(PaperTemplateFile(many, E(), 1), "");
+    EXPECT_EQ(PaperTemplateFile(many, E(), 2), "");
+}
+
+TEST_F(PaperPartsTest, TheSixValuesOfASeatedStudent)
+{
+    CurExamNo = 1;
+    NumberRoomSeats();
+    const int entry = 5; // room slot 1, column 2, row 2
+    ASSERT_EQ(E().KR(entry), 1);
+    const TPaperValues v = PaperValues(E(), entry, E().KR(entry), E().KX(entry), E().KY(entry));
+    const StudentType& s = *StudentList.ByNo(E().SN(entry));
+    EXPECT_EQ(v[0], std::make_pair(std::string("X_ADI"), s.Name.Get()));
+    EXPECT_EQ(v[1], std::make_pair(std::string("X_NO"), s.Id.Get()));
+    EXPECT_EQ(v[2].second, "10. SINIF MATEMATİK");
+    EXPECT_EQ(v[3].second, "10-A");
+    EXPECT_EQ(v[4].second, "SALON 1");
+    EXPECT_EQ(v[5], std::make_pair(std::string("X_SIRA"), std::to_string(SeatNumber(1, E().KY(entry), E().KX(entry)))));
+    EXPECT_NE(v[5].second, "0");
+    // A seat without a number gives "0".
+    EXPECT_EQ(PaperValues(E(), entry, 1, 20, 20)[5].second, "0");
+}

@@ -1,0 +1,433 @@
+// The exam-paper dialog: its pairs and room ticks, templates refused beyond the
+// twelve slots, the merged export to one .docx per ticked room (every value
+// replaced, page breaks between papers, the room file's name), "İptal" between
+// papers, printing without LibreOffice, the test print and the workbench's
+// single paper (PDF files read back with pdftotext where LibreOffice is present).
+
+// Before any Qt header: these use names that Qt defines as keywords.
+#include "SeatedExamSchool.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPrinterInfo>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "AppForms.h"
+#include "DataSetFixture.h"
+#include "DialogScript.h"
+#include "ExamExcel.h"
+#include "FileUtil.h"
+#include "IOFiles.h"
+#include "PaperTemplate.h"
+#include "TableForm.h"
+#include "WordDocument.h"
+#include "WrdExcForm.h"
+#include "XlsConverter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder, const std::string& extension)
+{
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& f : fs::directory_iterator(folder, ec))
+        if (f.path().extension() == extension) out.push_back(f.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string PdfText(const std::string& pdf)
+{
+    const std::string out = pdf + ".txt";
+    const std::string cmd = "pdftotext -enc UTF-8 '" + pdf + "' '" + out + "'";
+    if (std::system(cmd.c_str()) != 0) return {};
+    std::string text;
+    ReadFileBytes(out, text);
+    return text;
+}
+
+class ExamPapersTest : public DataSetFixture {
+protected:
+    void SetUp() override
+    {
+        DataSetFixture::SetUp();
+        IO.LoadAll();
+        // Rooms of 2 columns x 3 rows: entries 1-6 in slot 1, 7-12 in slot 2 (column by column).
+        // Students 1-4 are of level 9, 5-8 of level 10, 9-12 of level 11.
+        exam_ = &seated_school::Build(12, 2, 2, 3);
+        paper_template::WriteStandard(files_.Str() + "dokuz.docx", "DOKUZLAR");
+        paper_template::WriteStandard(files_.Str() + "on.docx", "ONLAR");
+        exam_->Paper(1).Set(files_.Str() + "dokuz.docx");
+        exam_->Paper(2).Set(files_.Str() + "on.docx"); // level 11 has no template
+        WordPrinterName.clear();
+        form_ = std::make_unique<TWrdExcForm>();
+        form_->Now = [] {
+            std::tm t{};
+            t.tm_mday = 12;
+            t.tm_mon = 0;
+            t.tm_year = 126;
+            t.tm_hour = 10;
+            t.tm_min = 5;
+            t.tm_sec = 9;
+            return t;
+        };
+        Activate();
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        DataSetFixture::TearDown();
+    }
+    void Activate()
+    {
+        form_->hide();
+        form_->exam_no = 1;
+        form_->show();
+        QApplication::processEvents();
+    }
+    std::string Name(int entry) const { return StudentList.ByNo(exam_->SN(entry))->Name.Get(); }
+    // Export into out_, going on past the students without a template.
+    void Export()
+    {
+        script_.ThenPath(QString::fromStdString(out_.Str()));
+        script_.Then(QMessageBox::Yes);
+        form_->btnSendWord->click();
+    }
+    static bool CanPrint() { return !FindLibreOffice().empty() && QPrinterInfo::defaultPrinterName().isEmpty(); }
+
+    ExamType* exam_ = nullptr;
+    std::unique_ptr<TWrdExcForm> form_;
+    TDialogScript script_;
+    TempFolder files_;
+    TempFolder out_;
+};
+
+} // namespace
+
+TEST_F(ExamPapersTest, ActivationCollectsThePairsNumbersTheSeatsAndTicksEveryRoom)
+{
+    EXPECT_EQ(form_->windowTitle(), "SINAV KAĞITLARINI YAZDIR");
+    EXPECT_EQ(form_->lx, 3);
+    EXPECT_EQ(form_->ask_obj.HasRows, 3);
+    EXPECT_EQ(form_->ask_no, 1);
+    EXPECT_EQ(CurExamNo, 1);
+    EXPECT_EQ(SeatNumber(1, 1, 1), 1);
+    ASSERT_EQ(form_->re_obj.HasRows, 2);
+    EXPECT_EQ(form_->re_obj.Items2[1], 1);
+    EXPECT_EQ(form_->re_obj.Items2[2], 1);
+    EXPECT_TRUE(form_->pnlProcces->isHidden());
+    form_->re_obj.SetRow(2);
+    form_->RoomGridDblClick();
+    EXPECT_EQ(form_->re_obj.Items2[2], 0);
+    form_->btnAll->click();
+    EXPECT_EQ(form_->re_obj.Items2[2], 1);
+    form_->btnNone->click();
+    EXPECT_EQ(form_->re_obj.Items2[1] + form_->re_obj.Items2[2], 0);
+    EXPECT_EQ(form_->StudentsWithoutTemplate(), 0);
+    form_->btnAll->click();
+    EXPECT_EQ(form_->StudentsWithoutTemplate(), 4);
+    if (const char* dir = std::getenv("PELORIN_DIALOG_PNG_DIR")) {
+        form_->grab().save(QString::fromUtf8(dir) + "/sinav_kagitlari.png");
+        form_->lblOgrenci->setText(QString::fromStdString(Name(1)));
+        form_->lblDers->setText(QStringLiteral("10:40"));
+        form_->lblOda->setText(QStringLiteral("SALON 1"));
+        form_->pnlProcces->show();
+        form_->grab().save(QString::fromUtf8(dir) + "/sinav_kagitlari_calisiyor.png");
+        form_->pnlProcces->hide();
+    }
+}
+
+TEST_F(ExamPapersTest, ExportWritesOneMergedFilePerTickedRoomWithEveryValueReplaced)
+{
+    Export();
+    const QStringList asked = script_.Texts(DialogKind::Question);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.front().startsWith(QStringLiteral("4 öğrencinin"))) << asked.front().toStdString();
+    EXPECT_EQ(script_.Texts(DialogKind::Message), QStringList{QStringLiteral("Tamam")});
+    EXPECT_EQ(script_.Count(DialogKind::Error), 0);
+    EXPECT_EQ(ExportFolder, out_.Str());
+    EXPECT_TRUE(form_->pnlProcces->isHidden());
+    EXPECT_TRUE(form_->PrintBtn->isVisible());
+
+    const std::vector<std::string> files = FilesIn(out_.Str(), ".docx");
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(fs::path(files[0]).filename().string(), "Oda_SALON 1_1. DÖNEM 1. YAZILI_10-40_12012026100509.docx");
+    EXPECT_EQ(std::distance(fs::directory_iterator(out_.Path()), fs::directory_iterator()), 2); // nothing else left
+    EXPECT_FALSE(fs::exists(BasePath + "tmpWord.docx"));
+
+    const std::string room1 = TWordDocument::Open(files[0]).Text();
+    EXPECT_EQ(Count(room1, "\f"), 5); // six papers, breaks only between them
+    EXPECT_EQ(room1.find("X_"), std::string::npos);
+    for (int entry = 1; entry <= 6; ++entry) {
+        const std::string name = Name(entry);
+        EXPECT_EQ(Count(room1, "Adı Soyadı: " + name + "\n"), 1) << name;
+        const std::string seat = "Sıra: " + std::to_string(SeatNumber(1, exam_->KY(entry), exam_->KX(entry))) + "\n";
+        EXPECT_NE(room1.find("Salon: SALON 1  " + seat), std::string::npos) << seat;
+    }
+    EXPECT_NE(room1.find("Ders: 10. SINIF MATEMATİK"), std::string::npos);
+    EXPECT_NE(room1.find("Sınıf: 9-A"), std::string::npos);
+    EXPECT_LT(room1.find("Adı Soyadı: " + Name(1)), room1.find("Adı Soyadı: " + Name(2)));
+    // Room 2: two students of level 10 have a template, the four of level 11 have none.
+    const std::string room2 = TWordDocument::Open(files[1]).Text();
+    EXPECT_EQ(Count(room2, "ONLAR"), 2);
+    EXPECT_EQ(Count(room2, "\f"), 1);
+
+    if (FindLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed; the PDF of a room file is not checked";
+    std::string failure;
+    const std::string pdf = LibreOfficeConvert(files[0], files_.Str(), "pdf", 120, failure);
+    ASSERT_FALSE(pdf.empty()) << failure;
+    const std::string text = PdfText(pdf);
+    EXPECT_EQ(text.find("X_"), std::string::npos) << text;
+    EXPECT_EQ(Count(text, "\f"), 6) << text; // pdftotext ends every page with a form feed
+    for (int entry = 1; entry <= 6; ++entry) EXPECT_EQ(Count(text, Name(entry)), 1) << Name(entry) << text;
+}
+
+TEST_F(ExamPapersTest, TheRoomFileNameOfADescriptionWithSlashesAndOnlyTickedRooms)
+{
+    exam_->ExImp.Set("2025/2026 1/2 DÖNEM");
+    form_->re_obj.SetRow(2);
+    form_->RoomGridDblClick();
+    script_.ThenPath(QString::fromStdString(out_.Str()));
+    form_->btnSendWord->click();
+    EXPECT_EQ(script_.Count(DialogKind::Question), 0); // every student of room 1 has a template
+    const std::vector<std::string> files = FilesIn(out_.Str(), ".docx");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(fs::path(files[0]).filename().string(), "Oda_SALON 1_2025-2026 1-2 DÖNEM_10-40_12012026100509.docx");
+}
+
+TEST_F(ExamPapersTest, CancellingTheFolderOrTheQuestionWritesNothing)
+{
+    script_.Then(mrCancel);
+    form_->btnSendWord->click();
+    script_.ThenPath(QString::fromStdString(out_.Str()));
+    script_.Then(QMessageBox::No);
+    form_->btnSendWord->click();
+    EXPECT_EQ(script_.Count(DialogKind::Message), 0);
+    EXPECT_TRUE(fs::is_empty(out_.Path()));
+}
+
+class ExamPapersCancelTest : public ExamPapersTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ExamPapersCancelTest, CancelDuringPaperKLeavesKPapersAndNoFurtherRoom)
+{
+    const int k = GetParam();
+    bool clicked = false;
+    QObject::connect(form_->psgOgrenci, &QProgressBar::valueChanged, form_.get(), [&](int row) {
+        if (!clicked && row == k) {
+            clicked = true;
+            form_->CancelBtn->click();
+        }
+    });
+    Export();
+    EXPECT_EQ(form_->ExitCod, 27);
+    EXPECT_EQ(script_.Texts(DialogKind::Message), QStringList{QStringLiteral("Tamam")});
+    const std::vector<std::string> files = FilesIn(out_.Str(), ".docx");
+    ASSERT_EQ(files.size(), 1u);
+    const std::string text = TWordDocument::Open(files[0]).Text();
+    EXPECT_EQ(Count(text, "Adı Soyadı: "), k);
+    EXPECT_EQ(Count(text, "\f"), k - 1);
+    EXPECT_TRUE(form_->pnlProcces->isHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(Papers, ExamPapersCancelTest, ::testing::Values(1, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "After" + std::to_string(info.param);
+                         });
+
+TEST_F(ExamPapersTest, APairBeyondTheTwelveTemplateSlotsIsRefusedAndNothingIsWrittenPastThem)
+{
+    exam_ = &seated_school::Build(14, 3, 2, 3);
+    for (int i = 1; i <= 14; ++i) exam_->LN(i) = 100 + i; // fourteen pairs
+    const ExamType before = *exam_;
+    Activate();
+    ASSERT_EQ(form_->lx, 14);
+    if (const char* dir = std::getenv("PELORIN_DIALOG_PNG_DIR")) {
+        form_->AskGrid->scrollToBottom();
+        form_->grab().save(QString::fromUtf8(dir) + "/sinav_kagitlari_14_cift.png");
+    }
+    form_->ask_obj.SetRow(13);
+    QApplication::processEvents();
+    ASSERT_EQ(form_->ask_no, 13);
+    form_->OptionBtn->click();
+    const QStringList messages = script_.Texts(DialogKind::Message);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().contains(QStringLiteral("en çok 12"))) << messages.front().toStdString();
+    EXPECT_EQ(script_.Count(DialogKind::OpenFile), 0);
+    form_->DelBtn->click();
+    EXPECT_EQ(std::memcmp(&before, exam_, sizeof(ExamType)), 0);
+
+    // The twelfth pair is the last that takes a template.
+    form_->ask_obj.SetRow(12);
+    QApplication::processEvents();
+    script_.ThenPath(QString::fromStdString(files_.Str() + "dokuz.docx"));
+    form_->OptionBtn->click();
+    EXPECT_EQ(exam_->Paper(12).Get(), files_.Str() + "dokuz.docx");
+    EXPECT_EQ(script_.Requests().back().Filter, "Word Dosyası (*.doc*)");
+}
+
+TEST_F(ExamPapersTest, WithoutLibreOfficePrintingSaysItIsNeededButTheExportWorks)
+{
+    const char* old = std::getenv("PATH");
+    const std::string previous = old != nullptr ? old : "";
+    setenv("PATH", (files_.Str() + "bos").c_str(), 1);
+    struct Restore {
+        std::string value;
+        ~Restore() { setenv("PATH", value.c_str(), 1); }
+    } restore{previous};
+
+    form_->PrintBtn->click();
+    form_->btnDenemeYazdir->click();
+    const QStringList messages = script_.Texts(DialogKind::Message);
+    ASSERT_EQ(messages.size(), 2);
+    for (const QString& m : messages) EXPECT_TRUE(m.contains(QStringLiteral("LibreOffice gerekir")));
+    EXPECT_EQ(script_.Count(DialogKind::Directory), 0);
+
+    script_.Clear();
+    Export();
+    EXPECT_EQ(FilesIn(out_.Str(), ".docx").size(), 2u);
+}
+
+TEST_F(ExamPapersTest, TheTestPrintMakesTheFirstPaperThatHasATemplate)
+{
+    if (!CanPrint()) GTEST_SKIP() << "LibreOffice is missing or a real printer is set up; printing is not checked";
+    // Room 1 unticked; in room 2 the first two seats (level 10) then have no template.
+    exam_->Paper(2).Clear();
+    exam_->Paper(3).Set(files_.Str() + "on.docx");
+    form_->re_obj.SetRow(1);
+    form_->RoomGridDblClick();
+    script_.ThenPath(QString::fromStdString(out_.Str()));
+    form_->btnDenemeYazdir->click();
+    EXPECT_EQ(script_.Texts(DialogKind::Message), QStringList{QStringLiteral("Tamam")});
+    const std::vector<std::string> pdfs = FilesIn(out_.Str(), ".pdf");
+    ASSERT_EQ(pdfs.size(), 1u);
+    // Entries 7 and 8 (level 10) have no template now; entry 9 is the first of level 11.
+    const std::string text = PdfText(pdfs[0]);
+    EXPECT_NE(text.find("Adı Soyadı: " + Name(9)), std::string::npos) << text;
+
+    script_.Clear();
+    exam_->Paper(3).Clear();
+    script_.ThenPath(QString::fromStdString(out_.Str()));
+    form_->btnDenemeYazdir->click();
+    EXPECT_EQ(script_.Texts(DialogKind::Message), QStringList{QStringLiteral("Deneme Sayfası Yazdırılamadı.")});
+    EXPECT_EQ(FilesIn(out_.Str(), ".pdf").size(), 1u);
+}
+
+TEST_F(ExamPapersTest, APrintRunCancelledDuringTheSecondPaperPrintsTwo)
+{
+    if (!CanPrint()) GTEST_SKIP() << "LibreOffice is missing or a real printer is set up; printing is not checked";
+    bool clicked = false;
+    QObject::connect(form_->psgOgrenci, &QProgressBar::valueChanged, form_.get(), [&](int row) {
+        if (!clicked && row == 2) {
+            clicked = true;
+            form_->CancelBtn->click();
+        }
+    });
+    script_.ThenPath(QString::fromStdString(out_.Str()));
+    script_.Then(QMessageBox::Yes);
+    form_->PrintBtn->click();
+    EXPECT_EQ(script_.Texts(DialogKind::Message), QStringList{QStringLiteral("Tamam")});
+    const std::vector<std::string> pdfs = FilesIn(out_.Str(), ".pdf");
+    ASSERT_EQ(pdfs.size(), 2u);
+    std::string both = PdfText(pdfs[0]) + PdfText(pdfs[1]);
+    EXPECT_NE(both.find(Name(1)), std::string::npos);
+    EXPECT_NE(both.find(Name(2)), std::string::npos);
+    EXPECT_EQ(both.find("X_"), std::string::npos) << both;
+}
+
+TEST_F(ExamPapersTest, TheWorkbenchPrintsTheSelectedSeatedStudentsPaper)
+{
+    // An unplaced entry: nothing at all.
+    exam_->SetPT(12, false);
+    form_->PrintSeatPaper(1, 12);
+    EXPECT_TRUE(script_.Requests().empty());
+    // A student without a template is told so.
+    form_->PrintSeatPaper(1, 10);
+    ASSERT_EQ(script_.Count(DialogKind::Message), 1);
+    EXPECT_TRUE(script_.Texts(DialogKind::Message).front().contains(QStringLiteral("şablon dosyası yok")));
+
+    if (!CanPrint()) GTEST_SKIP() << "LibreOffice is missing or a real printer is set up; printing is not checked";
+    script_.Clear();
+    script_.ThenPath(QString::fromStdString(out_.Str()));
+    form_->PrintSeatPaper(1, 5);
+    const std::vector<std::string> pdfs = FilesIn(out_.Str(), ".pdf");
+    ASSERT_EQ(pdfs.size(), 1u);
+    char seat[8];
+    std::snprintf(seat, sizeof seat, "%04d", SeatNumber(1, exam_->KY(5), exam_->KX(5)));
+    EXPECT_EQ(fs::path(pdfs[0]).filename().string(), "Sınav Kağıdı SALON 1 " + std::string(seat) + " " + Name(5) + ".pdf");
+    const std::string text = PdfText(pdfs[0]);
+    EXPECT_NE(text.find("Adı Soyadı: " + Name(5)), std::string::npos) << text;
+    EXPECT_NE(text.find("Sıra: " + std::to_string(SeatNumber(1, exam_->KY(5), exam_->KX(5)))), std::string::npos)
+        << text;
+}
+
+TEST_F(ExamPapersTest, TheWorkbenchPopUpItemGoesToTheDialogWithItsExamAndEntry)
+{
+    TTableForm bench;
+    WireWorkbenchPrint(bench);
+    WrdExcForm = form_.get();
+    struct Reset {
+        ~Reset() { WrdExcForm = nullptr; }
+    } reset;
+    bench.ExamNo = 1;
+    bench.So = 10; // seated, of a level without a template
+    form_->exam_no = 0;
+    bench.SinavKagidiItem->trigger();
+    EXPECT_EQ(form_->exam_no, 1);
+    EXPECT_EQ(form_->nm_x, exam_->KX(10));
+    EXPECT_EQ(form_->nm_y, exam_->KY(10));
+    ASSERT_EQ(script_.Count(DialogKind::Message), 1);
+    EXPECT_TRUE(script_.Texts(DialogKind::Message).front().contains(QStringLiteral("şablon dosyası yok")));
+}
+
+TEST_F(ExamPapersTest, APaperThatFailsEndsTheRunAndTheRoomFileKeepsThePapersBeforeIt)
+{
+    // Level 10's template is no Word document: entry 5 (room 1, column 2, row 2) fails.
+    std::ofstream(files_.Str() + "on.docx", std::ios::trunc) << "bu bir Word belgesi değil";
+    Export();
+    EXPECT_EQ(script_.Texts(DialogKind::Message), QStringList{QStringLiteral("Tamam")});
+    EXPECT_EQ(script_.Count(DialogKind::Error), 1);
+    EXPECT_TRUE(form_->pnlProcces->isHidden());
+    const std::vector<std::string> files = FilesIn(out_.Str(), ".docx");
+    ASSERT_EQ(files.size(), 1u);
+    const std::string text = TWordDocument::Open(files[0]).Text();
+    EXPECT_EQ(Count(text, "DOKUZLAR"), 4);
+    EXPECT_EQ(Count(text, "\f"), 3);
+    EXPECT_EQ(text.find("X_"), std::string::npos);
+}
+
+TEST_F(ExamPapersTest, ClosingTheWindowDuringTheExportStopsItAfterThePaperInHandThenCloses)
+{
+    bool closed = false;
+    QObject::connect(form_->psgOgrenci, &QProgressBar::valueChanged, form_.get(), [&](int row) {
+        if (!closed && row == 2) {
+            closed = true;
+            form_->close();
+            EXPECT_TRUE(form_->isVisible()); // not while the paper is being made
+        }
+    });
+    Export();
+    EXPECT_EQ(form_->ExitCod, 27);
+    EXPECT_FALSE(form_->isVisible());
+    const std::vector<std::string> files = FilesIn(out_.Str(), ".docx");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(Count(TWordDocument::Open(files[0]).Text(), "Adı Soyadı: "), 2);
+}
