@@ -70,7 +70,7 @@ TWrdExcForm::TWrdExcForm(QWidget* parent) : TBaseForm(parent), Now(LocalNow)
 {
     setObjectName(QStringLiteral("WrdExcForm"));
     setWindowTitle(QStringLiteral("SINAV KAĞITLARINI YAZDIR"));
-    SetClientSize(681, 334);
+    SetClientSize(681, 370);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, WinColor(clSilver));
@@ -121,22 +121,22 @@ TWrdExcForm::TWrdExcForm(QWidget* parent) : TBaseForm(parent), Now(LocalNow)
         b->setAutoDefault(false);
         return b;
     };
-    OptionBtn = make("OptionBtn", QStringLiteral("Yükle"), 8, 256, 60);
-    DelBtn = make("DelBtn", QStringLiteral("Sil"), 72, 256, 50);
-    btnOpen = make("btnOpen", QStringLiteral("Aç"), 126, 256, 50);
-    PrintBtn = make("PrintBtn", QStringLiteral("Yazdır"), 186, 256, 70);
-    btnDenemeYazdir = make("btnDenemeYazdir", QStringLiteral("Deneme Yazdır "), 260, 256, 100);
-    btnSendWord = make("btnSendWord", QStringLiteral("Word'e Aktar"), 364, 256, 92);
-    btnPrintSetup = make("btnPrintSetup", QStringLiteral("Yazıcı Ayarı"), 460, 256, 82);
-    btnAll = make("btnAll", QStringLiteral("Tümü"), 550, 256, 60);
-    btnNone = make("btnNone", QStringLiteral("Hiçbiri"), 613, 256, 60);
-    CloseBtn = make("CloseBtn", QStringLiteral("Kapat"), 593, 296, 80);
+    OptionBtn = make("OptionBtn", QStringLiteral("Yükle"), 8, 256, 70);
+    DelBtn = make("DelBtn", QStringLiteral("Sil"), 82, 256, 60);
+    btnOpen = make("btnOpen", QStringLiteral("Aç"), 146, 256, 60);
+    PrintBtn = make("PrintBtn", QStringLiteral("Yazdır"), 210, 256, 80);
+    btnDenemeYazdir = make("btnDenemeYazdir", QStringLiteral("Deneme Yazdır "), 294, 256, 118);
+    btnSendWord = make("btnSendWord", QStringLiteral("Word'e Aktar"), 416, 256, 116);
+    btnPrintSetup = make("btnPrintSetup", QStringLiteral("Yazıcı Ayarı"), 536, 256, 116);
+    btnAll = make("btnAll", QStringLiteral("Tümü"), 8, 292, 80);
+    btnNone = make("btnNone", QStringLiteral("Hiçbiri"), 92, 292, 80);
+    CloseBtn = make("CloseBtn", QStringLiteral("Kapat"), 593, 292, 80);
 
     Label1 = new QLabel(QStringLiteral("X_ADI   X_NO    X_DERS    X_SINIF   X_SALON    X_SIRA   (Hepsinin "
                                        "kullanılması mecburi değildir. Word Programı açıksa kapatın.)"),
                         this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(8, 292, 580, 36);
+    Label1->setGeometry(8, 326, 665, 40);
     Label1->setWordWrap(true);
 
     pnlProcces = new QFrame(this);

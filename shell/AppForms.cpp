@@ -234,7 +234,9 @@ void WireWorkbenchPrint(TTableForm& workbench)
         ShowModal(*PlrPrnForm);
     });
     // "SINAV KAĞIDI YAZDIR" prints the paper of the selected seated entry.
-    GuardConnect(bench->SinavKagidiItem, &QAction::triggered, bench, [bench] {
+    auto* paperItem = bench->findChild<QAction*>(QStringLiteral("SinavKagidiItem"));
+    if (paperItem == nullptr) return;
+    GuardConnect(paperItem, &QAction::triggered, bench, [bench] {
         if (WrdExcForm != nullptr) WrdExcForm->PrintSeatPaper(bench->ExamNo, bench->So);
     });
 }

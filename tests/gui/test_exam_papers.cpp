@@ -7,6 +7,7 @@
 // Before any Qt header: these use names that Qt defines as keywords.
 #include "SeatedExamSchool.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPrinterInfo>
@@ -390,7 +391,7 @@ TEST_F(ExamPapersTest, TheWorkbenchPopUpItemGoesToTheDialogWithItsExamAndEntry)
     bench.ExamNo = 1;
     bench.So = 10; // seated, of a level without a template
     form_->exam_no = 0;
-    bench.SinavKagidiItem->trigger();
+    bench.findChild<QAction*>(QStringLiteral("SinavKagidiItem"))->trigger();
     EXPECT_EQ(form_->exam_no, 1);
     EXPECT_EQ(form_->nm_x, exam_->KX(10));
     EXPECT_EQ(form_->nm_y, exam_->KY(10));
