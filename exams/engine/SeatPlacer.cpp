@@ -44,6 +44,36 @@ private:
     bool released_ = false;
 };
 
+using TBoardRow = TSeatSession::TBoardRow;
+
+// The first free seat of a room, in row-major order, that passes the rules:
+// the rows' free seats are tested a whole row at a time. A rule check counts
+// for every free seat up to the one found, or for all when none passes.
+// mateSexAllows(row, col) answers the desk mate test of one seat.
+template <class MateSexAllows>
+bool FirstPassingSeat(const TSeatRules::TRowRules& rules, const TBoardRow* cls, const TBoardRow* grp,
+                      const TBoardRow* occupied, const TBoardRow* free, int rows, MateSexAllows mateSexAllows,
+                      int& row, int& col)
+{
+    for (int r = 1; r <= rows; ++r) {
+        const TBoardRow freeRow = free[r];
+        if (freeRow == 0) continue;
+        for (TBoardRow passing = freeRow & TSeatRules::RowPasses(rules.masks, cls + r, grp + r, occupied[r]);
+             passing != 0; passing &= passing - 1) {
+            const int c = std::countr_zero(passing) - 1;
+            if (rules.sameSex && !mateSexAllows(r, c)) continue;
+            // The seats before it in the row were tested and failed.
+            const TBoardRow upTo = passing ^ (passing - 1);
+            WorkCounters.RuleChecks += std::popcount(freeRow & upTo);
+            row = r;
+            col = c;
+            return true;
+        }
+        WorkCounters.RuleChecks += std::popcount(freeRow);
+    }
+    return false;
+}
+
 } // namespace
 
 TSeatPlacer::TSeatPlacer(int examNo, int entryNo, int filter) { Init(examNo, entryNo, filter); }
@@ -116,30 +146,13 @@ void TSeatPlacer::TryRoomSeats()
     if (ProcessMessagesHook) ProcessMessagesHook();
     if (StopKey > 0 || UndoLog.Overflowed) return;
     if (pass == 0) {
-        // Only a free usable seat can take the entry, and only there are rules
-        // tested, so the free seats alone are walked, in row-major order.
-        const int freeSeats = session->FreeCount(slot);
-        if (freeSeats == 0) return;
-        // Nothing else runs until this visit ends, so the switches and the
-        // quota read once hold for every seat of it.
-        const TSeatRules rules(*session, slot, classId, groupId, sex, quota);
-        if (rules.NoSeatPasses()) {
-            WorkCounters.RuleChecks += freeSeats; // every seat is tested and fails
-            return;
+        int r = 0;
+        int c = 0;
+        if (FindFreeSeat(slot, classId, groupId, sex, quota, r, c)) {
+            row = r;
+            column = c;
+            if (seat_primitives::Place(*session, slot, entry, r, c)) done = true;
         }
-        const TSeatSession::TBoardRow* free = session->FreeBoard(slot);
-        const int rows = record->TB_[slot - 1].Rows();
-        for (int r = 1; r <= rows; ++r)
-            for (TSeatSession::TBoardRow bits = free[r]; bits != 0; bits &= bits - 1) {
-                const int c = std::countr_zero(bits) - 1;
-                ++WorkCounters.RuleChecks;
-                if (rules.NeighboursAllow(r, c)) {
-                    row = r;
-                    column = c;
-                    if (seat_primitives::Place(*session, slot, entry, r, c)) done = true;
-                    return;
-                }
-            }
         return;
     }
     const TableType& tb = record->TB_[slot - 1];
@@ -152,6 +165,24 @@ void TSeatPlacer::TryRoomSeats()
             TrySeat();
             if (done || UndoLog.Overflowed) return;
         }
+}
+
+bool TSeatPlacer::FindFreeSeat(int inSlot, int cls, int grp, Int32 entrySex, int entryQuota, int& r, int& c) const
+{
+    // Only a free usable seat can take the entry, and only there are rules
+    // tested, so the free seats alone are looked at, a row at a time.
+    const int freeSeats = session->FreeCount(inSlot);
+    if (freeSeats == 0) return false;
+    // Nothing else runs until this visit ends, so the switches and the
+    // quota read once hold for every seat of it.
+    const TSeatRules rules(*session, inSlot, cls, grp, entrySex, entryQuota);
+    if (rules.NoSeatPasses()) {
+        WorkCounters.RuleChecks += freeSeats; // every seat is tested and fails
+        return false;
+    }
+    return FirstPassingSeat(rules.RowRules(), rules.ClassBoard(), rules.GroupBoard(), rules.OccupiedBoard(),
+                            session->FreeBoard(inSlot), record->TB_[inSlot - 1].Rows(),
+                            [&rules](int rr, int cc) { return rules.MateSexAllows(rr, cc); }, r, c);
 }
 
 void TSeatPlacer::TrySeat()

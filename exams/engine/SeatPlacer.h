@@ -70,6 +70,10 @@ public:
     TSeatSession* session = nullptr;
 
 private:
+    // The first free seat of a slot that passes the rules for an entry of
+    // this class, group, sex and quota, counting the rule checks.
+    bool FindFreeSeat(int inSlot, int cls, int grp, Int32 entrySex, int entryQuota, int& r, int& c) const;
+
     // PlacementDepth + 1 for the lifetime of the attempt.
     struct TDepthGuard {
         TDepthGuard() { ++PlacementDepth; }
