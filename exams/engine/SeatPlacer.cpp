@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstdlib>
 
 #include "SeatObj.h"
 #include "SeatPrimitives.h"
@@ -56,23 +55,26 @@ inline int SeatCount(TBoardRow bits)
     return static_cast<int>((bits * 0x01010101u) >> 24);
 }
 
-// The first seat of a row's free seats that passes the rules, given the free
-// seats passing the neighbour rules; mateSexAllows(col) answers the desk
-// mate test when it applies. A rule check counts for every free seat up to
-// the one taken, or for all of them when none is.
+// The first of a row's free seats that pass the neighbour rules (`passing`)
+// whose desk mate passes too, when that applies; 0 when none does.
 template <class MateSexAllows>
-bool TakeFirstPassing(TBoardRow freeRow, TBoardRow passing, bool sameSex, MateSexAllows mateSexAllows, int& col)
+int FirstPassing(TBoardRow passing, bool sameSex, MateSexAllows mateSexAllows)
 {
     for (; passing != 0; passing &= passing - 1) {
         const int c = std::countr_zero(passing) - 1;
-        if (sameSex && !mateSexAllows(c)) continue;
-        // The seats before it in the row were tested and failed.
-        WorkCounters.RuleChecks += SeatCount(freeRow & (passing ^ (passing - 1)));
-        col = c;
-        return true;
+        if (!sameSex || mateSexAllows(c)) return c;
     }
-    WorkCounters.RuleChecks += SeatCount(freeRow);
-    return false;
+    return 0;
+}
+
+// Free seats up to seat `col` of row `row` in row-major order, from the rows'
+// free seats (rows first..row): each of them has had its rule check.
+template <class FreeRow>
+int SeatsUpTo(int first, int row, int col, FreeRow freeRow)
+{
+    int n = SeatCount(freeRow(row) & (TSeatSession::ColBit(col) * 2 - 1));
+    for (int rr = first; rr < row; ++rr) n += SeatCount(freeRow(rr));
+    return n;
 }
 
 } // namespace
@@ -86,9 +88,12 @@ public:
     TVirtualSlot(const TSeatSession& session, int slot, int repairRow)
         : session_(session), slot_(slot), table_(session.Exam().TB_[slot - 1]), rows_(table_.Rows()),
           firstRow_(repairRow - 1), freeCount_(session.FreeCount(slot)), occupied_(session.OccupiedBoard(slot)),
-          free_(session.FreeBoard(slot))
+          free_(session.FreeBoard(slot)), rules_(TSeatRules::CurrentRowRules(table_.B))
     {
     }
+
+    // The rules of the room's seating kind under the switches (unchanged while the repair runs).
+    const TSeatRules::TRowRules& Rules() const { return rules_; }
 
     int Slot() const { return slot_; }
     int Rows() const { return rows_; }
@@ -224,6 +229,7 @@ private:
     int freeCount_;
     const TBoardRow* occupied_;
     const TBoardRow* free_;
+    const TSeatRules::TRowRules& rules_;
     std::array<TBoardRow, 3> vacated_{};
     int vacatedCount_ = 0;
     int seatedCount_ = 0;
@@ -342,19 +348,21 @@ bool TSeatPlacer::FindFreeSeat(int inSlot, int cls, int grp, Int32 entrySex, int
     const TBoardRow* occupied = rules.OccupiedBoard();
     const TBoardRow* free = session->FreeBoard(inSlot);
     const int rows = record->TB_[inSlot - 1].Rows();
-    bool found = false;
-    for (int rr = 1; rr <= rows && !found; ++rr) {
+    for (int rr = 1; rr <= rows; ++rr) {
         const TBoardRow freeRow = free[rr];
         if (freeRow == 0) continue;
-        if (TakeFirstPassing(freeRow,
-                             freeRow & TSeatRules::RowPasses(rowRules.masks, classBoard + rr, groupBoard + rr,
-                                                             occupied[rr]),
-                             rowRules.sameSex, [&](int cc) { return rules.MateSexAllows(rr, cc); }, c)) {
+        const int cc = FirstPassing(freeRow & TSeatRules::RowPasses(rowRules.masks, classBoard + rr, groupBoard + rr,
+                                                                    occupied[rr]),
+                                    rowRules.sameSex, [&](int col) { return rules.MateSexAllows(rr, col); });
+        if (cc != 0) {
+            WorkCounters.RuleChecks += SeatsUpTo(1, rr, cc, [free](int row) { return free[row]; });
             r = rr;
-            found = true;
+            c = cc;
+            return true;
         }
     }
-    return found;
+    WorkCounters.RuleChecks += freeSeats; // every free seat was tested and failed
+    return false;
 }
 
 bool TSeatPlacer::FindVirtualSeat(const TVirtualSlot& v, int cls, int grp, Int32 entrySex, int entryQuota, int& r,
@@ -362,7 +370,7 @@ bool TSeatPlacer::FindVirtualSeat(const TVirtualSlot& v, int cls, int grp, Int32
 {
     const int freeSeats = v.FreeCount();
     if (freeSeats == 0) return false;
-    const TSeatRules::TRowRules& rules = TSeatRules::CurrentRowRules(record->TB_[v.Slot() - 1].B);
+    const TSeatRules::TRowRules& rules = v.Rules();
     // The entry itself is not counted yet, so a room may end at quota + 1.
     if (!rules.seatable || v.ClassCount(cls) > entryQuota) {
         WorkCounters.RuleChecks += freeSeats;
@@ -377,19 +385,24 @@ bool TSeatPlacer::FindVirtualSeat(const TVirtualSlot& v, int cls, int grp, Int32
         const auto k = static_cast<std::size_t>(rr - first + 1);
         const TBoardRow freeRow = w.free[k];
         if (freeRow == 0) continue;
-        if (TakeFirstPassing(freeRow,
-                             freeRow & TSeatRules::RowPasses(rules.masks, &w.cls[k], &w.grp[k], w.occupied[k]),
-                             rules.sameSex, [&](int cc) { return v.MateSexAllows(entrySex, rr, cc); }, c)) {
+        const int cc = FirstPassing(freeRow & TSeatRules::RowPasses(rules.masks, &w.cls[k], &w.grp[k], w.occupied[k]),
+                                    rules.sameSex, [&](int col) { return v.MateSexAllows(entrySex, rr, col); });
+        if (cc != 0) {
+            WorkCounters.RuleChecks += SeatsUpTo(first, rr, cc, [&w, first](int row) {
+                return w.free[static_cast<std::size_t>(row - first + 1)];
+            });
             r = rr;
+            c = cc;
             return true;
         }
     }
+    WorkCounters.RuleChecks += freeSeats; // every free seat was tested and failed
     return false;
 }
 
 bool TSeatPlacer::VirtualSeatAllows(const TVirtualSlot& v, int r, int c) const
 {
-    const TSeatRules::TRowRules& rules = TSeatRules::CurrentRowRules(record->TB_[v.Slot() - 1].B);
+    const TSeatRules::TRowRules& rules = v.Rules();
     if (!rules.seatable || v.ClassCount(classId) > quota) return false;
     TBoardRow clsRows[3];
     TBoardRow grpRows[3];
@@ -470,13 +483,22 @@ void TSeatPlacer::RepairSeat()
             record_(r, c);
             if ((conflicting[1] & TSeatSession::ColBit(c)) != 0) return;
         }
-        if ((conflicting[0] | conflicting[1] | conflicting[2]) != 0)
-            for (const auto& d : around) {
-                const int rr = r + d[0];
-                const int cc = c + d[1];
-                if ((conflicting[1 + d[0]] & TSeatSession::ColBit(cc)) != 0 && tb.MV[rr - 1][cc - 1] != 0)
-                    record_(rr, cc);
-            }
+        // The conflicting neighbours as bits 0..7 in the order of `around`,
+        // gathered without a branch per neighbour.
+        const TBoardRow left = TSeatSession::ColBit(c - 1);
+        const TBoardRow self = TSeatSession::ColBit(c);
+        const TBoardRow right = TSeatSession::ColBit(c + 1);
+        auto at = [](TBoardRow word, TBoardRow bit) { return static_cast<unsigned>((word & bit) != 0); };
+        unsigned neighbours = at(conflicting[1], left) | at(conflicting[0], left) << 1 |
+                              at(conflicting[0], right) << 2 | at(conflicting[2], right) << 3 |
+                              at(conflicting[2], left) << 4 | at(conflicting[1], right) << 5 |
+                              at(conflicting[0], self) << 6 | at(conflicting[2], self) << 7;
+        for (; neighbours != 0; neighbours &= neighbours - 1) {
+            const auto& d = around[std::countr_zero(neighbours)];
+            const int rr = r + d[0];
+            const int cc = c + d[1];
+            if (tb.MV[rr - 1][cc - 1] != 0) record_(rr, cc);
+        }
     } else {
         if (tb.ST[r - 1][c - 1] != 0) {
             record_(r, c);
