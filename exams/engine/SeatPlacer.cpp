@@ -44,7 +44,198 @@ private:
     bool released_ = false;
 };
 
+using TBoardRow = TSeatSession::TBoardRow;
+
+// Seats in a row word.
+inline int SeatCount(TBoardRow bits)
+{
+    bits = bits - ((bits >> 1) & 0x55555555u);
+    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<int>((bits * 0x01010101u) >> 24);
+}
+
+// The first of a row's free seats that pass the neighbour rules (`passing`)
+// whose desk mate passes too, when that applies; 0 when none does.
+template <class MateSexAllows>
+int FirstPassing(TBoardRow passing, bool sameSex, MateSexAllows mateSexAllows)
+{
+    for (; passing != 0; passing &= passing - 1) {
+        const int c = std::countr_zero(passing) - 1;
+        if (!sameSex || mateSexAllows(c)) return c;
+    }
+    return 0;
+}
+
+// Free seats up to seat `col` of row `row` in row-major order, from the rows'
+// free seats (rows first..row): each of them has had its rule check.
+template <class FreeRow>
+int SeatsUpTo(int first, int row, int col, FreeRow freeRow)
+{
+    int n = SeatCount(freeRow(row) & (TSeatSession::ColBit(col) * 2 - 1));
+    for (int rr = first; rr < row; ++rr) n += SeatCount(freeRow(rr));
+    return n;
+}
+
 } // namespace
+
+// The slot of a repair as the repair would leave it so far, read from the
+// session's boards without touching the map: the seats vacated so far (the
+// displaced, all of them usable and within a row of the repaired seat) and the
+// entries seated since, on a seat that was free or vacated.
+class TVirtualSlot {
+public:
+    TVirtualSlot(const TSeatSession& session, int slot, int repairRow)
+        : session_(session), slot_(slot), table_(session.Exam().TB_[slot - 1]), rows_(table_.Rows()),
+          firstRow_(repairRow - 1), freeCount_(session.FreeCount(slot)), occupied_(session.OccupiedBoard(slot)),
+          free_(session.FreeBoard(slot)), rules_(TSeatRules::CurrentRowRules(table_.B))
+    {
+    }
+
+    // The rules of the room's seating kind under the switches (unchanged while the repair runs).
+    const TSeatRules::TRowRules& Rules() const { return rules_; }
+
+    int Slot() const { return slot_; }
+    int Rows() const { return rows_; }
+    int FreeCount() const { return freeCount_; }
+    // Rows FirstRow() .. FirstRow() + 2 hold the vacated seats.
+    int FirstRow() const { return firstRow_; }
+    // The room had free usable seats before the repair.
+    bool FreeOnMap() const { return session_.FreeCount(slot_) != 0; }
+
+    // The occupant of a seat within a row of the repaired one leaves it.
+    void Vacate(int row, int col, Int32 occupant)
+    {
+        vacated_[static_cast<std::size_t>(row - firstRow_)] |= TSeatSession::ColBit(col);
+        ++freeCount_;
+        const TSeatSession::TEntryInfo& inf = session_.Info(occupant);
+        vacatedClass_[static_cast<std::size_t>(vacatedCount_++)] = inf.RuleClass;
+    }
+    // The entry takes a free or vacated seat.
+    void Seat(int row, int col, Int32 entry)
+    {
+        const TSeatSession::TEntryInfo& inf = session_.Info(entry);
+        seated_[static_cast<std::size_t>(seatedCount_++)] =
+            TSeated{row, TSeatSession::ColBit(col), entry, inf.RuleClass, inf.RuleGroup};
+        --freeCount_;
+    }
+
+    TBoardRow Vacated(int row) const
+    {
+        const unsigned k = static_cast<unsigned>(row - firstRow_);
+        return k < 3 ? vacated_[k] : 0;
+    }
+    TBoardRow SeatedIn(int row) const
+    {
+        TBoardRow bits = 0;
+        for (int k = 0; k < seatedCount_; ++k)
+            if (seated_[static_cast<std::size_t>(k)].row == row) bits |= seated_[static_cast<std::size_t>(k)].bit;
+        return bits;
+    }
+    TBoardRow OccupiedRow(int row) const { return (occupied_[row] & ~Vacated(row)) | SeatedIn(row); }
+    // Rows lo..hi (within 0..Rows() + 1) of the room's boards, the class and
+    // group boards those of the given ids.
+    struct TWindow {
+        std::array<TBoardRow, MaxTableSize + 2> occupied, free, cls, grp;
+    };
+    void Window(int lo, int hi, const TBoardRow* classBoard, const TBoardRow* groupBoard, int classId, int groupId,
+                TWindow& w) const
+    {
+        for (int rr = lo; rr <= hi; ++rr) {
+            const auto k = static_cast<std::size_t>(rr - lo);
+            const TBoardRow vacated = Vacated(rr);
+            w.occupied[k] = occupied_[rr] & ~vacated;
+            w.free[k] = free_[rr] | vacated;
+            w.cls[k] = classBoard[rr] & ~vacated;
+            w.grp[k] = groupBoard[rr] & ~vacated;
+        }
+        for (int k = 0; k < seatedCount_; ++k) {
+            const TSeated& s = seated_[static_cast<std::size_t>(k)];
+            if (s.row < lo || s.row > hi) continue;
+            const auto i = static_cast<std::size_t>(s.row - lo);
+            w.occupied[i] |= s.bit;
+            w.free[i] &= ~s.bit;
+            if (s.classId == classId) w.cls[i] |= s.bit;
+            if (s.groupId == groupId) w.grp[i] |= s.bit;
+        }
+    }
+    // Rows row - 1 .. row + 1 of the class and group boards.
+    void BoardRows(int row, const TBoardRow* classBoard, const TBoardRow* groupBoard, int classId, int groupId,
+                   TBoardRow* cls, TBoardRow* grp) const
+    {
+        for (int d = 0; d < 3; ++d) {
+            const int rr = row - 1 + d;
+            const TBoardRow keep = ~Vacated(rr);
+            cls[d] = classBoard[rr] & keep;
+            grp[d] = groupBoard[rr] & keep;
+        }
+        for (int k = 0; k < seatedCount_; ++k) {
+            const TSeated& s = seated_[static_cast<std::size_t>(k)];
+            const unsigned d = static_cast<unsigned>(s.row - row + 1);
+            if (d >= 3) continue;
+            if (s.classId == classId) cls[d] |= s.bit;
+            if (s.groupId == groupId) grp[d] |= s.bit;
+        }
+    }
+
+    // Students of the class in the room.
+    int ClassCount(int classId) const
+    {
+        int n = session_.SlotClassCount(slot_, classId);
+        for (int k = 0; k < vacatedCount_; ++k) n -= vacatedClass_[static_cast<std::size_t>(k)] == classId;
+        for (int k = 0; k < seatedCount_; ++k) n += seated_[static_cast<std::size_t>(k)].classId == classId;
+        return n;
+    }
+
+    // The desk mate of the empty seat (row, col) is empty or of this sex.
+    bool MateSexAllows(Int32 sex, int row, int col) const
+    {
+        int mate = 0;
+        if (col % 2 == 1) {
+            if (col < table_.Cols()) mate = col + 1;
+        } else if (col > 1) {
+            mate = col - 1;
+        }
+        if (mate == 0) return true;
+        const Int32 other = session_.Info(Occupant(row, mate)).RuleSex;
+        return other < 0 || other == sex;
+    }
+
+private:
+    struct TSeated {
+        int row;
+        TBoardRow bit;
+        Int32 entry;
+        int classId;
+        int groupId;
+    };
+
+    Int32 Occupant(int row, int col) const
+    {
+        const TBoardRow bit = TSeatSession::ColBit(col);
+        for (int k = seatedCount_ - 1; k >= 0; --k) {
+            const TSeated& s = seated_[static_cast<std::size_t>(k)];
+            if (s.row == row && s.bit == bit) return s.entry;
+        }
+        if ((Vacated(row) & bit) != 0) return 0;
+        return table_.ST[row - 1][col - 1];
+    }
+
+    const TSeatSession& session_;
+    int slot_;
+    const TableType& table_;
+    int rows_;
+    int firstRow_;
+    int freeCount_;
+    const TBoardRow* occupied_;
+    const TBoardRow* free_;
+    const TSeatRules::TRowRules& rules_;
+    std::array<TBoardRow, 3> vacated_{};
+    int vacatedCount_ = 0;
+    int seatedCount_ = 0;
+    std::array<int, 21> vacatedClass_;
+    std::array<TSeated, 21> seated_;
+};
 
 TSeatPlacer::TSeatPlacer(int examNo, int entryNo, int filter) { Init(examNo, entryNo, filter); }
 
@@ -83,7 +274,7 @@ void TSeatPlacer::Init(int examNo, int entryNo, int filter)
     level = session->LevelNoOfId(classId);
     sex = session->EntrySex(entry);
     groupId = session->Info(entry).Group;
-    quota = std::max(session->ExamClassCount(classId) / slots, DepthLimit + 1);
+    quota = std::max(session->ClassShare(classId), DepthLimit + 1);
 
     for (pass = 0; pass <= 1; ++pass) {
         if (pass == 1 && (PlacementDepth > DepthLimit || !RepairEnabled)) return;
@@ -116,30 +307,13 @@ void TSeatPlacer::TryRoomSeats()
     if (ProcessMessagesHook) ProcessMessagesHook();
     if (StopKey > 0 || UndoLog.Overflowed) return;
     if (pass == 0) {
-        // Only a free usable seat can take the entry, and only there are rules
-        // tested, so the free seats alone are walked, in row-major order.
-        const int freeSeats = session->FreeCount(slot);
-        if (freeSeats == 0) return;
-        // Nothing else runs until this visit ends, so the switches and the
-        // quota read once hold for every seat of it.
-        const TSeatRules rules(*session, slot, classId, groupId, sex, quota);
-        if (rules.NoSeatPasses()) {
-            WorkCounters.RuleChecks += freeSeats; // every seat is tested and fails
-            return;
+        int r = 0;
+        int c = 0;
+        if (FindFreeSeat(slot, classId, groupId, sex, quota, r, c)) {
+            row = r;
+            column = c;
+            if (seat_primitives::Place(*session, slot, entry, r, c)) done = true;
         }
-        const TSeatSession::TBoardRow* free = session->FreeBoard(slot);
-        const int rows = record->TB_[slot - 1].Rows();
-        for (int r = 1; r <= rows; ++r)
-            for (TSeatSession::TBoardRow bits = free[r]; bits != 0; bits &= bits - 1) {
-                const int c = std::countr_zero(bits) - 1;
-                ++WorkCounters.RuleChecks;
-                if (rules.NeighboursAllow(r, c)) {
-                    row = r;
-                    column = c;
-                    if (seat_primitives::Place(*session, slot, entry, r, c)) done = true;
-                    return;
-                }
-            }
         return;
     }
     const TableType& tb = record->TB_[slot - 1];
@@ -152,6 +326,114 @@ void TSeatPlacer::TryRoomSeats()
             TrySeat();
             if (done || UndoLog.Overflowed) return;
         }
+}
+
+bool TSeatPlacer::FindFreeSeat(int inSlot, int cls, int grp, Int32 entrySex, int entryQuota, int& r, int& c) const
+{
+    // Only a free usable seat can take the entry, and only there are rules
+    // tested, so the free seats alone are looked at, a row at a time.
+    const int freeSeats = session->FreeCount(inSlot);
+    if (freeSeats == 0) return false;
+    // Nothing else runs until this visit ends, so the switches and the
+    // quota read once hold for every seat of it.
+    const TSeatRules::TRowRules& rowRules = TSeatRules::CurrentRowRules(record->TB_[inSlot - 1].B);
+    // The entry itself is not counted yet, so a room may end at quota + 1.
+    if (!rowRules.seatable || session->SlotClassCount(inSlot, cls) > entryQuota) {
+        WorkCounters.RuleChecks += freeSeats; // every seat is tested and fails
+        return false;
+    }
+    const TSeatRules rules(*session, inSlot, cls, grp, entrySex, entryQuota);
+    const TBoardRow* classBoard = rules.ClassBoard();
+    const TBoardRow* groupBoard = rules.GroupBoard();
+    const TBoardRow* occupied = rules.OccupiedBoard();
+    const TBoardRow* free = session->FreeBoard(inSlot);
+    const int rows = record->TB_[inSlot - 1].Rows();
+    for (int rr = 1; rr <= rows; ++rr) {
+        const TBoardRow freeRow = free[rr];
+        if (freeRow == 0) continue;
+        const int cc = FirstPassing(freeRow & TSeatRules::RowPasses(rowRules.masks, classBoard + rr, groupBoard + rr,
+                                                                    occupied[rr]),
+                                    rowRules.sameSex, [&](int col) { return rules.MateSexAllows(rr, col); });
+        if (cc != 0) {
+            WorkCounters.RuleChecks += SeatsUpTo(1, rr, cc, [free](int row) { return free[row]; });
+            r = rr;
+            c = cc;
+            return true;
+        }
+    }
+    WorkCounters.RuleChecks += freeSeats; // every free seat was tested and failed
+    return false;
+}
+
+bool TSeatPlacer::FindVirtualSeat(const TVirtualSlot& v, int cls, int grp, Int32 entrySex, int entryQuota, int& r,
+                                  int& c) const
+{
+    const int freeSeats = v.FreeCount();
+    if (freeSeats == 0) return false;
+    const TSeatRules::TRowRules& rules = v.Rules();
+    // The entry itself is not counted yet, so a room may end at quota + 1.
+    if (!rules.seatable || v.ClassCount(cls) > entryQuota) {
+        WorkCounters.RuleChecks += freeSeats;
+        return false;
+    }
+    // Without free seats on the map, only the rows around the repaired seat have any.
+    const int first = v.FreeOnMap() ? 1 : std::max(1, v.FirstRow());
+    const int last = v.FreeOnMap() ? v.Rows() : std::min(v.Rows(), v.FirstRow() + 2);
+    TVirtualSlot::TWindow w;
+    v.Window(first - 1, last + 1, session->ClassBoard(v.Slot(), cls), session->GroupBoard(v.Slot(), grp), cls, grp, w);
+    for (int rr = first; rr <= last; ++rr) {
+        const auto k = static_cast<std::size_t>(rr - first + 1);
+        const TBoardRow freeRow = w.free[k];
+        if (freeRow == 0) continue;
+        const int cc = FirstPassing(freeRow & TSeatRules::RowPasses(rules.masks, &w.cls[k], &w.grp[k], w.occupied[k]),
+                                    rules.sameSex, [&](int col) { return v.MateSexAllows(entrySex, rr, col); });
+        if (cc != 0) {
+            WorkCounters.RuleChecks += SeatsUpTo(first, rr, cc, [&w, first](int row) {
+                return w.free[static_cast<std::size_t>(row - first + 1)];
+            });
+            r = rr;
+            c = cc;
+            return true;
+        }
+    }
+    WorkCounters.RuleChecks += freeSeats; // every free seat was tested and failed
+    return false;
+}
+
+bool TSeatPlacer::VirtualSeatAllows(const TVirtualSlot& v, int r, int c) const
+{
+    const TSeatRules::TRowRules& rules = v.Rules();
+    if (!rules.seatable || v.ClassCount(classId) > quota) return false;
+    TBoardRow clsRows[3];
+    TBoardRow grpRows[3];
+    v.BoardRows(r, session->ClassBoard(v.Slot(), classId), session->GroupBoard(v.Slot(), groupId), classId, groupId,
+                clsRows, grpRows);
+    const TBoardRow passing = TSeatRules::RowPasses(rules.masks, clsRows + 1, grpRows + 1, v.OccupiedRow(r));
+    return (passing & TSeatSession::ColBit(c)) != 0 && (!rules.sameSex || v.MateSexAllows(sex, r, c));
+}
+
+bool TSeatPlacer::FreeAttemptFinds(const TVirtualSlot& v, int displaced, int filter, int& toSlot, int& r,
+                                   int& c) const
+{
+    ++WorkCounters.Attempts;
+    const TSeatSession::TEntryInfo& inf = session->Info(displaced);
+    // On the boards every entry's student counts, so its rule sex is its sex.
+    const Int32 entrySex = inf.RuleSex;
+    const int slots = session->Slots();
+    const int entryQuota = std::max(session->ClassShare(inf.Class), DepthLimit + 1);
+    // One room visit of the free pass, with its message processing.
+    auto visit = [&](int s) {
+        ++WorkCounters.RoomVisits;
+        if (ProcessMessagesHook) ProcessMessagesHook();
+        if (StopKey > 0 || UndoLog.Overflowed) return false;
+        toSlot = s;
+        return s == v.Slot() ? FindVirtualSeat(v, inf.Class, inf.Group, entrySex, entryQuota, r, c)
+                             : FindFreeSeat(s, inf.Class, inf.Group, entrySex, entryQuota, r, c);
+    };
+    if (filter > 0) return filter <= slots && visit(filter);
+    for (int i = 1; i <= slots; ++i)
+        if (visit(SeatObj.RoomOrder[static_cast<std::size_t>(i)])) return true;
+    return false;
 }
 
 void TSeatPlacer::TrySeat()
@@ -201,13 +483,22 @@ void TSeatPlacer::RepairSeat()
             record_(r, c);
             if ((conflicting[1] & TSeatSession::ColBit(c)) != 0) return;
         }
-        if ((conflicting[0] | conflicting[1] | conflicting[2]) != 0)
-            for (const auto& d : around) {
-                const int rr = r + d[0];
-                const int cc = c + d[1];
-                if ((conflicting[1 + d[0]] & TSeatSession::ColBit(cc)) != 0 && tb.MV[rr - 1][cc - 1] != 0)
-                    record_(rr, cc);
-            }
+        // The conflicting neighbours as bits 0..7 in the order of `around`,
+        // gathered without a branch per neighbour.
+        const TBoardRow left = TSeatSession::ColBit(c - 1);
+        const TBoardRow self = TSeatSession::ColBit(c);
+        const TBoardRow right = TSeatSession::ColBit(c + 1);
+        auto at = [](TBoardRow word, TBoardRow bit) { return static_cast<unsigned>((word & bit) != 0); };
+        unsigned neighbours = at(conflicting[1], left) | at(conflicting[0], left) << 1 |
+                              at(conflicting[0], right) << 2 | at(conflicting[2], right) << 3 |
+                              at(conflicting[2], left) << 4 | at(conflicting[1], right) << 5 |
+                              at(conflicting[0], self) << 6 | at(conflicting[2], self) << 7;
+        for (; neighbours != 0; neighbours &= neighbours - 1) {
+            const auto& d = around[std::countr_zero(neighbours)];
+            const int rr = r + d[0];
+            const int cc = c + d[1];
+            if (tb.MV[rr - 1][cc - 1] != 0) record_(rr, cc);
+        }
     } else {
         if (tb.ST[r - 1][c - 1] != 0) {
             record_(r, c);
@@ -221,6 +512,49 @@ void TSeatPlacer::RepairSeat()
         }
     }
 
+    // On the boards, with room in the log for the whole repair, the rule check
+    // after unseating is answered without unseating anyone; and at the last
+    // depth, where the nested attempts only look for free seats, so are they.
+    // The map is then changed only for a repair that succeeds; the work is
+    // counted as if every step had been made.
+    bool rulesChecked = false;
+    const int logRoom = std::min(UndoLogLimit, UndoLogCapacity) - saved;
+    if (session->MuteCount() == 0 && logRoom >= 2 * displacedCount + 1) {
+        TVirtualSlot v(*session, slot, r);
+        for (int k = 1; k <= displacedCount; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            v.Vacate(displacedRow[i], displacedCol[i], displacedEntry[i]);
+        }
+        ++WorkCounters.RuleChecks;
+        if (!VirtualSeatAllows(v, r, c)) return;
+        rulesChecked = true;
+        if (PlacementDepth == DepthLimit) {
+            v.Seat(r, c, entry);
+            std::array<int, 21> toSlot;
+            std::array<int, 21> toRow;
+            std::array<int, 21> toCol;
+            for (int k = 1; k <= displacedCount; ++k) {
+                const auto i = static_cast<std::size_t>(k);
+                const int filter = k == displacedCount ? 0 : slot;
+                if (!FreeAttemptFinds(v, displacedEntry[i], filter, toSlot[i], toRow[i], toCol[i])) return;
+                if (toSlot[i] == slot) v.Seat(toRow[i], toCol[i], displacedEntry[i]);
+            }
+            // The same operations, in the same order, as the nested attempts
+            // would have logged.
+            for (int k = 1; k <= displacedCount; ++k) {
+                const auto i = static_cast<std::size_t>(k);
+                seat_primitives::Unplace(*session, slot, displacedRow[i], displacedCol[i]);
+            }
+            seat_primitives::Place(*session, slot, entry, r, c);
+            for (int k = 1; k <= displacedCount; ++k) {
+                const auto i = static_cast<std::size_t>(k);
+                seat_primitives::Place(*session, toSlot[i], displacedEntry[i], toRow[i], toCol[i]);
+            }
+            done = true;
+            return;
+        }
+    }
+
     try {
         for (int k = 1; k <= displacedCount; ++k)
             if (!seat_primitives::Unplace(*session, slot, displacedRow[static_cast<std::size_t>(k)],
@@ -228,7 +562,7 @@ void TSeatPlacer::RepairSeat()
                 RollbackPlacements(saved);
                 return;
             }
-        if (!CheckSeatRules(*this) || !seat_primitives::Place(*session, slot, entry, r, c)) {
+        if ((!rulesChecked && !CheckSeatRules(*this)) || !seat_primitives::Place(*session, slot, entry, r, c)) {
             RollbackPlacements(saved);
             return;
         }

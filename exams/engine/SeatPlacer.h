@@ -17,6 +17,8 @@
 #include "Hexmoor.h"
 #include "SeatSession.h"
 
+class TVirtualSlot;
+
 class TSeatPlacer {
 public:
     // Runs the attempt. A top-level attempt (PlacementDepth 0 before) starts
@@ -70,6 +72,18 @@ public:
     TSeatSession* session = nullptr;
 
 private:
+    // The first free seat of a slot that passes the rules for an entry of
+    // this class, group, sex and quota, counting the rule checks; on the map,
+    // or on a slot as a repair would leave it.
+    bool FindFreeSeat(int inSlot, int cls, int grp, Int32 entrySex, int entryQuota, int& r, int& c) const;
+    bool FindVirtualSeat(const TVirtualSlot& v, int cls, int grp, Int32 entrySex, int entryQuota, int& r,
+                         int& c) const;
+    // The rules for this attempt's entry at (r, c) of the slot as a repair would leave it.
+    bool VirtualSeatAllows(const TVirtualSlot& v, int r, int c) const;
+    // What a nested free-seat-only attempt for a displaced entry would do,
+    // counted as it would count, without seating it: true with the seat found.
+    bool FreeAttemptFinds(const TVirtualSlot& v, int displaced, int filter, int& toSlot, int& r, int& c) const;
+
     // PlacementDepth + 1 for the lifetime of the attempt.
     struct TDepthGuard {
         TDepthGuard() { ++PlacementDepth; }

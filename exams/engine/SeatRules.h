@@ -58,6 +58,55 @@ public:
         return !masks_->sameSex || MateSexMatches(row, col);
     }
 
+    // The seats of one row that pass the neighbour rules (the desk mate's sex
+    // aside), as bits of the row, from the words of the class and group boards
+    // around the row (row - 1, row, row + 1 at cls[-1..1], grp[-1..1]) and the
+    // row's occupied seats. Every seat of the row at once, the same answer as
+    // NeighboursAllow seat by seat; only empty seats inside the room are meant.
+    struct TRowMasks;
+    static TBoardRow RowPasses(const TRowMasks& m, const TBoardRow* cls, const TBoardRow* grp, TBoardRow occupied)
+    {
+        const TBoardRow classFB = cls[-1] | cls[1];
+        const TBoardRow class0 = cls[0];
+        const TBoardRow groupFB = grp[-1] | grp[1];
+        const TBoardRow group0 = grp[0];
+        const TBoardRow vacant = ~occupied;
+        // A shift right by one brings the seat to the right of each seat onto
+        // it, a shift left the seat to the left.
+        const TBoardRow fails = (classFB & m.classSelf) | ((classFB >> 1) & m.classRight) |
+                                ((classFB << 1) & m.classLeft) | ((class0 >> 1) & m.classSideRight) |
+                                ((class0 << 1) & m.classSideLeft) | (groupFB & m.groupSelf) |
+                                ((groupFB >> 1) & m.groupRight) | ((groupFB << 1) & m.groupLeft) |
+                                ((group0 >> 1) & m.rightNear) | ((vacant >> 1) & (group0 >> 2) & m.rightFar) |
+                                ((group0 << 1) & m.leftNear) | ((vacant << 1) & (group0 << 2) & m.leftFar);
+        return ~fails;
+    }
+    // The masks of the row test for the switches now set and this seating kind,
+    // with whether desk mates must be of the same sex and whether the kind seats at all.
+    struct TRowRules;
+    static const TRowRules& CurrentRowRules(Int32 seating) { return CurrentMasks(seating).rows; }
+    const TRowRules& RowRules() const { return masks_->rows; }
+    const TBoardRow* ClassBoard() const { return classBoard_; }
+    const TBoardRow* GroupBoard() const { return groupBoard_; }
+    const TBoardRow* OccupiedBoard() const { return occupiedBoard_; }
+    // The desk mate of the empty seat (row, col) inside the room is empty or of the entry's sex.
+    bool MateSexAllows(int row, int col) const { return !masks_->sameSex || MateSexMatches(row, col); }
+
+    // The columns (as bits of a row) whose seat is failed by a same-class or
+    // same-group student on the seat itself, or the one to its right or left,
+    // in the row in front or behind; beside it in the same row; and for the
+    // side test the near and far seat to the right and left.
+    struct TRowMasks {
+        TBoardRow classSelf, classRight, classLeft, classSideRight, classSideLeft;
+        TBoardRow groupSelf, groupRight, groupLeft;
+        TBoardRow rightNear, rightFar, leftNear, leftFar;
+    };
+    struct TRowRules {
+        TRowMasks masks;
+        bool sameSex;
+        bool seatable;
+    };
+
 private:
     // What the switches make of the neighbours of a seat in one column, as
     // bits of the board rows: same-class and same-group neighbours that fail
@@ -71,6 +120,7 @@ private:
         std::array<TColumnMasks, MaxTableSize + 1> columns; // [1..20]
         bool sameSex;
         bool seatable; // single or pair seating
+        TRowRules rows;  // the same, for a whole row at once
     };
     // The switch bytes the masks were made from: the eight neighbour switches
     // (one after the other in the record), and the class and sex switches.
@@ -134,6 +184,30 @@ private:
                 }
             }
         }
+        // The row masks say the same column by column: a column's bit is set
+        // where its seat's masks look at that neighbour.
+        TRowMasks& r = t.rows.masks;
+        for (int c = 1; c <= MaxTableSize; ++c) {
+            const TColumnMasks& m = t.columns[static_cast<std::size_t>(c)];
+            const TBoardRow self = S::ColBit(c), right = S::ColBit(c + 1), left = S::ColBit(c - 1);
+            auto mark = [&](TBoardRow& row, TBoardRow columnMask, TBoardRow neighbour) {
+                if ((columnMask & neighbour) != 0) row |= self;
+            };
+            mark(r.classSelf, m.classFrontBehind, self);
+            mark(r.classRight, m.classFrontBehind, right);
+            mark(r.classLeft, m.classFrontBehind, left);
+            mark(r.classSideRight, m.classSide, right);
+            mark(r.classSideLeft, m.classSide, left);
+            mark(r.groupSelf, m.groupFrontBehind, self);
+            mark(r.groupRight, m.groupFrontBehind, right);
+            mark(r.groupLeft, m.groupFrontBehind, left);
+            mark(r.rightNear, m.groupSide | m.rightNear, right);
+            mark(r.rightFar, m.rightFar, S::ColBit(c + 2));
+            mark(r.leftNear, m.groupSide | m.leftNear, left);
+            mark(r.leftFar, m.leftFar, S::ColBit(c - 2));
+        }
+        t.rows.sameSex = t.sameSex;
+        t.rows.seatable = t.seatable;
         return t;
     }
 

@@ -71,6 +71,7 @@ TSeatSession::TSeatSession(int examNo) : previous_(active_), examNo_(examNo), ex
         }
     }
     groups_ = static_cast<int>(groupIds.size());
+    for (const Int32 n : examClass_) classShare_.push_back(slots_ > 0 ? n / slots_ : 0);
     int rows = 0;
     for (int s = 1; s <= slots_; ++s) rows = std::max(rows, ex.TB_[s - 1].Rows());
     boardRows_ = rows + 2;

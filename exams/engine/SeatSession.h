@@ -69,6 +69,8 @@ public:
     Int32 LevelNoOfId(int classId) const { return classLevel_[static_cast<std::size_t>(classId)]; }
     // Entries of the exam whose student is in the class (as CountExamClass counts them).
     int ExamClassCount(int classId) const { return examClass_[static_cast<std::size_t>(classId)]; }
+    // ExamClassCount divided by the room slots (with Slots() > 0), the share of every room.
+    int ClassShare(int classId) const { return classShare_[static_cast<std::size_t>(classId)]; }
     // Students of the class seated in the slot's room (cells inside its rows and columns).
     int SlotClassCount(int slot, int classId) const
     {
@@ -165,6 +167,7 @@ private:
     std::vector<Int32> classNo_;    // class id -> class No
     std::vector<Int32> classLevel_; // class id -> level No
     std::vector<Int32> examClass_;
+    std::vector<Int32> classShare_;
     std::vector<Int32> slotClass_; // by class, then slot
     std::array<Int32, MaxRoomSlots + 1> occupied_{};
     std::array<Int32, MaxRoomSlots + 1> freeCount_{};
