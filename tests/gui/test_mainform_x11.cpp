@@ -19,9 +19,11 @@ struct Child {
     QProcess p;
     ~Child()
     {
-        if (p.state() != QProcess::NotRunning) {
+        if (p.state() == QProcess::NotRunning) return;
+        p.terminate(); // lets an X server remove its lock file
+        if (!p.waitForFinished(3000)) {
             p.kill();
-            p.waitForFinished(5000);
+            p.waitForFinished(3000);
         }
     }
 };
@@ -39,7 +41,7 @@ TEST(MainWindowX11, AsksForMinimiseAndCloseOnly)
 
     // A display number that no other server holds.
     int number = 91;
-    while (number < 140 && QFile::exists(QString("/tmp/.X%1-lock").arg(number))) ++number;
+    while (number < 400 && QFile::exists(QString("/tmp/.X%1-lock").arg(number))) ++number;
     const QString display = QString(":%1").arg(number);
     Child server;
     server.p.start(xvfb, {display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
@@ -71,13 +73,20 @@ TEST(MainWindowX11, AsksForMinimiseAndCloseOnly)
             tree.waitForFinished(5000);
             const QString windows = QString::fromUtf8(tree.readAllStandardOutput());
             auto it = QRegularExpression(R"((0x[0-9a-f]+) "Pelorin")").globalMatch(windows);
-            while (it.hasNext() && !hints.contains("= 0x")) {
+            QString found;
+            while (it.hasNext() && !found.contains("= 0x")) {
                 QProcess query;
                 query.start(xprop, {"-display", display, "-id", it.next().captured(1), "_MOTIF_WM_HINTS"});
                 query.waitForFinished(5000);
-                hints = QString::fromUtf8(query.readAllStandardOutput());
+                found = QString::fromUtf8(query.readAllStandardOutput());
             }
-            if (hints.contains("= 0x")) break;
+            if (found.contains("= 0x")) hints = found;
+            // The program writes its own hints just after Qt's, once the window is mapped: wait
+            // until neither resize nor maximise is offered, or the time is up.
+            const QRegularExpressionMatch f = QRegularExpression(R"(=\s*0x[0-9a-f]+,\s*(0x[0-9a-f]+))").match(hints);
+            bool ok = false;
+            if (f.hasMatch() && (f.captured(1).toUInt(&ok, 16) & 0x12u) == 0) break;
+            if (!f.hasMatch()) hints.clear();
         }
         QThread::msleep(200);
     }
