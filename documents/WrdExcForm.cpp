@@ -71,10 +71,7 @@ TWrdExcForm::TWrdExcForm(QWidget* parent) : TBaseForm(parent), Now(LocalNow)
     setObjectName(QStringLiteral("WrdExcForm"));
     setWindowTitle(QStringLiteral("SINAV KAĞITLARINI YAZDIR"));
     SetClientSize(681, 370);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
 
     AskGrid = new QTableView(this);
     AskGrid->setObjectName(QStringLiteral("AskGrid"));

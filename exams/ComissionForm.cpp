@@ -14,17 +14,13 @@
 #include "GenObj.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
-#include "WinColor.h"
 
 TComissionForm::TComissionForm(QWidget* parent) : TBaseForm(parent)
 {
     setObjectName(QStringLiteral("ComissionForm"));
     setWindowTitle(QStringLiteral("SINAV KOMİSYONU"));
     SetClientSize(820, 450);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
 
     AddGridColumns(this, 28, 370,
                    {{te_obj, TeacherGrid, "TeacherGrid", "ÖĞRETMENLER", 5, 295, {30, 100, 140}},

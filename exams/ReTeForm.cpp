@@ -16,7 +16,6 @@
 #include "Functions.h"
 #include "SlotGuard.h"
 #include "TransObj.h"
-#include "WinColor.h"
 
 namespace {
 
@@ -30,10 +29,7 @@ TReTeForm::TReTeForm(QWidget* parent) : TBaseForm(parent)
     setObjectName(QStringLiteral("ReTeForm"));
     setWindowTitle(QStringLiteral("GÖZCÜ ATA"));
     SetClientSize(600, 470);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
 
     AddGridColumns(this, 8, 400,
                    {{re_obj, RoomGrid, "RoomGrid", nullptr, 5, 345, {25, 100, 100, 100}},

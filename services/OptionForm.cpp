@@ -14,7 +14,6 @@
 #include "SlotGuard.h"
 #include "UpperCaseInput.h"
 #include "WarningForm.h"
-#include "WinColor.h"
 
 TOptionForm* OptionForm = nullptr;
 
@@ -40,10 +39,7 @@ TOptionForm::TOptionForm(QWidget* parent) : TBaseForm(parent)
     setWindowTitle("AYARLAR");
     SetClientSize(457, 380);
     SetKeyPreview(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    FillSilver();
 
     edtKurumKodu = Edit(this, "edtKurumKodu", 60); // room for pasted text; the filter keeps 12 digits
     edtOkuladi1 = Edit(this, "edtOkuladi1", 60);

@@ -14,7 +14,6 @@
 #include "MainTol.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
-#include "WinColor.h"
 
 TMaintenanceForm* MaintenanceForm = nullptr;
 
@@ -44,10 +43,7 @@ TMaintenanceForm::TMaintenanceForm(QWidget* parent) : TBaseForm(parent)
     setObjectName(QStringLiteral("MaintenanceForm"));
     setWindowTitle(QStringLiteral("DOSYA BAKIMI"));
     SetClientSize(245, 240);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
 
     RadioGroup1 = new QGroupBox(this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));

@@ -44,10 +44,7 @@ TProgForm::TProgForm(QWidget* parent) : TBaseForm(parent)
     setWindowTitle(QStringLiteral("PROGRAMLAR"));
     SetClientSize(370, 410);
     SetKeyPreview(true);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
     Stamp = [] { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")); };
 
     btnInsert = MakeButton(QStringLiteral("Ekle"), "btnInsert", this, QRect(8, 8, 100, 30));
