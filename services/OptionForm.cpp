@@ -10,6 +10,7 @@
 #include "DataTypes.h"
 #include "DialogSeam.h"
 #include "IOFiles.h"
+#include "OkCancelRow.h"
 #include "OptionRec.h"
 #include "SlotGuard.h"
 #include "UpperCaseInput.h"
@@ -67,10 +68,7 @@ TOptionForm::TOptionForm(QWidget* parent) : TBaseForm(parent)
     grid->addWidget(edtUnvan22, 7, 1, 1, 2);
     grid->setColumnStretch(1, 1);
 
-    OkBtn = new QPushButton("Tamam", this);
-    OkBtn->setObjectName("OkBtn");
-    CancelBtn = new QPushButton("İptal", this);
-    CancelBtn->setObjectName("CancelBtn");
+    MakeOkCancelButtons(this, OkBtn, CancelBtn);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(OkBtn);

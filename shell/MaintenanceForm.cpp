@@ -12,6 +12,7 @@
 #include "DialogSeam.h"
 #include "IOFiles.h"
 #include "MainTol.h"
+#include "OkCancelRow.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
 
@@ -58,12 +59,9 @@ TMaintenanceForm::TMaintenanceForm(QWidget* parent) : TBaseForm(parent)
         column->addWidget(b);
     }
 
-    OkBtn = new QPushButton(QStringLiteral("Tamam"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
+    MakeOkCancelButtons(this, OkBtn, CancelBtn);
     OkBtn->setGeometry(30, 196, 88, 32);
     OkBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("İptal"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setGeometry(127, 196, 88, 32);
     GuardConnect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
     GuardConnect(CancelBtn, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });

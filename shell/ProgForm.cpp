@@ -13,6 +13,7 @@
 
 #include "DialogSeam.h"
 #include "GenObj.h"
+#include "GridBuilder.h"
 #include "GridSetup.h"
 #include "IOFiles.h"
 #include "LogWriter.h"
@@ -51,14 +52,8 @@ TProgForm::TProgForm(QWidget* parent) : TBaseForm(parent)
     btnEdit = MakeButton(QStringLiteral("Düzelt"), "btnEdit", this, QRect(116, 8, 100, 30));
     btnDel = MakeButton(QStringLiteral("Sil"), "btnDel", this, QRect(224, 8, 100, 30));
 
-    ProgGrid = new QTableView(this);
-    ProgGrid->setObjectName(QStringLiteral("ProgGrid"));
-    ProgGrid->setGeometry(8, 46, 354, 282);
     pr_obj.Kind = ViewKind::Programs;
-    pr_obj.Bind(ProgGrid, 2);
-    SetupGrid(ProgGrid, 9);
-    ProgGrid->setColumnWidth(0, 30);
-    ProgGrid->setColumnWidth(1, 180);
+    ProgGrid = MakeGrid(this, pr_obj, {"ProgGrid", QRect(8, 46, 354, 282), {30, 180}, 9});
     ProgGrid->horizontalHeader()->setStretchLastSection(true);
 
     // Over the top of the grid while a name is typed.
