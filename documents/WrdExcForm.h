@@ -15,6 +15,7 @@
 
 #include "BaseForm.h"
 #include "ExamPapers.h"
+#include "QuietRows.h"
 #include "ViewObj.h"
 
 class QFrame;
@@ -133,7 +134,7 @@ private:
     std::unique_ptr<TPrivateFolder> paperFolder_; // temporary papers of a merged export
     bool running_ = false;
     bool closeAfterRun_ = false;
-    bool quiet_ = false;
+    TQuietRows quiet_;
 };
 
 extern TWrdExcForm* WrdExcForm;

@@ -13,6 +13,7 @@
 #include "ExamDates.h"
 #include "ExamViews.h"
 #include "GridBuilder.h"
+#include "FormButton.h"
 #include "Functions.h"
 #include "SlotGuard.h"
 #include "TransObj.h"
@@ -54,11 +55,7 @@ TReTeForm::TReTeForm(QWidget* parent) : TBaseForm(parent)
     StaticText1->setGeometry(5, 444, 230, 22);
 
     const auto makeButton = [this](const char* name, const QString& text, int x) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(x, 425, 80, 32);
-        b->setAutoDefault(false);
-        return b;
+        return MakeFormButton(this, name, text, QRect(x, 425, 80, 32));
     };
     DelBtn = makeButton("DelBtn", QStringLiteral("Sil"), 330);
     PrintBtn = makeButton("PrintBtn", QStringLiteral("Yazdır"), 420);
