@@ -490,7 +490,7 @@ void TWrdExcForm::RunWithFinalMessage(Body body, bool testPrint)
     }
 }
 
-void TWrdExcForm::PrintAllRoomPapers()
+void TWrdExcForm::ForTickedRooms(const std::function<bool(int)>& each)
 {
     const ExamType* e = Exam();
     const int rx = e != nullptr ? e->SlotCount() : 0;
@@ -502,9 +502,16 @@ void TWrdExcForm::PrintAllRoomPapers()
         if (ExitCod > 0) return;
         if (r > re_obj.HasRows || re_obj.Items2[r] != 1) continue;
         lblOda->setText(Q(QueryObj.RoomName(e->RN(r))));
-        PrintRoomPapers(r);
-        if (ExitCod > 0 || (prv == 1 && do_print)) return;
+        if (!each(r)) return;
     }
+}
+
+void TWrdExcForm::PrintAllRoomPapers()
+{
+    ForTickedRooms([this](int r) {
+        PrintRoomPapers(r);
+        return !(ExitCod > 0 || (prv == 1 && do_print));
+    });
 }
 
 void TWrdExcForm::PrintRoomPapers(int r)
@@ -585,18 +592,10 @@ void TWrdExcForm::btnSendWordClick()
 
 void TWrdExcForm::ExportRoomPapers()
 {
-    const ExamType* e = Exam();
-    const int rx = e != nullptr ? e->SlotCount() : 0;
-    psgOda->setRange(0, std::max(rx, 1));
-    psgOda->setValue(0);
-    for (int r = 1; r <= rx; ++r) {
-        psgOda->setValue(r);
-        ProcessMessages();
-        if (ExitCod > 0) return;
-        if (r > re_obj.HasRows || re_obj.Items2[r] != 1) continue;
-        lblOda->setText(Q(QueryObj.RoomName(e->RN(r))));
+    ForTickedRooms([this](int r) {
         MergeWordPapers(r);
-    }
+        return true;
+    });
 }
 
 void TWrdExcForm::MergeWordPapers(int r)

@@ -97,6 +97,8 @@ public:
     void TickAll(bool on);
     void CancelBtnClick() { ExitCod = 27; }
 
+    // Walks the ticked rooms with the room bar and caption set; stops on Cancel or when each says so.
+    void ForTickedRooms(const std::function<bool(int)>& each);
     void PrintAllRoomPapers();
     void PrintRoomPapers(int r);
     void ExportRoomPapers();
