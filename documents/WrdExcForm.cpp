@@ -85,11 +85,9 @@ TWrdExcForm::TWrdExcForm(QWidget* parent) : TBaseForm(parent), Now(LocalNow)
     AskGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ask_obj.Refresh();
 
-    re_obj.Kind = ViewKind::Rooms;
-    re_obj.Headings = RoomHd;
+    re_obj.SetColumns(ViewKind::Rooms, RoomHd, {1, 7});
     re_obj.Headings[1] = "Salon Adı";
     re_obj.Headings[7].clear();
-    re_obj.ColKind = {1, 7};
     RoomGrid = MakeGrid(this, re_obj, {"RoomGrid", QRect(550, 8, 123, 240), {80, 20}});
     RoomGrid->horizontalHeader()->setStretchLastSection(true);
     re_obj.Refresh();

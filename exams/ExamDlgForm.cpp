@@ -48,12 +48,8 @@ TExamDlgForm::TExamDlgForm(QWidget* parent) : TBaseForm(parent)
 
 void TExamDlgForm::FormActivate()
 {
-    ex_obj.Kind = ViewKind::Exams;
-    ex_obj.Headings = ExamHd;
-    ex_obj.ColKind = {};
     // Row number, date, hour, description, entries.
-    const int kinds[] = {0, 1, 2, 3, 4};
-    for (int c = 0; c < 5; ++c) ex_obj.ColKind[static_cast<std::size_t>(c)] = kinds[c];
+    ex_obj.SetColumns(ViewKind::Exams, ExamHd, {0, 1, 2, 3, 4});
     ClearViewItems(ex_obj);
     int n = 0;
     for (const ExamType& e : ExamList) {

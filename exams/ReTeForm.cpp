@@ -93,13 +93,9 @@ void TReTeForm::FormActivate()
 
 void TReTeForm::InitViews()
 {
-    re_obj.Kind = ViewKind::Rooms;
-    re_obj.Headings = RoomHd;
-    re_obj.ColKind = {0, 1, 5, 6};
-    te_obj.Kind = ViewKind::Teachers;
-    te_obj.Headings = TeacherHd;
+    re_obj.SetColumns(ViewKind::Rooms, RoomHd, {0, 1, 5, 6});
+    te_obj.SetColumns(ViewKind::Teachers, TeacherHd, {0, 1, 5});
     te_obj.Headings[5].clear();
-    te_obj.ColKind = {0, 1, 5};
 }
 
 void TReTeForm::FillRoomList()

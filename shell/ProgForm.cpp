@@ -130,11 +130,7 @@ void TProgForm::FormActivate()
             ProgList.Clear();
         }
     }
-    pr_obj.Kind = ViewKind::Programs;
-    pr_obj.Headings = ProgHd;
-    pr_obj.ColKind = {};
-    pr_obj.ColKind[0] = 0;
-    pr_obj.ColKind[1] = 1;
+    pr_obj.SetColumns(ViewKind::Programs, ProgHd, {0, 1});
     FillGrid();
     SelectRow(1);
     ProgGrid->setFocus();
