@@ -98,9 +98,7 @@ TProgForm::TProgForm(QWidget* parent) : TBaseForm(parent)
     GuardConnect(btnOpen, &QPushButton::clicked, this, [this] { btnOpenClick(); });
     GuardConnect(btnClose, &QPushButton::clicked, this, [this] { SetModalResult(FModalResult); });
     GuardConnect(edtName, &QLineEdit::textChanged, this, [this] { SetButtons(); });
-    connect(ProgGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (!selecting_) Guarded(this, [this] { ReadProgNo(); SetButtons(); });
-    });
+    rows_.OnRowChange(this, ProgGrid, &TProgForm::ProgGridClick);
     GuardConnect(ProgGrid, &QTableView::doubleClicked, this, [this] {
         if (btnEdit->isEnabled()) btnEditClick();
     });
@@ -149,9 +147,12 @@ void TProgForm::FillGrid()
 
 void TProgForm::SelectRow(int row)
 {
-    selecting_ = true;
-    pr_obj.SetRow(row);
-    selecting_ = false;
+    rows_.SelectRow(pr_obj, row);
+    ProgGridClick();
+}
+
+void TProgForm::ProgGridClick()
+{
     ReadProgNo();
     SetButtons();
 }
