@@ -13,7 +13,6 @@
 #include "DialogSeam.h"
 #include "SeatingWorkbook.h"
 #include "SlotGuard.h"
-#include "WinColor.h"
 
 TExamPrnForm* ExamPrnForm = nullptr;
 
@@ -44,10 +43,7 @@ TExamPrnForm::TExamPrnForm(QWidget* parent) : TBaseForm(parent)
     setObjectName(QStringLiteral("ExamPrnForm"));
     setWindowTitle(QStringLiteral("SINAV ÇARŞAFI"));
     SetClientSize(275, 178);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
 
     const auto makeLabel = [this](const char* name, const QString& text, int y) {
         auto* l = new QLabel(text, this);

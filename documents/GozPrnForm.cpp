@@ -6,7 +6,6 @@
 #include "DialogSeam.h"
 #include "DutyWorkbook.h"
 #include "SlotGuard.h"
-#include "WinColor.h"
 
 TGozPrnForm* GozPrnForm = nullptr;
 
@@ -15,10 +14,7 @@ TGozPrnForm::TGozPrnForm(QWidget* parent) : TBaseForm(parent)
     setObjectName(QStringLiteral("GozPrnForm"));
     setWindowTitle(QStringLiteral("EXCELE AKTAR"));
     SetClientSize(311, 211);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
 
     const auto makeButton = [this](const char* name, const QString& text, int x, int w) {
         auto* b = new QPushButton(text, this);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "DialogSeam.h"
+#include "OkCancelRow.h"
 #include "OptionRec.h"
 #include "SlotGuard.h"
 
@@ -31,12 +32,9 @@ TNoteForm::TNoteForm(QWidget* parent) : TBaseForm(parent)
         edit->setMaxLength(NoteLength);
         Edits[static_cast<std::size_t>(i)] = edit;
     }
-    OkBtn = new QPushButton(QStringLiteral("Tamam"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
+    MakeOkCancelButtons(this, OkBtn, CancelBtn);
     OkBtn->setGeometry(580, 220, 92, 32);
     OkBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("İptal"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setGeometry(685, 220, 92, 32);
     CancelBtn->setAutoDefault(false);
     GuardConnect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });

@@ -101,9 +101,8 @@ TPreviewForm::TPreviewForm(QWidget* parent)
     setSizeGripEnabled(true);
     resize(1280, 900);
     setWindowState(Qt::WindowMaximized);
-    setAutoFillBackground(true);
+    FillSilver();
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
     // Captions of the controls shown only stay readable on the silver ground.
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         pal.setColor(QPalette::Disabled, role, QColor(0x50, 0x50, 0x50));

@@ -12,7 +12,6 @@
 #include "ExamExcel.h"
 #include "Functions.h"
 #include "SlotGuard.h"
-#include "WinColor.h"
 
 TPrintMenuForm* PrintMenuForm = nullptr;
 
@@ -46,10 +45,7 @@ TPrintMenuForm::TPrintMenuForm(QWidget* parent) : TBaseForm(parent)
     setObjectName(QStringLiteral("PrintMenuForm"));
     setWindowTitle(QStringLiteral("YAZDIR"));
     SetClientSize(314, 231);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
 
     PrnBtn1 = new QPushButton(QStringLiteral("Aktar"), this);
     PrnBtn1->setObjectName(QStringLiteral("PrnBtn1"));

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
@@ -21,6 +20,8 @@
 #include "DialogSeam.h"
 #include "ExamExcel.h"
 #include "FileUtil.h"
+#include "FormButton.h"
+#include "GridBuilder.h"
 #include "GridSetup.h"
 #include "IOFiles.h"
 #include "PrivateFolder.h"
@@ -71,55 +72,32 @@ TWrdExcForm::TWrdExcForm(QWidget* parent) : TBaseForm(parent), Now(LocalNow)
     setObjectName(QStringLiteral("WrdExcForm"));
     setWindowTitle(QStringLiteral("SINAV KAĞITLARINI YAZDIR"));
     SetClientSize(681, 370);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
 
-    AskGrid = new QTableView(this);
-    AskGrid->setObjectName(QStringLiteral("AskGrid"));
-    AskGrid->setGeometry(8, 8, 534, 240);
     ask_obj.Kind = ViewKind::None;
     ask_obj.ColKind = {0, 1, 2, 3};
     ask_obj.OnDrawCell = [this](TViewObj& view, QPainter& canvas, int row, int col) {
         AskGridDrawCell(view, canvas, row, col);
     };
-    ask_obj.Bind(AskGrid, 4);
-    SetupGrid(AskGrid, 9);
-    const int askWidths[] = {25, 50, 150, 300};
-    for (int c = 0; c < 4; ++c) AskGrid->setColumnWidth(c, askWidths[c]);
+    AskGrid = MakeGrid(this, ask_obj, {"AskGrid", QRect(8, 8, 534, 240), {25, 50, 150, 300}, 9});
     AskGrid->horizontalHeader()->setStretchLastSection(true);
     // The file column takes what is left; a long path is cut at the grid's edge.
     AskGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ask_obj.Refresh();
 
-    RoomGrid = new QTableView(this);
-    RoomGrid->setObjectName(QStringLiteral("RoomGrid"));
-    RoomGrid->setGeometry(550, 8, 123, 240);
-    re_obj.Kind = ViewKind::Rooms;
-    re_obj.Headings = RoomHd;
+    re_obj.SetColumns(ViewKind::Rooms, RoomHd, {1, 7});
     re_obj.Headings[1] = "Salon Adı";
     re_obj.Headings[7].clear();
-    re_obj.ColKind = {1, 7};
-    re_obj.Bind(RoomGrid, 2);
-    SetupGrid(RoomGrid, 8);
-    RoomGrid->setColumnWidth(0, 80);
-    RoomGrid->setColumnWidth(1, 20);
+    RoomGrid = MakeGrid(this, re_obj, {"RoomGrid", QRect(550, 8, 123, 240), {80, 20}});
     RoomGrid->horizontalHeader()->setStretchLastSection(true);
     re_obj.Refresh();
 
-    connect(AskGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (!quiet_) Guarded(this, [this] { AskGridClick(); });
-    });
+    quiet_.OnRowChange(this, AskGrid, &TWrdExcForm::AskGridClick);
     GuardConnect(AskGrid, &QAbstractItemView::clicked, this, [this] { AskGridClick(); });
     GuardConnect(RoomGrid, &QAbstractItemView::doubleClicked, this, [this] { RoomGridDblClick(); });
 
     const auto make = [this](const char* name, const QString& text, int x, int y, int w) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(x, y, w, 28);
-        b->setAutoDefault(false);
-        return b;
+        return MakeFormButton(this, name, text, QRect(x, y, w, 28));
     };
     OptionBtn = make("OptionBtn", QStringLiteral("Yükle"), 8, 256, 70);
     DelBtn = make("DelBtn", QStringLiteral("Sil"), 82, 256, 60);
@@ -196,9 +174,7 @@ void TWrdExcForm::FormActivate()
     PreparePapers();
     ask_obj.HasRows = std::min(lx, MaxViewRows);
     ask_obj.Refresh();
-    quiet_ = true;
-    ask_obj.SetRow(1);
-    quiet_ = false;
+    quiet_.SelectRow(ask_obj, 1);
     ask_no = ask_obj.Row();
     FillRooms();
 }
@@ -512,7 +488,7 @@ void TWrdExcForm::RunWithFinalMessage(Body body, bool testPrint)
     }
 }
 
-void TWrdExcForm::PrintAllRoomPapers()
+void TWrdExcForm::ForTickedRooms(const std::function<bool(int)>& each)
 {
     const ExamType* e = Exam();
     const int rx = e != nullptr ? e->SlotCount() : 0;
@@ -524,9 +500,16 @@ void TWrdExcForm::PrintAllRoomPapers()
         if (ExitCod > 0) return;
         if (r > re_obj.HasRows || re_obj.Items2[r] != 1) continue;
         lblOda->setText(Q(QueryObj.RoomName(e->RN(r))));
-        PrintRoomPapers(r);
-        if (ExitCod > 0 || (prv == 1 && do_print)) return;
+        if (!each(r)) return;
     }
+}
+
+void TWrdExcForm::PrintAllRoomPapers()
+{
+    ForTickedRooms([this](int r) {
+        PrintRoomPapers(r);
+        return !(ExitCod > 0 || (prv == 1 && do_print));
+    });
 }
 
 void TWrdExcForm::PrintRoomPapers(int r)
@@ -607,18 +590,10 @@ void TWrdExcForm::btnSendWordClick()
 
 void TWrdExcForm::ExportRoomPapers()
 {
-    const ExamType* e = Exam();
-    const int rx = e != nullptr ? e->SlotCount() : 0;
-    psgOda->setRange(0, std::max(rx, 1));
-    psgOda->setValue(0);
-    for (int r = 1; r <= rx; ++r) {
-        psgOda->setValue(r);
-        ProcessMessages();
-        if (ExitCod > 0) return;
-        if (r > re_obj.HasRows || re_obj.Items2[r] != 1) continue;
-        lblOda->setText(Q(QueryObj.RoomName(e->RN(r))));
+    ForTickedRooms([this](int r) {
         MergeWordPapers(r);
-    }
+        return true;
+    });
 }
 
 void TWrdExcForm::MergeWordPapers(int r)

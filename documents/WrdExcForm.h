@@ -15,6 +15,7 @@
 
 #include "BaseForm.h"
 #include "ExamPapers.h"
+#include "QuietRows.h"
 #include "ViewObj.h"
 
 class QFrame;
@@ -96,6 +97,8 @@ public:
     void TickAll(bool on);
     void CancelBtnClick() { ExitCod = 27; }
 
+    // Walks the ticked rooms with the room bar and caption set; stops on Cancel or when each says so.
+    void ForTickedRooms(const std::function<bool(int)>& each);
     void PrintAllRoomPapers();
     void PrintRoomPapers(int r);
     void ExportRoomPapers();
@@ -133,7 +136,7 @@ private:
     std::unique_ptr<TPrivateFolder> paperFolder_; // temporary papers of a merged export
     bool running_ = false;
     bool closeAfterRun_ = false;
-    bool quiet_ = false;
+    TQuietRows quiet_;
 };
 
 extern TWrdExcForm* WrdExcForm;

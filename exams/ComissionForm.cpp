@@ -14,17 +14,13 @@
 #include "GenObj.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
-#include "WinColor.h"
 
 TComissionForm::TComissionForm(QWidget* parent) : TBaseForm(parent)
 {
     setObjectName(QStringLiteral("ComissionForm"));
     setWindowTitle(QStringLiteral("SINAV KOMİSYONU"));
     SetClientSize(820, 450);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
 
     AddGridColumns(this, 28, 370,
                    {{te_obj, TeacherGrid, "TeacherGrid", "ÖĞRETMENLER", 5, 295, {30, 100, 140}},
@@ -65,17 +61,11 @@ void TComissionForm::FormActivate()
 
 void TComissionForm::InitViews()
 {
-    te_obj.Kind = ViewKind::Teachers;
-    te_obj.Headings = TeacherHd;
-    te_obj.ColKind = {0, 3, 1};
-    co_obj.Kind = ViewKind::Teachers;
-    co_obj.Headings = TeacherHd;
+    te_obj.SetColumns(ViewKind::Teachers, TeacherHd, {0, 3, 1});
+    co_obj.SetColumns(ViewKind::Teachers, TeacherHd, {0, 1, 4});
     co_obj.Headings[4].clear();
-    co_obj.ColKind = {0, 1, 4};
-    le_obj.Kind = ViewKind::Lessons;
-    le_obj.Headings = LessonHd;
+    le_obj.SetColumns(ViewKind::Lessons, LessonHd, {1});
     le_obj.Headings[1] = "Dersin Adı";
-    le_obj.ColKind = {1};
 }
 
 void TComissionForm::FillTeachers()

@@ -7,7 +7,9 @@
 
 #include "DialogSeam.h"
 #include "ExamViews.h"
+#include "GridBuilder.h"
 #include "GridSetup.h"
+#include "OkCancelRow.h"
 #include "SlotGuard.h"
 #include "WinColor.h"
 
@@ -32,20 +34,11 @@ TExamDlgForm::TExamDlgForm(QWidget* parent) : TBaseForm(parent)
     auto* after = new QLabel(QStringLiteral("( Bu Tarihten Sonraki Sınavlar )"), this);
     after->setGeometry(206, 12, 240, 20);
 
-    ExamGrid = new QTableView(this);
-    ExamGrid->setObjectName(QStringLiteral("ExamGrid"));
-    ExamGrid->setGeometry(6, 42, 439, 363);
     ex_obj.Kind = ViewKind::Exams;
-    ex_obj.Bind(ExamGrid, 5);
-    const int widths[] = {25, 65, 35, 125, 30};
-    for (int c = 0; c < 5; ++c) ExamGrid->setColumnWidth(c, widths[c]);
-    SetupGrid(ExamGrid, 8);
+    ExamGrid = MakeGrid(this, ex_obj, {"ExamGrid", QRect(6, 42, 439, 363), {25, 65, 35, 125, 30}});
 
-    OkBtn = new QPushButton(QStringLiteral("Tamam"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
+    MakeOkCancelButtons(this, OkBtn, CancelBtn);
     OkBtn->setGeometry(246, 420, 92, 32);
-    CancelBtn = new QPushButton(QStringLiteral("İptal"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setGeometry(350, 420, 92, 32);
     GuardConnect(OkBtn, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
     GuardConnect(CancelBtn, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
@@ -55,12 +48,8 @@ TExamDlgForm::TExamDlgForm(QWidget* parent) : TBaseForm(parent)
 
 void TExamDlgForm::FormActivate()
 {
-    ex_obj.Kind = ViewKind::Exams;
-    ex_obj.Headings = ExamHd;
-    ex_obj.ColKind = {};
     // Row number, date, hour, description, entries.
-    const int kinds[] = {0, 1, 2, 3, 4};
-    for (int c = 0; c < 5; ++c) ex_obj.ColKind[static_cast<std::size_t>(c)] = kinds[c];
+    ex_obj.SetColumns(ViewKind::Exams, ExamHd, {0, 1, 2, 3, 4});
     ClearViewItems(ex_obj);
     int n = 0;
     for (const ExamType& e : ExamList) {

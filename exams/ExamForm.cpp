@@ -19,6 +19,7 @@
 #include "ExamFormOwner.h"
 #include "ExamTexts.h"
 #include "ExamViews.h"
+#include "FormButton.h"
 #include "GenObj.h"
 #include "GridBuilder.h"
 #include "IOFiles.h"
@@ -91,13 +92,7 @@ TExamForm::TExamForm(QWidget* parent) : TBaseForm(parent)
 
     const int by = 562, bh = 30;
     const auto makeButton = [this, by, bh](const char* name, const QString& text, int x, int w) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(x, by, w, bh);
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
+        return MakeFormButton(this, name, text, QRect(x, by, w, bh));
     };
     const auto makeArrow = [this, by, bh](const char* name, QStyle::StandardPixmap glyph, int x) {
         auto* b = new QToolButton(this);

@@ -13,10 +13,10 @@
 #include "ExamDates.h"
 #include "ExamViews.h"
 #include "GridBuilder.h"
+#include "FormButton.h"
 #include "Functions.h"
 #include "SlotGuard.h"
 #include "TransObj.h"
-#include "WinColor.h"
 
 namespace {
 
@@ -30,10 +30,7 @@ TReTeForm::TReTeForm(QWidget* parent) : TBaseForm(parent)
     setObjectName(QStringLiteral("ReTeForm"));
     setWindowTitle(QStringLiteral("GÖZCÜ ATA"));
     SetClientSize(600, 470);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
 
     AddGridColumns(this, 8, 400,
                    {{re_obj, RoomGrid, "RoomGrid", nullptr, 5, 345, {25, 100, 100, 100}},
@@ -58,11 +55,7 @@ TReTeForm::TReTeForm(QWidget* parent) : TBaseForm(parent)
     StaticText1->setGeometry(5, 444, 230, 22);
 
     const auto makeButton = [this](const char* name, const QString& text, int x) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(x, 425, 80, 32);
-        b->setAutoDefault(false);
-        return b;
+        return MakeFormButton(this, name, text, QRect(x, 425, 80, 32));
     };
     DelBtn = makeButton("DelBtn", QStringLiteral("Sil"), 330);
     PrintBtn = makeButton("PrintBtn", QStringLiteral("Yazdır"), 420);
@@ -100,13 +93,9 @@ void TReTeForm::FormActivate()
 
 void TReTeForm::InitViews()
 {
-    re_obj.Kind = ViewKind::Rooms;
-    re_obj.Headings = RoomHd;
-    re_obj.ColKind = {0, 1, 5, 6};
-    te_obj.Kind = ViewKind::Teachers;
-    te_obj.Headings = TeacherHd;
+    re_obj.SetColumns(ViewKind::Rooms, RoomHd, {0, 1, 5, 6});
+    te_obj.SetColumns(ViewKind::Teachers, TeacherHd, {0, 1, 5});
     te_obj.Headings[5].clear();
-    te_obj.ColKind = {0, 1, 5};
 }
 
 void TReTeForm::FillRoomList()

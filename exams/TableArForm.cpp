@@ -9,6 +9,7 @@
 #include "DialogSeam.h"
 #include "Functions.h"
 #include "IOFiles.h"
+#include "OkCancelRow.h"
 #include "SeatObj.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
@@ -48,11 +49,8 @@ TTableArForm::TTableArForm(QWidget* parent) : TBaseForm(parent)
     Edit3->setMaxLength(1);
     Edit3->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[12]")), Edit3));
 
-    OkBtn = new QPushButton(QStringLiteral("Tamam"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
+    MakeOkCancelButtons(this, OkBtn, CancelBtn);
     OkBtn->setGeometry(88, 128, 92, 32);
-    CancelBtn = new QPushButton(QStringLiteral("İptal"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setGeometry(188, 128, 92, 32);
     for (QLineEdit* e : {Edit1, Edit2, Edit3}) GuardConnect(e, &QLineEdit::textChanged, this, [this] { CheckOk(); });
     GuardConnect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });

@@ -120,7 +120,7 @@ TCommonForm::TCommonForm(QWidget* parent) : TBaseForm(parent)
         auto handler = click;
         connect(view->Grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this, handler](const QModelIndex& current) {
-                    if (selecting_ || !current.isValid()) return;
+                    if (rows_.Quiet() || !current.isValid()) return;
                     Guarded(this, [&] { (this->*handler)(); });
                 });
     }
@@ -217,9 +217,7 @@ void TCommonForm::FillLessonList()
 
 void TCommonForm::GoTo(TViewObj& view, int row)
 {
-    selecting_ = true;
-    view.SetRow(std::clamp(row, 1, view.RowCount() - 1));
-    selecting_ = false;
+    rows_.SelectRow(view, std::clamp(row, 1, view.RowCount() - 1));
 }
 
 // ---- Selection ---------------------------------------------------------------

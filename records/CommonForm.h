@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BaseForm.h"
+#include "QuietRows.h"
 #include "ViewObj.h"
 
 class QAction;
@@ -101,7 +102,7 @@ private:
     void GoTo(TViewObj& view, int row);
     void ListFull();
 
-    bool selecting_ = false; // a row is being selected by the program
+    TQuietRows rows_;
     bool fullShown_ = false;
     std::function<void()> dataAction_;
 };

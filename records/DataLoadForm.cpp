@@ -17,6 +17,7 @@
 #include "DataTypes.h"
 #include "DialogSeam.h"
 #include "ExcOptForm.h"
+#include "GridBuilder.h"
 #include "GridSetup.h"
 #include "IOFiles.h"
 #include "ImportText.h"
@@ -64,15 +65,9 @@ TDataLoadForm::TDataLoadForm(QWidget* parent) : TBaseForm(parent)
     FileListBox1 = new QListWidget(this);
     FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
 
-    ClssGrid = new QTableView(this);
-    ClssGrid->setObjectName(QStringLiteral("ClssGrid"));
     cl_obj.Kind = ViewKind::Classes;
     cl_obj.ColKind = {0, 1, 5};
-    cl_obj.Bind(ClssGrid, 3);
-    SetupGrid(ClssGrid, 8);
-    ClssGrid->setColumnWidth(0, 30);
-    ClssGrid->setColumnWidth(1, 80);
-    ClssGrid->setColumnWidth(2, 330);
+    ClssGrid = MakeGrid(this, cl_obj, {"ClssGrid", QRect(), {30, 80, 330}});
     connect(ClssGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { Guarded(this, [this] { ClssGridClick(); }); });
     GuardConnect(ClssGrid, &QTableView::doubleClicked, this, [this] { ClssGridDoubleClick(); });

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "BusyCursor.h"
 #include "DataTypes.h"
@@ -19,6 +21,7 @@
 #include "DialogSeam.h"
 #include "ExcelApplication.h"
 #include "Functions.h"
+#include "GridBuilder.h"
 #include "GridSetup.h"
 #include "IOFiles.h"
 #include "ImportText.h"
@@ -31,17 +34,11 @@
 
 namespace {
 
-QTableView* MakeGrid(QWidget* form, const char* name, TViewObj& view, int cols, std::initializer_list<int> widths)
+QTableView* StudentGrid(QWidget* form, const char* name, TViewObj& view, std::vector<int> widths)
 {
-    auto* grid = new QTableView(form);
-    grid->setObjectName(QString::fromLatin1(name));
     view.Kind = ViewKind::Students;
     view.ColKind = {1, 2, 3, 5}; // the fourth column only in the class-changed list
-    view.Bind(grid, cols);
-    SetupGrid(grid, 8);
-    int c = 0;
-    for (int w : widths) grid->setColumnWidth(c++, w);
-    return grid;
+    return MakeGrid(form, view, {name, QRect(), std::move(widths)});
 }
 
 QLabel* MakeLabel(QWidget* form, const char* name, const QString& text)
@@ -68,9 +65,9 @@ TDataReportForm::TDataReportForm(QWidget* parent) : TBaseForm(parent)
     setWindowTitle(QStringLiteral("VERİ AL"));
     SetClientSize(788, 567);
 
-    S1Grid = MakeGrid(this, "S1Grid", s1_obj, 3, {40, 140, 45});
-    S2Grid = MakeGrid(this, "S2Grid", s2_obj, 3, {40, 140, 45});
-    S3Grid = MakeGrid(this, "S3Grid", s3_obj, 4, {40, 120, 40, 40});
+    S1Grid = StudentGrid(this, "S1Grid", s1_obj, {40, 140, 45});
+    S2Grid = StudentGrid(this, "S2Grid", s2_obj, {40, 140, 45});
+    S3Grid = StudentGrid(this, "S3Grid", s3_obj, {40, 120, 40, 40});
     s3_obj.OnDrawCell = [this](TViewObj& view, QPainter& canvas, int row, int col) {
         DrawMovedCell(view, canvas, row, col);
     };

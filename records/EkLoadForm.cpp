@@ -23,6 +23,7 @@
 #include "ImportText.h"
 #include "LessonObj.h"
 #include "LevelObj.h"
+#include "OkCancelRow.h"
 #include "RoomObj.h"
 #include "SlotGuard.h"
 #include "StudentObj.h"
@@ -52,10 +53,7 @@ TEkLoadForm::TEkLoadForm(QWidget* parent) : TBaseForm(parent)
     OptionBtn = new QPushButton(QStringLiteral("Bul"), this);
     OptionBtn->setObjectName(QStringLiteral("OptionBtn"));
     OptionBtn->setToolTip(QStringLiteral("Ayarlar"));
-    OkBtn = new QPushButton(QStringLiteral("Tamam"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    CancelBtn = new QPushButton(QStringLiteral("İptal"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    MakeOkCancelButtons(this, OkBtn, CancelBtn);
     for (QPushButton* b : {OptionBtn, OkBtn, CancelBtn}) b->setAutoDefault(false);
     GuardConnect(OptionBtn, &QPushButton::clicked, this, [this] { OptionBtnClick(); });
     GuardConnect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });

@@ -11,6 +11,7 @@
 
 #include "DialogSeam.h"
 #include "Functions.h"
+#include "OkCancelRow.h"
 #include "OptionRec.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
@@ -49,10 +50,7 @@ TExcOptForm::TExcOptForm(QWidget* parent) : TBaseForm(parent)
         fields->addRow(QString::fromUtf8(label), *edit);
     }
 
-    OkBtn = new QPushButton(QStringLiteral("Tamam"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    CancelBtn = new QPushButton(QStringLiteral("İptal"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    MakeOkCancelButtons(this, OkBtn, CancelBtn);
     for (QPushButton* b : {OkBtn, CancelBtn}) b->setAutoDefault(false);
     GuardConnect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
     GuardConnect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });

@@ -24,7 +24,6 @@
 #include "StudentObj.h"
 #include "TeacherObj.h"
 #include "WarningForm.h"
-#include "WinColor.h"
 
 TImportForm* ImportForm = nullptr;
 
@@ -54,10 +53,7 @@ TImportForm::TImportForm(QWidget* parent) : TBaseForm(parent)
     setObjectName(QStringLiteral("ImportForm"));
     setWindowTitle(QStringLiteral("ImportForm"));
     SetClientSize(365, 308);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    FillSilver();
 
     auto* grid = new QGridLayout;
     const struct {

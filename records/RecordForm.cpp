@@ -190,7 +190,7 @@ void TRecordForm::BuildUi()
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 Guarded(this, [&] {
-                    if (current.isValid() && !selecting_) SelectRow(current.row() + 1);
+                    if (current.isValid() && !rows_.Quiet()) SelectRow(current.row() + 1);
                 });
             });
     connect(Grid, &QTableView::doubleClicked, this, [this] { Guarded(this, [this] { GridDoubleClick(); }); });
@@ -290,9 +290,7 @@ void TRecordForm::SelectRow(int row)
 
 void TRecordForm::GoToRow(int row)
 {
-    selecting_ = true;
-    view_.SetRow(row);
-    selecting_ = false;
+    rows_.SelectRow(view_, row);
     SelectRow(row);
 }
 

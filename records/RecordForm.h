@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "BaseForm.h"
+#include "QuietRows.h"
 #include "RecordKind.h"
 #include "ViewObj.h"
 
@@ -121,7 +122,7 @@ private:
     TViewObj view_;
     TRecordEditForm* editForm_ = nullptr;
     int currentNo_ = 0;
-    bool selecting_ = false; // a row is being selected by the program
+    TQuietRows rows_;
     QVBoxLayout* extraArea_ = nullptr;
     QBoxLayout* buttonArea_ = nullptr;
     std::function<void()> dataAction_;

@@ -16,8 +16,10 @@
 #include "DialogSeam.h"
 #include "FileUtil.h"
 #include "Functions.h"
+#include "GridBuilder.h"
 #include "GridSetup.h"
 #include "IOFiles.h"
+#include "OkCancelRow.h"
 #include "SlotGuard.h"
 #include "TransObj.h"
 #include "WarningForm.h"
@@ -31,15 +33,10 @@ TTranslateForm::TTranslateForm(QWidget* parent) : TBaseForm(parent)
     setWindowTitle(QStringLiteral("VERİ AL"));
     SetClientSize(250, 300);
 
-    ProgGrid = new QTableView(this);
-    ProgGrid->setObjectName(QStringLiteral("ProgGrid"));
     prog_obj.Kind = ViewKind::None;
     prog_obj.ColKind = {0, 1};
     prog_obj.OnDrawCell = [this](TViewObj& view, QPainter& canvas, int row, int col) { DrawCell(view, canvas, row, col); };
-    prog_obj.Bind(ProgGrid, 2);
-    SetupGrid(ProgGrid, 9);
-    ProgGrid->setColumnWidth(0, 30);
-    ProgGrid->setColumnWidth(1, 200);
+    ProgGrid = MakeGrid(this, prog_obj, {"ProgGrid", QRect(), {30, 200}, 9});
     ProgGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(ProgGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { Guarded(this, [this] { ProgGridClick(); }); });
@@ -50,10 +47,7 @@ TTranslateForm::TTranslateForm(QWidget* parent) : TBaseForm(parent)
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, [this] { Guarded(this, [this] { Timer1Timer(); }); });
 
-    OkBtn = new QPushButton(QStringLiteral("Tamam"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    CancelBtn = new QPushButton(QStringLiteral("İptal"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    MakeOkCancelButtons(this, OkBtn, CancelBtn);
     for (QPushButton* b : {OkBtn, CancelBtn}) b->setAutoDefault(false);
     GuardConnect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
     GuardConnect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });

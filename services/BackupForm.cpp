@@ -67,10 +67,7 @@ TBackupForm::TBackupForm(QWidget* parent) : TBaseForm(parent)
     setObjectName("BackupForm");
     setWindowTitle("YEDEKLEME VE YEDEKTEN GERİ ALMA");
     SetClientSize(420, 370);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    FillSilver();
     BackupFileCount = BackupListSize;
 
     DriveComboBox1 = new QComboBox(this);

@@ -10,11 +10,11 @@
 #include "DataTypes.h"
 #include "DialogSeam.h"
 #include "IOFiles.h"
+#include "OkCancelRow.h"
 #include "OptionRec.h"
 #include "SlotGuard.h"
 #include "UpperCaseInput.h"
 #include "WarningForm.h"
-#include "WinColor.h"
 
 TOptionForm* OptionForm = nullptr;
 
@@ -40,10 +40,7 @@ TOptionForm::TOptionForm(QWidget* parent) : TBaseForm(parent)
     setWindowTitle("AYARLAR");
     SetClientSize(457, 380);
     SetKeyPreview(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    FillSilver();
 
     edtKurumKodu = Edit(this, "edtKurumKodu", 60); // room for pasted text; the filter keeps 12 digits
     edtOkuladi1 = Edit(this, "edtOkuladi1", 60);
@@ -71,10 +68,7 @@ TOptionForm::TOptionForm(QWidget* parent) : TBaseForm(parent)
     grid->addWidget(edtUnvan22, 7, 1, 1, 2);
     grid->setColumnStretch(1, 1);
 
-    OkBtn = new QPushButton("Tamam", this);
-    OkBtn->setObjectName("OkBtn");
-    CancelBtn = new QPushButton("İptal", this);
-    CancelBtn->setObjectName("CancelBtn");
+    MakeOkCancelButtons(this, OkBtn, CancelBtn);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(OkBtn);

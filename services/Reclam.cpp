@@ -11,7 +11,6 @@
 #include "DialogSeam.h"
 #include "MakerInfo.h"
 #include "SlotGuard.h"
-#include "WinColor.h"
 
 TReclamForm* ReclamForm = nullptr;
 
@@ -73,10 +72,7 @@ TReclamForm::TReclamForm(QWidget* parent) : TBaseForm(parent)
     setObjectName(QStringLiteral("ReclamForm"));
     setWindowTitle(QString::fromUtf8(maker::CompanyName));
     SetClientSize(306, 285);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
     for (int i = 0; i < 8; ++i) {
         auto* image = new QLabel(this);
         image->setObjectName(QStringLiteral("Image%1").arg(i + 1));

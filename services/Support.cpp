@@ -54,10 +54,7 @@ TfrmSupport::TfrmSupport(QWidget* parent) : TBaseForm(parent)
     setObjectName(QStringLiteral("frmSupport"));
     setWindowTitle(QStringLiteral("Destek talebi oluştur."));
     SetClientSize(541, 331);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
     ProgramName = DefaultProgramName();
 
     MakeLabel(QStringLiteral("Kurum Kodu"), this, QRect(8, 12, 100, 20));

@@ -9,7 +9,6 @@
 #include "DialogSeam.h"
 #include "MakerInfo.h"
 #include "SlotGuard.h"
-#include "WinColor.h"
 
 TVersionForm* VersionForm = nullptr;
 
@@ -45,10 +44,7 @@ TVersionForm::TVersionForm(QWidget* parent) : TBaseForm(parent)
     setObjectName(QStringLiteral("VersionForm"));
     setWindowTitle(QStringLiteral("GÜNCELLEME"));
     SetClientSize(347, 288);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 12, 14, 12);

@@ -12,9 +12,9 @@
 #include "DialogSeam.h"
 #include "IOFiles.h"
 #include "MainTol.h"
+#include "OkCancelRow.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
-#include "WinColor.h"
 
 TMaintenanceForm* MaintenanceForm = nullptr;
 
@@ -44,10 +44,7 @@ TMaintenanceForm::TMaintenanceForm(QWidget* parent) : TBaseForm(parent)
     setObjectName(QStringLiteral("MaintenanceForm"));
     setWindowTitle(QStringLiteral("DOSYA BAKIMI"));
     SetClientSize(245, 240);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
 
     RadioGroup1 = new QGroupBox(this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
@@ -62,12 +59,9 @@ TMaintenanceForm::TMaintenanceForm(QWidget* parent) : TBaseForm(parent)
         column->addWidget(b);
     }
 
-    OkBtn = new QPushButton(QStringLiteral("Tamam"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
+    MakeOkCancelButtons(this, OkBtn, CancelBtn);
     OkBtn->setGeometry(30, 196, 88, 32);
     OkBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("İptal"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setGeometry(127, 196, 88, 32);
     GuardConnect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
     GuardConnect(CancelBtn, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });

@@ -13,6 +13,7 @@
 
 #include "DialogSeam.h"
 #include "GenObj.h"
+#include "GridBuilder.h"
 #include "GridSetup.h"
 #include "IOFiles.h"
 #include "LogWriter.h"
@@ -44,24 +45,15 @@ TProgForm::TProgForm(QWidget* parent) : TBaseForm(parent)
     setWindowTitle(QStringLiteral("PROGRAMLAR"));
     SetClientSize(370, 410);
     SetKeyPreview(true);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor(clSilver));
-    setPalette(pal);
+    FillSilver();
     Stamp = [] { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")); };
 
     btnInsert = MakeButton(QStringLiteral("Ekle"), "btnInsert", this, QRect(8, 8, 100, 30));
     btnEdit = MakeButton(QStringLiteral("Düzelt"), "btnEdit", this, QRect(116, 8, 100, 30));
     btnDel = MakeButton(QStringLiteral("Sil"), "btnDel", this, QRect(224, 8, 100, 30));
 
-    ProgGrid = new QTableView(this);
-    ProgGrid->setObjectName(QStringLiteral("ProgGrid"));
-    ProgGrid->setGeometry(8, 46, 354, 282);
     pr_obj.Kind = ViewKind::Programs;
-    pr_obj.Bind(ProgGrid, 2);
-    SetupGrid(ProgGrid, 9);
-    ProgGrid->setColumnWidth(0, 30);
-    ProgGrid->setColumnWidth(1, 180);
+    ProgGrid = MakeGrid(this, pr_obj, {"ProgGrid", QRect(8, 46, 354, 282), {30, 180}, 9});
     ProgGrid->horizontalHeader()->setStretchLastSection(true);
 
     // Over the top of the grid while a name is typed.
@@ -106,9 +98,7 @@ TProgForm::TProgForm(QWidget* parent) : TBaseForm(parent)
     GuardConnect(btnOpen, &QPushButton::clicked, this, [this] { btnOpenClick(); });
     GuardConnect(btnClose, &QPushButton::clicked, this, [this] { SetModalResult(FModalResult); });
     GuardConnect(edtName, &QLineEdit::textChanged, this, [this] { SetButtons(); });
-    connect(ProgGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (!selecting_) Guarded(this, [this] { ReadProgNo(); SetButtons(); });
-    });
+    rows_.OnRowChange(this, ProgGrid, &TProgForm::ProgGridClick);
     GuardConnect(ProgGrid, &QTableView::doubleClicked, this, [this] {
         if (btnEdit->isEnabled()) btnEditClick();
     });
@@ -138,11 +128,7 @@ void TProgForm::FormActivate()
             ProgList.Clear();
         }
     }
-    pr_obj.Kind = ViewKind::Programs;
-    pr_obj.Headings = ProgHd;
-    pr_obj.ColKind = {};
-    pr_obj.ColKind[0] = 0;
-    pr_obj.ColKind[1] = 1;
+    pr_obj.SetColumns(ViewKind::Programs, ProgHd, {0, 1});
     FillGrid();
     SelectRow(1);
     ProgGrid->setFocus();
@@ -161,9 +147,12 @@ void TProgForm::FillGrid()
 
 void TProgForm::SelectRow(int row)
 {
-    selecting_ = true;
-    pr_obj.SetRow(row);
-    selecting_ = false;
+    rows_.SelectRow(pr_obj, row);
+    ProgGridClick();
+}
+
+void TProgForm::ProgGridClick()
+{
     ReadProgNo();
     SetButtons();
 }

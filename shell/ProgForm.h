@@ -20,6 +20,7 @@
 #include "BaseForm.h"
 #include "DataTypes.h"
 #include "ProgObj.h"
+#include "QuietRows.h"
 #include "ViewObj.h"
 
 class QLabel;
@@ -74,6 +75,8 @@ protected:
 
 private:
     void FillGrid();
+    // The user moved to another row.
+    void ProgGridClick();
     void ReadProgNo();
     void SetButtons();
     bool CanDelete(int no) const;
@@ -90,7 +93,7 @@ private:
     int progNo_ = 0;
     bool listLoaded_ = false;  // "prog.plr2" was read, so it may be written back
     std::set<int> asideNos_;   // numbers whose folders must not be opened again
-    bool selecting_ = false;   // a row is being selected by the program
+    TQuietRows rows_;
 };
 
 extern TProgForm* ProgForm;
