@@ -78,4 +78,4 @@ const bool Registered = [] {
     return true;
 }();
 
-}  // namespace
+} // namespace

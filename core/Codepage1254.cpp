@@ -7,10 +7,9 @@ namespace {
 
 // 0x80..0x9F; bytes the code page leaves undefined map to the C1 control of the same value.
 constexpr std::array<char32_t, 32> kHigh80 = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x008E, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x009E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x008E, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x009E, 0x0178,
 };
 
 char32_t TableEntry(unsigned char b)
@@ -32,7 +31,8 @@ const std::unordered_map<char32_t, unsigned char>& ReverseTable()
 {
     static const auto table = [] {
         std::unordered_map<char32_t, unsigned char> m;
-        for (int b = 0; b < 256; ++b) m.emplace(TableEntry(static_cast<unsigned char>(b)), static_cast<unsigned char>(b));
+        for (int b = 0; b < 256; ++b)
+            m.emplace(TableEntry(static_cast<unsigned char>(b)), static_cast<unsigned char>(b));
         return m;
     }();
     return table;
@@ -78,17 +78,35 @@ std::u32string Utf8ToU32(std::string_view s)
         const auto c = static_cast<unsigned char>(s[i]);
         int extra = 0;
         char32_t cp = 0;
-        if (c < 0x80) { cp = c; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
-        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
-        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
-        else { out.push_back(U'\uFFFD'); ++i; continue; } // stray continuation byte
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            extra = 3;
+        } else {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        } // stray continuation byte
         bool ok = true;
         for (int k = 1; k <= extra; ++k) {
-            if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) { ok = false; break; }
+            if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
             cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         }
-        if (!ok) { out.push_back(U'\uFFFD'); ++i; continue; }
+        if (!ok) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
         out.push_back(cp);
         i += extra + 1;
     }

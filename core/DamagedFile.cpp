@@ -10,9 +10,8 @@ std::string KeepDamagedCopy(const std::string& path, const std::string& bytes, s
     const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
     const std::string backups = folder + "yedekler/";
     if (!ForceDirs(backups))
-        throw EIOError("\"" + path + "\" dosyası bozuk ve kopyası saklanamadı: \"" + backups +
-                           "\" klasörü oluşturulamadı.",
-                       path);
+        throw EIOError(
+            "\"" + path + "\" dosyası bozuk ve kopyası saklanamadı: \"" + backups + "\" klasörü oluşturulamadı.", path);
     std::string copy = backups + name + ".bozuk";
     for (int n = 2; FileExists(copy); ++n) copy = backups + name + ".bozuk-" + std::to_string(n);
     try {

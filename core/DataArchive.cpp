@@ -22,22 +22,21 @@ TBackupSizes BackupSizes{};
 namespace {
 
 // Archive order; index 0 is the sizes record itself.
-const std::array<const char*, BackupListSize> BackupNames = {
-    SizesFileName, "option.plr2", "lesson.plr2", "level.plr2", "teacher.plr2",
-    "clss.plr2",   "exam.plr2",   "room.plr2",   "common.plr2", "student.plr2"};
+const std::array<const char*, BackupListSize> BackupNames = {SizesFileName,  "option.plr2", "lesson.plr2", "level.plr2",
+                                                             "teacher.plr2", "clss.plr2",   "exam.plr2",   "room.plr2",
+                                                             "common.plr2",  "student.plr2"};
 
 // Record size of the data file at archive position i (1..9).
-constexpr std::array<Int32, BackupListSize> RecordSizes = {
-    SizesRecordSize,
-    static_cast<Int32>(sizeof(TOptionRec)),
-    static_cast<Int32>(sizeof(LessonType)),
-    static_cast<Int32>(sizeof(LevelType)),
-    static_cast<Int32>(sizeof(TeacherType)),
-    static_cast<Int32>(sizeof(ClssType)),
-    static_cast<Int32>(sizeof(ExamType)),
-    static_cast<Int32>(sizeof(RoomType)),
-    static_cast<Int32>(sizeof(CommonType)),
-    static_cast<Int32>(sizeof(StudentType))};
+constexpr std::array<Int32, BackupListSize> RecordSizes = {SizesRecordSize,
+                                                           static_cast<Int32>(sizeof(TOptionRec)),
+                                                           static_cast<Int32>(sizeof(LessonType)),
+                                                           static_cast<Int32>(sizeof(LevelType)),
+                                                           static_cast<Int32>(sizeof(TeacherType)),
+                                                           static_cast<Int32>(sizeof(ClssType)),
+                                                           static_cast<Int32>(sizeof(ExamType)),
+                                                           static_cast<Int32>(sizeof(RoomType)),
+                                                           static_cast<Int32>(sizeof(CommonType)),
+                                                           static_cast<Int32>(sizeof(StudentType))};
 
 // Most records a list of the kind at archive position i (1..9) can hold; a larger size
 // could only come from a damaged or forged sizes record.
@@ -48,8 +47,8 @@ constexpr std::array<std::int64_t, BackupListSize> MaxRecords = {
 // longer file is sound, up to a bound no options file reaches.
 constexpr std::int64_t MaxOptionFileSize = 1048576;
 
-constexpr std::size_t PackBufferSize = 1048576;   // copy buffer of packing
-constexpr std::size_t UnpackPieceSize = 1000000;  // largest piece written while unpacking
+constexpr std::size_t PackBufferSize = 1048576;  // copy buffer of packing
+constexpr std::size_t UnpackPieceSize = 1000000; // largest piece written while unpacking
 constexpr std::size_t InflateInputSize = 65536;
 
 fs::path PathOf(const std::string& utf8)
@@ -57,10 +56,7 @@ fs::path PathOf(const std::string& utf8)
     return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
 }
 
-std::string Quoted(const std::string& path)
-{
-    return "\"" + path + "\"";
-}
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 void PutInt32(unsigned char* p, Int32 v)
 {
@@ -73,8 +69,8 @@ void PutInt32(unsigned char* p, Int32 v)
 
 Int32 GetInt32(const unsigned char* p)
 {
-    const std::uint32_t u = std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-                            (std::uint32_t{p[3]} << 24);
+    const std::uint32_t u =
+        std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
     return static_cast<Int32>(u);
 }
 
@@ -135,7 +131,7 @@ public:
             if (rc == Z_STREAM_END) {
                 ended_ = true;
             } else if (rc == Z_BUF_ERROR && zs_.avail_in == 0) {
-                continue;  // needs more input
+                continue; // needs more input
             } else if (rc != Z_OK) {
                 throw DataArchiveError("sıkıştırılmış veri bozuk");
             }
@@ -171,7 +167,7 @@ private:
     bool ended_ = false;
 };
 
-}  // namespace
+} // namespace
 
 void SetBackupFileNames(const std::string& folder)
 {
@@ -360,7 +356,8 @@ void UnpackDataFiles(const std::string& folder, const std::string& archivePath)
                                  while (left > 0) {
                                      const std::size_t n = std::min(left, piece.size());
                                      if (inflater.Read(piece.data(), n) != n)
-                                         throw DataArchiveError("açılan veri, dosya boyutları kaydının gösterdiğinden kısa");
+                                         throw DataArchiveError(
+                                             "açılan veri, dosya boyutları kaydının gösterdiğinden kısa");
                                      sink.Write(piece.data(), n);
                                      left -= n;
                                  }
@@ -369,8 +366,8 @@ void UnpackDataFiles(const std::string& folder, const std::string& archivePath)
         }
         CommitFiles(folder, files);
     } catch (const DataArchiveError& e) {
-        throw DataArchiveError("Yedek dosyası geri yüklenemedi (" + std::string(e.what()) + "): " +
-                               Quoted(archivePath) + ". Mevcut veriler değiştirilmedi.");
+        throw DataArchiveError("Yedek dosyası geri yüklenemedi (" + std::string(e.what()) +
+                               "): " + Quoted(archivePath) + ". Mevcut veriler değiştirilmedi.");
     } catch (const ECommitError& e) {
         if (e.Unchanged())
             throw DataArchiveError("Yedek dosyası geri yüklenemedi (" + e.Cause() + "): " + Quoted(archivePath) +

@@ -26,13 +26,13 @@ public:
 // archive order (-1 when the file could not be opened), [10..19] reserved, 0.
 using TBackupSizes = std::array<Int32, 20>;
 
-constexpr int BackupListSize = 10;          // sizes file + nine data files
+constexpr int BackupListSize = 10; // sizes file + nine data files
 constexpr Int32 SizesRecordSize = 80;
 constexpr const char* SizesFileName = "sizes.plr2";
 
-extern int BackupFileCount;                                    // always 10 once set
+extern int BackupFileCount;                                     // always 10 once set
 extern std::array<std::string, BackupListSize> BackupFileNames; // full paths, index 0 = sizes file
-extern TBackupSizes BackupSizes;                               // last record written or read
+extern TBackupSizes BackupSizes;                                // last record written or read
 
 // Sets BackupFileCount to 10 and BackupFileNames to folder + each name of BackupNames.
 void SetBackupFileNames(const std::string& folder);

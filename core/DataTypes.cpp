@@ -23,22 +23,48 @@ gr_hd_Type ProgHd, LessonHd, ClssHd, LevelHd, StudentHd, TeacherHd, RoomHd, Exam
 void FillGridHeadings()
 {
     LessonHd = {};
-    LessonHd[0] = "No"; LessonHd[1] = "Dersin Adı"; LessonHd[2] = "Kısa Adı";
+    LessonHd[0] = "No";
+    LessonHd[1] = "Dersin Adı";
+    LessonHd[2] = "Kısa Adı";
     ClssHd = {};
-    ClssHd[0] = "No"; ClssHd[1] = "Sınıfın Adı"; ClssHd[2] = "Düzeyi"; ClssHd[7] = "Dersin Adı"; ClssHd[8] = "Öğ.Sa.";
+    ClssHd[0] = "No";
+    ClssHd[1] = "Sınıfın Adı";
+    ClssHd[2] = "Düzeyi";
+    ClssHd[7] = "Dersin Adı";
+    ClssHd[8] = "Öğ.Sa.";
     LevelHd = {};
-    LevelHd[0] = "No"; LevelHd[1] = "Sınıf Düzeyi"; LevelHd[2] = "Düzeyi"; LevelHd[4] = "Öğ.Sa.";
+    LevelHd[0] = "No";
+    LevelHd[1] = "Sınıf Düzeyi";
+    LevelHd[2] = "Düzeyi";
+    LevelHd[4] = "Öğ.Sa.";
     StudentHd = {};
-    StudentHd[0] = "No"; StudentHd[1] = "Öğ.No"; StudentHd[2] = "Adı Soyadı"; StudentHd[3] = "Sınıfı";
-    StudentHd[4] = "Dersin Adı"; StudentHd[6] = "C";
+    StudentHd[0] = "No";
+    StudentHd[1] = "Öğ.No";
+    StudentHd[2] = "Adı Soyadı";
+    StudentHd[3] = "Sınıfı";
+    StudentHd[4] = "Dersin Adı";
+    StudentHd[6] = "C";
     TeacherHd = {};
-    TeacherHd[0] = "No"; TeacherHd[1] = "Adı Soyadı"; TeacherHd[2] = "K.Adı"; TeacherHd[3] = "Branşı";
+    TeacherHd[0] = "No";
+    TeacherHd[1] = "Adı Soyadı";
+    TeacherHd[2] = "K.Adı";
+    TeacherHd[3] = "Branşı";
     RoomHd = {};
-    RoomHd[0] = "No"; RoomHd[1] = "Salon Adı"; RoomHd[2] = "K.Adı"; RoomHd[3] = "Kap."; RoomHd[4] = "Ekle";
-    RoomHd[5] = "Gözcü Öğretmen"; RoomHd[6] = "Gözcü Öğretmen";
+    RoomHd[0] = "No";
+    RoomHd[1] = "Salon Adı";
+    RoomHd[2] = "K.Adı";
+    RoomHd[3] = "Kap.";
+    RoomHd[4] = "Ekle";
+    RoomHd[5] = "Gözcü Öğretmen";
+    RoomHd[6] = "Gözcü Öğretmen";
     ExamHd = {};
-    ExamHd[0] = "No"; ExamHd[1] = "Tarih"; ExamHd[2] = "Saat"; ExamHd[3] = "Açıklama"; ExamHd[4] = "Ö.S.";
-    ExamHd[5] = "No"; ExamHd[6] = "Y.S.";
+    ExamHd[0] = "No";
+    ExamHd[1] = "Tarih";
+    ExamHd[2] = "Saat";
+    ExamHd[3] = "Açıklama";
+    ExamHd[4] = "Ö.S.";
+    ExamHd[5] = "No";
+    ExamHd[6] = "Y.S.";
     ProgHd = {};
     CommonHd = {};
     SpareHd = {};
@@ -73,7 +99,8 @@ constexpr long kEpochOffset = 25569; // 1899-12-30 to 1970-01-01
 
 TDate EncodeDate(int year, int month, int day)
 {
-    return static_cast<TDate>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kEpochOffset);
+    return static_cast<TDate>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
+                              kEpochOffset);
 }
 
 void DecodeDate(TDate date, int& year, int& month, int& day)

@@ -18,13 +18,13 @@
 using Int32 = std::int32_t;
 using TDate = double; // days since 30 December 1899, the fraction is the time of day
 
-constexpr int MaxRecordNo = 50000;  // index range of every list
+constexpr int MaxRecordNo = 50000; // index range of every list
 constexpr int MaxLevelNo = 5000;
 constexpr int MaxExamNo = 5000;
-constexpr int MaxEntries = 5000;    // entries of one exam
-constexpr int MaxRoomSlots = 100;   // room slots of one exam
-constexpr int MaxCommission = 100;  // commission members of one exam
-constexpr int MaxTableSize = 20;    // rows and columns of a seat table
+constexpr int MaxEntries = 5000;   // entries of one exam
+constexpr int MaxRoomSlots = 100;  // room slots of one exam
+constexpr int MaxCommission = 100; // commission members of one exam
+constexpr int MaxTableSize = 20;   // rows and columns of a seat table
 constexpr int MaxPapers = 12;
 
 struct ProgType {
@@ -104,19 +104,21 @@ struct TableType {
     std::uint8_t MV[MaxTableSize][MaxTableSize]; // [row-1][col-1], not 0 = usable
     Int32 ST[MaxTableSize][MaxTableSize];        // [row-1][col-1], occupant entry index, 0 = empty
 
-    static bool InRange(int row, int col)
-    {
-        return row >= 1 && row <= MaxTableSize && col >= 1 && col <= MaxTableSize;
-    }
+    static bool InRange(int row, int col) { return row >= 1 && row <= MaxTableSize && col >= 1 && col <= MaxTableSize; }
     // Inside the room's own rows and columns (and inside the arrays).
-    bool InRoom(int row, int col) const
-    {
-        return InRange(row, col) && row <= Y && col <= X;
-    }
+    bool InRoom(int row, int col) const { return InRange(row, col) && row <= Y && col <= X; }
     bool Usable(int row, int col) const { return InRange(row, col) && MV[row - 1][col - 1] != 0; }
-    void SetUsable(int row, int col, bool on) { CheckCell(row, col); MV[row - 1][col - 1] = on ? 1 : 0; }
+    void SetUsable(int row, int col, bool on)
+    {
+        CheckCell(row, col);
+        MV[row - 1][col - 1] = on ? 1 : 0;
+    }
     Int32 Seat(int row, int col) const { return InRange(row, col) ? ST[row - 1][col - 1] : 0; }
-    void SetSeat(int row, int col, Int32 entry) { CheckCell(row, col); ST[row - 1][col - 1] = entry; }
+    void SetSeat(int row, int col, Int32 entry)
+    {
+        CheckCell(row, col);
+        ST[row - 1][col - 1] = entry;
+    }
     // Columns and rows clamped to the table's array, for values read from files.
     int Cols() const { return X < 0 ? 0 : (X > MaxTableSize ? MaxTableSize : X); }
     int Rows() const { return Y < 0 ? 0 : (Y > MaxTableSize ? MaxTableSize : Y); }
@@ -233,43 +235,78 @@ private:
 // Layout of the data files: every size and offset is binding.
 #define PELORIN_AT(T, f, off) static_assert(offsetof(T, f) == (off), #T "." #f)
 static_assert(sizeof(ProgType) == 176);
-PELORIN_AT(ProgType, Name, 8); PELORIN_AT(ProgType, Current, 112);
-PELORIN_AT(ProgType, Reserved, 116); PELORIN_AT(ProgType, Kurum_Kodu, 160);
+PELORIN_AT(ProgType, Name, 8);
+PELORIN_AT(ProgType, Current, 112);
+PELORIN_AT(ProgType, Reserved, 116);
+PELORIN_AT(ProgType, Kurum_Kodu, 160);
 static_assert(sizeof(LessonType) == 108);
-PELORIN_AT(LessonType, MaxNo, 8); PELORIN_AT(LessonType, Id, 12);
-PELORIN_AT(LessonType, Lesson, 33); PELORIN_AT(LessonType, SLesson, 94);
+PELORIN_AT(LessonType, MaxNo, 8);
+PELORIN_AT(LessonType, Id, 12);
+PELORIN_AT(LessonType, Lesson, 33);
+PELORIN_AT(LessonType, SLesson, 94);
 static_assert(sizeof(LevelType) == 112);
-PELORIN_AT(LevelType, Id, 12); PELORIN_AT(LevelType, Level, 33);
-PELORIN_AT(LevelType, SLevel, 94); PELORIN_AT(LevelType, Color, 108);
+PELORIN_AT(LevelType, Id, 12);
+PELORIN_AT(LevelType, Level, 33);
+PELORIN_AT(LevelType, SLevel, 94);
+PELORIN_AT(LevelType, Color, 108);
 static_assert(sizeof(ClssType) == 352);
-PELORIN_AT(ClssType, level, 12); PELORIN_AT(ClssType, Id, 16);
-PELORIN_AT(ClssType, Clss, 37); PELORIN_AT(ClssType, filepathstr, 98);
+PELORIN_AT(ClssType, level, 12);
+PELORIN_AT(ClssType, Id, 16);
+PELORIN_AT(ClssType, Clss, 37);
+PELORIN_AT(ClssType, filepathstr, 98);
 static_assert(sizeof(StudentType) == 356);
-PELORIN_AT(StudentType, Id, 12); PELORIN_AT(StudentType, Name, 33);
-PELORIN_AT(StudentType, Clss, 96); PELORIN_AT(StudentType, Sex, 100);
-PELORIN_AT(StudentType, Boo, 102); PELORIN_AT(StudentType, photo, 103);
+PELORIN_AT(StudentType, Id, 12);
+PELORIN_AT(StudentType, Name, 33);
+PELORIN_AT(StudentType, Clss, 96);
+PELORIN_AT(StudentType, Sex, 100);
+PELORIN_AT(StudentType, Boo, 102);
+PELORIN_AT(StudentType, photo, 103);
 static_assert(sizeof(TeacherType) == 132);
-PELORIN_AT(TeacherType, hvx, 12); PELORIN_AT(TeacherType, Id, 16);
-PELORIN_AT(TeacherType, Name, 37); PELORIN_AT(TeacherType, SName, 98);
+PELORIN_AT(TeacherType, hvx, 12);
+PELORIN_AT(TeacherType, Id, 16);
+PELORIN_AT(TeacherType, Name, 37);
+PELORIN_AT(TeacherType, SName, 98);
 PELORIN_AT(TeacherType, Branch, 111);
 static_assert(sizeof(TableType) == 2020);
-PELORIN_AT(TableType, B, 8); PELORIN_AT(TableType, PUT, 16);
-PELORIN_AT(TableType, MV, 20); PELORIN_AT(TableType, ST, 420);
+PELORIN_AT(TableType, B, 8);
+PELORIN_AT(TableType, PUT, 16);
+PELORIN_AT(TableType, MV, 20);
+PELORIN_AT(TableType, ST, 420);
 static_assert(sizeof(RoomType) == 2152);
-PELORIN_AT(RoomType, Id, 12); PELORIN_AT(RoomType, Room, 33); PELORIN_AT(RoomType, SRoom, 94);
-PELORIN_AT(RoomType, Cp, 108); PELORIN_AT(RoomType, Build, 112); PELORIN_AT(RoomType, nci, 123);
+PELORIN_AT(RoomType, Id, 12);
+PELORIN_AT(RoomType, Room, 33);
+PELORIN_AT(RoomType, SRoom, 94);
+PELORIN_AT(RoomType, Cp, 108);
+PELORIN_AT(RoomType, Build, 112);
+PELORIN_AT(RoomType, nci, 123);
 PELORIN_AT(RoomType, TB, 132);
 static_assert(sizeof(CommonType) == 20);
-PELORIN_AT(CommonType, st, 12); PELORIN_AT(CommonType, le, 16);
+PELORIN_AT(CommonType, st, 12);
+PELORIN_AT(CommonType, le, 16);
 static_assert(sizeof(ExamType) == 312576);
-PELORIN_AT(ExamType, ExDate, 16); PELORIN_AT(ExamType, ExHour, 24); PELORIN_AT(ExamType, ExImp, 40);
-PELORIN_AT(ExamType, Dure, 141); PELORIN_AT(ExamType, paper, 144); PELORIN_AT(ExamType, Id, 3156);
-PELORIN_AT(ExamType, SX, 3160); PELORIN_AT(ExamType, SN_, 3164); PELORIN_AT(ExamType, LN_, 23164);
-PELORIN_AT(ExamType, KX_, 43164); PELORIN_AT(ExamType, KY_, 63164); PELORIN_AT(ExamType, KR_, 83164);
-PELORIN_AT(ExamType, PT_, 103164); PELORIN_AT(ExamType, RX, 108164); PELORIN_AT(ExamType, RN_, 108168);
-PELORIN_AT(ExamType, TX, 108568); PELORIN_AT(ExamType, T1_, 108572); PELORIN_AT(ExamType, T2_, 108972);
-PELORIN_AT(ExamType, TB_, 109372); PELORIN_AT(ExamType, CX, 311372); PELORIN_AT(ExamType, CN_, 311376);
-PELORIN_AT(ExamType, CL_, 311776); PELORIN_AT(ExamType, CC_, 312176);
+PELORIN_AT(ExamType, ExDate, 16);
+PELORIN_AT(ExamType, ExHour, 24);
+PELORIN_AT(ExamType, ExImp, 40);
+PELORIN_AT(ExamType, Dure, 141);
+PELORIN_AT(ExamType, paper, 144);
+PELORIN_AT(ExamType, Id, 3156);
+PELORIN_AT(ExamType, SX, 3160);
+PELORIN_AT(ExamType, SN_, 3164);
+PELORIN_AT(ExamType, LN_, 23164);
+PELORIN_AT(ExamType, KX_, 43164);
+PELORIN_AT(ExamType, KY_, 63164);
+PELORIN_AT(ExamType, KR_, 83164);
+PELORIN_AT(ExamType, PT_, 103164);
+PELORIN_AT(ExamType, RX, 108164);
+PELORIN_AT(ExamType, RN_, 108168);
+PELORIN_AT(ExamType, TX, 108568);
+PELORIN_AT(ExamType, T1_, 108572);
+PELORIN_AT(ExamType, T2_, 108972);
+PELORIN_AT(ExamType, TB_, 109372);
+PELORIN_AT(ExamType, CX, 311372);
+PELORIN_AT(ExamType, CN_, 311376);
+PELORIN_AT(ExamType, CL_, 311776);
+PELORIN_AT(ExamType, CC_, 312176);
 #undef PELORIN_AT
 
 // Headings of one grid, indexed by column kind.

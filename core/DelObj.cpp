@@ -73,10 +73,7 @@ int TDelObj::FindCommon(int studentNo, int lessonNo) const
     return 0;
 }
 
-void TDelObj::RemoveStudentFromExam(int examNo, int studentNo)
-{
-    SeatObj.RemoveExamStudent(examNo, studentNo);
-}
+void TDelObj::RemoveStudentFromExam(int examNo, int studentNo) { SeatObj.RemoveExamStudent(examNo, studentNo); }
 
 void TDelObj::ClearRoomSeats(int examNo, int roomNo)
 {

@@ -97,8 +97,7 @@ public:
         if (fd_ < 0) return;
         try {
             FileOps().Close(fd_);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     TOpenFile(const TOpenFile&) = delete;
     TOpenFile& operator=(const TOpenFile&) = delete;
@@ -116,8 +115,8 @@ private:
 };
 
 // Writes, syncs and closes one file. shownPath names it in messages.
-void WriteSynced(const std::string& path, const std::string& shownPath,
-                 const std::function<void(TFileSink&)>& write, const std::string& tail)
+void WriteSynced(const std::string& path, const std::string& shownPath, const std::function<void(TFileSink&)>& write,
+                 const std::string& tail)
 {
     TOpenFile file;
     if (const int err = FileOps().Create(path, file.Fd())) Fail("dosyası yazılamadı", shownPath, err, tail);
@@ -133,8 +132,7 @@ void RemoveQuietly(const std::string& path)
 {
     try {
         FileOps().Remove(path);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 std::string FolderOf(const std::string& path)
@@ -143,7 +141,7 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
 
-}  // namespace
+} // namespace
 
 // ---- Real steps ------------------------------------------------------------
 
@@ -250,12 +248,11 @@ void CommitFiles(const std::string& folderIn, const std::vector<TCommitFile>& fi
     // mistaken for this one's.
     if (FileExists(record)) {
         RecoverFolder(folder);
-        if (FileExists(record))
-            throw ECommitError(Quoted(record) + " dosyası silinemedi.", Unchanged, record, true);
+        if (FileExists(record)) throw ECommitError(Quoted(record) + " dosyası silinemedi.", Unchanged, record, true);
     }
 
     const bool withRecord = files.size() > 1;
-    std::vector<std::string> written;  // temporary files that may exist
+    std::vector<std::string> written; // temporary files that may exist
     bool recordWritten = false;
     try {
         for (const auto& f : files) {
@@ -267,7 +264,8 @@ void CommitFiles(const std::string& folderIn, const std::vector<TCommitFile>& fi
         if (withRecord) {
             recordWritten = true;
             const std::string bytes = EncodeRecord(files);
-            WriteSynced(record, record, [&](TFileSink& s) { s.Write(bytes); }, Unchanged);
+            WriteSynced(
+                record, record, [&](TFileSink& s) { s.Write(bytes); }, Unchanged);
             // The record and the temporary files must be found after a power cut.
             if (const int err = FileOps().SyncFolder(folder)) Fail("klasörü diske yazılamadı", folder, err, Unchanged);
         }
@@ -350,7 +348,7 @@ void RecoverFolder(const std::string& folderIn)
             for (const auto& name : *names) {
                 const std::string target = folder + name;
                 const std::string temp = target + std::string(TempSuffix);
-                if (!FileExists(temp)) continue;  // renamed before the stop
+                if (!FileExists(temp)) continue; // renamed before the stop
                 if (const int err = FileOps().Rename(temp, target))
                     Fail("dosyası yerine konamadı", target, err, " Yarım kalan kayıt tamamlanamadı.");
             }

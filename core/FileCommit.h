@@ -34,7 +34,8 @@
 class ECommitError : public EIOError {
 public:
     ECommitError(const std::string& cause, const std::string& outcome, std::string path, bool unchanged)
-        : EIOError(cause + outcome, std::move(path)), cause_(cause), unchanged_(unchanged) {}
+        : EIOError(cause + outcome, std::move(path)), cause_(cause), unchanged_(unchanged)
+    {}
     const std::string& Cause() const { return cause_; }
     // True when every file of the set was left as it was.
     bool Unchanged() const { return unchanged_; }

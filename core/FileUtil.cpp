@@ -71,10 +71,7 @@ void WriteFileAtomic(const std::string& path, const std::function<void(std::ostr
     });
 }
 
-void WriteFileAtomic(const std::string& path, std::string_view bytes)
-{
-    CommitFile(path, bytes);
-}
+void WriteFileAtomic(const std::string& path, std::string_view bytes) { CommitFile(path, bytes); }
 
 bool FileExists(const std::string& path)
 {

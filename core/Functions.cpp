@@ -136,8 +136,8 @@ double ParseDateTime(std::string_view text)
     const std::string s(t);
     char tail = 0;
     const int n = std::sscanf(s.c_str(), "%d.%d.%d %d:%d:%d%c", &d, &m, &y, &hh, &mm, &ss, &tail);
-    if (n < 3 || n == 4 || n == 7 || m < 1 || m > 12 || d < 1 || d > 31 || hh < 0 || hh > 23 || mm < 0 || mm > 59
-        || ss < 0 || ss > 59)
+    if (n < 3 || n == 4 || n == 7 || m < 1 || m > 12 || d < 1 || d > 31 || hh < 0 || hh > 23 || mm < 0 || mm > 59 ||
+        ss < 0 || ss > 59)
         throw std::invalid_argument("'" + s + "' geçerli bir tarih değil");
     return EncodeDate(y, m, d) + EncodeTime(hh, mm, ss);
 }
@@ -159,10 +159,7 @@ int CompareDateItems(std::string_view a, std::string_view b, int direction)
     return direction == 1 ? -r : r;
 }
 
-std::string GetVersionString()
-{
-    return PELORIN_VERSION;
-}
+std::string GetVersionString() { return PELORIN_VERSION; }
 
 std::string ExePath()
 {

@@ -7,8 +7,7 @@
 
 class EIOError : public std::runtime_error {
 public:
-    EIOError(const std::string& message, std::string path)
-        : std::runtime_error(message), path_(std::move(path)) {}
+    EIOError(const std::string& message, std::string path) : std::runtime_error(message), path_(std::move(path)) {}
     const std::string& Path() const { return path_; }
 
 private:

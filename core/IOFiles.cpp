@@ -20,8 +20,7 @@ void TIOObj::LoadAll()
     try {
         FillGridHeadings();
         // A new installation starts with no base folder.
-        if (!ForceDirs(BasePath))
-            throw EIOError("\"" + BasePath + "\" klasörü oluşturulamadı.", BasePath);
+        if (!ForceDirs(BasePath)) throw EIOError("\"" + BasePath + "\" klasörü oluşturulamadı.", BasePath);
         // Before anything is read: a save that was cut off is finished or undone.
         RecoverFolder(BasePath);
         ProgList.Clear();
@@ -63,19 +62,19 @@ void TIOObj::LoadAll()
 
 void TIOObj::SaveAll()
 {
-    if (!loaded_)
-        throw EIOError("Veriler yüklenemediği için kayıt yapılmadı.", DataPath);
+    if (!loaded_) throw EIOError("Veriler yüklenemediği için kayıt yapılmadı.", DataPath);
     // The files of the data set refer to each other: they take effect together or
     // not at all. The list of data sets lies in the base folder, a set of its own.
-    CommitFiles(DataPath, {TCommitFile::FromBytes("option.plr2", OptionFileBytes()), LessonObj.CommitEntry(),
-                           ClssObj.CommitEntry(), LevelObj.CommitEntry(), StudentObj.CommitEntry(),
-                           CommonObj.CommitEntry(), RoomObj.CommitEntry(), TeacherObj.CommitEntry(),
-                           ExamObj.CommitEntry()});
+    CommitFiles(DataPath,
+                {TCommitFile::FromBytes("option.plr2", OptionFileBytes()), LessonObj.CommitEntry(),
+                 ClssObj.CommitEntry(), LevelObj.CommitEntry(), StudentObj.CommitEntry(), CommonObj.CommitEntry(),
+                 RoomObj.CommitEntry(), TeacherObj.CommitEntry(), ExamObj.CommitEntry()});
     try {
         ProgObj.Save();
     } catch (const ECommitError& e) {
         if (!e.Unchanged()) throw;
-        throw EIOError(e.Cause() + " Veri setinin dosyaları kaydedildi; yalnızca programlar listesi önceki halinde kaldı.",
+        throw EIOError(e.Cause() +
+                           " Veri setinin dosyaları kaydedildi; yalnızca programlar listesi önceki halinde kaldı.",
                        e.Path());
     }
 }
@@ -127,10 +126,7 @@ std::string TIOObj::OptionFileBytes() const
     return bytes;
 }
 
-void TIOObj::SaveOption()
-{
-    CommitFile(DataPath + "option.plr2", OptionFileBytes());
-}
+void TIOObj::SaveOption() { CommitFile(DataPath + "option.plr2", OptionFileBytes()); }
 
 void TIOObj::DefaultOption()
 {

@@ -5,7 +5,8 @@
 bool TLessonObj::IsUnique(const LessonType& r) const
 {
     for (const auto& x : list_)
-        if (x.No != r.No && (SameTextAZ(x.Lesson.Bytes(), r.Lesson.Bytes()) || SameTextAZ(x.SLesson.Bytes(), r.SLesson.Bytes())))
+        if (x.No != r.No &&
+            (SameTextAZ(x.Lesson.Bytes(), r.Lesson.Bytes()) || SameTextAZ(x.SLesson.Bytes(), r.SLesson.Bytes())))
             return false;
     return true;
 }

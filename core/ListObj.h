@@ -16,7 +16,8 @@ template <class T>
 class TListObj {
 public:
     TListObj(RecordList<T>& list, const char* fileName, bool inBasePath, int maxNo)
-        : list_(list), fileName_(fileName), inBasePath_(inBasePath), maxNo_(maxNo) {}
+        : list_(list), fileName_(fileName), inBasePath_(inBasePath), maxNo_(maxNo)
+    {}
 
     std::string FileName() const { return fileName_; }
     std::string FilePath() const { return (inBasePath_ ? BasePath : DataPath) + fileName_; }
@@ -38,10 +39,8 @@ public:
             list_.Clear();
             WriteFileAtomic(path, std::string_view());
             return {};
-        case ReadResult::Error:
-            throw EIOError("\"" + path + "\" dosyası okunamadı.", path);
-        case ReadResult::Ok:
-            break;
+        case ReadResult::Error: throw EIOError("\"" + path + "\" dosyası okunamadı.", path);
+        case ReadResult::Ok: break;
         }
         std::string damage;
         if (bytes.size() % sizeof(T) != 0) damage = KeepDamagedCopy(path, bytes, sizeof(T));
@@ -56,7 +55,10 @@ public:
     }
 
     // Writes the whole list through a synced temporary file.
-    void Save() const { CommitFile(FilePath(), [this](TFileSink& sink) { WriteRecords(sink); }); }
+    void Save() const
+    {
+        CommitFile(FilePath(), [this](TFileSink& sink) { WriteRecords(sink); });
+    }
 
     // The data file as one file of a set that is committed together.
     TCommitFile CommitEntry() const

@@ -24,13 +24,9 @@ std::string NameOf(const std::string& path)
 } // namespace
 
 TMyLogWriter::TMyLogWriter(std::string logFile, std::uint64_t maxSize, LogClock clock)
-    : FErrorLogFileName(FolderOf(logFile) + "ErrorLogWriter.txt"),
-      FMyLogFile(std::move(logFile)),
-      FMyFileMaxSize(maxSize),
-      FClock(clock ? std::move(clock) : LogClock(LogLocalNow)),
-      FThread([this] { Execute(); })
-{
-}
+    : FErrorLogFileName(FolderOf(logFile) + "ErrorLogWriter.txt"), FMyLogFile(std::move(logFile)),
+      FMyFileMaxSize(maxSize), FClock(clock ? std::move(clock) : LogClock(LogLocalNow)), FThread([this] { Execute(); })
+{}
 
 TMyLogWriter::~TMyLogWriter() { StopAndWait(); }
 
@@ -117,7 +113,6 @@ void TMyLogWriter::ReportError(const char* source, int error) noexcept
     LogDateTime now;
     try {
         now = FClock();
-    } catch (...) {
-    }
+    } catch (...) {}
     AppendLogErrorLine(FErrorLogFileName, now, source, FMyLogFile, error);
 }

@@ -11,9 +11,9 @@
 // One log line on its way from the posting thread to the file; owned by
 // whichever thread holds it, freed by the one that consumes it.
 struct TMyLogRecord {
-    std::string LogFileType;  // software name; selects the writer
-    std::string LogFileName;  // full path of the log file
-    std::u16string LogLine;   // finished line including CR LF
+    std::string LogFileType; // software name; selects the writer
+    std::string LogFileName; // full path of the log file
+    std::u16string LogLine;  // finished line including CR LF
 };
 
 constexpr int LogMsgRecord = 1976; // carries a record

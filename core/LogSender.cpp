@@ -4,12 +4,9 @@
 #include <chrono>
 
 TMyLogSender::TMyLogSender(std::string errorFile, std::uint64_t maxFileSize, LogClock clock)
-    : FErrorLogFileName(std::move(errorFile)),
-      FMaxFileSize(maxFileSize),
-      FClock(clock ? std::move(clock) : LogClock(LogLocalNow)),
-      FThread([this] { Execute(); })
-{
-}
+    : FErrorLogFileName(std::move(errorFile)), FMaxFileSize(maxFileSize),
+      FClock(clock ? std::move(clock) : LogClock(LogLocalNow)), FThread([this] { Execute(); })
+{}
 
 TMyLogSender::~TMyLogSender() { StopAndWait(); }
 
@@ -53,8 +50,8 @@ void TMyLogSender::DoWork()
 void TMyLogSender::Route(TMyLogMessage msg)
 {
     const std::string& key = msg.Record->LogFileType;
-    auto it = std::find_if(FMyWriterList.begin(), FMyWriterList.end(),
-                           [&](const auto& entry) { return entry.first == key; });
+    auto it =
+        std::find_if(FMyWriterList.begin(), FMyWriterList.end(), [&](const auto& entry) { return entry.first == key; });
     if (it == FMyWriterList.end()) {
         auto writer = std::make_unique<TMyLogWriter>(msg.Record->LogFileName, FMaxFileSize, FClock);
         FMyWriterList.emplace_back(key, std::move(writer));
@@ -71,8 +68,7 @@ void TMyLogSender::StopWriters() noexcept
     while (!FMyWriterList.empty()) {
         try {
             FMyWriterList.front().second->StopAndWait();
-        } catch (...) {
-        }
+        } catch (...) {}
         FMyWriterList.erase(FMyWriterList.begin());
     }
     FLastWriter = nullptr;
@@ -83,7 +79,6 @@ void TMyLogSender::ReportError(const std::string& fileType) noexcept
     LogDateTime now;
     try {
         now = FClock();
-    } catch (...) {
-    }
+    } catch (...) {}
     AppendLogErrorLine(FErrorLogFileName, now, "DoWork", fileType, LogExceptionError);
 }

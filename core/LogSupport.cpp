@@ -51,8 +51,7 @@ std::string FormatRollOverTime(const LogDateTime& t)
 std::string FormatErrorLineTime(const LogDateTime& t)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d:%02d", t.Day, t.Month, t.Year, t.Hour, t.Minute,
-                  t.Second);
+    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d:%02d", t.Day, t.Month, t.Year, t.Hour, t.Minute, t.Second);
     return buf;
 }
 
@@ -101,8 +100,7 @@ void AppendLogErrorLine(const std::string& errorFile, const LogDateTime& now, co
             done += static_cast<std::size_t>(n);
         }
         ::close(fd);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 int LogRenameNoReplace(const std::string& from, const std::string& to)

@@ -49,11 +49,11 @@ int LogRenameNoReplace(const std::string& from, const std::string& to);
 
 // How a logger is set up; every field has the production default, the rest are seams for tests.
 struct LogSettings {
-    std::optional<std::string> Name;    // software name source; unset: the executable's file name
-    std::optional<std::string> Version; // unset: the executable's version
-    std::string LogFolder;              // empty: the executable's folder
-    std::string SenderErrorFolder;      // empty: the base folder, taken once at start
+    std::optional<std::string> Name;       // software name source; unset: the executable's file name
+    std::optional<std::string> Version;    // unset: the executable's version
+    std::string LogFolder;                 // empty: the executable's folder
+    std::string SenderErrorFolder;         // empty: the base folder, taken once at start
     std::uint64_t MaxFileSize = 209715200; // a log this large is moved aside
-    LogClock Clock;                     // empty: local time
-    LogThreadIdSource ThreadId;         // empty: kernel thread id
+    LogClock Clock;                        // empty: local time
+    LogThreadIdSource ThreadId;            // empty: kernel thread id
 };

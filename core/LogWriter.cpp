@@ -64,8 +64,7 @@ TMyLogManager::TMyLogManager(const LogSettings& settings)
       // The folder of the sender's error file is fixed here, not looked up later from another thread.
       FMyLogSender(std::make_unique<TMyLogSender>(SenderErrorFolder(settings) + "LogSenderError.txt",
                                                   settings.MaxFileSize, FClock))
-{
-}
+{}
 
 TMyLogManager::~TMyLogManager() { Stop(); }
 
@@ -93,9 +92,9 @@ void TMyLogManager::WriteToLogFile(const std::string& source, const std::string&
         FMyLogSender->Post(TMyLogMessage{LogMsgRecord, std::move(record)});
     } catch (...) {
         try {
-            if (!built) line = FMySoftwareName + " V" + FMySoftwareVersion + ";" + source + ";" + CleanText(text) + ";\r\n";
-        } catch (...) {
-        }
+            if (!built)
+                line = FMySoftwareName + " V" + FMySoftwareVersion + ";" + source + ";" + CleanText(text) + ";\r\n";
+        } catch (...) {}
         SaveFallback(line);
     }
 }
@@ -113,8 +112,7 @@ void TMyLogManager::SaveFallback(const std::string& line) const noexcept
             done += static_cast<std::size_t>(n);
         }
         ::close(fd);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 bool InitLogger(const std::string& name, const std::string& version)

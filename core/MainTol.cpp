@@ -61,15 +61,9 @@ int RepairExamSeats()
 void ClearDataGroup(TDataGroup group)
 {
     switch (group) {
-    case TDataGroup::Students:
-        StudentList.Clear();
-        [[fallthrough]];
-    case TDataGroup::Assignments:
-        CommonList.Clear();
-        [[fallthrough]];
-    case TDataGroup::Exams:
-        ExamList.Clear();
-        break;
+    case TDataGroup::Students: StudentList.Clear(); [[fallthrough]];
+    case TDataGroup::Assignments: CommonList.Clear(); [[fallthrough]];
+    case TDataGroup::Exams: ExamList.Clear(); break;
     case TDataGroup::All:
         ClearDataLists();
         SpareList.Clear();

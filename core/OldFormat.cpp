@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kOldFiles[] = {"lesson.plr", "level.plr", "Clss.plr", "student.plr",
+const char* const kOldFiles[] = {"lesson.plr", "level.plr",   "Clss.plr",   "student.plr",
                                  "room.plr",   "teacher.plr", "common.plr", "exam.plr"};
 
 // The old file's bytes; an empty string when the file is missing.
@@ -21,8 +21,7 @@ std::string ReadOld(const char* name)
 {
     const std::string path = ResolvePath(DataPath + name);
     std::string bytes;
-    if (ReadFileBytes(path, bytes) == ReadResult::Error)
-        throw EIOError("\"" + path + "\" dosyası okunamadı.", path);
+    if (ReadFileBytes(path, bytes) == ReadResult::Error) throw EIOError("\"" + path + "\" dosyası okunamadı.", path);
     return bytes;
 }
 
@@ -135,8 +134,8 @@ bool OldFilesExist()
 
 bool DataSetEmpty()
 {
-    return LessonList.Empty() && LevelList.Empty() && ClssList.Empty() && StudentList.Empty() && CommonList.Empty()
-        && RoomList.Empty() && ExamList.Empty() && TeacherList.Empty();
+    return LessonList.Empty() && LevelList.Empty() && ClssList.Empty() && StudentList.Empty() && CommonList.Empty() &&
+           RoomList.Empty() && ExamList.Empty() && TeacherList.Empty();
 }
 
 int ConvertOldDataSet()

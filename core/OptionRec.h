@@ -67,7 +67,8 @@ struct TOptionRec {
     std::uint8_t& DoublePrint(int k) { return DoublePrint_[Kind(k)]; }
     ShortString<150>& Notes(int set, int line)
     {
-        if (set < 1 || set > NoteSets || line < 1 || line > NoteLines) throw std::out_of_range("note index out of range");
+        if (set < 1 || set > NoteSets || line < 1 || line > NoteLines)
+            throw std::out_of_range("note index out of range");
         return Notes_[set - 1][line - 1];
     }
 
@@ -81,14 +82,32 @@ private:
 
 #define PELORIN_AT(f, off) static_assert(offsetof(TOptionRec, f) == (off), "TOptionRec." #f)
 static_assert(sizeof(TOptionRec) == 3468);
-PELORIN_AT(Header2, 101); PELORIN_AT(Header3, 202); PELORIN_AT(SignTitle1, 303); PELORIN_AT(SignName1, 334);
-PELORIN_AT(SignTitle2, 365); PELORIN_AT(SignName2, 396); PELORIN_AT(SpareInts, 428);
-PELORIN_AT(AllowSingleSide, 452); PELORIN_AT(AllowPairAcrossDiagonal, 459); PELORIN_AT(SpareFlags, 460);
-PELORIN_AT(ImportFirstRow, 464); PELORIN_AT(ImportSurnameCol, 476); PELORIN_AT(ImportSexCol, 496);
-PELORIN_AT(SeparateClasses, 500); PELORIN_AT(SameSexMates, 501); PELORIN_AT(AutoSettings, 504);
-PELORIN_AT(Orientation_, 508); PELORIN_AT(HorzScale_, 532); PELORIN_AT(VertScale_, 556);
-PELORIN_AT(FontName_, 580); PELORIN_AT(FontSize_, 948); PELORIN_AT(LeftMargin_, 972); PELORIN_AT(TopMargin_, 996);
-PELORIN_AT(DoublePrint_, 1020); PELORIN_AT(PrintSpare_, 1028); PELORIN_AT(Notes_, 1052);
+PELORIN_AT(Header2, 101);
+PELORIN_AT(Header3, 202);
+PELORIN_AT(SignTitle1, 303);
+PELORIN_AT(SignName1, 334);
+PELORIN_AT(SignTitle2, 365);
+PELORIN_AT(SignName2, 396);
+PELORIN_AT(SpareInts, 428);
+PELORIN_AT(AllowSingleSide, 452);
+PELORIN_AT(AllowPairAcrossDiagonal, 459);
+PELORIN_AT(SpareFlags, 460);
+PELORIN_AT(ImportFirstRow, 464);
+PELORIN_AT(ImportSurnameCol, 476);
+PELORIN_AT(ImportSexCol, 496);
+PELORIN_AT(SeparateClasses, 500);
+PELORIN_AT(SameSexMates, 501);
+PELORIN_AT(AutoSettings, 504);
+PELORIN_AT(Orientation_, 508);
+PELORIN_AT(HorzScale_, 532);
+PELORIN_AT(VertScale_, 556);
+PELORIN_AT(FontName_, 580);
+PELORIN_AT(FontSize_, 948);
+PELORIN_AT(LeftMargin_, 972);
+PELORIN_AT(TopMargin_, 996);
+PELORIN_AT(DoublePrint_, 1020);
+PELORIN_AT(PrintSpare_, 1028);
+PELORIN_AT(Notes_, 1052);
 #undef PELORIN_AT
 
 constexpr std::size_t OptionRecSize = sizeof(TOptionRec);

@@ -88,7 +88,11 @@ public:
         It it;
         R& operator*() const { return **it; }
         R* operator->() const { return it->get(); }
-        Iter& operator++() { ++it; return *this; }
+        Iter& operator++()
+        {
+            ++it;
+            return *this;
+        }
         bool operator!=(const Iter& o) const { return it != o.it; }
         bool operator==(const Iter& o) const { return it == o.it; }
     };

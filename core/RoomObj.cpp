@@ -17,7 +17,8 @@ void TRoomObj::InitRec(RoomType& r)
 bool TRoomObj::IsUnique(const RoomType& r) const
 {
     for (const auto& x : list_)
-        if (x.No != r.No && (SameTextAZ(x.Room.Bytes(), r.Room.Bytes()) || SameTextAZ(x.SRoom.Bytes(), r.SRoom.Bytes())))
+        if (x.No != r.No &&
+            (SameTextAZ(x.Room.Bytes(), r.Room.Bytes()) || SameTextAZ(x.SRoom.Bytes(), r.SRoom.Bytes())))
             return false;
     return true;
 }

@@ -74,16 +74,14 @@ void TSeatObj::UnseatEntry(ExamType& e, int i)
 bool TSeatObj::CanPlaceAt(int exam, int slot, int row, int col, int entry) const
 {
     const ExamType* e = FindExam(exam);
-    if (e == nullptr || !ValidSlot(*e, slot) || !TableType::InRange(row, col) || !ValidEntry(*e, entry))
-        return false;
+    if (e == nullptr || !ValidSlot(*e, slot) || !TableType::InRange(row, col) || !ValidEntry(*e, entry)) return false;
     return !e->PT(entry) && e->TB(slot).Usable(row, col);
 }
 
 void TSeatObj::AssignSeat(int exam, int slot, int row, int col, int entry)
 {
     ExamType* e = FindExam(exam);
-    if (e == nullptr || !ValidSlot(*e, slot) || !TableType::InRange(row, col) || !ValidEntry(*e, entry))
-        return;
+    if (e == nullptr || !ValidSlot(*e, slot) || !TableType::InRange(row, col) || !ValidEntry(*e, entry)) return;
     if (e->PT(entry)) UnseatEntry(*e, entry);
     ClearCell(*e, slot, row, col);
     e->TB(slot).SetSeat(row, col, entry);

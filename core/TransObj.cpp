@@ -368,12 +368,21 @@ std::string TTransObj::CvtLessonName(int no) const
 char32_t FoldTurkishChar(char32_t ch)
 {
     switch (ch) {
-    case U'i': case U'I': case U'İ': case U'ı': case U'î': return U'I';
-    case U'ç': case U'Ç': return U'C';
-    case U'ğ': case U'Ğ': return U'G';
-    case U'ö': case U'Ö': return U'O';
-    case U'ş': case U'Ş': return U'S';
-    case U'ü': case U'Ü': return U'U';
+    case U'i':
+    case U'I':
+    case U'İ':
+    case U'ı':
+    case U'î': return U'I';
+    case U'ç':
+    case U'Ç': return U'C';
+    case U'ğ':
+    case U'Ğ': return U'G';
+    case U'ö':
+    case U'Ö': return U'O';
+    case U'ş':
+    case U'Ş': return U'S';
+    case U'ü':
+    case U'Ü': return U'U';
     case U'â': return U'A';
     default: break;
     }

@@ -22,8 +22,8 @@ constexpr int CvtClssRecSize = 1364;
 constexpr int CvtTeacherRecSize = 7060;
 constexpr int CvtCommonRecSize = 2764;
 
-constexpr int CvtDays = 7;       // Monday .. Sunday
-constexpr int CvtPeriods = 18;   // lessons per day
+constexpr int CvtDays = 7;         // Monday .. Sunday
+constexpr int CvtPeriods = 18;     // lessons per day
 constexpr int CvtMaxClasses = 677; // class numbers that fit in one common.cvt record
 constexpr int CvtIndexSize = 5000;
 

@@ -99,8 +99,8 @@ std::string RoomFileName(const std::string& folder, const std::string& room, con
                          const std::string& hour, const std::tm& when)
 {
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%02d%02d%04d%02d%02d%02d", when.tm_mday, when.tm_mon + 1,
-                  when.tm_year + 1900, when.tm_hour, when.tm_min, when.tm_sec);
+    std::snprintf(stamp, sizeof stamp, "%02d%02d%04d%02d%02d%02d", when.tm_mday, when.tm_mon + 1, when.tm_year + 1900,
+                  when.tm_hour, when.tm_min, when.tm_sec);
     // A name too long is cut in its texts, never in the time that tells the files apart.
     const std::string head = CleanFileNamePart("Oda_" + room + "_" + description + "_" + hour + "_");
     const std::size_t limit = FileNameLimit(folder);

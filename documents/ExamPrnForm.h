@@ -27,14 +27,14 @@ public:
 
     explicit TExamPrnForm(QWidget* parent = nullptr);
 
-    QLabel* Label1;             // Başlangıç Tarihi
-    QLabel* Label2;             // Bitiş Tarihi
-    QLineEdit* Edit1;           // start date
-    QLineEdit* Edit2;           // end date
-    QToolButton* SpeedButton2;  // calendar of the start date
-    QToolButton* SpeedButton1;  // calendar of the end date
-    QPushButton* ExcelBtn;      // Excel'e Aktar
-    QPushButton* CloseBtn;      // Kapat
+    QLabel* Label1;            // Başlangıç Tarihi
+    QLabel* Label2;            // Bitiş Tarihi
+    QLineEdit* Edit1;          // start date
+    QLineEdit* Edit2;          // end date
+    QToolButton* SpeedButton2; // calendar of the start date
+    QToolButton* SpeedButton1; // calendar of the end date
+    QPushButton* ExcelBtn;     // Excel'e Aktar
+    QPushButton* CloseBtn;     // Kapat
 
     TDate dt1() const { return timetable_.dt1; }
     TDate dt2() const { return timetable_.dt2; }

@@ -17,9 +17,9 @@ public:
         std::vector<int> ExamNos; // in the order of the exams in the range
     };
 
-    TDate dt1 = 0; // first day of the range, included
-    TDate dt2 = 0; // last day of the range, included
-    std::vector<int> ExamNos;               // exams of the range, in the order of the exam list
+    TDate dt1 = 0;            // first day of the range, included
+    TDate dt2 = 0;            // last day of the range, included
+    std::vector<int> ExamNos; // exams of the range, in the order of the exam list
     std::vector<TLessonExams> LessonExamTable;
 
     // The earliest and latest exam dates (today + 1000 and day 0 when there are no exams).

@@ -5,9 +5,7 @@
 
 #include "ExcelError.h"
 
-TExcelSheet::TExcelSheet(TExcelWorkbook& book, int index) : book_(&book), sheet_(&book.SheetAt(index)), index_(index)
-{
-}
+TExcelSheet::TExcelSheet(TExcelWorkbook& book, int index) : book_(&book), sheet_(&book.SheetAt(index)), index_(index) {}
 
 void TExcelSheet::SetName(const std::string& name)
 {
@@ -41,8 +39,7 @@ void TExcelSheet::ParseCellAddress(const std::string& text, int& row, int& colum
         if (r > ExcelMaxRows) break;
         ++i;
     }
-    if (digits == 0 || i == digits || i != text.size() || col < 1 || col > ExcelMaxColumns || r < 1 ||
-        r > ExcelMaxRows)
+    if (digits == 0 || i == digits || i != text.size() || col < 1 || col > ExcelMaxColumns || r < 1 || r > ExcelMaxRows)
         throw EExcelError("Geçersiz hücre adresi: \"" + text + "\".");
     row = static_cast<int>(r);
     column = static_cast<int>(col);

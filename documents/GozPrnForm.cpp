@@ -34,9 +34,9 @@ TGozPrnForm::TGozPrnForm(QWidget* parent) : TBaseForm(parent)
 
 void TGozPrnForm::ExcelBtnClick()
 {
-    const QString path = ChooseSaveFile(this, QStringLiteral("Kaydet"), QString(),
-                                        QStringLiteral("Excel 2003|*.xls|Excel 2007 ve sonrası|*.xlsx"),
-                                        QStringLiteral("xlsx"));
+    const QString path =
+        ChooseSaveFile(this, QStringLiteral("Kaydet"), QString(),
+                       QStringLiteral("Excel 2003|*.xls|Excel 2007 ve sonrası|*.xlsx"), QStringLiteral("xlsx"));
     if (path.isEmpty()) return;
     TBusyCursor busy;
     ExportDutyWorkbook(exam_no, path.toStdString());

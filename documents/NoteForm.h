@@ -21,8 +21,8 @@ public:
     int no = 1;
 
     std::array<QLineEdit*, 4> Edits{}; // Edit1 .. Edit4, at most 150 characters
-    QPushButton* OkBtn; // "Tamam"
-    QPushButton* CancelBtn; // "İptal"
+    QPushButton* OkBtn;                // "Tamam"
+    QPushButton* CancelBtn;            // "İptal"
 
     void OkBtnClick();
     void CancelBtnClick();

@@ -18,13 +18,13 @@ public:
 
     int exam_no = 0; // the exam whose documents are made, set by the caller
 
-    QPushButton* PrnBtn2; // Öğrenci Sınava Giriş Kartı
+    QPushButton* PrnBtn2;      // Öğrenci Sınava Giriş Kartı
     QPushButton* SpeedButton1; // Öğrenci Sınav Programı
     QPushButton* SpeedButton2; // Sınıf Sınav Programı
     QPushButton* SpeedButton3; // Öğretmen Görev Çizelgesi
     QPushButton* SpeedButton4; // Oturma Planı ve Sınıf Duyuruları
     QPushButton* SpeedButton5; // Sınav Kağıtları
-    QPushButton* CloseBtn; // Kapat
+    QPushButton* CloseBtn;     // Kapat
 
     // Openers of the seating workbook menu and the exam papers dialog, given the
     // exam; set where those dialogs are created. Unset, the button says so.

@@ -394,7 +394,8 @@ void TPreviewForm::BuildPreviewList()
     for (int c = 0; c < 4; ++c) Grid1->setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
     quiet_.RefreshKeepRow(view);
     PrintBtn->setEnabled(view.HasRows > 0);
-    if (cut) ShowWarning(QStringLiteral("Listede yalnız ilk %1 kayıt gösteriliyor ve yazdırılabiliyor.").arg(MaxViewRows));
+    if (cut)
+        ShowWarning(QStringLiteral("Listede yalnız ilk %1 kayıt gösteriliyor ve yazdırılabiliyor.").arg(MaxViewRows));
 }
 
 // ---- Settings -------------------------------------------------------------------------

@@ -44,8 +44,8 @@ public:
     explicit TPreviewForm(QWidget* parent = nullptr);
     ~TPreviewForm() override;
 
-    int exam_no = 0; // the exam of the entry cards, set by the print menu
-    TPreviewPages Pages; // page model and page routines; Canvas is set only while a page is drawn
+    int exam_no = 0;                   // the exam of the entry cards, set by the print menu
+    TPreviewPages Pages;               // page model and page routines; Canvas is set only while a page is drawn
     double ScaleX = 1.0, ScaleY = 1.0; // printer pixels per inch over the form's
 
     TViewObj st_obj, cl_obj, te_obj;
@@ -57,17 +57,17 @@ public:
     QPushButton* ApplyBtn;
     QPushButton* NoteBtn;
     QPushButton* FontBtn;
-    QLabel* StaticText2; // Büyütme / Küçültme
-    QLabel* StaticText3; // Yazı Fontu (double-click: default print settings)
-    QLabel* StaticText4; // Sayfa Kenar Payları
-    QSpinBox* SpinEdit1; // Yatay
-    QSpinBox* SpinEdit2; // Dikey
-    QLineEdit* Edit1; // font name
-    QLineEdit* Edit2; // font size
-    QLineEdit* Edit3; // Sol Boşluk
-    QLineEdit* Edit4; // Üst Boşluk
-    QLineEdit* Edit5; // Belge Tarihi
-    QLineEdit* Edit7; // Sayı
+    QLabel* StaticText2;    // Büyütme / Küçültme
+    QLabel* StaticText3;    // Yazı Fontu (double-click: default print settings)
+    QLabel* StaticText4;    // Sayfa Kenar Payları
+    QSpinBox* SpinEdit1;    // Yatay
+    QSpinBox* SpinEdit2;    // Dikey
+    QLineEdit* Edit1;       // font name
+    QLineEdit* Edit2;       // font size
+    QLineEdit* Edit3;       // Sol Boşluk
+    QLineEdit* Edit4;       // Üst Boşluk
+    QLineEdit* Edit5;       // Belge Tarihi
+    QLineEdit* Edit7;       // Sayı
     QGroupBox* RadioGroup1; // Kağıt
     QRadioButton* PortraitBtn;
     QRadioButton* LandscapeBtn;

@@ -29,10 +29,10 @@ public:
     double hor_Ratio = 1.0;
     double ver_Ratio = 1.0;
 
-    int exam_no = 0; // exam of the entry cards
-    std::vector<int> Items; // record No of list row r at Items[r - 1]
-    int NoteSet = 1; // note set printed by the programmes and letters
-    QString Number; // the letters' number ("Sayı")
+    int exam_no = 0;          // exam of the entry cards
+    std::vector<int> Items;   // record No of list row r at Items[r - 1]
+    int NoteSet = 1;          // note set printed by the programmes and letters
+    QString Number;           // the letters' number ("Sayı")
     bool DoublePrint = false; // a second duty letter on the lower half of the page
 
     // Column edges of the tables and the row height, as the last document set them.

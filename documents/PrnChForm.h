@@ -17,7 +17,7 @@ public:
 
     QGroupBox* RadioGroup1; // "Seçim", "Seçim'den itibaren", "Tümü"
     QButtonGroup* Options;
-    QPushButton* OkBtn; // "Tamam"
+    QPushButton* OkBtn;     // "Tamam"
     QPushButton* CancelBtn; // "İptal"
 
     // The chosen option (PrintRange), -1 when none.

@@ -88,9 +88,9 @@ void TSeatingWorkbook::WriteRoomSheetHeader(int y0, int slot)
         Sheet().Range(Area(1, y0 + 5, L, y0 + 5)).SetHorizontalAlignment(xlCenter);
         Sheet().Range(Area(1, y0 + 1, L, y0 + 5)).SetVerticalAlignment(xlCenter);
         const ExamType& exam = CurrentExam();
-        Sheet().Cells(y0 + 4, 1).SetValue("    Sınav No: " + IntToStrBlank(exam.Id) + "  Salon Adı : " +
-                                          QueryObj.RoomName(exam.RN(slot)) + "  Sınav Tarihi :" +
-                                          SheetDateText(exam.ExDate) + "  Sınav Saati :" + exam.ExHour.Get());
+        Sheet().Cells(y0 + 4, 1).SetValue(
+            "    Sınav No: " + IntToStrBlank(exam.Id) + "  Salon Adı : " + QueryObj.RoomName(exam.RN(slot)) +
+            "  Sınav Tarihi :" + SheetDateText(exam.ExDate) + "  Sınav Saati :" + exam.ExHour.Get());
         Sheet().Cells(y0 + 5, 1).SetValue("");
         Sheet().Cells(y0 + 5, 2).SetValue("OTURMA DÜZENİ VE İMZA LİSTESİ");
         Sheet().Cells(y0 + 5, L).SetValue("");
@@ -362,8 +362,10 @@ void TSeatingWorkbook::WriteStudentCounts()
         const ClssType* rec = ClssList.ByNo(clss);
         const LessonType* lesson = LessonList.ByNo(firstLessonOfClss[clss]);
         Sheet().Columns(k).SetColumnWidth(10);
-        Sheet().Cells(RX + 6, k + 1).SetValue((rec != nullptr ? rec->Clss.Get() : std::string()) + "\n" +
-                                              (lesson != nullptr ? lesson->SLesson.Get() : std::string()));
+        Sheet()
+            .Cells(RX + 6, k + 1)
+            .SetValue((rec != nullptr ? rec->Clss.Get() : std::string()) + "\n" +
+                      (lesson != nullptr ? lesson->SLesson.Get() : std::string()));
         for (int r = 1; r <= RX; ++r) {
             Sheet().Cells(RX + 6 + r, 1).SetValue(QueryObj.RoomName(exam.RN(r)));
             Sheet().Cells(RX + 6 + r, k + 1).SetValue(IntToStrBlank(count(byClss, clss, r)));

@@ -21,8 +21,8 @@ public:
         int Lesson = 0;
     };
 
-    TableType TB{};    // the exam's table of the room slot being written
-    int Yn = 0;        // base row of the block being written
+    TableType TB{};     // the exam's table of the room slot being written
+    int Yn = 0;         // base row of the block being written
     int RowHeight = 65; // height of a student row, points
     // Levels and classes that have entries in the exam, as listed on the count sheet.
     std::vector<int> LevelItems;

@@ -6,8 +6,7 @@
 
 TWordOpenDocument::TWordOpenDocument(TWordApplication& app, TWordDocument doc, std::string path, std::string name)
     : app_(app), doc_(std::move(doc)), path_(std::move(path)), name_(std::move(name))
-{
-}
+{}
 
 void TWordOpenDocument::CheckOpen() const
 {

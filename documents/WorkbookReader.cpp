@@ -21,7 +21,7 @@ namespace {
 constexpr std::uint64_t MaxPartBytes = 128ull << 20;  // one part of a package, unpacked
 constexpr std::uint64_t MaxTotalBytes = 512ull << 20; // all parts read from one package
 constexpr std::uintmax_t MaxXlsBytes = 256ull << 20;  // an .xls file
-constexpr long long MaxXlsCells = 20000000;          // rows x columns of one .xls sheet
+constexpr long long MaxXlsCells = 20000000;           // rows x columns of one .xls sheet
 
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
@@ -133,15 +133,11 @@ std::map<std::string, std::string> Relationships(TPackage& pkg, const std::strin
     if (!pkg.Has(relsName)) return out;
     const pugi::xml_document doc = pkg.Xml(relsName);
     for (pugi::xml_node r : Child(doc, "Relationships").children())
-        if (Is(r, "Relationship"))
-            out[Attr(r, "Id").value()] = ResolveTarget(folder, Attr(r, "Target").value());
+        if (Is(r, "Relationship")) out[Attr(r, "Id").value()] = ResolveTarget(folder, Attr(r, "Target").value());
     return out;
 }
 
-int Int(const pugi::xml_attribute& a, int fallback)
-{
-    return a ? a.as_int(fallback) : fallback;
-}
+int Int(const pugi::xml_attribute& a, int fallback) { return a ? a.as_int(fallback) : fallback; }
 
 std::vector<TExcelWorkbook::Style> ReadStyles(TPackage& pkg, const std::string& name)
 {
@@ -230,7 +226,8 @@ void ReadSheet(TPackage& pkg, const std::string& part, const std::vector<std::st
             const pugi::xml_node v = Child(c, "v");
             if (type == "s") {
                 const long long k = v.text().as_llong(-1);
-                if (k < 0 || k >= static_cast<long long>(shared.size())) Damaged(path, "ortak metin numarası geçersiz.");
+                if (k < 0 || k >= static_cast<long long>(shared.size()))
+                    Damaged(path, "ortak metin numarası geçersiz.");
                 cell.Text = shared[static_cast<std::size_t>(k)];
             } else if (type == "inlineStr") {
                 cell.Text = StringItem(Child(c, "is"));
@@ -368,11 +365,8 @@ TExcelWorkbook ReadXls(const std::string& path)
                 case FREEXL_CELL_SST_TEXT:
                 case FREEXL_CELL_DATE:
                 case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME:
-                    cell.Text = v.value.text_value != nullptr ? v.value.text_value : "";
-                    break;
-                default:
-                    continue;
+                case FREEXL_CELL_TIME: cell.Text = v.value.text_value != nullptr ? v.value.text_value : ""; break;
+                default: continue;
                 }
                 sheet.Cells[{static_cast<int>(r) + 1, static_cast<int>(c) + 1}] = std::move(cell);
             }

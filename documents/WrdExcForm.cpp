@@ -39,9 +39,8 @@ std::string ExportFolder;
 namespace {
 
 const char* const TemplateFilter = "Word Dosyası|*.doc*";
-const char* const NoLibreOffice =
-    "Sınav kağıtlarını yazdırmak için LibreOffice gerekir; bu bilgisayarda kurulu değil. "
-    "Kağıtları \"Word'e Aktar\" ile Word dosyası olarak kaydedebilirsiniz.";
+const char* const NoLibreOffice = "Sınav kağıtlarını yazdırmak için LibreOffice gerekir; bu bilgisayarda kurulu değil. "
+                                  "Kağıtları \"Word'e Aktar\" ile Word dosyası olarak kaydedebilirsiniz.";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -308,12 +307,12 @@ void TWrdExcForm::btnPrintSetupClick()
 {
     QPrinter printer;
     if (!WordPrinterName.empty()) printer.setPrinterName(Q(WordPrinterName));
-    const DialogAnswer answer = AnswerOrShow(
-        {DialogKind::Other, QStringLiteral("PrinterSetupDialog1"), QStringLiteral("Yazıcı Ayarı")}, [&] {
+    const DialogAnswer answer =
+        AnswerOrShow({DialogKind::Other, QStringLiteral("PrinterSetupDialog1"), QStringLiteral("Yazıcı Ayarı")}, [&] {
             QPrintDialog dialog(&printer, this);
             const int result = dialog.exec() == QDialog::Accepted ? mrOk : mrCancel;
-            return DialogAnswer(result, printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName()
-                                                                                         : QString());
+            return DialogAnswer(result,
+                                printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString());
         });
     // Whatever closed the dialog, the printer it shows is the printer of the papers.
     WordPrinterName = answer.Path.toStdString();
@@ -459,8 +458,8 @@ void TWrdExcForm::SetRunState(bool on)
 {
     running_ = on;
     pnlProcces->setVisible(on);
-    for (QPushButton* b : {PrintBtn, OptionBtn, DelBtn, CloseBtn, btnSendWord, btnAll, btnDenemeYazdir, btnNone,
-                           btnOpen, btnPrintSetup})
+    for (QPushButton* b :
+         {PrintBtn, OptionBtn, DelBtn, CloseBtn, btnSendWord, btnAll, btnDenemeYazdir, btnNone, btnOpen, btnPrintSetup})
         b->setVisible(!on);
 }
 
@@ -644,8 +643,7 @@ void TWrdExcForm::MergeWordPapers(int r)
         if (word.HasActiveDocument()) {
             try {
                 word.ActiveDocument().Close(wdSaveChanges);
-            } catch (...) {
-            }
+            } catch (...) {}
         }
         word.Quit();
         throw;

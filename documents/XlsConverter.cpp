@@ -118,15 +118,16 @@ std::string LibreOfficeConvert(const std::string& file, const std::string& outDi
         return {};
     }
     TPrivateFolder profile("pelorin-lo");
-    const TChildRun run = RunChildProgram({program, "-env:UserInstallation=file://" + profile.Path(), "--headless",
-                                           "--norestore", "--nolockcheck", "--convert-to", format, "--outdir", outDir,
-                                           file},
-                                          timeLimitSeconds);
+    const TChildRun run =
+        RunChildProgram({program, "-env:UserInstallation=file://" + profile.Path(), "--headless", "--norestore",
+                         "--nolockcheck", "--convert-to", format, "--outdir", outDir, file},
+                        timeLimitSeconds);
     switch (run.Result) {
     case TChildRun::NotStarted: failure = "LibreOffice başlatılamadı."; return {};
     case TChildRun::Lost: failure = "LibreOffice çalışırken bir hata oluştu."; return {};
     case TChildRun::TimedOut:
-        failure = "LibreOffice dönüştürmeyi " + std::to_string(timeLimitSeconds) + " saniyede bitiremedi; dosya yazılmadı.";
+        failure =
+            "LibreOffice dönüştürmeyi " + std::to_string(timeLimitSeconds) + " saniyede bitiremedi; dosya yazılmadı.";
         return {};
     case TChildRun::Finished: break;
     }

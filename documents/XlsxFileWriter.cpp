@@ -75,9 +75,9 @@ void WriteSheet(lxw_workbook* wb, TFormats& formats, const TExcelWorkbook::Sheet
     if (ws == nullptr) throw EExcelError("Çalışma kitabına \"" + sheet.Name + "\" sayfası eklenemedi.");
 
     for (const auto& [col, width] : sheet.ColumnWidths)
-        Check(worksheet_set_column(ws, static_cast<lxw_col_t>(col - 1), static_cast<lxw_col_t>(col - 1), width,
-                                   nullptr),
-              "sütun genişliği");
+        Check(
+            worksheet_set_column(ws, static_cast<lxw_col_t>(col - 1), static_cast<lxw_col_t>(col - 1), width, nullptr),
+            "sütun genişliği");
     for (const auto& [row, height] : sheet.RowHeights)
         Check(worksheet_set_row(ws, static_cast<lxw_row_t>(row - 1), height, nullptr), "satır yüksekliği");
 

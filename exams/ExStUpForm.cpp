@@ -53,9 +53,8 @@ TExStUpForm::TExStUpForm(QWidget* parent) : TBaseForm(parent)
 
     ExamGrid = MakeGrid(this, ex_obj, {"ExamGrid", QRect(5, 5, 410, 330), {30, 70, 40, 150, 40, 40}});
     rows_.OnRowChange(this, ExamGrid, &TExStUpForm::ExamGridClick);
-    connect(ExamGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        Guarded(this, [&] { ExamGridDblClick(index.row() + 1); });
-    });
+    connect(ExamGrid, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { Guarded(this, [&] { ExamGridDblClick(index.row() + 1); }); });
 
     const auto makeButton = [this](const char* name, const QString& text, int x, int y, int w) {
         return MakeFormButton(this, name, text, QRect(x, y, w, 30));

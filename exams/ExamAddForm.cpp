@@ -29,8 +29,7 @@ TExamAddForm::TExamAddForm(QWidget* parent) : TBaseForm(parent), EXM(std::make_u
     fields_->LayOutDialog(OkBtn, CancelBtn);
     SetClientSize(380, 170);
 
-    for (QLineEdit* e : {Edit1, Edit2, Edit3})
-        GuardConnect(e, &QLineEdit::textChanged, this, [this] { EditChange(); });
+    for (QLineEdit* e : {Edit1, Edit2, Edit3}) GuardConnect(e, &QLineEdit::textChanged, this, [this] { EditChange(); });
     GuardConnect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
     GuardConnect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
     GuardConnect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });

@@ -11,15 +11,9 @@ QDate ToQDate(TDate date)
     return QDate(y, m, d);
 }
 
-TDate FromQDate(const QDate& date)
-{
-    return EncodeDate(date.year(), date.month(), date.day());
-}
+TDate FromQDate(const QDate& date) { return EncodeDate(date.year(), date.month(), date.day()); }
 
-QString DateText(TDate date)
-{
-    return ToQDate(std::floor(date)).toString(QString::fromLatin1(Format));
-}
+QString DateText(TDate date) { return ToQDate(std::floor(date)).toString(QString::fromLatin1(Format)); }
 
 std::optional<TDate> ParseDateText(const QString& text)
 {
@@ -28,9 +22,6 @@ std::optional<TDate> ParseDateText(const QString& text)
     return FromQDate(d);
 }
 
-TDate Today()
-{
-    return FromQDate(QDate::currentDate());
-}
+TDate Today() { return FromQDate(QDate::currentDate()); }
 
 } // namespace exam_dates

@@ -15,9 +15,9 @@ class TExamFieldsPanel : public QWidget {
 public:
     explicit TExamFieldsPanel(QWidget* parent);
 
-    QLineEdit* Edit1; // date, read-only
-    QLineEdit* Edit2; // hour
-    QLineEdit* Edit3; // description
+    QLineEdit* Edit1;          // date, read-only
+    QLineEdit* Edit2;          // hour
+    QLineEdit* Edit3;          // description
     QToolButton* SpeedButton2; // calendar
 
     // Adds a further captioned edit under the others.

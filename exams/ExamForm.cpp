@@ -82,8 +82,7 @@ TExamForm::TExamForm(QWidget* parent) : TBaseForm(parent)
         connect(grid, &QWidget::customContextMenuRequested, this,
                 [grid, menu](const QPoint& pos) { menu->popup(grid->viewport()->mapToGlobal(pos)); });
     };
-    makeMenu(ExamGrid, ExamMenu, SINAVSORULARI1, "SINAVSORULARI1", "SINAV SORULARI",
-             &TExamForm::SINAVSORULARI1Click);
+    makeMenu(ExamGrid, ExamMenu, SINAVSORULARI1, "SINAVSORULARI1", "SINAV SORULARI", &TExamForm::SINAVSORULARI1Click);
     makeMenu(LevelGrid, LevelMenu, BUDZEYDEKRENCLERSL1, "BUDZEYDEKRENCLERSL1", "BU DÜZEYDEKİ ÖĞRENCİLERİ SİL",
              &TExamForm::BUDZEYDEKRENCLERSL1Click);
     makeMenu(ClssGrid, ClssMenu, BUSINIFTAKRENCLERSL1, "BUSINIFTAKRENCLERSL1", "BU SINIFTAKİ ÖĞRENCİLERİ SİL",

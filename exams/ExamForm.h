@@ -48,8 +48,8 @@ public:
     QTableView* ClssGrid;
     QTableView* StudentGrid;
     QTableView* RoomGrid;
-    QPushButton* SaveBtn;    // Sınav Ekle
-    QPushButton* EditBtn;    // Düzelt
+    QPushButton* SaveBtn; // Sınav Ekle
+    QPushButton* EditBtn; // Düzelt
     QToolButton* DownBtn;
     QToolButton* UpBtn;
     QPushButton* PrintBtn;   // Yazdır
@@ -60,13 +60,13 @@ public:
     QPushButton* RoomDelBtn; // Salon Sil
     QPushButton* CloseBtn;   // Kapat
     QMenu* ExamMenu;
-    QAction* SINAVSORULARI1;        // SINAV SORULARI
+    QAction* SINAVSORULARI1; // SINAV SORULARI
     QMenu* LevelMenu;
-    QAction* BUDZEYDEKRENCLERSL1;   // BU DÜZEYDEKİ ÖĞRENCİLERİ SİL
+    QAction* BUDZEYDEKRENCLERSL1; // BU DÜZEYDEKİ ÖĞRENCİLERİ SİL
     QMenu* ClssMenu;
-    QAction* BUSINIFTAKRENCLERSL1;  // BU SINIFTAKİ ÖĞRENCİLERİ SİL
+    QAction* BUSINIFTAKRENCLERSL1; // BU SINIFTAKİ ÖĞRENCİLERİ SİL
     QMenu* StudentMenu;
-    QAction* RENCSL1;               // ÖĞRENCİ SİL
+    QAction* RENCSL1; // ÖĞRENCİ SİL
 
     // The dialogs opened from here.
     TExamAddForm* ExamAddForm;

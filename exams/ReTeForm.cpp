@@ -20,8 +20,7 @@
 
 namespace {
 
-const std::array<const char*, 7> DayNames = {"Pazartesi", "Salı", "Çarşamba", "Perşembe",
-                                             "Cuma",      "Cumartesi", "Pazar"};
+const std::array<const char*, 7> DayNames = {"Pazartesi", "Salı", "Çarşamba", "Perşembe", "Cuma", "Cumartesi", "Pazar"};
 
 } // namespace
 
@@ -77,10 +76,10 @@ void TReTeForm::FormActivate()
     TransObj.IndexCvtCommonList();
     const ExamType* e = ExamList.ByNo(ExamNo);
     InvigilatorDay = e != nullptr ? DayOfWeekMon(e->ExDate) : 1;
-    StaticText1->setText(e != nullptr ? QString::fromUtf8(DayNames.at(static_cast<std::size_t>(
-                                            std::clamp(InvigilatorDay, 1, 7) - 1))) +
-                                            QStringLiteral("   ") + exam_dates::DateText(e->ExDate)
-                                      : QString());
+    StaticText1->setText(
+        e != nullptr ? QString::fromUtf8(DayNames.at(static_cast<std::size_t>(std::clamp(InvigilatorDay, 1, 7) - 1))) +
+                           QStringLiteral("   ") + exam_dates::DateText(e->ExDate)
+                     : QString());
     InvigilatorPeriod = StrToIntZero(Edit1->text().toStdString());
     InitViews();
     FillRoomList();

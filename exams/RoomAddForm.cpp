@@ -28,9 +28,8 @@ TRoomAddForm::TRoomAddForm(QWidget* parent) : TBaseForm(parent)
     InitView();
 
     rows_.OnRowChange(this, RoomGrid, &TRoomAddForm::RoomGridClick);
-    connect(RoomGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        Guarded(this, [&] { RoomGridDblClick(index.row() + 1); });
-    });
+    connect(RoomGrid, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { Guarded(this, [&] { RoomGridDblClick(index.row() + 1); }); });
 
     const auto makeButton = [this](const char* name, const QString& text, int y) {
         return MakeFormButton(this, name, text, QRect(265, y, 55, 30));
@@ -45,10 +44,7 @@ TRoomAddForm::TRoomAddForm(QWidget* parent) : TBaseForm(parent)
     GuardConnect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
 }
 
-void TRoomAddForm::InitView()
-{
-    re_obj.SetColumns(ViewKind::Rooms, RoomHd, {0, 1, 2, 3, 7});
-}
+void TRoomAddForm::InitView() { re_obj.SetColumns(ViewKind::Rooms, RoomHd, {0, 1, 2, 3, 7}); }
 
 bool TRoomAddForm::RoomInExam(int roomNo) const
 {

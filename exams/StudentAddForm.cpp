@@ -54,9 +54,8 @@ TStudentAddForm::TStudentAddForm(QWidget* parent) : TBaseForm(parent)
     rows_.OnRowChange(this, LevelGrid, &TStudentAddForm::LevelGridClick);
     rows_.OnRowChange(this, ClssGrid, &TStudentAddForm::ClssGridClick);
     rows_.OnRowChange(this, LessonGrid, &TStudentAddForm::LessonGridClick);
-    connect(CommonGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        Guarded(this, [&] { CommonGridDblClick(index.row() + 1); });
-    });
+    connect(CommonGrid, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { Guarded(this, [&] { CommonGridDblClick(index.row() + 1); }); });
 
     CheckBox1 = new QCheckBox(QStringLiteral("Aynı düzeydeki tüm sınıfları ekle"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));

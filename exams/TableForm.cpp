@@ -511,7 +511,10 @@ bool TTableForm::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape) {
             // Leaves the search only: Esc does not close the workbench, Enter presses nothing.
-            Guarded(this, [this] { StudentGrid->setFocus(); SearchEdExit(); });
+            Guarded(this, [this] {
+                StudentGrid->setFocus();
+                SearchEdExit();
+            });
             return true;
         }
         const QString text = key->text();

@@ -42,11 +42,11 @@ public:
     ~TTableForm() override;
 
     // Selection.
-    int ExamNo = 0;    // exam of the selected exam row
-    int RoomNo = 0;    // room No of the selected room row, 0 without rooms
-    int Ro = 0;        // selected room slot, 0 without rooms
-    int StudentNo = 0; // student of the selected entry row, 0 without entries
-    int So = 0;        // selected entry, 0 without entries
+    int ExamNo = 0;     // exam of the selected exam row
+    int RoomNo = 0;     // room No of the selected room row, 0 without rooms
+    int Ro = 0;         // selected room slot, 0 without rooms
+    int StudentNo = 0;  // student of the selected entry row, 0 without entries
+    int So = 0;         // selected entry, 0 without entries
     int tX = 0, tY = 0; // selected seat (column, row)
     TableType tTB{};    // copy of the selected slot's table, taken at every seat click
 
@@ -162,7 +162,7 @@ private:
     QAction* OgrenciSilItem;      // ÖĞRENCİ SİL
     QAction* AyniDuzeyItem;       // AYNI DÜZEYDEKİ ÖĞRENCİLERİ SİL
     QMenu* ExamMenu;
-    QAction* KopyalaItem;         // KOPYALA
+    QAction* KopyalaItem; // KOPYALA
 
     // The dialogs the workbench opens, its children.
     TProgOptionForm* ProgOptionForm;

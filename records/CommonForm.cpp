@@ -85,8 +85,8 @@ TCommonForm::TCommonForm(QWidget* parent) : TBaseForm(parent)
 
     auto* lessonColumn = new QVBoxLayout;
     LessonGrid = MakeGrid(le_obj, "LessonGrid", "DERSLER", {25, 200}, lessonColumn);
-    auto* hint = new QLabel(QStringLiteral("Çift tıklanan ders, işaretli sınıfların\nöğrencilerine ve seçili öğrenciye atanır."),
-                            this);
+    auto* hint = new QLabel(
+        QStringLiteral("Çift tıklanan ders, işaretli sınıfların\nöğrencilerine ve seçili öğrenciye atanır."), this);
     hint->setWordWrap(true);
     lessonColumn->addWidget(hint);
     columns->addLayout(lessonColumn);
@@ -104,7 +104,8 @@ TCommonForm::TCommonForm(QWidget* parent) : TBaseForm(parent)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    BirncekirenciileAynDersleriAta1 = PopupMenu1->addAction(QStringLiteral("Bir Önceki Ööğrenci ile Aynı Dersleri Ata"));
+    BirncekirenciileAynDersleriAta1 =
+        PopupMenu1->addAction(QStringLiteral("Bir Önceki Ööğrenci ile Aynı Dersleri Ata"));
     BirncekirenciileAynDersleriAta1->setObjectName(QStringLiteral("BirncekirenciileAynDersleriAta1"));
     StudentGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(StudentGrid, &QWidget::customContextMenuRequested, this,
@@ -112,10 +113,10 @@ TCommonForm::TCommonForm(QWidget* parent) : TBaseForm(parent)
     GuardConnect(BirncekirenciileAynDersleriAta1, &QAction::triggered, this, [this] { CopyPreviousStudentLessons(); });
 
     const std::pair<TViewObj*, void (TCommonForm::*)()> clicks[] = {{&lv_obj, &TCommonForm::LevelClick},
-                                                                     {&cl_obj, &TCommonForm::ClssClick},
-                                                                     {&st_obj, &TCommonForm::StudentClick},
-                                                                     {&cm_obj, &TCommonForm::CommonGridClick},
-                                                                     {&le_obj, &TCommonForm::LessonClick}};
+                                                                    {&cl_obj, &TCommonForm::ClssClick},
+                                                                    {&st_obj, &TCommonForm::StudentClick},
+                                                                    {&cm_obj, &TCommonForm::CommonGridClick},
+                                                                    {&le_obj, &TCommonForm::LessonClick}};
     for (const auto& [view, click] : clicks) {
         auto handler = click;
         connect(view->Grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -124,10 +125,10 @@ TCommonForm::TCommonForm(QWidget* parent) : TBaseForm(parent)
                     Guarded(this, [&] { (this->*handler)(); });
                 });
     }
-    connect(ClssGrid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        Guarded(this, [&] { ToggleMark(index.row() + 1); });
-    });
-    connect(LessonGrid, &QTableView::doubleClicked, this, [this] { Guarded(this, [this] { AddLessonToSelection(); }); });
+    connect(ClssGrid, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { Guarded(this, [&] { ToggleMark(index.row() + 1); }); });
+    connect(LessonGrid, &QTableView::doubleClicked, this,
+            [this] { Guarded(this, [this] { AddLessonToSelection(); }); });
     GuardConnect(OkBtn, &QPushButton::clicked, this, [this] { MarkAll(true); });
     GuardConnect(CancelBtn, &QPushButton::clicked, this, [this] { MarkAll(false); });
     GuardConnect(DelBtn, &QPushButton::clicked, this, [this] { DelBtnClick(); });
@@ -215,10 +216,7 @@ void TCommonForm::FillLessonList()
     le_obj.Refresh();
 }
 
-void TCommonForm::GoTo(TViewObj& view, int row)
-{
-    rows_.SelectRow(view, std::clamp(row, 1, view.RowCount() - 1));
-}
+void TCommonForm::GoTo(TViewObj& view, int row) { rows_.SelectRow(view, std::clamp(row, 1, view.RowCount() - 1)); }
 
 // ---- Selection ---------------------------------------------------------------
 
@@ -413,9 +411,8 @@ void TCommonForm::DelBtnClick()
             if (c.le == lesson && s != nullptr && std::find(marked.begin(), marked.end(), s->Clss) != marked.end())
                 ++others;
         }
-        if (others > 0
-            && AskWarning("İşaretli " + std::to_string(marked.size()) + " sınıftaki " + std::to_string(others)
-                          + " öğrenciden de " + lessonName + " dersi silinecek !"))
+        if (others > 0 && AskWarning("İşaretli " + std::to_string(marked.size()) + " sınıftaki " +
+                                     std::to_string(others) + " öğrenciden de " + lessonName + " dersi silinecek !"))
             for (int c : marked) DelObj.DelClassCommons(c, lesson);
 
         FillCommonList();

@@ -167,8 +167,8 @@ void TDataLoadForm::ClssGridClick()
 void TDataLoadForm::FindBtnClick()
 {
     IO.SaveAll();
-    const QString file = ChooseOpenFile(this, QStringLiteral("Aç"), QString::fromStdString(folder_),
-                                        QStringLiteral("Excel|*.xls*"));
+    const QString file =
+        ChooseOpenFile(this, QStringLiteral("Aç"), QString::fromStdString(folder_), QStringLiteral("Excel|*.xls*"));
     if (file.isEmpty()) return;
     ShowFolder(FolderOfPath(file.toStdString()));
 }

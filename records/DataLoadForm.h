@@ -25,7 +25,7 @@ public:
     TExcOptForm* ExcOptForm = nullptr;
     TDataReportForm* DataReportForm = nullptr;
 
-    int ClssNo = 0; // the selected class
+    int ClssNo = 0;                      // the selected class
     QLineEdit* Edit1 = nullptr;          // the folder shown
     QListWidget* FileListBox1 = nullptr; // its workbooks
 

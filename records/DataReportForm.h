@@ -30,12 +30,12 @@ public:
         int Clss = 0;
     };
 
-    std::vector<int> ImportClasses;            // classes whose workbook is read, in list order
-    std::vector<Row> Rows;                     // the rows read by this import
-    std::vector<int> NewStudents;              // added
-    std::vector<int> MissingStudents;          // held by no workbook
-    std::vector<std::pair<int, int>> Moved;    // student, former class
-    int s2_no = 0;                             // the selected missing student
+    std::vector<int> ImportClasses;         // classes whose workbook is read, in list order
+    std::vector<Row> Rows;                  // the rows read by this import
+    std::vector<int> NewStudents;           // added
+    std::vector<int> MissingStudents;       // held by no workbook
+    std::vector<std::pair<int, int>> Moved; // student, former class
+    int s2_no = 0;                          // the selected missing student
 
     QLabel* Label4 = nullptr; // rows of each list
     QLabel* Label5 = nullptr;

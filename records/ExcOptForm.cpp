@@ -37,10 +37,10 @@ TExcOptForm::TExcOptForm(QWidget* parent) : TBaseForm(parent)
 
     auto* fields = new QFormLayout;
     const std::array<std::pair<QLineEdit**, const char*>, 5> edits{{{&Edit1, "Başlangıç Satırı"},
-                                                                     {&Edit2, "No Sütunu"},
-                                                                     {&Edit3, "Ad Sütunu"},
-                                                                     {&Edit4, "Soyadı Sütunu"},
-                                                                     {&Edit5, "Cinsiyeti"}}};
+                                                                    {&Edit2, "No Sütunu"},
+                                                                    {&Edit3, "Ad Sütunu"},
+                                                                    {&Edit4, "Soyadı Sütunu"},
+                                                                    {&Edit5, "Cinsiyeti"}}};
     int n = 0;
     for (const auto& [edit, label] : edits) {
         *edit = new QLineEdit(this);

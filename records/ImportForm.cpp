@@ -198,8 +198,8 @@ void TImportForm::ImportTeachersFromExcel(const TExcelWorkbook::Sheet& sheet)
 void TImportForm::OkBtnClick()
 {
     if (running_) return;
-    const std::string paths[] = {Edit1->text().toStdString(), Edit2->text().toStdString(),
-                                 Edit3->text().toStdString(), Edit4->text().toStdString()};
+    const std::string paths[] = {Edit1->text().toStdString(), Edit2->text().toStdString(), Edit3->text().toStdString(),
+                                 Edit4->text().toStdString()};
     for (const std::string& p : paths)
         if (p.empty()) {
             ShowWarning("Lütfen dört Excel dosyasını da seçin.");

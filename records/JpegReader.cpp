@@ -61,9 +61,9 @@ bool Start(Decoder* d, const unsigned char* data, unsigned long size, int maxSid
     d->cinfo.mem->max_memory_to_use = MaxDecoderMemory;
     jpeg_mem_src(&d->cinfo, data, size);
     if (jpeg_read_header(&d->cinfo, TRUE) != JPEG_HEADER_OK) return false;
-    if (d->cinfo.image_width == 0 || d->cinfo.image_height == 0 || d->cinfo.image_width > MaxDimension
-        || d->cinfo.image_height > MaxDimension
-        || static_cast<unsigned long long>(d->cinfo.image_width) * d->cinfo.image_height > MaxPixels)
+    if (d->cinfo.image_width == 0 || d->cinfo.image_height == 0 || d->cinfo.image_width > MaxDimension ||
+        d->cinfo.image_height > MaxDimension ||
+        static_cast<unsigned long long>(d->cinfo.image_width) * d->cinfo.image_height > MaxPixels)
         return false;
     const bool cmyk = d->cinfo.jpeg_color_space == JCS_CMYK || d->cinfo.jpeg_color_space == JCS_YCCK;
     d->cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBX;
@@ -71,8 +71,8 @@ bool Start(Decoder* d, const unsigned char* data, unsigned long size, int maxSid
         // The smallest scale of n/8 at which both sides still reach maxSide.
         const auto side = static_cast<unsigned long long>(maxSide);
         unsigned num = 1;
-        while (num < 8 && (d->cinfo.image_width * static_cast<unsigned long long>(num) / 8 < side
-                           || d->cinfo.image_height * static_cast<unsigned long long>(num) / 8 < side))
+        while (num < 8 && (d->cinfo.image_width * static_cast<unsigned long long>(num) / 8 < side ||
+                           d->cinfo.image_height * static_cast<unsigned long long>(num) / 8 < side))
             ++num;
         d->cinfo.scale_num = num;
         d->cinfo.scale_denom = 8;
@@ -109,8 +109,8 @@ void CmykToRgb(QImage& img)
 
 bool TJpegReader::IsJpeg(std::string_view bytes)
 {
-    return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF
-        && static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
+    return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
 }
 
 QImage TJpegReader::Decode(std::string_view bytes, int maxSide)

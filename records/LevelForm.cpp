@@ -21,8 +21,11 @@ TLevelForm::TLevelForm(QWidget* parent) : TRecordForm(std::make_unique<TLevelKin
         const char* name;
         const char* caption;
         int code;
-    } items[] = {{&Siyah1, "Siyah1", "Siyah", 1}, {&Krmz1, "Krmz1", "Kırmızı", 3}, {&Yeil1, "Yeil1", "Yeşil", 10},
-                 {&Mavi1, "Mavi1", "Mavi", 5},    {&Sar1, "Sar1", "Sarı", 6}};
+    } items[] = {{&Siyah1, "Siyah1", "Siyah", 1},
+                 {&Krmz1, "Krmz1", "Kırmızı", 3},
+                 {&Yeil1, "Yeil1", "Yeşil", 10},
+                 {&Mavi1, "Mavi1", "Mavi", 5},
+                 {&Sar1, "Sar1", "Sarı", 6}};
     for (const auto& item : items) {
         QAction* a = PopupMenu1->addAction(QString::fromUtf8(item.caption));
         a->setObjectName(QString::fromLatin1(item.name));

@@ -98,14 +98,10 @@ void TRecordEditForm::CheckOk() { OkBtn->setEnabled(kind_->Exists(EditNo) && kin
 bool TRecordEditForm::StoreRecord()
 {
     switch (kind_->Store(EditNo, Texts())) {
-    case SaveResult::Stored:
-        return true;
-    case SaveResult::Clash:
-        ShowWarning(kind_->Spec().clashMessage);
-        return false;
+    case SaveResult::Stored: return true;
+    case SaveResult::Clash: ShowWarning(kind_->Spec().clashMessage); return false;
     case SaveResult::Full:
-    case SaveResult::Refused:
-        return false;
+    case SaveResult::Refused: return false;
     }
     return false;
 }
@@ -130,7 +126,8 @@ void TRecordEditForm::FormActivate()
 
 bool TRecordEditForm::FormKeyDown(QKeyEvent& event)
 {
-    return OkCancelKeyDown(event, *OkBtn, [this] { OkBtnClick(); }, [this] { CancelBtnClick(); });
+    return OkCancelKeyDown(
+        event, *OkBtn, [this] { OkBtnClick(); }, [this] { CancelBtnClick(); });
 }
 
 bool TRecordEditForm::eventFilter(QObject* watched, QEvent* event)

@@ -50,11 +50,13 @@ std::vector<QWidget*> TRecordFields::Build(const std::vector<FieldSpec>& specs, 
     return fields;
 }
 
-void TRecordFields::OnChange(const std::vector<QWidget*>& fields, QObject* context, const std::function<void()>& onChange)
+void TRecordFields::OnChange(const std::vector<QWidget*>& fields, QObject* context,
+                             const std::function<void()>& onChange)
 {
     for (QWidget* w : fields) {
         if (auto* edit = qobject_cast<QLineEdit*>(w))
-            QObject::connect(edit, &QLineEdit::textChanged, context, [context, onChange] { Guarded(context, onChange); });
+            QObject::connect(edit, &QLineEdit::textChanged, context,
+                             [context, onChange] { Guarded(context, onChange); });
         else if (auto* box = qobject_cast<QComboBox*>(w))
             QObject::connect(box, &QComboBox::editTextChanged, context,
                              [context, onChange] { Guarded(context, onChange); });

@@ -46,8 +46,7 @@ QPushButton* MakeButton(const QString& caption, const char* name, QWidget* paren
 
 } // namespace
 
-TRecordForm::TRecordForm(std::unique_ptr<TRecordKind> kind, QWidget* parent)
-    : TBaseForm(parent), kind_(std::move(kind))
+TRecordForm::TRecordForm(std::unique_ptr<TRecordKind> kind, QWidget* parent) : TBaseForm(parent), kind_(std::move(kind))
 {
     BuildUi();
 }
@@ -187,12 +186,11 @@ void TRecordForm::BuildUi()
     GuardConnect(DownBtn, &QToolButton::clicked, this, [this] { MoveDown(); });
     GuardConnect(CloseBtn, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     if (DataBtn != nullptr) GuardConnect(DataBtn, &QPushButton::clicked, this, [this] { DataBtnClick(); });
-    connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                Guarded(this, [&] {
-                    if (current.isValid() && !rows_.Quiet()) SelectRow(current.row() + 1);
-                });
-            });
+    connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        Guarded(this, [&] {
+            if (current.isValid() && !rows_.Quiet()) SelectRow(current.row() + 1);
+        });
+    });
     connect(Grid, &QTableView::doubleClicked, this, [this] { Guarded(this, [this] { GridDoubleClick(); }); });
 }
 
@@ -329,14 +327,9 @@ void TRecordForm::SaveBtnClick()
         if (!Fields.empty()) Fields.front()->setFocus();
         break;
     }
-    case SaveResult::Clash:
-        ShowWarning(kind_->Spec().clashMessage);
-        break;
-    case SaveResult::Full:
-        ShowWarning(kListFull);
-        break;
-    case SaveResult::Refused:
-        break;
+    case SaveResult::Clash: ShowWarning(kind_->Spec().clashMessage); break;
+    case SaveResult::Full: ShowWarning(kListFull); break;
+    case SaveResult::Refused: break;
     }
 }
 
@@ -457,11 +450,10 @@ bool TRecordForm::FormKeyDown(QKeyEvent& event)
             return true;
         }
         return false;
-    default:
-        break;
+    default: break;
     }
-    if (inGrid && SearchEd != nullptr && !event.text().isEmpty() && event.text().at(0).isPrint()
-        && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (inGrid && SearchEd != nullptr && !event.text().isEmpty() && event.text().at(0).isPrint() &&
+        !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         ShowSearch(event.text());
         return true;
     }

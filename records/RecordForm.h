@@ -53,9 +53,9 @@ public:
     QPushButton* CloseBtn = nullptr;
     QToolButton* UpBtn = nullptr;
     QToolButton* DownBtn = nullptr;
-    QPushButton* DataBtn = nullptr;   // null when the kind has no import
-    QLabel* CountLabel = nullptr;     // null when the kind shows no count
-    QLineEdit* SearchEd = nullptr;    // null when the kind has no search
+    QPushButton* DataBtn = nullptr; // null when the kind has no import
+    QLabel* CountLabel = nullptr;   // null when the kind shows no count
+    QLineEdit* SearchEd = nullptr;  // null when the kind has no search
     QStatusBar* StatusBar1 = nullptr;
 
     TRecordKind& Kind() { return *kind_; }
@@ -98,11 +98,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Hooks.
-    virtual void GridClick();           // the selection changed; the current number is set already
-    virtual void GridDoubleClick();     // default: the edit dialog, where the kind allows
-    virtual void BeforeEdit() {}        // the edit dialog is about to be shown
-    virtual void AfterActivate() {}     // end of the activation
-    virtual void DataBtnClick();        // default: the import, then the list refreshed
+    virtual void GridClick();       // the selection changed; the current number is set already
+    virtual void GridDoubleClick(); // default: the edit dialog, where the kind allows
+    virtual void BeforeEdit() {}    // the edit dialog is about to be shown
+    virtual void AfterActivate() {} // end of the activation
+    virtual void DataBtnClick();    // default: the import, then the list refreshed
 
     void RunDataAction();
     // The lists and boxes rebuilt after an import, the selection kept where it was.

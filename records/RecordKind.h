@@ -32,10 +32,10 @@
 using FieldTexts = std::vector<std::string>;
 
 enum class SaveResult {
-    Stored,  // the record was added or overwritten
-    Clash,   // the uniqueness test refused it; nothing changed
-    Full,    // the list has no free number left; nothing changed
-    Refused  // the predicate does not hold (a required field is empty ...); nothing changed
+    Stored, // the record was added or overwritten
+    Clash,  // the uniqueness test refused it; nothing changed
+    Full,   // the list has no free number left; nothing changed
+    Refused // the predicate does not hold (a required field is empty ...); nothing changed
 };
 
 class TRecordKind {

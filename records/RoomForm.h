@@ -43,8 +43,8 @@ public:
     QGroupBox* RadioGroup1 = nullptr;
     QRadioButton* SingleSeating = nullptr; // index 0
     QRadioButton* PairSeating = nullptr;   // index 1
-    QLabel* Image1 = nullptr; // a desk
-    QLabel* Image2 = nullptr; // the second seat of a desk in pair seating
+    QLabel* Image1 = nullptr;              // a desk
+    QLabel* Image2 = nullptr;              // the second seat of a desk in pair seating
 
     // Shows the selected room: its table in the seat grid, its size, seating kind and usable seats.
     void RoomGridClick();

@@ -122,7 +122,8 @@ void TStudentForm::ChoosePhoto()
     const std::string utf8 = path.toStdString();
     const std::string stored = Utf8ToCp1254(utf8);
     if (stored.size() > s->photo.Capacity || Cp1254ToUtf8(stored) != utf8) {
-        ShowWarning("Fotoğrafın dosya yolu çok uzun ya da desteklenmeyen karakterler içeriyor; fotoğraf kaydedilemedi.");
+        ShowWarning(
+            "Fotoğrafın dosya yolu çok uzun ya da desteklenmeyen karakterler içeriyor; fotoğraf kaydedilemedi.");
         return;
     }
     s->photo.Set(utf8);

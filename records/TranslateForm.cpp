@@ -35,7 +35,9 @@ TTranslateForm::TTranslateForm(QWidget* parent) : TBaseForm(parent)
 
     prog_obj.Kind = ViewKind::None;
     prog_obj.ColKind = {0, 1};
-    prog_obj.OnDrawCell = [this](TViewObj& view, QPainter& canvas, int row, int col) { DrawCell(view, canvas, row, col); };
+    prog_obj.OnDrawCell = [this](TViewObj& view, QPainter& canvas, int row, int col) {
+        DrawCell(view, canvas, row, col);
+    };
     ProgGrid = MakeGrid(this, prog_obj, {"ProgGrid", QRect(), {30, 200}, 9});
     ProgGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(ProgGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -127,10 +129,7 @@ void TTranslateForm::done(int result)
     if (!running_) TBaseForm::done(result);
 }
 
-void TTranslateForm::Timer1Timer()
-{
-    Label1->setText(QString::number(StudentList.Count() - TransObj.Count));
-}
+void TTranslateForm::Timer1Timer() { Label1->setText(QString::number(StudentList.Count() - TransObj.Count)); }
 
 bool TTranslateForm::DoTransfer()
 {

@@ -162,8 +162,9 @@ void TAWS3Client::LogCloudResponse(const std::string& method) const
                     "; StatusMessage:" + FaCloudRespInfo.StatusMessage + ";");
 }
 
-TSigV4Request TAWS3Client::RequestFor(const TAWS3Settings& settings, const std::string& bucket, const std::string& method,
-                                      const std::string& key, const TSigV4Pairs& query, std::string& url)
+TSigV4Request TAWS3Client::RequestFor(const TAWS3Settings& settings, const std::string& bucket,
+                                      const std::string& method, const std::string& key, const TSigV4Pairs& query,
+                                      std::string& url)
 {
     const Endpoint ep = SplitEndpoint(settings.Endpoint);
     TSigV4Request req;
@@ -251,7 +252,8 @@ bool TAWS3Client::UploadFile(const std::string& sSourceFilePathAndName, const st
         std::string bytes;
         if (ReadFileBytes(sSourceFilePathAndName, bytes) != ReadResult::Ok) return false;
         CheckKeys();
-        Log(method, "UploadObject FsBucket:" + FsBucket + "; sDestinationFilePathAndName:" + sDestinationFilePathAndName + ";");
+        Log(method,
+            "UploadObject FsBucket:" + FsBucket + "; sDestinationFilePathAndName:" + sDestinationFilePathAndName + ";");
         Send("PUT", sDestinationFilePathAndName, {}, bytes);
         LogCloudResponse(method);
         return FaCloudRespInfo.StatusCode == 200;
@@ -280,7 +282,8 @@ bool TAWS3Client::DownloadBytes(const std::string& key, std::string& out)
     }
 }
 
-bool TAWS3Client::DownloadFile(const std::string& sSourceFilePathAndName, const std::string& sDestinationFilePathAndName)
+bool TAWS3Client::DownloadFile(const std::string& sSourceFilePathAndName,
+                               const std::string& sDestinationFilePathAndName)
 {
     std::string bytes;
     std::string failure;

@@ -83,8 +83,8 @@ protected:
         bool Sent = false; // an answer arrived
         std::string Body;
     };
-    TReply Send(const std::string& method, const std::string& key, const std::vector<std::pair<std::string, std::string>>& query,
-                const std::string& body);
+    TReply Send(const std::string& method, const std::string& key,
+                const std::vector<std::pair<std::string, std::string>>& query, const std::string& body);
     void LogCloudResponse(const std::string& method) const;
     void Log(const std::string& method, const std::string& text) const;
     // Throws when the key pair is missing, before anything is logged or sent.

@@ -7,10 +7,8 @@
 
 std::unique_ptr<TAWS3ClientNetBackup> NetBackupClient;
 
-TAWS3ClientNetBackup::TAWS3ClientNetBackup(const TAWS3Settings& settings)
-    : TAWS3Client(settings, settings.BackupBucket)
-{
-}
+TAWS3ClientNetBackup::TAWS3ClientNetBackup(const TAWS3Settings& settings) : TAWS3Client(settings, settings.BackupBucket)
+{}
 
 bool TAWS3ClientNetBackup::ListFiles(const std::string& sPath, QTreeWidget& lvFile)
 {

@@ -37,7 +37,10 @@ bool HexToBytes(const std::string& hex, std::string& out)
         int v = 0;
         for (std::size_t j = i; j < i + 2; ++j) {
             const char c = hex[j];
-            const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            const int d = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
             if (d < 0) return false;
             v = v * 16 + d;
         }
@@ -77,8 +80,7 @@ bool VerifyUpdateSignature(const std::string& data, const std::string& signature
 
 TAWS3ClientUpdateProgram::TAWS3ClientUpdateProgram(const TAWS3Settings& settings)
     : TAWS3Client(settings, settings.UpdateBucket)
-{
-}
+{}
 
 std::string TAWS3ClientUpdateProgram::GetProgramName() const { return ExeFileName(); }
 
@@ -160,7 +162,8 @@ bool IsCheckUpdatedThread(const std::string& executablePath, QObject* context, s
     LastUpdateCheck = now;
     ProgramUpdated = false;
     TAWS3ClientUpdateProgram* client = UpdateProgramClient.get();
-    worker.reset(QThread::create([client, executablePath] { ProgramUpdated = client->IsCheckUpdated(executablePath); }));
+    worker.reset(
+        QThread::create([client, executablePath] { ProgramUpdated = client->IsCheckUpdated(executablePath); }));
     QObject::connect(worker.get(), &QThread::finished, context, [done = std::move(done)] {
         if (done) done(ProgramUpdated);
     });

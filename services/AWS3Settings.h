@@ -15,7 +15,7 @@
 #include <string>
 
 struct TAWS3Settings {
-    std::string Endpoint;   // scheme://host[:port], no trailing '/'
+    std::string Endpoint; // scheme://host[:port], no trailing '/'
     std::string Region = "eu-central-1";
     bool PathStyle = false;
     std::string UpdateBucket = "mirsol-update";

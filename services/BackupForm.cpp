@@ -48,7 +48,8 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 bool IsZip(const fs::path& p)
 {
     std::string ext = p.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext == ".zip";
 }
 
@@ -135,7 +136,8 @@ void TBackupForm::SetDirectory(const std::string& folder)
     int best = -1;
     for (int i = 0; i < DriveComboBox1->count(); ++i) {
         const std::string root = DriveComboBox1->itemData(i).toString().toStdString();
-        if (directory_.rfind(root, 0) == 0 && (best < 0 || root.size() > DriveComboBox1->itemData(best).toString().toStdString().size()))
+        if (directory_.rfind(root, 0) == 0 &&
+            (best < 0 || root.size() > DriveComboBox1->itemData(best).toString().toStdString().size()))
             best = i;
     }
     if (best >= 0) DriveComboBox1->setCurrentIndex(best);
@@ -186,7 +188,8 @@ void TBackupForm::RefreshFiles()
         std::error_code fileEc;
         if (it->is_regular_file(fileEc) && IsZip(it->path())) names.push_back(Q(it->path().filename().string()));
     }
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
     for (const QString& n : names) new QListWidgetItem(n, FileListBox1);
     const auto found = FileListBox1->findItems(selected, Qt::MatchExactly);
     if (!selected.isEmpty() && !found.isEmpty()) FileListBox1->setCurrentItem(found.front());

@@ -210,8 +210,10 @@ void TfrmBackupManager::SunucuyaKaydet1Click()
 void TfrmBackupManager::btnGeriYukleClick()
 {
     const TNetResult r = NetRestore(Std(edtKurumKodu->text()), Std(lblYedekAdi->text()));
-    if (r == TNetResult::Done) ShowWarning("Yedek geri alındı.");
-    else if (r == TNetResult::Failed) ShowWarning("Yedek geri alınamadı");
+    if (r == TNetResult::Done)
+        ShowWarning("Yedek geri alındı.");
+    else if (r == TNetResult::Failed)
+        ShowWarning("Yedek geri alınamadı");
 }
 
 void TfrmBackupManager::btnSilClick()
@@ -239,12 +241,9 @@ void TfrmBackupManager::lvFileColumnClick(int column)
     };
     std::stable_sort(rows.begin(), rows.end(), [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
         switch (column) {
-        case 0:
-            return CompareIntItems(Std(a->text(0)), Std(b->text(0)), direction) < 0;
-        case 1:
-            return CompareTextItems(Std(a->text(1)), Std(b->text(1)), direction) < 0;
-        default:
-            return CompareDateItems(dateText(a), dateText(b), direction) < 0;
+        case 0: return CompareIntItems(Std(a->text(0)), Std(b->text(0)), direction) < 0;
+        case 1: return CompareTextItems(Std(a->text(1)), Std(b->text(1)), direction) < 0;
+        default: return CompareDateItems(dateText(a), dateText(b), direction) < 0;
         }
     });
     {

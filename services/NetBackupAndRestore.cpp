@@ -63,7 +63,8 @@ void DeleteTempFiles()
         const std::string path = DataPath + name;
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) continue;
-        if (!std::filesystem::remove(path, ec) && ec) WriteLog("NetBackupAndRestore", "DeleteTempFiles", path + ": " + ec.message());
+        if (!std::filesystem::remove(path, ec) && ec)
+            WriteLog("NetBackupAndRestore", "DeleteTempFiles", path + ": " + ec.message());
     }
 }
 
@@ -74,8 +75,10 @@ QString FilterBackupName(const QString& text)
     QString out;
     for (const QChar ch : text) {
         const ushort u = ch.unicode();
-        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ') out += ch;
-        else if (const auto i = from.indexOf(ch); i >= 0) out += to.at(i);
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ')
+            out += ch;
+        else if (const auto i = from.indexOf(ch); i >= 0)
+            out += to.at(i);
     }
     return out;
 }
@@ -84,7 +87,8 @@ std::string MarkerFileNameFor(const std::string& exePath)
 {
     const std::filesystem::path p(exePath);
     std::string name = p.filename().string();
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (const auto at = name.rfind(".exe"); at != std::string::npos && at + 4 == name.size()) name.resize(at);
     return (p.parent_path() / (name + ".ini")).string();
 }
@@ -128,8 +132,9 @@ TNetResult NetRestore(const std::string& code, const std::string& name)
     SetBackupFileNames(DataPath);
     TempFilesGuard temps;
     if (!CheckCodeAndName(code, name)) return TNetResult::Failed;
-    if (!AskWarning("Sunucudaki " + name + " adlı yedek verileri mevcut verilerinizin üzerine yazılacak!\rDevam etmek "
-                                           "istiyor musunuz?"))
+    if (!AskWarning("Sunucudaki " + name +
+                    " adlı yedek verileri mevcut verilerinizin üzerine yazılacak!\rDevam etmek "
+                    "istiyor musunuz?"))
         return TNetResult::Cancelled;
     if (!NetBackupClient->DownloadFile(code + "/" + name, TempArchive())) return TNetResult::Failed; // already told
     try {

@@ -102,7 +102,8 @@ void TOptionForm::FormActivate()
 
 bool TOptionForm::FormKeyDown(QKeyEvent& event)
 {
-    return OkCancelKeyDown(event, *OkBtn, [this] { OkBtnClick(); }, [this] { CancelBtnClick(); });
+    return OkCancelKeyDown(
+        event, *OkBtn, [this] { OkBtnClick(); }, [this] { CancelBtnClick(); });
 }
 
 void TOptionForm::LoadOptionsToForm()

@@ -27,8 +27,8 @@ std::string Hmac(std::string_view key, std::string_view data)
 {
     std::array<unsigned char, EVP_MAX_MD_SIZE> out{};
     unsigned int size = 0;
-    if (HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
-             data.size(), out.data(), &size) == nullptr)
+    if (HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+             reinterpret_cast<const unsigned char*>(data.data()), data.size(), out.data(), &size) == nullptr)
         throw std::runtime_error("HMAC-SHA256 hesaplanamadı.");
     return std::string(reinterpret_cast<const char*>(out.data()), size);
 }
@@ -71,9 +71,12 @@ std::string UriEncode(std::string_view text, bool keepSlash)
     std::string out;
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c) != 0 && c < 0x80) out += ch;
-        else if (c == '-' || c == '.' || c == '_' || c == '~') out += ch;
-        else if (c == '/' && keepSlash) out += ch;
+        if (std::isalnum(c) != 0 && c < 0x80)
+            out += ch;
+        else if (c == '-' || c == '.' || c == '_' || c == '~')
+            out += ch;
+        else if (c == '/' && keepSlash)
+            out += ch;
         else {
             out += '%';
             out += digits[c >> 4];
@@ -120,8 +123,9 @@ TSigV4Signed SignSigV4(const TSigV4Request& request, const TSigV4Credentials& cr
         if (!signedHeaders.empty()) signedHeaders += ';';
         signedHeaders += k;
     }
-    out.CanonicalRequest = request.Method + "\n" + UriEncode(request.Path, true) + "\n" + CanonicalQuery(request.Query) +
-                           "\n" + canonicalHeaders + "\n" + signedHeaders + "\n" + request.PayloadHash;
+    out.CanonicalRequest = request.Method + "\n" + UriEncode(request.Path, true) + "\n" +
+                           CanonicalQuery(request.Query) + "\n" + canonicalHeaders + "\n" + signedHeaders + "\n" +
+                           request.PayloadHash;
 
     const std::string scope = day + "/" + credentials.Region + "/" + credentials.Service + "/aws4_request";
     out.StringToSign = "AWS4-HMAC-SHA256\n" + out.AmzDate + "\n" + scope + "\n" + Sha256Hex(out.CanonicalRequest);

@@ -27,7 +27,7 @@ struct TSigV4Signed {
     std::string Signature;
     std::string AmzDate;       // yyyymmddThhmmssZ
     std::string Authorization; // the value of the Authorization header
-    TSigV4Pairs Headers;       // every header to send: host, the ones given, x-amz-content-sha256, x-amz-date, authorization
+    TSigV4Pairs Headers; // every header to send: host, the ones given, x-amz-content-sha256, x-amz-date, authorization
 };
 
 struct TSigV4Credentials {

@@ -132,8 +132,8 @@ void TfrmSupport::OkBtnClick()
     const QString url = settings.ServiceUrl();
     if (!url.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)) {
         // Names and telephone numbers never go out in clear text.
-        ShowWarning(QStringLiteral("Destek servisinin adresi (%1) https:// ile başlamalıdır; talep gönderilmedi.")
-                        .arg(url));
+        ShowWarning(
+            QStringLiteral("Destek servisinin adresi (%1) https:// ile başlamalıdır; talep gönderilmedi.").arg(url));
         return;
     }
     TSupportEndpoint endpoint;

@@ -120,8 +120,7 @@ void PostBodyValRestApi(const TSupportEndpoint& endpoint, const std::string& bod
         response.StatusText.clear();
         try {
             WriteLog(Unit, Method, e.what());
-        } catch (...) {
-        }
+        } catch (...) {}
     } catch (...) {
         response.StatusCode = 0;
         response.StatusText.clear();

@@ -15,8 +15,8 @@ struct TMyRestResponse {
 
 // Where and how the request goes.
 struct TSupportEndpoint {
-    std::string BaseUrl;      // "https://host[:port]", without the path
-    std::string CaFile;       // certificates to trust instead of the system's store; empty: the store
+    std::string BaseUrl; // "https://host[:port]", without the path
+    std::string CaFile;  // certificates to trust instead of the system's store; empty: the store
     long ConnectTimeoutSec = 15;
     long TotalTimeoutSec = 60;
 };

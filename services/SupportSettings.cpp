@@ -18,8 +18,7 @@ const char* const UrlKey = "Services/SupportServiceUrl";
 
 TSupportSettings::TSupportSettings(QString iniPath)
     : path_(iniPath.isEmpty() ? QString::fromStdString(PropIniPath) : std::move(iniPath))
-{
-}
+{}
 
 QString TSupportSettings::DateTimeText(const QDateTime& t) { return t.toString(QString::fromLatin1(DateFormat)); }
 

@@ -52,9 +52,9 @@ void TApplicationEvents::LeftButtonDown(const QMouseEvent& event, QWidget* targe
         if ((button == nullptr && !image) || !w->isVisible()) continue;
         if (!QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).contains(at)) continue;
         const QString caption = button != nullptr ? button->text() : w->objectName();
-        WriteLog("TMainForm", "appEvntMsg",
-                 ("Clicked " + caption + " (" + w->objectName() + ") button on form " + form->objectName())
-                     .toStdString());
+        WriteLog(
+            "TMainForm", "appEvntMsg",
+            ("Clicked " + caption + " (" + w->objectName() + ") button on form " + form->objectName()).toStdString());
         return;
     }
 }

@@ -329,8 +329,7 @@ bool TProgForm::FormKeyDown(QKeyEvent& event)
             return true;
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 

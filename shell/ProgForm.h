@@ -91,8 +91,8 @@ private:
     TDataEditingState desState_ = TDataEditingState::desRead;
     int FModalResult = 2;
     int progNo_ = 0;
-    bool listLoaded_ = false;  // "prog.plr2" was read, so it may be written back
-    std::set<int> asideNos_;   // numbers whose folders must not be opened again
+    bool listLoaded_ = false; // "prog.plr2" was read, so it may be written back
+    std::set<int> asideNos_;  // numbers whose folders must not be opened again
     TQuietRows rows_;
 };
 

@@ -56,12 +56,8 @@ void TTile::SetRaised(bool on)
 bool TTile::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::Enter:
-        SetRaised(true);
-        break;
-    case QEvent::Leave:
-        SetRaised(false);
-        break;
+    case QEvent::Enter: SetRaised(true); break;
+    case QEvent::Leave: SetRaised(false); break;
     case QEvent::MouseButtonRelease: {
         auto* me = static_cast<QMouseEvent*>(event);
         auto* w = qobject_cast<QWidget*>(watched);
@@ -71,8 +67,7 @@ bool TTile::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QFrame::eventFilter(watched, event);
 }

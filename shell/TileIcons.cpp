@@ -104,8 +104,8 @@ void Arrow(QPainter& p, QPointF from, QPointF to, const QColor& c, qreal width)
 
 void Paint(QPainter& p, TileIcon icon, qreal s)
 {
-    const QColor blue(52, 101, 164), green(78, 154, 6), red(196, 60, 50), amber(230, 160, 30),
-        brown(143, 89, 2), teal(40, 140, 140), violet(117, 80, 123), grey(110, 110, 110);
+    const QColor blue(52, 101, 164), green(78, 154, 6), red(196, 60, 50), amber(230, 160, 30), brown(143, 89, 2),
+        teal(40, 140, 140), violet(117, 80, 123), grey(110, 110, 110);
     switch (icon) {
     case TileIcon::Lessons:
         Book(p, QRectF(s * 0.14, s * 0.22, s * 0.5, s * 0.62), green);
@@ -185,9 +185,7 @@ void Paint(QPainter& p, TileIcon icon, qreal s)
         p.setPen(QPen(brown, s * 0.12, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(s * 0.62, s * 0.62), QPointF(s * 0.88, s * 0.88));
         break;
-    case TileIcon::Options:
-        Gear(p, QPointF(s * 0.5, s * 0.5), s * 0.4, blue);
-        break;
+    case TileIcon::Options: Gear(p, QPointF(s * 0.5, s * 0.5), s * 0.4, blue); break;
     case TileIcon::Support: {
         p.setPen(QPen(Shade(blue, 60), 1.5));
         p.setBrush(blue);

@@ -4,8 +4,23 @@
 #include <QPixmap>
 
 enum class TileIcon {
-    Lessons, Classes, Students, Assignment, Teachers, Rooms, Exams, Seating, Backup,
-    Programs, Maintenance, Options, Support, Contact, NetBackup, Exit, Logo,
+    Lessons,
+    Classes,
+    Students,
+    Assignment,
+    Teachers,
+    Rooms,
+    Exams,
+    Seating,
+    Backup,
+    Programs,
+    Maintenance,
+    Options,
+    Support,
+    Contact,
+    NetBackup,
+    Exit,
+    Logo,
 };
 
 QPixmap DrawTileIcon(TileIcon icon, int size);

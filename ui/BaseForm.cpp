@@ -94,11 +94,8 @@ bool TBaseForm::OkCancelKeyDown(const QKeyEvent& event, const QAbstractButton& o
     case Qt::Key_Enter:
         if (ok.isEnabled()) onOk();
         return true;
-    case Qt::Key_Escape:
-        onCancel();
-        return true;
-    default:
-        return false;
+    case Qt::Key_Escape: onCancel(); return true;
+    default: return false;
     }
 }
 

@@ -76,8 +76,8 @@ QMessageBox::StandardButton AskMessageBox(const QString& text, const QString& ca
 {
     DialogRequest request{DialogKind::Question, "MessageBox", caption.isEmpty() ? AppTitle() : caption, text};
     const DialogAnswer answer = AnswerOrShow(request, [&] {
-        return DialogAnswer{QMessageBox::question(QApplication::activeWindow(), request.Caption, text, buttons,
-                                                  defaultButton)};
+        return DialogAnswer{
+            QMessageBox::question(QApplication::activeWindow(), request.Caption, text, buttons, defaultButton)};
     });
     return static_cast<QMessageBox::StandardButton>(answer.Result);
 }

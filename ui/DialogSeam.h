@@ -48,8 +48,7 @@ struct DialogRequest {
                   QString directory = {}, QString filter = {})
         : Kind(kind), Name(std::move(name)), Caption(std::move(caption)), Text(std::move(text)),
           Directory(std::move(directory)), Filter(std::move(filter))
-    {
-    }
+    {}
     DialogKind Kind;
     QString Name;      // the form's object name, or the caller's name for the dialog
     QString Caption;   // window title
@@ -62,8 +61,7 @@ struct DialogRequest {
 struct DialogAnswer {
     DialogAnswer(int result = mrCancel, QString path = {}, QStringList paths = {})
         : Result(result), Path(std::move(path)), Paths(std::move(paths))
-    {
-    }
+    {}
     int Result;
     QString Path;
     QStringList Paths;

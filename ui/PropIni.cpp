@@ -36,23 +36,16 @@ std::string GetPropIniFileName() { return PropIniFileNameFor(ExePath()); }
 
 namespace {
 
-QString IniFile()
-{
-    return QString::fromStdString(PropIniPath.empty() ? GetPropIniFileName() : PropIniPath);
-}
+QString IniFile() { return QString::fromStdString(PropIniPath.empty() ? GetPropIniFileName() : PropIniPath); }
 
 QString ToText(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(IniDateTimeFormat);
-    case QMetaType::Bool:
-        return value.toBool() ? "1" : "0";
+    case QMetaType::QDateTime: return value.toDateTime().toString(IniDateTimeFormat);
+    case QMetaType::Bool: return value.toBool() ? "1" : "0";
     case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 17);
-    default:
-        return value.toString();
+    case QMetaType::Float: return QString::number(value.toDouble(), 'g', 17);
+    default: return value.toString();
     }
 }
 
@@ -99,8 +92,7 @@ QVariant ReadIniValue(const QString& section, const QString& key, const QVariant
         if (text == "0" || text.compare("false", Qt::CaseInsensitive) == 0) return false;
         return defaultValue;
     }
-    default:
-        return raw.toString();
+    default: return raw.toString();
     }
 }
 

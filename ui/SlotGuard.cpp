@@ -11,8 +11,7 @@ QString ExceptionMessage(const std::exception_ptr& error)
         if (error) std::rethrow_exception(error);
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
+    } catch (...) {}
     return QStringLiteral("Beklenmeyen bir hata oluştu.");
 }
 

@@ -38,7 +38,6 @@ bool Guarded(const QObject* sender, F&& body) noexcept
 template <class Sender, class Signal, class F>
 QMetaObject::Connection GuardConnect(Sender* sender, Signal signal, QObject* context, F body)
 {
-    return QObject::connect(sender, signal, context, [context, body = std::move(body)]() mutable {
-        Guarded(context, [&] { body(); });
-    });
+    return QObject::connect(sender, signal, context,
+                            [context, body = std::move(body)]() mutable { Guarded(context, [&] { body(); }); });
 }

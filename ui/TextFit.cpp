@@ -138,8 +138,7 @@ void FitButton(QAbstractButton& b)
 
 void FitLabel(QLabel& l)
 {
-    if (l.wordWrap() || l.text().isEmpty() || l.text().contains(QLatin1Char('\n')) ||
-        Qt::mightBeRichText(l.text()))
+    if (l.wordWrap() || l.text().isEmpty() || l.text().contains(QLatin1Char('\n')) || Qt::mightBeRichText(l.text()))
         return;
     const int indent = std::max(0, l.indent());
     const int needed = l.fontMetrics().horizontalAdvance(l.text()) + 2 * l.frameWidth() + 2 * l.margin() + indent + 2;

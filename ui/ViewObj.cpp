@@ -20,10 +20,7 @@ class TViewObj::Model : public QAbstractTableModel {
 public:
     explicit Model(TViewObj& view) : view_(view) {}
 
-    int rowCount(const QModelIndex& parent) const override
-    {
-        return parent.isValid() ? 0 : view_.RowCount() - 1;
-    }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : view_.RowCount() - 1; }
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : view_.ColCount(); }
 
     QVariant data(const QModelIndex& index, int role) const override

@@ -52,9 +52,9 @@ public:
     TViewObj& operator=(const TViewObj&) = delete;
 
     int Kind = ViewKind::None;
-    QRect CellRect;           // the cell being painted
-    TGridDrawState DrawState; // its state
-    int HasRows = 0;          // data rows held in Items; 0 = one empty row
+    QRect CellRect;                     // the cell being painted
+    TGridDrawState DrawState;           // its state
+    int HasRows = 0;                    // data rows held in Items; 0 = one empty row
     TRowArray<int, MaxViewRows> Items;  // record No of grid row i
     TRowArray<int, MaxViewRows> Items2; // second value of row i (lesson No, exam No or a mark, by kind)
     TRowArray<int, MaxViewRows> Items3; // third value of row i (an exam No)

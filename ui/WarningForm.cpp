@@ -122,7 +122,8 @@ void TWarningForm::CancelBtnClick() { SetModalResult(mrCancel); }
 bool TWarningForm::FormKeyDown(QKeyEvent& event)
 {
     // Esc cancels also while Cancel is disabled: the caller of ShowWarning ignores the result.
-    return OkCancelKeyDown(event, *OkBtn, [this] { OkBtnClick(); }, [this] { CancelBtnClick(); });
+    return OkCancelKeyDown(
+        event, *OkBtn, [this] { OkBtnClick(); }, [this] { CancelBtnClick(); });
 }
 
 TWarningForm& CreateWarningForm()

@@ -27,6 +27,5 @@ inline QColor WinColor(TColor bbggrr)
 
 inline TColor ToWinColor(const QColor& c)
 {
-    return static_cast<TColor>(c.red()) | (static_cast<TColor>(c.green()) << 8) |
-           (static_cast<TColor>(c.blue()) << 16);
+    return static_cast<TColor>(c.red()) | (static_cast<TColor>(c.green()) << 8) | (static_cast<TColor>(c.blue()) << 16);
 }

@@ -60,7 +60,8 @@ TDocxPackage TDocxPackage::FromBytes(const std::string& bytes, const std::string
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || st.name == nullptr) Unreadable(name);
+        if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || st.name == nullptr)
+            Unreadable(name);
         const std::string part = st.name;
         if (!part.empty() && part.back() == '/') continue; // a folder entry
         if ((st.valid & ZIP_STAT_SIZE) == 0 || st.size > MaxUnpackedBytes - total) Unreadable(name);
@@ -101,8 +102,10 @@ std::string TDocxPackage::ToBytes() const
     // The content types first, as Word's own packages have them.
     std::vector<const std::pair<const std::string, std::string>*> order;
     for (const auto& p : parts_)
-        if (p.first == "[Content_Types].xml") order.insert(order.begin(), &p);
-        else order.push_back(&p);
+        if (p.first == "[Content_Types].xml")
+            order.insert(order.begin(), &p);
+        else
+            order.push_back(&p);
     for (const auto* p : order) {
         zip_source_t* s = zip_source_buffer(zip, p->second.data(), p->second.size(), 0);
         if (s == nullptr || zip_file_add(zip, p->first.c_str(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {

@@ -15,8 +15,7 @@
 namespace {
 
 constexpr const char* kRelNs = "http://schemas.openxmlformats.org/package/2006/relationships";
-constexpr const char* kNumberingType =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering";
+constexpr const char* kNumberingType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering";
 constexpr const char* kStylesType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 constexpr const char* kDocumentRels = "word/_rels/document.xml.rels";
 constexpr const char* kDocumentPart = "word/document.xml";
@@ -80,7 +79,10 @@ std::string LocalName(const char* name)
     return colon != nullptr ? colon + 1 : name;
 }
 
-bool Is(const pugi::xml_node& n, const char* local) { return n.type() == pugi::node_element && LocalName(n.name()) == local; }
+bool Is(const pugi::xml_node& n, const char* local)
+{
+    return n.type() == pugi::node_element && LocalName(n.name()) == local;
+}
 
 std::string Lower(std::string s)
 {
@@ -271,8 +273,9 @@ struct TWordDocument::Impl {
     // Adds a relationship of the document and returns its id.
     std::string AddRelationship(const std::string& type, const std::string& target, const char* targetMode)
     {
-        pugi::xml_document& rels = PartXml(kDocumentRels,
-                                           R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"/>)");
+        pugi::xml_document& rels = PartXml(
+            kDocumentRels,
+            R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"/>)");
         std::set<std::string> ids;
         for (pugi::xml_node r : rels.document_element().children()) ids.insert(r.attribute("Id").value());
         int k = 1;
@@ -382,7 +385,8 @@ void TWordDocument::GoToFirstPage()
 void TWordDocument::InsertPageBreak()
 {
     pugi::xml_document tmp;
-    tmp.load_string(R"(<w:p xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:r><w:br w:type="page"/></w:r></w:p>)");
+    tmp.load_string(
+        R"(<w:p xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:r><w:br w:type="page"/></w:r></w:p>)");
     pugi::xml_node p = d_->InsertCopy(tmp.document_element());
     p.remove_attribute("xmlns:w");
 }
@@ -490,7 +494,8 @@ void TWordDocument::InsertDocument(const TWordDocument& source)
     // Drawing ids and bookmark ids must stay unique in the merged document.
     int nextDrawing = MaxAttr(d_->Body(), "docPr", "id") + 1;
     std::map<std::string, int> bookmarkMap;
-    int nextBookmark = std::max(MaxAttr(d_->Body(), "bookmarkStart", "id"), MaxAttr(d_->Body(), "bookmarkEnd", "id")) + 1;
+    int nextBookmark =
+        std::max(MaxAttr(d_->Body(), "bookmarkStart", "id"), MaxAttr(d_->Body(), "bookmarkEnd", "id")) + 1;
 
     pugi::xml_node last;
     for (pugi::xml_node block = body.first_child(); block; block = block.next_sibling()) {

@@ -58,12 +58,12 @@ struct TWorkCounters {
 
 // ---- Engine state ----------------------------------------------------------
 
-extern int PlacementDepth;      // nesting depth of the running attempt, 1 at the top
-extern int DepthLimit;          // deepest level at which an attempt may repair
-extern int StopKey;             // > 0: every attempt gives up; the stop button stores 27
-extern bool RepairEnabled;      // allows the repair pass
-extern TUndoLog UndoLog;        // operations since the top-level attempt began
-extern int UndoLogLimit;        // operations the log takes, UndoLogCapacity unless a test lowers it
+extern int PlacementDepth;       // nesting depth of the running attempt, 1 at the top
+extern int DepthLimit;           // deepest level at which an attempt may repair
+extern int StopKey;              // > 0: every attempt gives up; the stop button stores 27
+extern bool RepairEnabled;       // allows the repair pass
+extern TUndoLog UndoLog;         // operations since the top-level attempt began
+extern int UndoLogLimit;         // operations the log takes, UndoLogCapacity unless a test lowers it
 extern TMelangeObj MelangeOrder; // mixed entry order of the exam being seated
 extern TWorkCounters WorkCounters;
 // "Process pending messages", once per room visit; empty when headless and idle.

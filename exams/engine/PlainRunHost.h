@@ -33,7 +33,7 @@ public:
     int Unlocks = 0;
     std::int64_t Tried = 0;
     std::int64_t Placed = 0;
-    std::vector<int> Depths; // every depth level begun, in order
+    std::vector<int> Depths;       // every depth level begun, in order
     std::vector<int> TriedEntries; // kept only when KeepTried is set
     bool KeepTried = false;
 

@@ -89,8 +89,7 @@ public:
         : session_(session), slot_(slot), table_(session.Exam().TB_[slot - 1]), rows_(table_.Rows()),
           firstRow_(repairRow - 1), freeCount_(session.FreeCount(slot)), occupied_(session.OccupiedBoard(slot)),
           free_(session.FreeBoard(slot)), rules_(TSeatRules::CurrentRowRules(table_.B))
-    {
-    }
+    {}
 
     // The rules of the room's seating kind under the switches (unchanged while the repair runs).
     const TSeatRules::TRowRules& Rules() const { return rules_; }
@@ -351,9 +350,9 @@ bool TSeatPlacer::FindFreeSeat(int inSlot, int cls, int grp, Int32 entrySex, int
     for (int rr = 1; rr <= rows; ++rr) {
         const TBoardRow freeRow = free[rr];
         if (freeRow == 0) continue;
-        const int cc = FirstPassing(freeRow & TSeatRules::RowPasses(rowRules.masks, classBoard + rr, groupBoard + rr,
-                                                                    occupied[rr]),
-                                    rowRules.sameSex, [&](int col) { return rules.MateSexAllows(rr, col); });
+        const int cc = FirstPassing(
+            freeRow & TSeatRules::RowPasses(rowRules.masks, classBoard + rr, groupBoard + rr, occupied[rr]),
+            rowRules.sameSex, [&](int col) { return rules.MateSexAllows(rr, col); });
         if (cc != 0) {
             WorkCounters.RuleChecks += SeatsUpTo(1, rr, cc, [free](int row) { return free[row]; });
             r = rr;
@@ -388,9 +387,8 @@ bool TSeatPlacer::FindVirtualSeat(const TVirtualSlot& v, int cls, int grp, Int32
         const int cc = FirstPassing(freeRow & TSeatRules::RowPasses(rules.masks, &w.cls[k], &w.grp[k], w.occupied[k]),
                                     rules.sameSex, [&](int col) { return v.MateSexAllows(entrySex, rr, col); });
         if (cc != 0) {
-            WorkCounters.RuleChecks += SeatsUpTo(first, rr, cc, [&w, first](int row) {
-                return w.free[static_cast<std::size_t>(row - first + 1)];
-            });
+            WorkCounters.RuleChecks += SeatsUpTo(
+                first, rr, cc, [&w, first](int row) { return w.free[static_cast<std::size_t>(row - first + 1)]; });
             r = rr;
             c = cc;
             return true;
@@ -412,8 +410,7 @@ bool TSeatPlacer::VirtualSeatAllows(const TVirtualSlot& v, int r, int c) const
     return (passing & TSeatSession::ColBit(c)) != 0 && (!rules.sameSex || v.MateSexAllows(sex, r, c));
 }
 
-bool TSeatPlacer::FreeAttemptFinds(const TVirtualSlot& v, int displaced, int filter, int& toSlot, int& r,
-                                   int& c) const
+bool TSeatPlacer::FreeAttemptFinds(const TVirtualSlot& v, int displaced, int filter, int& toSlot, int& r, int& c) const
 {
     ++WorkCounters.Attempts;
     const TSeatSession::TEntryInfo& inf = session->Info(displaced);

@@ -60,11 +60,11 @@ public:
     std::array<int, 21> displacedEntry;
     std::array<int, 21> displacedRow;
     std::array<int, 21> displacedCol;
-    int pass = 0;          // 0 free seats only, 1 repair pass
-    int roomFilter = 0;    // 0 any slot, else the only slot to try
+    int pass = 0;       // 0 free seats only, 1 repair pass
+    int roomFilter = 0; // 0 any slot, else the only slot to try
     int quota = 0;
-    Int32 sex = 0;         // sex key of the student (TSeatSession::SexKey)
-    Int32 classId = -1;    // the entry's class and (level, lesson) group in the session
+    Int32 sex = 0;      // sex key of the student (TSeatSession::SexKey)
+    Int32 classId = -1; // the entry's class and (level, lesson) group in the session
     Int32 groupId = -1;
 
     // The exam record and its session while the attempt runs.
@@ -76,8 +76,7 @@ private:
     // this class, group, sex and quota, counting the rule checks; on the map,
     // or on a slot as a repair would leave it.
     bool FindFreeSeat(int inSlot, int cls, int grp, Int32 entrySex, int entryQuota, int& r, int& c) const;
-    bool FindVirtualSeat(const TVirtualSlot& v, int cls, int grp, Int32 entrySex, int entryQuota, int& r,
-                         int& c) const;
+    bool FindVirtualSeat(const TVirtualSlot& v, int cls, int grp, Int32 entrySex, int entryQuota, int& r, int& c) const;
     // The rules for this attempt's entry at (r, c) of the slot as a repair would leave it.
     bool VirtualSeatAllows(const TVirtualSlot& v, int r, int c) const;
     // What a nested free-seat-only attempt for a displaced entry would do,

@@ -23,8 +23,7 @@ public:
           occupiedBoard_(session.OccupiedBoard(slot)), sex_(sex),
           // The entry itself is not counted yet, so a room may end at quota + 1.
           overQuota_(session.SlotClassCount(slot, classId) > quota)
-    {
-    }
+    {}
 
     // No seat of the room can pass: the class quota is exceeded, or the room
     // is neither single nor pair seating.
@@ -46,9 +45,8 @@ public:
         const TBoardRow group = g[0];
         const TBoardRow frontOrBehind = g[-1] | g[1];
         const TBoardRow vacant = ~occupiedBoard_[row];
-        const bool conflicts =
-            (((c[-1] | c[1]) & m.classFrontBehind) | (c[0] & m.classSide) | (frontOrBehind & m.groupFrontBehind) |
-             (group & m.groupSide)) != 0;
+        const bool conflicts = (((c[-1] | c[1]) & m.classFrontBehind) | (c[0] & m.classSide) |
+                                (frontOrBehind & m.groupFrontBehind) | (group & m.groupSide)) != 0;
         // Beside the seat (pair seating): an empty seat hands the test on to
         // the seat beyond it.
         const bool right = ((group & m.rightNear) != 0) | (((vacant & m.rightNear) != 0) & ((group & m.rightFar) != 0));
@@ -119,8 +117,8 @@ private:
     struct TMasks {
         std::array<TColumnMasks, MaxTableSize + 1> columns; // [1..20]
         bool sameSex;
-        bool seatable; // single or pair seating
-        TRowRules rows;  // the same, for a whole row at once
+        bool seatable;  // single or pair seating
+        TRowRules rows; // the same, for a whole row at once
     };
     // The switch bytes the masks were made from: the eight neighbour switches
     // (one after the other in the record), and the class and sex switches.

@@ -36,9 +36,9 @@ public:
     TSeatRunner(const TSeatRunner&) = delete;
     TSeatRunner& operator=(const TSeatRunner&) = delete;
 
-    int ExamNo = 0;  // the exam selected in the workbench
-    int lnk_max = 0; // last depth level of AutoPlacePasses
-    int TK = 0;      // timer ticks since the last reset
+    int ExamNo = 0;   // the exam selected in the workbench
+    int lnk_max = 0;  // last depth level of AutoPlacePasses
+    int TK = 0;       // timer ticks since the last reset
     bool rep = false; // result of the last attempt of PlaceOneStudent
 
     // "Otomat": mixes the entry order and seats every unplaced entry; in

@@ -138,7 +138,8 @@ private:
     // after room reads its class's boards from one place.
     std::size_t BoardAt(int slot, int kind) const
     {
-        return (static_cast<std::size_t>(kind) * static_cast<std::size_t>(slots_) + static_cast<std::size_t>(slot - 1)) *
+        return (static_cast<std::size_t>(kind) * static_cast<std::size_t>(slots_) +
+                static_cast<std::size_t>(slot - 1)) *
                static_cast<std::size_t>(boardRows_);
     }
     const TBoardRow* Board(int slot, int kind) const { return &boards_[BoardAt(slot, kind)]; }

@@ -25,9 +25,8 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 // Archive order of the nine data files after the sizes record.
-const std::array<const char*, 9> DataNames = {"option.plr2", "lesson.plr2", "level.plr2",
-                                              "teacher.plr2", "clss.plr2", "exam.plr2",
-                                              "room.plr2",   "common.plr2", "student.plr2"};
+const std::array<const char*, 9> DataNames = {"option.plr2", "lesson.plr2", "level.plr2",  "teacher.plr2", "clss.plr2",
+                                              "exam.plr2",   "room.plr2",   "common.plr2", "student.plr2"};
 
 constexpr std::size_t ExamSize = 312576;
 constexpr std::size_t OptionSize = 3468;
@@ -49,7 +48,8 @@ Bytes Pattern(std::size_t n, unsigned seed)
     std::mt19937 gen(seed);
     Bytes b(n);
     // Half noise, half runs, so the data is neither trivial nor incompressible.
-    for (std::size_t i = 0; i < n; ++i) b[i] = (i / 4096) % 2 ? static_cast<unsigned char>(gen()) : static_cast<unsigned char>(i / 4096);
+    for (std::size_t i = 0; i < n; ++i)
+        b[i] = (i / 4096) % 2 ? static_cast<unsigned char>(gen()) : static_cast<unsigned char>(i / 4096);
     return b;
 }
 
@@ -78,7 +78,7 @@ Bytes Deflate(const Bytes& data)
 
 Bytes Inflate(const Bytes& archive, std::size_t expected)
 {
-    Bytes out(expected + 1);  // one spare byte shows a stream longer than expected
+    Bytes out(expected + 1); // one spare byte shows a stream longer than expected
     uLongf len = static_cast<uLongf>(out.size());
     EXPECT_EQ(uncompress(out.data(), &len, archive.data(), static_cast<uLong>(archive.size())), Z_OK);
     out.resize(len);
@@ -136,14 +136,10 @@ void ExpectSameFolder(const FolderContent& actual, const FolderContent& expected
 // A data set with an empty lesson file and an exam file of seven exams (over 2,000,000 bytes).
 std::map<std::string, Bytes> SampleData(unsigned seed)
 {
-    return {{"option.plr2", Pattern(OptionSize, seed + 1)},
-            {"lesson.plr2", {}},
-            {"level.plr2", Pattern(112 * 3, seed + 2)},
-            {"teacher.plr2", Pattern(132 * 5, seed + 3)},
-            {"clss.plr2", Pattern(352 * 4, seed + 4)},
-            {"exam.plr2", Pattern(ExamSize * 7, seed + 5)},
-            {"room.plr2", Pattern(2152 * 2, seed + 6)},
-            {"common.plr2", Pattern(20 * 50, seed + 7)},
+    return {{"option.plr2", Pattern(OptionSize, seed + 1)}, {"lesson.plr2", {}},
+            {"level.plr2", Pattern(112 * 3, seed + 2)},     {"teacher.plr2", Pattern(132 * 5, seed + 3)},
+            {"clss.plr2", Pattern(352 * 4, seed + 4)},      {"exam.plr2", Pattern(ExamSize * 7, seed + 5)},
+            {"room.plr2", Pattern(2152 * 2, seed + 6)},     {"common.plr2", Pattern(20 * 50, seed + 7)},
             {"student.plr2", Pattern(356 * 9, seed + 8)}};
 }
 
@@ -155,7 +151,8 @@ void WriteData(const std::string& folder, const std::map<std::string, Bytes>& da
 Bytes Expected(const std::map<std::string, Bytes>& data)
 {
     std::array<std::int32_t, 9> sizes{};
-    for (std::size_t i = 0; i < DataNames.size(); ++i) sizes[i] = static_cast<std::int32_t>(data.at(DataNames[i]).size());
+    for (std::size_t i = 0; i < DataNames.size(); ++i)
+        sizes[i] = static_cast<std::int32_t>(data.at(DataNames[i]).size());
     Bytes all = SizesRecord(sizes);
     for (const char* name : DataNames) {
         const Bytes& b = data.at(name);
@@ -171,14 +168,15 @@ void Pack(const std::string& folder, const std::string& archive)
     PackDataFiles(archive);
 }
 
-}  // namespace
+} // namespace
 
 TEST(DataArchive, SetBackupFileNamesListsTenFilesInArchiveOrder)
 {
     SetBackupFileNames("/x/01/");
     EXPECT_EQ(BackupFileCount, 10);
     EXPECT_EQ(BackupFileNames.at(0), "/x/01/sizes.plr2");
-    for (std::size_t i = 0; i < DataNames.size(); ++i) EXPECT_EQ(BackupFileNames.at(i + 1), std::string("/x/01/") + DataNames[i]);
+    for (std::size_t i = 0; i < DataNames.size(); ++i)
+        EXPECT_EQ(BackupFileNames.at(i + 1), std::string("/x/01/") + DataNames[i]);
 }
 
 TEST(DataArchive, SizesRecordHoldsEachFileSizeLittleEndianAndMinusOneForMissing)
@@ -187,9 +185,8 @@ TEST(DataArchive, SizesRecordHoldsEachFileSizeLittleEndianAndMinusOneForMissing)
     const std::string folder = dir.Folder("01");
     // Sizes chosen so that every byte of a field matters; teacher.plr2 is missing.
     const std::map<std::string, std::size_t> sizes = {
-        {"option.plr2", OptionSize}, {"lesson.plr2", 108 * 3},   {"level.plr2", 0},
-        {"clss.plr2", 352},          {"exam.plr2", ExamSize * 2}, {"room.plr2", 2152},
-        {"common.plr2", 20 * 7},     {"student.plr2", 356 * 200}};
+        {"option.plr2", OptionSize}, {"lesson.plr2", 108 * 3}, {"level.plr2", 0},       {"clss.plr2", 352},
+        {"exam.plr2", ExamSize * 2}, {"room.plr2", 2152},      {"common.plr2", 20 * 7}, {"student.plr2", 356 * 200}};
     for (const auto& [name, n] : sizes) WriteBytes(fs::path(folder) / name, Bytes(n, 0x5A));
 
     WriteSizesFile(folder);
@@ -220,7 +217,7 @@ TEST(DataArchive, GetFileSizeByName)
     EXPECT_EQ(GetFileSizeByName(folder + "a"), 1234);
     EXPECT_EQ(GetFileSizeByName(folder + "empty"), 0);
     EXPECT_EQ(GetFileSizeByName(folder + "missing"), -1);
-    EXPECT_EQ(GetFileSizeByName(folder), -1);  // a folder is no data file
+    EXPECT_EQ(GetFileSizeByName(folder), -1); // a folder is no data file
 }
 
 TEST(DataArchive, ReadSizesFileFailsOnShortOrMissingFile)
@@ -321,9 +318,11 @@ TEST(DataArchive, PieceBoundariesOfLargeFiles)
     // Restoring writes pieces of 1,000,000 bytes. Exam files are whole exams, so the
     // common file (20-byte records, at most 50,000 of them) takes the sizes at and just
     // below one piece, the student file (356-byte records) those beyond.
-    const std::vector<std::pair<std::string, std::size_t>> cases = {
-        {"common.plr2", 1000000}, {"common.plr2", 999980}, {"student.plr2", 356 * 2809},
-        {"student.plr2", 356 * 5618}, {"student.plr2", 356 * 7023}};
+    const std::vector<std::pair<std::string, std::size_t>> cases = {{"common.plr2", 1000000},
+                                                                    {"common.plr2", 999980},
+                                                                    {"student.plr2", 356 * 2809},
+                                                                    {"student.plr2", 356 * 5618},
+                                                                    {"student.plr2", 356 * 7023}};
     for (const auto& [name, size] : cases) {
         TempDir dir;
         const std::string folder = dir.Folder("01");
@@ -360,7 +359,7 @@ namespace {
 
 struct BadArchive {
     const char* what;
-    std::function<Bytes(const Bytes& good)> make;  // from a sound archive of SampleData(50)
+    std::function<Bytes(const Bytes& good)> make; // from a sound archive of SampleData(50)
 };
 
 Bytes Truncated(const Bytes& b, std::size_t keep) { return Bytes(b.begin(), b.begin() + static_cast<long>(keep)); }
@@ -412,23 +411,44 @@ const std::vector<BadArchive>& BadArchives()
         {"second stream after the first", [](const Bytes& g) { return Appended(g, Deflate(Bytes(10, 1))); }},
         {"not compressed at all", [](const Bytes&) { return Pattern(5000, 3); }},
         {"sizes add up to more than the data",
-         [](const Bytes&) { return Lying({0, 108, 0, 0, 0, static_cast<std::int32_t>(ExamSize), 0, 0, 0}, 108 + 1000); }},
+         [](const Bytes&) {
+             return Lying({0, 108, 0, 0, 0, static_cast<std::int32_t>(ExamSize), 0, 0, 0}, 108 + 1000);
+         }},
         {"sizes add up to less than the data",
-         [](const Bytes&) { return Lying({0, 108, 0, 0, 0, 0, 0, 0, 0}, 108 + 20); }},
-        {"size not a whole number of records", [](const Bytes&) { return Lying({0, 100, 0, 0, 0, 0, 0, 0, 0}, 100); }},
-        {"exam size not whole", [](const Bytes&) { return Lying({0, 0, 0, 0, 0, 1000, 0, 0, 0}, 1000); }},
-        {"negative size", [](const Bytes&) { return Lying({0, -108, 0, 0, 0, 0, 0, 0, 0}, 0); }},
-        {"missing file marked -1", [](const Bytes&) { return Lying({-1, 0, 0, 0, 0, 0, 0, 0, 0}, 0); }},
+         [](const Bytes&) {
+             return Lying({0, 108, 0, 0, 0, 0, 0, 0, 0}, 108 + 20);
+         }},
+        {"size not a whole number of records",
+         [](const Bytes&) {
+             return Lying({0, 100, 0, 0, 0, 0, 0, 0, 0}, 100);
+         }},
+        {"exam size not whole",
+         [](const Bytes&) {
+             return Lying({0, 0, 0, 0, 0, 1000, 0, 0, 0}, 1000);
+         }},
+        {"negative size",
+         [](const Bytes&) {
+             return Lying({0, -108, 0, 0, 0, 0, 0, 0, 0}, 0);
+         }},
+        {"missing file marked -1",
+         [](const Bytes&) {
+             return Lying({-1, 0, 0, 0, 0, 0, 0, 0, 0}, 0);
+         }},
         {"options file beyond any options file",
-         [](const Bytes&) { return Lying({2 * 1048576, 0, 0, 0, 0, 0, 0, 0, 0}, 2 * 1048576); }},
-        {"options file short", [](const Bytes&) { return Lying({100, 0, 0, 0, 0, 0, 0, 0, 0}, 100); }},
+         [](const Bytes&) {
+             return Lying({2 * 1048576, 0, 0, 0, 0, 0, 0, 0, 0}, 2 * 1048576);
+         }},
+        {"options file short",
+         [](const Bytes&) {
+             return Lying({100, 0, 0, 0, 0, 0, 0, 0, 0}, 100);
+         }},
         {"first field not 80", [](const Bytes&) { return WithHead(76); }},
         {"data shorter than the sizes record", [](const Bytes&) { return Deflate(Bytes(60, 0)); }},
     };
     return cases;
 }
 
-}  // namespace
+} // namespace
 
 TEST(DataArchive, HandBuiltSoundArchiveRestores)
 {
@@ -456,7 +476,9 @@ TEST(DataArchive, SizesBeyondWhatAListCanHoldAreRefusedBeforeAnythingIsWritten)
     };
     const std::int32_t maxInt = 2147483647;
     const std::vector<Case> cases = {
-        {"exam file of 6,871 exams (2.1 GB)", {0, 0, 0, 0, 0, static_cast<std::int32_t>(ExamSize * 6871), 0, 0, 0}, "exam.plr2"},
+        {"exam file of 6,871 exams (2.1 GB)",
+         {0, 0, 0, 0, 0, static_cast<std::int32_t>(ExamSize * 6871), 0, 0, 0},
+         "exam.plr2"},
         {"exam file of 5,001 exams", {0, 0, 0, 0, 0, static_cast<std::int32_t>(ExamSize * 5001), 0, 0, 0}, "exam.plr2"},
         {"level file of 5,001 levels", {0, 0, 112 * 5001, 0, 0, 0, 0, 0, 0}, "level.plr2"},
         {"common file of 50,001 records", {0, 0, 0, 0, 0, 0, 0, 20 * 50001, 0}, "common.plr2"},
@@ -475,7 +497,8 @@ TEST(DataArchive, SizesBeyondWhatAListCanHoldAreRefusedBeforeAnythingIsWritten)
             UnpackDataFiles(folder, archive);
             ADD_FAILURE() << "no failure reported";
         } catch (const DataArchiveError& e) {
-            EXPECT_NE(std::string(e.what()).find(std::string(c.file) + " dosyasının boyutu geçersiz"), std::string::npos)
+            EXPECT_NE(std::string(e.what()).find(std::string(c.file) + " dosyasının boyutu geçersiz"),
+                      std::string::npos)
                 << e.what();
         }
         ExpectSameFolder(ReadFolder(folder), before);
@@ -513,7 +536,7 @@ TEST(DataArchive, BadArchiveLeavesEveryFileAsItWasAndReportsFailure)
         } catch (const DataArchiveError& e) {
             EXPECT_NE(std::string(e.what()).find("geri yüklenemedi"), std::string::npos) << e.what();
         }
-        ExpectSameFolder(ReadFolder(folder), before);  // also: no temporary file left behind
+        ExpectSameFolder(ReadFolder(folder), before); // also: no temporary file left behind
     }
 }
 
@@ -533,18 +556,22 @@ TEST(DataArchive, FailedPackLeavesThePreviousArchiveIntact)
 {
     struct Case {
         const char* what;
-        std::function<void(const std::string& folder, const std::string& archive)> spoil;  // after WriteSizesFile
+        std::function<void(const std::string& folder, const std::string& archive)> spoil; // after WriteSizesFile
     };
     const std::vector<Case> cases = {
-        {"data file missing", [](const std::string& f, const std::string&) { fs::remove(fs::path(f) / "student.plr2"); }},
-        {"sizes file missing", [](const std::string& f, const std::string&) { fs::remove(fs::path(f) / "sizes.plr2"); }},
+        {"data file missing",
+         [](const std::string& f, const std::string&) { fs::remove(fs::path(f) / "student.plr2"); }},
+        {"sizes file missing",
+         [](const std::string& f, const std::string&) { fs::remove(fs::path(f) / "sizes.plr2"); }},
         {"data file unreadable",
          [](const std::string& f, const std::string&) {
              fs::remove(fs::path(f) / "room.plr2");
              fs::create_directory(fs::path(f) / "room.plr2");
          }},
         {"data file grew after the sizes were taken",
-         [](const std::string& f, const std::string&) { WriteBytes(fs::path(f) / "exam.plr2", Pattern(ExamSize * 8, 1)); }},
+         [](const std::string& f, const std::string&) {
+             WriteBytes(fs::path(f) / "exam.plr2", Pattern(ExamSize * 8, 1));
+         }},
         {"data file not a whole number of records",
          [](const std::string& f, const std::string&) {
              WriteBytes(fs::path(f) / "lesson.plr2", Bytes(100, 1));

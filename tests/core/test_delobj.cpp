@@ -51,88 +51,88 @@ TEST_P(CascadeTest, LeavesExactlyTheExpectedState)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CascadeTest,
-    ::testing::Values(
-        CascadeCase{"DelClss",
-                    [] { DelObj.DelClss(2); },
-                    [](Snapshot& s) {
-                        DropNo(s.classes, 2);
-                        DropNo(s.students, 3); DropNo(s.students, 4);
-                        for (int a : {3, 4, 9, 10}) DropNo(s.commons, a);
-                        DropStudent(s.entries[1], 3); DropStudent(s.entries[1], 4);
-                        DropStudent(s.entries[2], 3);
-                    }},
-        CascadeCase{"DelLesson",
-                    [] { DelObj.DelLesson(3); },
-                    [](Snapshot& s) {
-                        DropNo(s.lessons, 3);
-                        for (int a : {11, 12, 13}) DropNo(s.commons, a);
-                        DropStudent(s.entries[2], 5); DropStudent(s.entries[2], 6);
-                        // the commission keeps its lesson numbers
-                    }},
-        CascadeCase{"DelStudent",
-                    [] { DelObj.DelStudent(1); },
-                    [](Snapshot& s) {
-                        DropNo(s.students, 1);
-                        for (int a : {1, 7, 13}) DropNo(s.commons, a);
-                        DropStudent(s.entries[1], 1);
-                        DropStudent(s.entries[2], 1);
-                    }},
-        CascadeCase{"DelMiddleRoom",
-                    [] { DelObj.DelRoom(2); },
-                    [](Snapshot& s) {
-                        DropNo(s.rooms, 2);
-                        Unplace(s.entries[1], 2); Unplace(s.entries[1], 5);
-                        Unplace(s.entries[2], 1); Unplace(s.entries[2], 6);
-                        s.roomSlots[1] = {{1, 1, 2, 2, 2}, {3, 2, 1, 2, 2}};
-                        s.roomSlots[2] = {{3, 1, 2, 2, 2}};
-                    }},
-        CascadeCase{"DelExam",
-                    [] { GenObj.DelExam(1); },
-                    [](Snapshot& s) {
-                        DropNo(s.exams, 1);
-                        s.entries.erase(1); s.roomSlots.erase(1); s.members.erase(1);
-                    }},
-        CascadeCase{"DelCommonOfAnotherLesson", // student 1 writes L1 and L2 in the exams, not L3
-                    [] { DelObj.DelCommon(1, 3); },
-                    [](Snapshot& s) { DropNo(s.commons, 13); }},
-        CascadeCase{"DelCommonSeated",
-                    [] { DelObj.DelCommon(2, 2); },
-                    [](Snapshot& s) {
-                        DropNo(s.commons, 8);
-                        DropStudent(s.entries[2], 2);
-                    }},
-        CascadeCase{"DelCommonMissing",
-                    [] { DelObj.DelCommon(5, 2); },
-                    [](Snapshot&) {}},
-        CascadeCase{"DelClassCommons",
-                    [] { DelObj.DelClassCommons(1, 2); },
-                    [](Snapshot& s) {
-                        DropNo(s.commons, 7); DropNo(s.commons, 8);
-                        DropStudent(s.entries[2], 1); DropStudent(s.entries[2], 2);
-                    }},
-        CascadeCase{"DelFirstRoomTwice",
-                    [] {
-                        DelObj.DelRoom(1);
-                        DelObj.DelRoom(1);
-                    },
-                    [](Snapshot& s) {
-                        DropNo(s.rooms, 1);
-                        Unplace(s.entries[1], 1); Unplace(s.entries[1], 4);
-                        s.roomSlots[1] = {{2, 3, 4, 3, 2}, {3, 2, 1, 2, 2}};
-                    }},
-        CascadeCase{"GenDelLevel",
-                    [] { GenObj.DelLevel(2); },
-                    [](Snapshot& s) {
-                        DropNo(s.levels, 2);
-                        DropNo(s.classes, 3);
-                        DropNo(s.students, 5); DropNo(s.students, 6);
-                        for (int a : {5, 6, 11, 12}) DropNo(s.commons, a);
-                        DropStudent(s.entries[1], 5); DropStudent(s.entries[1], 6);
-                        DropStudent(s.entries[2], 5); DropStudent(s.entries[2], 6);
-                    }},
-        CascadeCase{"GenDelTeacher",
-                    [] { GenObj.DelTeacher(1); },
-                    [](Snapshot& s) { DropNo(s.teachers, 1); }}),
+    ::testing::Values(CascadeCase{"DelClss", [] { DelObj.DelClss(2); },
+                                  [](Snapshot& s) {
+                                      DropNo(s.classes, 2);
+                                      DropNo(s.students, 3);
+                                      DropNo(s.students, 4);
+                                      for (int a : {3, 4, 9, 10}) DropNo(s.commons, a);
+                                      DropStudent(s.entries[1], 3);
+                                      DropStudent(s.entries[1], 4);
+                                      DropStudent(s.entries[2], 3);
+                                  }},
+                      CascadeCase{"DelLesson", [] { DelObj.DelLesson(3); },
+                                  [](Snapshot& s) {
+                                      DropNo(s.lessons, 3);
+                                      for (int a : {11, 12, 13}) DropNo(s.commons, a);
+                                      DropStudent(s.entries[2], 5);
+                                      DropStudent(s.entries[2], 6);
+                                      // the commission keeps its lesson numbers
+                                  }},
+                      CascadeCase{"DelStudent", [] { DelObj.DelStudent(1); },
+                                  [](Snapshot& s) {
+                                      DropNo(s.students, 1);
+                                      for (int a : {1, 7, 13}) DropNo(s.commons, a);
+                                      DropStudent(s.entries[1], 1);
+                                      DropStudent(s.entries[2], 1);
+                                  }},
+                      CascadeCase{"DelMiddleRoom", [] { DelObj.DelRoom(2); },
+                                  [](Snapshot& s) {
+                                      DropNo(s.rooms, 2);
+                                      Unplace(s.entries[1], 2);
+                                      Unplace(s.entries[1], 5);
+                                      Unplace(s.entries[2], 1);
+                                      Unplace(s.entries[2], 6);
+                                      s.roomSlots[1] = {{1, 1, 2, 2, 2}, {3, 2, 1, 2, 2}};
+                                      s.roomSlots[2] = {{3, 1, 2, 2, 2}};
+                                  }},
+                      CascadeCase{"DelExam", [] { GenObj.DelExam(1); },
+                                  [](Snapshot& s) {
+                                      DropNo(s.exams, 1);
+                                      s.entries.erase(1);
+                                      s.roomSlots.erase(1);
+                                      s.members.erase(1);
+                                  }},
+                      CascadeCase{"DelCommonOfAnotherLesson", // student 1 writes L1 and L2 in the exams, not L3
+                                  [] { DelObj.DelCommon(1, 3); }, [](Snapshot& s) { DropNo(s.commons, 13); }},
+                      CascadeCase{"DelCommonSeated", [] { DelObj.DelCommon(2, 2); },
+                                  [](Snapshot& s) {
+                                      DropNo(s.commons, 8);
+                                      DropStudent(s.entries[2], 2);
+                                  }},
+                      CascadeCase{"DelCommonMissing", [] { DelObj.DelCommon(5, 2); }, [](Snapshot&) {}},
+                      CascadeCase{"DelClassCommons", [] { DelObj.DelClassCommons(1, 2); },
+                                  [](Snapshot& s) {
+                                      DropNo(s.commons, 7);
+                                      DropNo(s.commons, 8);
+                                      DropStudent(s.entries[2], 1);
+                                      DropStudent(s.entries[2], 2);
+                                  }},
+                      CascadeCase{"DelFirstRoomTwice",
+                                  [] {
+                                      DelObj.DelRoom(1);
+                                      DelObj.DelRoom(1);
+                                  },
+                                  [](Snapshot& s) {
+                                      DropNo(s.rooms, 1);
+                                      Unplace(s.entries[1], 1);
+                                      Unplace(s.entries[1], 4);
+                                      s.roomSlots[1] = {{2, 3, 4, 3, 2}, {3, 2, 1, 2, 2}};
+                                  }},
+                      CascadeCase{"GenDelLevel", [] { GenObj.DelLevel(2); },
+                                  [](Snapshot& s) {
+                                      DropNo(s.levels, 2);
+                                      DropNo(s.classes, 3);
+                                      DropNo(s.students, 5);
+                                      DropNo(s.students, 6);
+                                      for (int a : {5, 6, 11, 12}) DropNo(s.commons, a);
+                                      DropStudent(s.entries[1], 5);
+                                      DropStudent(s.entries[1], 6);
+                                      DropStudent(s.entries[2], 5);
+                                      DropStudent(s.entries[2], 6);
+                                  }},
+                      CascadeCase{"GenDelTeacher", [] { GenObj.DelTeacher(1); },
+                                  [](Snapshot& s) { DropNo(s.teachers, 1); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DelObjTest, DelLevelEqualsDeletingItsClassesThenTheLevel)
@@ -194,8 +194,8 @@ TEST_F(DelObjTest, RemovingEveryEntryOfAnExamOneByOne)
 TEST_F(DelObjTest, ClearRoomSeatsLeavesEntriesSeatedInOtherRooms)
 {
     ExamType& e = Exam(1);
-    e.TB(3).SetSeat(2, 2, 1);  // names entry 1, which sits in room 1
-    e.TB(3).SetSeat(2, 1, 6);  // names unplaced entry 6
+    e.TB(3).SetSeat(2, 2, 1); // names entry 1, which sits in room 1
+    e.TB(3).SetSeat(2, 1, 6); // names unplaced entry 6
     e.TB(3).SetSeat(20, 20, 4000);
     DelObj.ClearRoomSeats(1, 3);
     EXPECT_TRUE(e.PT(1));

@@ -55,7 +55,7 @@ const char* ModeName(TFaultFileOps::Mode m) { return m == TFaultFileOps::Mode::F
 
 constexpr const char* UnchangedText = "Hiçbir dosya değiştirilmedi";
 
-}  // namespace
+} // namespace
 
 // ---- The commit routine ----------------------------------------------------
 
@@ -78,18 +78,20 @@ TEST_F(FileCommit, EveryFileIsSyncedBeforeTheRecordAndTheRecordBeforeAnyRename)
         "create " + Name("a.plr2.tmp"), "write " + Name("a.plr2.tmp"), "sync " + Name("a.plr2.tmp"),
         "close " + Name("a.plr2.tmp"),
         // an empty file is not written to
-        "create " + Name("b.plr2.tmp"), "sync " + Name("b.plr2.tmp"), "close " + Name("b.plr2.tmp"),
-        "create " + rec, "write " + rec, "sync " + rec, "close " + rec, "syncfolder " + folder_,
-        "rename " + Name("a.plr2.tmp") + " > " + Name("a.plr2"), "rename " + Name("b.plr2.tmp") + " > " + Name("b.plr2"),
-        "syncfolder " + folder_, "remove " + rec};
+        "create " + Name("b.plr2.tmp"), "sync " + Name("b.plr2.tmp"), "close " + Name("b.plr2.tmp"), "create " + rec,
+        "write " + rec, "sync " + rec, "close " + rec, "syncfolder " + folder_,
+        "rename " + Name("a.plr2.tmp") + " > " + Name("a.plr2"),
+        "rename " + Name("b.plr2.tmp") + " > " + Name("b.plr2"), "syncfolder " + folder_, "remove " + rec};
     EXPECT_EQ(ops_.Log(), expected);
     EXPECT_EQ(commit_data::ReadFolder(folder_), (Files{{"a.plr2", "AAAA"}, {"b.plr2", ""}}));
 
     // One file needs no record: its rename alone is atomic.
     ops_.Disarm();
     CommitFile(Name("c.txt"), "C");
-    const std::vector<std::string> single = {"create " + Name("c.txt.tmp"), "write " + Name("c.txt.tmp"),
-                                             "sync " + Name("c.txt.tmp"),   "close " + Name("c.txt.tmp"),
+    const std::vector<std::string> single = {"create " + Name("c.txt.tmp"),
+                                             "write " + Name("c.txt.tmp"),
+                                             "sync " + Name("c.txt.tmp"),
+                                             "close " + Name("c.txt.tmp"),
                                              "rename " + Name("c.txt.tmp") + " > " + Name("c.txt"),
                                              "syncfolder " + folder_};
     EXPECT_EQ(ops_.Log(), single);
@@ -116,7 +118,7 @@ TEST_F(FileCommit, RecoveryFinishesACompleteRecordAndUndoesEverythingElse)
         f[CommitRecordName] = std::move(rec);
         return f;
     };
-    const auto forged = [&](const std::string& body) {  // a record with a sound checksum
+    const auto forged = [&](const std::string& body) { // a record with a sound checksum
         const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
         char hex[16];
         std::snprintf(hex, sizeof hex, "%08lx", static_cast<unsigned long>(crc));
@@ -139,14 +141,25 @@ TEST_F(FileCommit, RecoveryFinishesACompleteRecordAndUndoesEverythingElse)
              return f;
          }(),
          &newFiles},
-        {"no record, temporary files", [&] { Files f = stopped; f.erase(CommitRecordName); return f; }(), &oldFiles},
-        {"one byte of the record changed", withRecord([&] { std::string r = record; r[20] ^= 1; return r; }()),
+        {"no record, temporary files",
+         [&] {
+             Files f = stopped;
+             f.erase(CommitRecordName);
+             return f;
+         }(),
+         &oldFiles},
+        {"one byte of the record changed", withRecord([&] {
+             std::string r = record;
+             r[20] ^= 1;
+             return r;
+         }()),
          &oldFiles},
         {"record naming a file outside the folder", withRecord(forged("PELORIN-COMMIT 1\n1\n../a.plr2\n")), &oldFiles},
         {"record with a wrong count", withRecord(forged("PELORIN-COMMIT 1\n2\na.plr2\n")), &oldFiles},
     };
     for (std::size_t n = 0; n < record.size(); ++n)
-        cases.push_back({"record torn after " + std::to_string(n) + " bytes", withRecord(record.substr(0, n)), &oldFiles});
+        cases.push_back(
+            {"record torn after " + std::to_string(n) + " bytes", withRecord(record.substr(0, n)), &oldFiles});
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,7 +167,7 @@ TEST_F(FileCommit, RecoveryFinishesACompleteRecordAndUndoesEverythingElse)
         WriteFiles(folder_, {{"rapor.xlsx.tmp", "not ours"}});
         RecoverFolder(folder_);
         Files expected = *c.expected;
-        expected["rapor.xlsx.tmp"] = "not ours";  // only data files' temporary files are ours
+        expected["rapor.xlsx.tmp"] = "not ours"; // only data files' temporary files are ours
         const Files after = commit_data::ReadFolder(folder_);
         EXPECT_EQ(after, expected) << Describe(after);
     }
@@ -174,9 +187,7 @@ TEST_F(FileCommit, EveryWriterFailsWithTheFileNamedAndTheOldContentKept)
         {"WriteFileAtomic", Name("belge.pdf"),
          [&] { WriteFileAtomic(Name("belge.pdf"), [](std::ostream& o) { o << "NEW"; }); }},
         {"CommitFileByPath", Name("liste.xlsx"),
-         [&] {
-             CommitFileByPath(Name("liste.xlsx"), [](const std::string& temp) { std::ofstream(temp) << "NEW"; });
-         }},
+         [&] { CommitFileByPath(Name("liste.xlsx"), [](const std::string& temp) { std::ofstream(temp) << "NEW"; }); }},
         {"PackDataFiles", Name("yedek.zip"),
          [&] {
              SetBackupFileNames(data);
@@ -375,9 +386,9 @@ protected:
     {
         std::mt19937 gen(seed);
         const std::map<std::string, std::size_t> sizes = {
-            {"option.plr2", 3468},      {"lesson.plr2", 108 * 3}, {"level.plr2", 112 * 2},
-            {"teacher.plr2", 132 * 5},  {"clss.plr2", 352 * 4},   {"exam.plr2", 312576 * 4},
-            {"room.plr2", 2152 * 2},    {"common.plr2", 20 * 50}, {"student.plr2", 356 * (30 + seed % 5)}};
+            {"option.plr2", 3468},     {"lesson.plr2", 108 * 3}, {"level.plr2", 112 * 2},
+            {"teacher.plr2", 132 * 5}, {"clss.plr2", 352 * 4},   {"exam.plr2", 312576 * 4},
+            {"room.plr2", 2152 * 2},   {"common.plr2", 20 * 50}, {"student.plr2", 356 * (30 + seed % 5)}};
         fs::create_directories(folder);
         Files files;
         for (const auto& [name, size] : sizes) {
@@ -430,7 +441,7 @@ TEST_F(RestoreFaults, EveryStepThatFailsOrStopsLeavesTheOldOrTheRestoredFiles)
                 failed = true;
             }
             ops_.Disarm();
-            RecoverFolder(folder);  // what the next load does first
+            RecoverFolder(folder); // what the next load does first
             const Files now = commit_data::ReadFolder(folder);
             const bool isOld = now == old;
             const bool isNew = now == restored;
@@ -442,7 +453,7 @@ TEST_F(RestoreFaults, EveryStepThatFailsOrStopsLeavesTheOldOrTheRestoredFiles)
                     EXPECT_TRUE(isNew);
                 } else {
                     EXPECT_NE(message.find("geri yüklenemedi"), std::string::npos) << message;
-                    EXPECT_NE(message.find("\"" + folder), std::string::npos) << message;  // names the file
+                    EXPECT_NE(message.find("\"" + folder), std::string::npos) << message; // names the file
                 }
                 if (message.find("değiştirilmedi") != std::string::npos) {
                     EXPECT_TRUE(isOld) << message;

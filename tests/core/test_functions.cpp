@@ -9,9 +9,12 @@ TEST(Functions, NumberTexts)
     EXPECT_EQ(GridRowCount(1), 2);
     EXPECT_EQ(GridRowCount(5), 6);
 
-    struct Pad { int n, width; const char* text; };
-    const Pad pads[] = {{7, 2, "07"}, {2024, 4, "2024"}, {123, 2, "123"}, {5, 20, "0000000000005"}, {-5, 4, "00-5"},
-                        {1, 2, "01"}, {123, 3, "123"}};
+    struct Pad {
+        int n, width;
+        const char* text;
+    };
+    const Pad pads[] = {{7, 2, "07"},    {2024, 4, "2024"}, {123, 2, "123"}, {5, 20, "0000000000005"},
+                        {-5, 4, "00-5"}, {1, 2, "01"},      {123, 3, "123"}};
     for (const auto& p : pads) EXPECT_EQ(ZeroPad(p.n, p.width), p.text) << p.n << " " << p.width;
 
     EXPECT_EQ(StrToIntZero(""), 0);
@@ -29,7 +32,9 @@ TEST(Functions, NumberTexts)
 
 TEST(Functions, TurkishUpperCase)
 {
-    struct Row { char32_t in, out; };
+    struct Row {
+        char32_t in, out;
+    };
     const Row rows[] = {{U'i', U'İ'}, {U'ı', U'I'}, {U'ç', U'Ç'}, {U'ğ', U'Ğ'}, {U'ö', U'Ö'}, {U'ş', U'Ş'},
                         {U'ü', U'Ü'}, {U'a', U'A'}, {U'z', U'Z'}, {U'I', U'I'}, {U'İ', U'İ'}, {U'â', U'â'},
                         {U'î', U'î'}, {U'û', U'û'}, {U'5', U'5'}, {U'Q', U'Q'}};
@@ -39,10 +44,13 @@ TEST(Functions, TurkishUpperCase)
 
 TEST(Functions, TurkishCollation)
 {
-    struct Code { char32_t ch; const char* code; };
+    struct Code {
+        char32_t ch;
+        const char* code;
+    };
     const Code codes[] = {{U'A', "130"}, {U'C', "134"}, {U'Ç', "135"}, {U'D', "136"}, {U'Ğ', "143"}, {U'İ', "147"},
-                          {U'Ö', "159"}, {U'Ş', "167"}, {U'Ü', "171"}, {U'Z', "180"}, {U'0', "96"}, {U'9', "114"},
-                          {U' ', "64"}, {U'.', "92"}, {U'-', "90"}, {U'/', "94"}, {U'ı', "610"}};
+                          {U'Ö', "159"}, {U'Ş', "167"}, {U'Ü', "171"}, {U'Z', "180"}, {U'0', "96"},  {U'9', "114"},
+                          {U' ', "64"},  {U'.', "92"},  {U'-', "90"},  {U'/', "94"},  {U'ı', "610"}};
     for (const auto& c : codes) EXPECT_EQ(TurkishSortCode(c.ch), c.code);
 
     EXPECT_EQ(TurkishSortKey("ab"), "130132");

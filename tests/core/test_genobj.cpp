@@ -169,28 +169,29 @@ TEST_P(CapacityTest, FullListRefusesTheNextOne)
     EXPECT_EQ(std::memcmp(after.get(), &e, sizeof(ExamType)), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CapacityTest,
-    ::testing::Values(
-        CapacityCase{"Entries",
-                     [](ExamType& e) {
-                         for (int i = 1; i <= MaxEntries; ++i) AddEntry(e, 1000 + i, 1);
-                     },
-                     [] { return GenObj.AddStudentToExam(3, 1, 1); },
-                     [](const ExamType& e) { return e.SX; }, MaxEntries},
-        CapacityCase{"Rooms",
-                     [](ExamType& e) {
-                         for (int r = 1; r <= MaxRoomSlots; ++r) AddSlot(e, 1000 + r, 0, 0);
-                     },
-                     [] { return GenObj.AddRoomToExam(3, 1); },
-                     [](const ExamType& e) { return e.RX; }, MaxRoomSlots},
-        CapacityCase{"Commission",
-                     [](ExamType& e) {
-                         for (int m = 1; m <= MaxCommission; ++m) AddMember(e, 1000 + m, 0);
-                     },
-                     [] { return GenObj.AddTeacherToExam(3, 1); },
-                     [](const ExamType& e) { return e.CX; }, MaxCommission}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CapacityTest,
+                         ::testing::Values(CapacityCase{"Entries",
+                                                        [](ExamType& e) {
+                                                            for (int i = 1; i <= MaxEntries; ++i)
+                                                                AddEntry(e, 1000 + i, 1);
+                                                        },
+                                                        [] { return GenObj.AddStudentToExam(3, 1, 1); },
+                                                        [](const ExamType& e) { return e.SX; }, MaxEntries},
+                                           CapacityCase{"Rooms",
+                                                        [](ExamType& e) {
+                                                            for (int r = 1; r <= MaxRoomSlots; ++r)
+                                                                AddSlot(e, 1000 + r, 0, 0);
+                                                        },
+                                                        [] { return GenObj.AddRoomToExam(3, 1); },
+                                                        [](const ExamType& e) { return e.RX; }, MaxRoomSlots},
+                                           CapacityCase{"Commission",
+                                                        [](ExamType& e) {
+                                                            for (int m = 1; m <= MaxCommission; ++m)
+                                                                AddMember(e, 1000 + m, 0);
+                                                        },
+                                                        [] { return GenObj.AddTeacherToExam(3, 1); },
+                                                        [](const ExamType& e) { return e.CX; }, MaxCommission}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Assignments -------------------------------------------------------------
 

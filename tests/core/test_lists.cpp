@@ -93,9 +93,15 @@ TEST_F(Lists, FreeNoFillsGapsAndReportsAFullList)
 
 TEST_F(Lists, DeleteKeepsOrderAndRenumbers)
 {
-    struct Case { int remove; std::vector<std::string> left; };
+    struct Case {
+        int remove;
+        std::vector<std::string> left;
+    };
     const Case cases[] = {
-        {1, {"B", "C"}}, {2, {"A", "C"}}, {3, {"A", "B"}}, {9, {"A", "B", "C"}},
+        {1, {"B", "C"}},
+        {2, {"A", "C"}},
+        {3, {"A", "B"}},
+        {9, {"A", "B", "C"}},
     };
     for (const auto& c : cases) {
         ClearDataLists();
@@ -120,9 +126,16 @@ TEST_F(Lists, UniquenessFoldsOnlyLatinLetters)
 {
     AddLesson("MATEMATIK", "MAT");
     TLessonObj obj;
-    struct Case { const char* name; const char* shortName; bool unique; };
+    struct Case {
+        const char* name;
+        const char* shortName;
+        bool unique;
+    };
     const Case cases[] = {
-        {"matematik", "X1", false}, {"MATEMATİK", "X2", true}, {"FİZİK", "mat", false}, {"FİZİK", "FİZ", true},
+        {"matematik", "X1", false},
+        {"MATEMATİK", "X2", true},
+        {"FİZİK", "mat", false},
+        {"FİZİK", "FİZ", true},
     };
     for (const auto& c : cases) {
         LessonType r{};

@@ -69,7 +69,11 @@ TEST_F(LoadAll, EmptyRootGetsTheDefaultDataSet)
     const std::string opt = ReadAll(DataPath + "option.plr2");
     ASSERT_EQ(opt.size(), 3468u);
     const auto u = [&](std::size_t i) { return static_cast<unsigned char>(opt[i]); };
-    const auto i32 = [&](std::size_t off) { Int32 v; std::memcpy(&v, opt.data() + off, 4); return v; };
+    const auto i32 = [&](std::size_t off) {
+        Int32 v;
+        std::memcpy(&v, opt.data() + off, 4);
+        return v;
+    };
     EXPECT_EQ(u(0), 4);
     EXPECT_EQ(opt.substr(1, 4), "T.C.");
     const unsigned char switches[] = {0, 0, 1, 0, 0, 1, 0, 1};
@@ -92,10 +96,10 @@ TEST_F(LoadAll, WhichDataSetIsCurrent)
         const char* folder;
     };
     const Case cases[] = {
-        {{{1, 0}, {7, 1}, {9, 1}}, 7, "07/"},  // two current: the first in list order
+        {{{1, 0}, {7, 1}, {9, 1}}, 7, "07/"}, // two current: the first in list order
         {{{3, 0}, {123, 1}}, 123, "123/"},
-        {{{1, 0}, {2, 0}}, 1, "01/"},          // none current: number 1, now marked
-        {{{4, 0}, {5, 0}}, 4, "04/"},          // none current and no number 1: the first
+        {{{1, 0}, {2, 0}}, 1, "01/"}, // none current: number 1, now marked
+        {{{4, 0}, {5, 0}}, 4, "04/"}, // none current and no number 1: the first
     };
     for (const auto& c : cases) {
         ForceDirs(BasePath);

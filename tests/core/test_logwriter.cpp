@@ -57,7 +57,8 @@ std::vector<std::string> ReadLogLines(const fs::path& path)
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
         char32_t u = static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
         if (u >= 0xD800 && u < 0xDC00 && i + 3 < bytes.size()) {
-            const char32_t lo = static_cast<unsigned char>(bytes[i + 2]) | (static_cast<unsigned char>(bytes[i + 3]) << 8);
+            const char32_t lo =
+                static_cast<unsigned char>(bytes[i + 2]) | (static_cast<unsigned char>(bytes[i + 3]) << 8);
             u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
             i += 2;
         }
@@ -160,8 +161,13 @@ TEST(LogLine, LineBreaksInTextBecomeBlanks)
         const char* text;
         const char* field;
     } cases[] = {
-        {"a\r\nb", "a  b"}, {"a\rb", "a b"},   {"a\nb", "a b"},        {"\n\r", "  "},
-        {"x\n\ny\r", "x  y "}, {"no breaks", "no breaks"}, {"bad \xff byte", "bad \xEF\xBF\xBD byte"},
+        {"a\r\nb", "a  b"},
+        {"a\rb", "a b"},
+        {"a\nb", "a b"},
+        {"\n\r", "  "},
+        {"x\n\ny\r", "x  y "},
+        {"no breaks", "no breaks"},
+        {"bad \xff byte", "bad \xEF\xBF\xBD byte"},
     };
     TempFolder folder;
     {
@@ -170,8 +176,7 @@ TEST(LogLine, LineBreaksInTextBecomeBlanks)
     }
     const auto lines = ReadLogLines(folder.Path() / "pelorin.txt");
     ASSERT_EQ(lines.size(), std::size(cases));
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(Fields(lines[i]).at(4), cases[i].field) << "case " << i;
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(Fields(lines[i]).at(4), cases[i].field) << "case " << i;
 }
 
 TEST(LogLine, SoftwareNameDropsOnlyATrailingLowerCaseExe)
@@ -180,11 +185,8 @@ TEST(LogLine, SoftwareNameDropsOnlyATrailingLowerCaseExe)
         const char* name;
         const char* software;
     } cases[] = {
-        {"pelorin", "pelorin"},
-        {"pelorin.exe", "pelorin"},
-        {"PELORIN.EXE", "PELORIN.EXE"},
-        {"Pelorin.Exe", "Pelorin.Exe"},
-        {"my.exe.tool", "my.exe.tool"},
+        {"pelorin", "pelorin"},         {"pelorin.exe", "pelorin"},     {"PELORIN.EXE", "PELORIN.EXE"},
+        {"Pelorin.Exe", "Pelorin.Exe"}, {"my.exe.tool", "my.exe.tool"},
     };
     for (const auto& c : cases) EXPECT_EQ(LogSoftwareName(c.name), c.software) << c.name;
     // No name: the running executable's name without its extension.
@@ -228,8 +230,8 @@ TEST(LogThreads, ManyThreadsLoseNothingAndNeverInterleave)
             threads.emplace_back([&, t] {
                 ids[t] = static_cast<std::uint32_t>(gettid());
                 for (int i = 0; i < kLines; ++i)
-                    log.WriteToLogFile("TWorker.Run", "thread " + std::to_string(t) + " line " + std::to_string(i) +
-                                                          " çğış\r\nend");
+                    log.WriteToLogFile("TWorker.Run",
+                                       "thread " + std::to_string(t) + " line " + std::to_string(i) + " çğış\r\nend");
             });
         for (auto& th : threads) th.join();
     }
@@ -269,12 +271,12 @@ TEST(LogThreads, LinesPostedRightAtStartAreKept)
     StopLogging();
     const auto lines = ReadLogLines(folder.Path() / "pelorin.txt");
     ASSERT_EQ(lines.size(), 104u); // 100 and four stop lines
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return Fields(l).at(3) == "Main.Run"; }),
-              50);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return Fields(l).at(3) == "Other.Run"; }),
-              50);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return Fields(l).at(3) == "Main.Run"; }),
+        50);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return Fields(l).at(3) == "Other.Run"; }),
+        50);
 }
 
 TEST(LogThreads, StoppingWhileOthersWriteLeavesOnlyWholeLines)
@@ -299,13 +301,12 @@ TEST(LogThreads, StoppingWhileOthersWriteLeavesOnlyWholeLines)
     const auto lines = ReadLogLines(folder.Path() / "pelorin.txt");
     ASSERT_GE(lines.size(), 8u);
     for (const auto& line : lines) ASSERT_EQ(Fields(line).size(), 5u) << line;
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return Fields(l).at(3) == "After.Stop"; }),
-              0);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) {
-                                return Fields(l).at(3) == "--------------------.-------Stop---------";
-                            }),
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return Fields(l).at(3) == "After.Stop"; }),
+        0);
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& l) { return Fields(l).at(3) == "--------------------.-------Stop---------"; }),
               4);
 }
 
@@ -437,8 +438,10 @@ TEST(LogErrors, UnopenableLogIsReportedAndMovedAsideByTheNextLine)
     }
     const std::string path = folder.Str() + "pelorin.txt";
     EXPECT_EQ(ReadBytes(folder.Path() / "ErrorLogWriter.txt"),
-              "DateTime:30.10.2024 14:25:01; Source:CreateLogFileHandle; FileName:" + path + "; Error:21;\r\n"
-              "DateTime:30.10.2024 14:25:01; Source:FileWrite; FileName:" + path + "; Error:9;\r\n");
+              "DateTime:30.10.2024 14:25:01; Source:CreateLogFileHandle; FileName:" + path +
+                  "; Error:21;\r\n"
+                  "DateTime:30.10.2024 14:25:01; Source:FileWrite; FileName:" +
+                  path + "; Error:9;\r\n");
     EXPECT_TRUE(fs::is_directory(folder.Path() / "241030_142501_pelorin.txt"));
     const auto lines = ReadLogLines(folder.Path() / "pelorin.txt");
     ASSERT_EQ(lines.size(), 1u);
@@ -504,7 +507,9 @@ TEST(LogErrors, SenderErrorFileFolderIsFixedAtStart)
         TMyLogManager early(s);
         EXPECT_EQ(early.SenderErrorFile(), folder.Str() + "mirsol/PELORIN/LogSenderError.txt");
     }
-    if (savedDrive) setenv("PELORIN_DRIVE", drive.c_str(), 1);
-    else unsetenv("PELORIN_DRIVE");
+    if (savedDrive)
+        setenv("PELORIN_DRIVE", drive.c_str(), 1);
+    else
+        unsetenv("PELORIN_DRIVE");
     BasePath = savedBase;
 }

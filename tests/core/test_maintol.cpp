@@ -33,10 +33,10 @@ struct RepairCase {
     const char* name;
     std::function<void()> breakIt;
     int exam;
-    int entry;         // the entry concerned (0: none)
-    bool entrySeated;  // where it should end
-    Seat seat;         // its seat when seated
-    Seat clearedCell;  // a cell that must end empty (slot 0: none)
+    int entry;        // the entry concerned (0: none)
+    bool entrySeated; // where it should end
+    Seat seat;        // its seat when seated
+    Seat clearedCell; // a cell that must end empty (slot 0: none)
     bool otherExamKept = true;
 };
 
@@ -82,16 +82,31 @@ INSTANTIATE_TEST_SUITE_P(
         RepairCase{"GoneStudentInBothExams", [] { EraseStudent(1); }, 1, 1, false, {}, {1, 1, 1}, false},
         RepairCase{"CellBeyondTheEntries", [] { Exam(1).TB(3).SetSeat(2, 2, 7); }, 1, 0, false, {}, {3, 2, 2}},
         RepairCase{"CellWithANegativeEntry", [] { Exam(1).TB(1).SetSeat(2, 1, -3); }, 1, 0, false, {}, {1, 2, 1}},
-        RepairCase{"CellOfAnEntrySeatedElsewhere", [] { Exam(1).TB(3).SetSeat(2, 1, 1); }, 1, 1, true, {1, 1, 1},
-                   {3, 2, 1}},
+        RepairCase{
+            "CellOfAnEntrySeatedElsewhere", [] { Exam(1).TB(3).SetSeat(2, 1, 1); }, 1, 1, true, {1, 1, 1}, {3, 2, 1}},
         RepairCase{"CellOfAnUnplacedEntry", [] { Exam(1).TB(2).SetSeat(1, 2, 6); }, 1, 6, false, {}, {2, 1, 2}},
         RepairCase{"PlacedEntryWhoseCellIsEmpty", [] { Exam(1).TB(1).SetSeat(1, 2, 0); }, 1, 4, false, {}, {}},
-        RepairCase{"PlacedEntryInASlotBeyondTheSlots", [] {
+        RepairCase{"PlacedEntryInASlotBeyondTheSlots",
+                   [] {
                        ExamType& e = Exam(2);
                        e.TB(e.KR(2)).SetSeat(e.KY(2), e.KX(2), 0);
                        e.KR(2) = 9;
-                   }, 2, 2, false, {}, {}},
-        RepairCase{"UnplacedEntryWithSeatNumbers", [] { Exam(2).KX(3) = 2; Exam(2).KR(3) = 1; }, 2, 3, false, {}, {}},
+                   },
+                   2,
+                   2,
+                   false,
+                   {},
+                   {}},
+        RepairCase{"UnplacedEntryWithSeatNumbers",
+                   [] {
+                       Exam(2).KX(3) = 2;
+                       Exam(2).KR(3) = 1;
+                   },
+                   2,
+                   3,
+                   false,
+                   {},
+                   {}},
         RepairCase{"CellsOfAnUnusedSlotBeyondTheCount", [] { Exam(2).RX = 150; }, 2, 0, false, {}, {}}),
     [](const ::testing::TestParamInfo<RepairCase>& info) { return std::string(info.param.name); });
 
@@ -116,10 +131,9 @@ TEST(ClearDataGroup, EachGroupEmptiesItsListsAndNoOther)
         TDataGroup group;
         bool students, commons, exams, rest;
     };
-    for (const Case& c : {Case{TDataGroup::Students, true, true, true, false},
-                          Case{TDataGroup::Assignments, false, true, true, false},
-                          Case{TDataGroup::Exams, false, false, true, false},
-                          Case{TDataGroup::All, true, true, true, true}}) {
+    for (const Case& c :
+         {Case{TDataGroup::Students, true, true, true, false}, Case{TDataGroup::Assignments, false, true, true, false},
+          Case{TDataGroup::Exams, false, false, true, false}, Case{TDataGroup::All, true, true, true, true}}) {
         BuildSmallSchool();
         ProgType p{};
         p.No = 1;
@@ -129,8 +143,8 @@ TEST(ClearDataGroup, EachGroupEmptiesItsListsAndNoOther)
         EXPECT_EQ(StudentList.Empty(), c.students) << group;
         EXPECT_EQ(CommonList.Empty(), c.commons) << group;
         EXPECT_EQ(ExamList.Empty(), c.exams) << group;
-        for (bool empty : {LessonList.Empty(), ClssList.Empty(), LevelList.Empty(), TeacherList.Empty(),
-                           RoomList.Empty()})
+        for (bool empty :
+             {LessonList.Empty(), ClssList.Empty(), LevelList.Empty(), TeacherList.Empty(), RoomList.Empty()})
             EXPECT_EQ(empty, c.rest) << group;
         EXPECT_EQ(ProgList.Count(), 1) << "the data sets are never touched";
     }

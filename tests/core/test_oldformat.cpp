@@ -98,11 +98,19 @@ TEST_F(OldFormat, RecordsKeepTheirNumbers)
     c.Clss.Set("9-A");
     WriteRecords("Clss.plr", std::vector<ClssType>{c});
     StudentType s1{}, s2{};
-    s1.No = 10; s1.MaxNo = 10; s1.Clss = 0; s1.Name.Set("ALİ");
-    s2.No = 11; s2.MaxNo = 11; s2.Clss = 3; s2.Name.Set("VELİ");
+    s1.No = 10;
+    s1.MaxNo = 10;
+    s1.Clss = 0;
+    s1.Name.Set("ALİ");
+    s2.No = 11;
+    s2.MaxNo = 11;
+    s2.Clss = 3;
+    s2.Name.Set("VELİ");
     WriteRecords("student.plr", std::vector<StudentType>{s2, s1});
     CommonType a{};
-    a.No = 40; a.st = 10; a.le = 5;
+    a.No = 40;
+    a.st = 10;
+    a.le = 5;
     WriteRecords("common.plr", std::vector<CommonType>{a});
     EXPECT_TRUE(OldFilesExist());
     EXPECT_TRUE(DataSetEmpty());
@@ -147,7 +155,7 @@ TEST_F(OldFormat, ExamsOnlyKeepDescriptionDropCommission)
     e->KY(1) = 1;
     e->KX(1) = 1;
     std::string bytes(reinterpret_cast<const char*>(e.get()), OldExamSize);
-    std::memset(bytes.data() + offsetof(ExamType, CX), 0x5A, 4); // the 4 bytes the old record adds
+    std::memset(bytes.data() + offsetof(ExamType, CX), 0x5A, 4);          // the 4 bytes the old record adds
     WriteFileAtomic(DataPath + "exam.plr", bytes + bytes.substr(0, 100)); // a partial record is ignored
 
     EXPECT_EQ(ConvertOldDataSet(), 0);
@@ -203,11 +211,9 @@ TEST_F(OldFormat, AFailedConversionLeavesListsAndFilesAsTheyWereAndRunsAgain)
         std::function<void()> mend;
     };
     const std::vector<Case> cases = {
-        {"exam file cannot be read",
-         [] { ForceDirs(DataPath + "exam.plr"); },
+        {"exam file cannot be read", [] { ForceDirs(DataPath + "exam.plr"); },
          [] { std::filesystem::remove(DataPath + "exam.plr"); }},
-        {"more levels than the list takes",
-         [] { WriteRecords("level.plr", std::vector<LevelType>(MaxLevelNo + 1)); },
+        {"more levels than the list takes", [] { WriteRecords("level.plr", std::vector<LevelType>(MaxLevelNo + 1)); },
          [] { WriteRecords("level.plr", std::vector<LevelType>(2)); }},
         {"more assignments than the list takes",
          [] { WriteRecords("common.plr", std::vector<CommonType>(MaxRecordNo + 1)); },
@@ -269,7 +275,9 @@ TEST_F(OldFormat, DamagedExamValuesAreBroughtIntoRangeAndSeatsThatCannotStandAre
          },
          {true, true, false}},
         {"seat in a slot that does not exist", [](ExamType& e) { e.KR(2) = 4; }, {true, false, true}},
-        {"cell naming an entry that does not exist", [](ExamType& e) { e.TB(1).SetSeat(4, 4, 77); }, {true, true, true}},
+        {"cell naming an entry that does not exist",
+         [](ExamType& e) { e.TB(1).SetSeat(4, 4, 77); },
+         {true, true, true}},
         {"two entries on one seat",
          [](ExamType& e) {
              e.KX(2) = 1;
@@ -301,7 +309,8 @@ TEST_F(OldFormat, DamagedExamValuesAreBroughtIntoRangeAndSeatsThatCannotStandAre
             EXPECT_GE(x.TB(s).Y, 0);
             EXPECT_LE(x.TB(s).Y, MaxTableSize);
         }
-        for (std::size_t i = 0; i < c.seated.size(); ++i) EXPECT_EQ(x.PT(static_cast<int>(i) + 1), c.seated[i]) << i + 1;
+        for (std::size_t i = 0; i < c.seated.size(); ++i)
+            EXPECT_EQ(x.PT(static_cast<int>(i) + 1), c.seated[i]) << i + 1;
         // The sound exam is untouched.
         const ExamType& y = *ExamList.ByNo(1);
         for (int i = 1; i <= 3; ++i) {

@@ -28,7 +28,11 @@ std::int32_t IntAt(const std::vector<unsigned char>& b, std::size_t off)
 
 TEST(Records, SizesMatchTheDataFiles)
 {
-    struct Row { const char* name; std::size_t size; std::size_t expected; };
+    struct Row {
+        const char* name;
+        std::size_t size;
+        std::size_t expected;
+    };
     const Row rows[] = {
         {"ProgType", sizeof(ProgType), 176},       {"LessonType", sizeof(LessonType), 108},
         {"LevelType", sizeof(LevelType), 112},     {"ClssType", sizeof(ClssType), 352},

@@ -53,7 +53,7 @@ bool HasCommitLeftovers(const std::string& folder)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 class SaveKill : public DataSetFixture {};
 

@@ -19,10 +19,10 @@ ExamType& Exam(int no)
     return *e;
 }
 
-using small_school::EntryView;
 using small_school::Entries;
-using small_school::SlotView;
+using small_school::EntryView;
 using small_school::Slots;
+using small_school::SlotView;
 
 void EraseStudentRecord(int no)
 {
@@ -202,7 +202,8 @@ TEST_F(SeatObjTest, SeatsOutsideTheTablesAreNeverTouched)
 {
     ExamType& e = Exam(1);
     const std::vector<EntryView> before = Entries(e);
-    const int bad[][3] = {{0, 1, 1}, {4, 1, 1}, {101, 1, 1}, {1, 0, 1}, {1, 1, 0}, {1, 21, 1}, {1, 1, 21}, {-1, -1, -1}};
+    const int bad[][3] = {{0, 1, 1}, {4, 1, 1},  {101, 1, 1}, {1, 0, 1},
+                          {1, 1, 0}, {1, 21, 1}, {1, 1, 21},  {-1, -1, -1}};
     for (const auto& b : bad) {
         EXPECT_NO_THROW(SeatObj.ClearSeat(1, b[0], b[1], b[2]));
         EXPECT_NO_THROW(SeatObj.AssignSeat(1, b[0], b[1], b[2], 6));

@@ -79,8 +79,8 @@ TEST_F(TransObjTest, TeacherScheduleEntriesLieAtTheirOffsets)
 
 TEST_F(TransObjTest, LevelsAndClassesFromClassNames)
 {
-    Write("clss.cvt", {CvtClss(1, "9/A"), CvtClss(2, "9/B"), CvtClss(3, "9-C"), CvtClss(4, "HAZIRLIK"),
-                       CvtClss(5, "10/A")});
+    Write("clss.cvt",
+          {CvtClss(1, "9/A"), CvtClss(2, "9/B"), CvtClss(3, "9-C"), CvtClss(4, "HAZIRLIK"), CvtClss(5, "10/A")});
     TransObj.TransLevels();
     EXPECT_EQ(LevelNames(), (std::vector<std::string>{"9", "", "10"}));
     TransObj.TransClasses();

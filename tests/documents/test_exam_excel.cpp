@@ -20,8 +20,8 @@ TEST_P(ExcelColumnNameTable, Names) { EXPECT_EQ(ExcelColumnName(GetParam().N), G
 INSTANTIATE_TEST_SUITE_P(Columns, ExcelColumnNameTable,
                          ::testing::Values(ColumnCase{1, "A"}, ColumnCase{26, "Z"}, ColumnCase{27, "AA"},
                                            ColumnCase{52, "AZ"}, ColumnCase{53, "BA"}, ColumnCase{702, "ZZ"},
-                                           ColumnCase{703, "AAA"}, ColumnCase{2054, "BZZ"},
-                                           ColumnCase{16384, "XFD"}, ColumnCase{0, ""}, ColumnCase{16385, ""}),
+                                           ColumnCase{703, "AAA"}, ColumnCase{2054, "BZZ"}, ColumnCase{16384, "XFD"},
+                                           ColumnCase{0, ""}, ColumnCase{16385, ""}),
                          [](const auto& info) { return "n" + std::to_string(info.param.N); });
 
 TEST(ExcelColumnLetters, CoversOneToSeventyEightOnly)
@@ -93,9 +93,9 @@ TEST(NumberRoomSeats, PairRoomsSnakeThroughTheDesksLeftSeatFirst)
 TEST(NumberRoomSeats, UnusableSeatsCountOnlyWhenOccupied)
 {
     TableType t = Table(2, 3, 1);
-    t.SetUsable(2, 1, false);              // empty and unusable: skipped
+    t.SetUsable(2, 1, false); // empty and unusable: skipped
     t.SetUsable(1, 2, false);
-    t.SetSeat(1, 2, 1);                    // unusable but occupied: numbered
+    t.SetSeat(1, 2, 1); // unusable but occupied: numbered
     ExamWithTables({t});
     NumberRoomSeats();
     EXPECT_EQ(Numbers(1, 2, 3), (Grid{{1, 5}, {0, 4}, {2, 3}}));

@@ -54,10 +54,10 @@ protected:
         for (int s = 1; s <= 30; ++s) AddEntry(e, s, 1);
         AddSlot(e, 1, 1, 0);
         AddSlot(e, 2, 0, 0);
-        Seat(e, 1, 1, 1, 1);   // 9-A, pair room, first desk's left seat
+        Seat(e, 1, 1, 1, 1); // 9-A, pair room, first desk's left seat
         Seat(e, 2, 1, 1, 2);
-        Seat(e, 26, 1, 2, 1);  // 10-A
-        Seat(e, 3, 2, 1, 1);   // single room
+        Seat(e, 26, 1, 2, 1); // 10-A
+        Seat(e, 3, 2, 1, 1);  // single room
         // Entries 4..25 and 27..30 stay unseated.
         OptionRec.Header1.Set("T.C.");
         OptionRec.Header2.Set("İLÇE MİLLİ EĞİTİM MÜDÜRLÜĞÜ");

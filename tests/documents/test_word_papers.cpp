@@ -275,15 +275,16 @@ TEST_P(RoomFileNameTest, NamesTheRoomDescriptionHourAndTime)
     EXPECT_EQ(RoomFileName(dir.Str(), c.room, c.description, c.hour, when), dir.Str() + c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, RoomFileNameTest,
-    ::testing::Values(
-        FileNameCase{"Plain", "SALON 1", "1. YAZILI", "10.40", "Oda_SALON 1_1. YAZILI_10.40_05012026090407.docx"},
-        FileNameCase{"SlashesBecomeDashes", "9/A", "2025/2026 1/2 DÖNEM", "10/40",
-                     "Oda_9-A_2025-2026 1-2 DÖNEM_10-40_05012026090407.docx"},
-        FileNameCase{"RefusedCharactersAreCleaned", "LAB:1", "A*B?\"C<D>E|F\\G", "10:40",
-                     "Oda_LAB-1_A-B--C-D-E-F-G_10-40_05012026090407.docx"}),
-    [](const ::testing::TestParamInfo<FileNameCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, RoomFileNameTest,
+                         ::testing::Values(FileNameCase{"Plain", "SALON 1", "1. YAZILI", "10.40",
+                                                        "Oda_SALON 1_1. YAZILI_10.40_05012026090407.docx"},
+                                           FileNameCase{"SlashesBecomeDashes", "9/A", "2025/2026 1/2 DÖNEM", "10/40",
+                                                        "Oda_9-A_2025-2026 1-2 DÖNEM_10-40_05012026090407.docx"},
+                                           FileNameCase{"RefusedCharactersAreCleaned", "LAB:1", "A*B?\"C<D>E|F\\G",
+                                                        "10:40", "Oda_LAB-1_A-B--C-D-E-F-G_10-40_05012026090407.docx"}),
+                         [](const ::testing::TestParamInfo<FileNameCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(RoomFileName, TwoRoomsOfOneNameInTheSameSecondGetTwoFiles)
 {

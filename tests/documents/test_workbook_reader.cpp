@@ -86,22 +86,17 @@ TEST_P(XlsxCellText, ReadsAsText)
     EXPECT_EQ(app.WorkSheets(1).Cells(c.Row, c.Col).Value(), c.Text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, XlsxCellText,
-                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(XlsxCases)),
+INSTANTIATE_TEST_SUITE_P(Kinds, XlsxCellText, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(XlsxCases)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param) ? "Inline_" : "Shared_") +
                                     std::get<1>(info.param).Name;
                          });
 
 const CellCase XlsCases[] = {
-    {"Text", 1, 1, "Ahmet Yılmaz"},
-    {"LeadingZeros", 2, 1, "00123"},
-    {"Integer", 3, 1, "12345"},
-    {"Fraction", 4, 1, "2.5"},
-    {"NegativeFraction", 5, 1, "-0.125"},
-    {"RichText", 9, 1, "Kalın yazı"},
-    {"NeverWritten", 10, 1, ""},
-    {"SecondColumnText", 12, 3, "  boşluklu  "},
+    {"Text", 1, 1, "Ahmet Yılmaz"},       {"LeadingZeros", 2, 1, "00123"},
+    {"Integer", 3, 1, "12345"},           {"Fraction", 4, 1, "2.5"},
+    {"NegativeFraction", 5, 1, "-0.125"}, {"RichText", 9, 1, "Kalın yazı"},
+    {"NeverWritten", 10, 1, ""},          {"SecondColumnText", 12, 3, "  boşluklu  "},
 };
 
 class XlsCellText : public ::testing::TestWithParam<CellCase> {};
@@ -134,10 +129,9 @@ void WriteZip(const std::string& path, const std::vector<std::pair<std::string, 
     ASSERT_EQ(zip_close(z), 0);
 }
 
-const std::string WorkbookXml =
-    R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
-    R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
-    R"(<sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+const std::string WorkbookXml = R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+                                R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+                                R"(<sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)";
 const std::string WorkbookRels =
     R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
     R"(<Relationship Id="rId1" Target="worksheets/sheet1.xml" Type="x"/>)"

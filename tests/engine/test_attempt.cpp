@@ -285,7 +285,7 @@ TEST_F(AttemptTest, UnusableConflictingNeighbourIsNotDisplacedAndTheRepairRollsB
     const Result r = RunBoth(1, entry);
     EXPECT_FALSE(r.done);
     EXPECT_TRUE(SameBytes(*r.record, *before));
-    EXPECT_EQ(r.counters.Attempts, 1);  // the rules failed before any nested attempt
+    EXPECT_EQ(r.counters.Attempts, 1); // the rules failed before any nested attempt
     EXPECT_EQ(r.counters.RuleChecks, 1);
 }
 

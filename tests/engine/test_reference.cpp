@@ -56,10 +56,10 @@ RunSetup Setup(Driver d = Driver::Otomat)
 const CompareCase Cases[] = {
     {"full pair rooms", School(120, 4, 6, 5, 2, 1), Defaults, Setup(), nullptr},
     {"full pair rooms, other seed", School(120, 4, 6, 5, 2, 7), Defaults, Setup(), nullptr},
-    {"single rooms with unusable seats", With(School(100, 4, 6, 5, 1, 2), [](SchoolShape& s) { s.unusablePercent = 10; }),
-     Defaults, Setup(), nullptr},
-    {"pair rooms, three lessons a level, same-sex mates", With(School(150, 3, 8, 7, 2, 3),
-                                                                [](SchoolShape& s) { s.lessonsPerLevel = 3; }),
+    {"single rooms with unusable seats",
+     With(School(100, 4, 6, 5, 1, 2), [](SchoolShape& s) { s.unusablePercent = 10; }), Defaults, Setup(), nullptr},
+    {"pair rooms, three lessons a level, same-sex mates",
+     With(School(150, 3, 8, 7, 2, 3), [](SchoolShape& s) { s.lessonsPerLevel = 3; }),
      [](TOptionRec& o) { o.SameSexMates = 1; }, Setup(), nullptr},
     {"odd column count", School(90, 3, 7, 5, 2, 4), Defaults, Setup(), nullptr},
     {"single and pair rooms mixed", School(110, 4, 6, 5, 2, 5), Defaults, Setup(),
@@ -85,7 +85,8 @@ const CompareCase Cases[] = {
      With(School(110, 4, 6, 5, 2, 12), [](SchoolShape& s) { s.seatedPercent = 40; }), Defaults,
      Setup(Driver::Remaining), nullptr},
     {"one entry by double-click", With(School(120, 4, 6, 5, 2, 13), [](SchoolShape& s) { s.seatedPercent = 95; }),
-     Defaults, [] {
+     Defaults,
+     [] {
          RunSetup r = Setup(Driver::Entry);
          r.repairBefore = true;
          return r;
@@ -214,8 +215,7 @@ void PrintTo(const CompareCase& c, std::ostream* os) { *os << c.name; }
 std::string CaseName(const ::testing::TestParamInfo<CompareCase>& info)
 {
     std::string name;
-    for (const char* p = info.param.name; *p != 0; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    for (const char* p = info.param.name; *p != 0; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return std::to_string(info.index) + "_" + name;
 }
 

@@ -53,13 +53,13 @@ const std::function<void(TOptionRec&)> Defaults = [](TOptionRec&) {};
 const DecisionCase Cases[] = {
     {"full pair rooms of 10 x 4", School(120, 3, 10, 4, 2, 31), Defaults, UndoLogCapacity},
     {"pair rooms of 10 x 4 with free seats left", School(114, 3, 10, 4, 2, 32), Defaults, UndoLogCapacity},
-    {"full pair rooms, desk mates of one sex", School(120, 3, 10, 4, 2, 33),
-     [](TOptionRec& o) { o.SameSexMates = 1; }, UndoLogCapacity},
+    {"full pair rooms, desk mates of one sex", School(120, 3, 10, 4, 2, 33), [](TOptionRec& o) { o.SameSexMates = 1; },
+     UndoLogCapacity},
     {"full odd-width pair rooms with unusable seats", Unusable(School(100, 3, 9, 4, 2, 34), 8), Defaults,
      UndoLogCapacity},
     {"full single rooms", School(120, 4, 6, 5, 1, 35), Defaults, UndoLogCapacity},
-    {"full pair rooms, manual mode to depth 6", School(120, 3, 10, 4, 2, 36),
-     [](TOptionRec& o) { o.AutoSettings = 0; }, UndoLogCapacity},
+    {"full pair rooms, manual mode to depth 6", School(120, 3, 10, 4, 2, 36), [](TOptionRec& o) { o.AutoSettings = 0; },
+     UndoLogCapacity},
     {"full pair rooms, undo log of 12 operations", School(120, 3, 10, 4, 2, 37), Defaults, 12},
 };
 
@@ -126,8 +126,7 @@ TEST_P(RepairDecisionTest, StopAtRandomRoomVisits)
 std::string CaseName(const ::testing::TestParamInfo<DecisionCase>& info)
 {
     std::string name;
-    for (const char* p = info.param.name; *p != 0; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    for (const char* p = info.param.name; *p != 0; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return name;
 }
 

@@ -58,8 +58,8 @@ void AllNeighboursAllowed(TOptionRec& o)
 
 std::vector<Neighbour> AllAround(int r, int c, char kind)
 {
-    return {{r - 1, c - 1, kind}, {r - 1, c, kind}, {r - 1, c + 1, kind}, {r, c - 1, kind},
-            {r, c + 1, kind},     {r + 1, c - 1, kind}, {r + 1, c, kind}, {r + 1, c + 1, kind}};
+    return {{r - 1, c - 1, kind}, {r - 1, c, kind},     {r - 1, c + 1, kind}, {r, c - 1, kind},
+            {r, c + 1, kind},     {r + 1, c - 1, kind}, {r + 1, c, kind},     {r + 1, c + 1, kind}};
 }
 
 const Switches Defaults = [](TOptionRec&) {};
@@ -69,25 +69,80 @@ const RuleCase Cases[] = {
     {"pair column 1, mate conflicting", 2, 6, 3, 2, 1, {{2, 2, 'G'}}, Defaults, false},
     {"pair column 1 has no aisle seat", 2, 6, 3, 2, 1, {{2, 2, 'G'}}, [](TOptionRec& o) { o.AllowPairMate = 1; }, true},
     {"column 3, 4 empty, 5 conflicting: mate rule", 2, 6, 3, 2, 3, {{2, 5, 'G'}}, Defaults, false},
-    {"column 3, 4 empty, 5 conflicting: aisle rule only", 2, 6, 3, 2, 3, {{2, 5, 'G'}},
-     [](TOptionRec& o) { o.AllowPairMate = 1; o.AllowPairAcross = 0; }, true},
+    {"column 3, 4 empty, 5 conflicting: aisle rule only",
+     2,
+     6,
+     3,
+     2,
+     3,
+     {{2, 5, 'G'}},
+     [](TOptionRec& o) {
+         o.AllowPairMate = 1;
+         o.AllowPairAcross = 0;
+     },
+     true},
     {"column 4, 3 empty, 2 conflicting: mate rule looks at 2", 2, 6, 3, 2, 4, {{2, 2, 'G'}}, Defaults, false},
-    {"column 4, mate allowed, right side empty", 2, 6, 3, 2, 4, {{2, 2, 'G'}},
-     [](TOptionRec& o) { o.AllowPairMate = 1; }, true},
-    {"column 3, aisle neighbour conflicting", 2, 6, 3, 2, 3, {{2, 2, 'G'}},
-     [](TOptionRec& o) { o.AllowPairMate = 1; }, false},
-    {"column 3, aisle seat empty, far seat conflicting", 2, 6, 3, 2, 3, {{2, 1, 'G'}},
-     [](TOptionRec& o) { o.AllowPairMate = 1; }, false},
-    {"column 3, aisle rule allowed", 2, 6, 3, 2, 3, {{2, 1, 'G'}},
-     [](TOptionRec& o) { o.AllowPairMate = 1; o.AllowPairAcross = 1; }, true},
+    {"column 4, mate allowed, right side empty",
+     2,
+     6,
+     3,
+     2,
+     4,
+     {{2, 2, 'G'}},
+     [](TOptionRec& o) { o.AllowPairMate = 1; },
+     true},
+    {"column 3, aisle neighbour conflicting",
+     2,
+     6,
+     3,
+     2,
+     3,
+     {{2, 2, 'G'}},
+     [](TOptionRec& o) { o.AllowPairMate = 1; },
+     false},
+    {"column 3, aisle seat empty, far seat conflicting",
+     2,
+     6,
+     3,
+     2,
+     3,
+     {{2, 1, 'G'}},
+     [](TOptionRec& o) { o.AllowPairMate = 1; },
+     false},
+    {"column 3, aisle rule allowed",
+     2,
+     6,
+     3,
+     2,
+     3,
+     {{2, 1, 'G'}},
+     [](TOptionRec& o) {
+         o.AllowPairMate = 1;
+         o.AllowPairAcross = 1;
+     },
+     true},
     {"occupied near seat stops the hand-on", 2, 6, 3, 2, 3, {{2, 4, 'L'}, {2, 5, 'G'}}, Defaults, true},
     {"front neighbour allowed by default in pairs", 2, 6, 3, 2, 3, {{1, 3, 'G'}}, Defaults, true},
-    {"behind neighbour, front/back rule active", 2, 6, 3, 2, 3, {{3, 3, 'G'}},
-     [](TOptionRec& o) { o.AllowPairFrontBack = 0; }, false},
+    {"behind neighbour, front/back rule active",
+     2,
+     6,
+     3,
+     2,
+     3,
+     {{3, 3, 'G'}},
+     [](TOptionRec& o) { o.AllowPairFrontBack = 0; },
+     false},
     {"mate-side diagonal of an odd column is on the right", 2, 6, 3, 2, 3, {{1, 4, 'G'}}, Defaults, false},
     {"aisle-side diagonal allowed by default", 2, 6, 3, 2, 3, {{1, 2, 'G'}}, Defaults, true},
-    {"aisle-side diagonal rule active", 2, 6, 3, 2, 3, {{3, 2, 'G'}},
-     [](TOptionRec& o) { o.AllowPairAcrossDiagonal = 0; }, false},
+    {"aisle-side diagonal rule active",
+     2,
+     6,
+     3,
+     2,
+     3,
+     {{3, 2, 'G'}},
+     [](TOptionRec& o) { o.AllowPairAcrossDiagonal = 0; },
+     false},
     {"mate-side diagonal of an even column is on the left", 2, 6, 3, 2, 4, {{3, 3, 'G'}}, Defaults, false},
     {"right diagonal of an even column is the aisle side", 2, 6, 3, 2, 4, {{1, 5, 'G'}}, Defaults, true},
     {"seating kind 3 refuses every seat", 3, 6, 3, 2, 3, {}, Defaults, false},
@@ -97,28 +152,85 @@ const RuleCase Cases[] = {
     {"same sex mate passes", 2, 6, 3, 2, 3, {{2, 4, 'E'}}, [](TOptionRec& o) { o.SameSexMates = 1; }, true},
     {"other sex mate fails", 2, 6, 3, 2, 3, {{2, 4, 'K'}}, [](TOptionRec& o) { o.SameSexMates = 1; }, false},
     {"empty mate seat passes", 2, 6, 3, 2, 3, {{2, 2, 'K'}}, [](TOptionRec& o) { o.SameSexMates = 1; }, true},
-    {"empty sex text differs from K", 2, 6, 3, 2, 3, {{2, 4, 'K'}}, [](TOptionRec& o) { o.SameSexMates = 1; }, false,
-     9, ""},
-    {"empty sex text differs from E", 2, 6, 3, 2, 3, {{2, 4, 'E'}}, [](TOptionRec& o) { o.SameSexMates = 1; }, false,
-     9, ""},
-    {"single seating ignores the sex rule", 1, 6, 3, 2, 3, {{2, 4, 'K'}}, [](TOptionRec& o) { o.SameSexMates = 1; },
+    {"empty sex text differs from K",
+     2,
+     6,
+     3,
+     2,
+     3,
+     {{2, 4, 'K'}},
+     [](TOptionRec& o) { o.SameSexMates = 1; },
+     false,
+     9,
+     ""},
+    {"empty sex text differs from E",
+     2,
+     6,
+     3,
+     2,
+     3,
+     {{2, 4, 'E'}},
+     [](TOptionRec& o) { o.SameSexMates = 1; },
+     false,
+     9,
+     ""},
+    {"single seating ignores the sex rule",
+     1,
+     6,
+     3,
+     2,
+     3,
+     {{2, 4, 'K'}},
+     [](TOptionRec& o) { o.SameSexMates = 1; },
      true},
-    {"mate of an even column is on its left", 2, 6, 3, 2, 4, {{2, 3, 'K'}}, [](TOptionRec& o) { o.SameSexMates = 1; },
+    {"mate of an even column is on its left",
+     2,
+     6,
+     3,
+     2,
+     4,
+     {{2, 3, 'K'}},
+     [](TOptionRec& o) { o.SameSexMates = 1; },
      false},
-    {"right of an even column is no mate", 2, 6, 3, 2, 4, {{2, 5, 'K'}}, [](TOptionRec& o) { o.SameSexMates = 1; },
+    {"right of an even column is no mate",
+     2,
+     6,
+     3,
+     2,
+     4,
+     {{2, 5, 'K'}},
+     [](TOptionRec& o) { o.SameSexMates = 1; },
      true},
     {"odd last column has no mate", 2, 5, 3, 2, 5, {{2, 4, 'K'}}, [](TOptionRec& o) { o.SameSexMates = 1; }, true},
-    {"mate whose student No is 0 has no sex", 2, 6, 3, 2, 3, {{2, 4, 'Z'}},
-     [](TOptionRec& o) { o.SameSexMates = 1; o.AllowPairMate = 1; }, true},
+    {"mate whose student No is 0 has no sex",
+     2,
+     6,
+     3,
+     2,
+     3,
+     {{2, 4, 'Z'}},
+     [](TOptionRec& o) {
+         o.SameSexMates = 1;
+         o.AllowPairMate = 1;
+     },
+     true},
 
     // The same-class rule.
     {"same class, other lesson, on the left", 2, 6, 3, 2, 3, {{2, 2, 'C'}}, Defaults, false},
     {"same class behind-left", 2, 6, 3, 2, 3, {{3, 2, 'C'}}, Defaults, false},
     {"same class two seats away", 2, 6, 3, 2, 3, {{2, 5, 'C'}}, Defaults, true},
     {"same class all around, classes not separated", 2, 6, 3, 2, 3, AllAround(2, 3, 'C'),
-     [](TOptionRec& o) { AllNeighbourRulesActive(o); o.SeparateClasses = 0; }, true},
+     [](TOptionRec& o) {
+         AllNeighbourRulesActive(o);
+         o.SeparateClasses = 0;
+     },
+     true},
     {"same class all around in single seating, not separated", 1, 6, 3, 2, 3, AllAround(2, 3, 'C'),
-     [](TOptionRec& o) { AllNeighbourRulesActive(o); o.SeparateClasses = 0; }, true},
+     [](TOptionRec& o) {
+         AllNeighbourRulesActive(o);
+         o.SeparateClasses = 0;
+     },
+     true},
 
     // Only same level AND same lesson conflict.
     {"same level, other lesson all around", 2, 6, 3, 2, 3, AllAround(2, 3, 'L'), AllNeighbourRulesActive, true},
@@ -128,7 +240,15 @@ const RuleCase Cases[] = {
 
     // The class quota counts the whole room, the entry not yet.
     {"quota 2, two of the class in the room", 2, 6, 3, 1, 1, {{3, 5, 'Q'}, {3, 6, 'Q'}}, Defaults, true, 2},
-    {"quota 2, three of the class in the room", 2, 6, 3, 1, 1, {{3, 4, 'Q'}, {3, 5, 'Q'}, {3, 6, 'Q'}}, Defaults, false,
+    {"quota 2, three of the class in the room",
+     2,
+     6,
+     3,
+     1,
+     1,
+     {{3, 4, 'Q'}, {3, 5, 'Q'}, {3, 6, 'Q'}},
+     Defaults,
+     false,
      2},
     {"quota 0, one of the class outside the room's columns", 1, 4, 3, 1, 1, {{3, 6, 'Q'}}, Defaults, true, 0},
     {"quota 0, one of the class in the room", 1, 4, 3, 1, 1, {{3, 4, 'Q'}}, Defaults, false, 0},
@@ -143,17 +263,30 @@ const RuleCase Cases[] = {
     {"single, conflicting in front", 1, 6, 3, 2, 3, {{1, 3, 'G'}}, Defaults, false},
     {"single, conflicting on the right", 1, 6, 3, 2, 3, {{2, 4, 'G'}}, Defaults, false},
     {"single, diagonal allowed by default", 1, 6, 3, 2, 3, {{1, 4, 'G'}}, Defaults, true},
-    {"single, diagonal rule active", 1, 6, 3, 2, 3, {{3, 2, 'G'}}, [](TOptionRec& o) { o.AllowSingleDiagonal = 0; },
+    {"single, diagonal rule active",
+     1,
+     6,
+     3,
+     2,
+     3,
+     {{3, 2, 'G'}},
+     [](TOptionRec& o) { o.AllowSingleDiagonal = 0; },
      false},
     {"single, side allowed", 1, 6, 3, 2, 3, {{2, 2, 'G'}}, [](TOptionRec& o) { o.AllowSingleSide = 1; }, true},
-    {"single, front/back allowed", 1, 6, 3, 2, 3, {{3, 3, 'G'}}, [](TOptionRec& o) { o.AllowSingleFrontBack = 1; },
+    {"single, front/back allowed",
+     1,
+     6,
+     3,
+     2,
+     3,
+     {{3, 3, 'G'}},
+     [](TOptionRec& o) { o.AllowSingleFrontBack = 1; },
      true},
     {"single, no hand-on past an empty seat", 1, 6, 3, 2, 3, {{2, 5, 'G'}}, Defaults, true},
 
     // What counts as a neighbour.
     {"an unusable neighbour still counts", 1, 6, 3, 2, 3, {{1, 3, 'G', false}}, Defaults, false},
-    {"an occupant whose student No is 0 counts for nothing", 2, 6, 3, 2, 3, {{2, 4, 'Z'}, {2, 5, 'G'}}, Defaults,
-     true},
+    {"an occupant whose student No is 0 counts for nothing", 2, 6, 3, 2, 3, {{2, 4, 'Z'}, {2, 5, 'G'}}, Defaults, true},
     {"a neighbour outside the room's columns is ignored", 1, 4, 3, 2, 4, {{2, 5, 'G'}}, Defaults, true},
     {"a neighbour outside the room's rows is ignored", 1, 4, 3, 3, 2, {{4, 2, 'G'}}, Defaults, true},
     {"pair: a conflicting seat beyond the room's edge is ignored", 2, 4, 3, 2, 3, {{2, 5, 'G'}}, Defaults, true},
@@ -178,11 +311,26 @@ TEST_P(RuleTest, EngineAndTranscriptionDecideAsExpected)
         int clss = 3, lesson = 2;
         const char* sex = "E";
         switch (n.kind) {
-        case 'C': clss = 1; lesson = 2; break;
-        case 'G': clss = 2; lesson = 1; break;
-        case 'L': clss = 2; lesson = 2; break;
-        case 'O': clss = 3; lesson = 1; break;
-        case 'Q': clss = 1; lesson = 1; break;
+        case 'C':
+            clss = 1;
+            lesson = 2;
+            break;
+        case 'G':
+            clss = 2;
+            lesson = 1;
+            break;
+        case 'L':
+            clss = 2;
+            lesson = 2;
+            break;
+        case 'O':
+            clss = 3;
+            lesson = 1;
+            break;
+        case 'Q':
+            clss = 1;
+            lesson = 1;
+            break;
         case 'K': sex = "K"; break;
         case 'E': break;
         case 'Z': break;
@@ -238,8 +386,7 @@ void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 std::string CaseName(const ::testing::TestParamInfo<RuleCase>& info)
 {
     std::string name;
-    for (const char* p = info.param.name; *p != 0; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    for (const char* p = info.param.name; *p != 0; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return std::to_string(info.index) + "_" + name;
 }
 

@@ -42,8 +42,8 @@ public:
         TPlainRunHost::LockWorkbench();
         const TOptionRec& o = OptionRec;
         locks.push_back(LockState{o.AllowPairFrontBack, o.AllowPairMate, o.AllowPairAcross, o.AllowPairMateDiagonal,
-                                  o.AllowPairAcrossDiagonal, o.SeparateClasses, RepairEnabled,
-                                  tk != nullptr ? *tk : 0, Visits});
+                                  o.AllowPairAcrossDiagonal, o.SeparateClasses, RepairEnabled, tk != nullptr ? *tk : 0,
+                                  Visits});
     }
     int TakeTicks() override
     {
@@ -123,12 +123,13 @@ protected:
 
     void RunOtomatBoth(RecordingHost& host, const std::function<void(RecordingHost&)>& configure = {})
     {
-        RunBoth([&](RecordingHost& h) {
-            h.KeepTried = true;
-            if (configure) configure(h);
-        },
-                [](TSeatRunner& r) { EXPECT_EQ(r.RunOtomat(), TRunResult::Ran); },
-                [](reference_seating::Runner& r) { r.RunOtomat(); }, host);
+        RunBoth(
+            [&](RecordingHost& h) {
+                h.KeepTried = true;
+                if (configure) configure(h);
+            },
+            [](TSeatRunner& r) { EXPECT_EQ(r.RunOtomat(), TRunResult::Ran); },
+            [](reference_seating::Runner& r) { r.RunOtomat(); }, host);
     }
 
     int students_ = 0;
@@ -168,11 +169,11 @@ TEST_F(RunTest, StagesSetTheirSwitchesAndRestoreTheOptionsAfterwards)
         RecordingHost host;
         RunOtomatBoth(host);
         const std::vector<LockState> expected = {
-            Stage(0, 0, 0, 0, 0, separate, true),
-            Stage(0, 0, 0, 1, 0, separate, false), Stage(0, 0, 0, 1, 0, separate, true),
-            Stage(1, 0, 0, 1, 1, separate, false), Stage(1, 0, 0, 1, 1, separate, true),
-            Stage(1, 1, 1, 1, 1, separate, false), Stage(1, 1, 1, 1, 1, separate, true),
-            Stage(1, 1, 1, 1, 1, 0, false),        Stage(1, 1, 1, 1, 1, 0, true),
+            Stage(0, 0, 0, 0, 0, separate, true), Stage(0, 0, 0, 1, 0, separate, false),
+            Stage(0, 0, 0, 1, 0, separate, true), Stage(1, 0, 0, 1, 1, separate, false),
+            Stage(1, 0, 0, 1, 1, separate, true), Stage(1, 1, 1, 1, 1, separate, false),
+            Stage(1, 1, 1, 1, 1, separate, true), Stage(1, 1, 1, 1, 1, 0, false),
+            Stage(1, 1, 1, 1, 1, 0, true),
         };
         EXPECT_EQ(Switches(host.locks), expected) << "SeparateClasses " << int(separate);
         EXPECT_EQ(std::memcmp(&OptionRec, &before, sizeof(TOptionRec)), 0) << "the switches must read as before";
@@ -326,27 +327,26 @@ TEST_F(RunTest, SkipMarksHoldAClassBackForTheRestOfTheDepthLevel)
         OptionRec.SeparateClasses = 0;
         OptionRec.AllowSingleSide = 1;
         RecordingHost host;
-        RunBoth(
-            [&](RecordingHost& h) { h.KeepTried = true; },
-            [&](TSeatRunner& r) {
-                MelangeOrder.Exam = 1;
-                MelangeOrder.Order[1] = first;
-                MelangeOrder.Order[2] = second;
-                for (int i = 3; i <= 5; ++i) MelangeOrder.Order[static_cast<std::size_t>(i)] = i - 2;
-                RepairEnabled = false;
-                r.lnk_max = 2;
-                r.AutoPlacePasses();
-            },
-            [&](reference_seating::Runner& r) {
-                MelangeOrder.Exam = 1;
-                MelangeOrder.Order[1] = first;
-                MelangeOrder.Order[2] = second;
-                for (int i = 3; i <= 5; ++i) MelangeOrder.Order[static_cast<std::size_t>(i)] = i - 2;
-                RepairEnabled = false;
-                r.lnk_max = 2;
-                r.AutoPlacePasses();
-            },
-            host);
+        RunBoth([&](RecordingHost& h) { h.KeepTried = true; },
+                [&](TSeatRunner& r) {
+                    MelangeOrder.Exam = 1;
+                    MelangeOrder.Order[1] = first;
+                    MelangeOrder.Order[2] = second;
+                    for (int i = 3; i <= 5; ++i) MelangeOrder.Order[static_cast<std::size_t>(i)] = i - 2;
+                    RepairEnabled = false;
+                    r.lnk_max = 2;
+                    r.AutoPlacePasses();
+                },
+                [&](reference_seating::Runner& r) {
+                    MelangeOrder.Exam = 1;
+                    MelangeOrder.Order[1] = first;
+                    MelangeOrder.Order[2] = second;
+                    for (int i = 3; i <= 5; ++i) MelangeOrder.Order[static_cast<std::size_t>(i)] = i - 2;
+                    RepairEnabled = false;
+                    r.lnk_max = 2;
+                    r.AutoPlacePasses();
+                },
+                host);
         // Level 1: the first fails and the second waits; level 2: the first is
         // seated, the second is tried (and refused, the room now holding four).
         EXPECT_EQ(host.TriedEntries, (std::vector<int>{first, first, second})) << "class " << cls;
@@ -428,11 +428,12 @@ TEST_F(RunTest, RemainingWalkEndsAtAStop)
     AddSlot(ex, 4, 2, 1);
     for (int k = 0; k < 4; ++k) AddEntry(ex, NextStudent(3 + k % 2), 2 + k);
     RecordingHost host;
-    RunBoth([](RecordingHost& h) {
-        h.KeepTried = true;
-        h.StopAtVisit = 1;
-    },
-            [](TSeatRunner& r) { r.RunRemaining(); }, [](reference_seating::Runner& r) { r.RunRemaining(); }, host);
+    RunBoth(
+        [](RecordingHost& h) {
+            h.KeepTried = true;
+            h.StopAtVisit = 1;
+        },
+        [](TSeatRunner& r) { r.RunRemaining(); }, [](reference_seating::Runner& r) { r.RunRemaining(); }, host);
     EXPECT_EQ(host.TriedEntries, (std::vector<int>{1}));
     EXPECT_EQ(GenObj.OpenEntryCount(1), 4);
 }

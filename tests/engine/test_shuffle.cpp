@@ -63,8 +63,7 @@ TEST_F(ShuffleTest, KnownOrdersOfExamOne)
         std::vector<int> order;
     };
     const Case cases[] = {
-        {10, {6, 5, 2, 8, 3, 7, 1, 9, 4, 10}},
-        {3, {1, 2, 3}}, // four swaps of positions 1 and 2 per cycle
+        {10, {6, 5, 2, 8, 3, 7, 1, 9, 4, 10}}, {3, {1, 2, 3}}, // four swaps of positions 1 and 2 per cycle
     };
     for (const Case& c : cases) {
         MakeExam(1, c.entries);
@@ -124,12 +123,10 @@ TEST_F(ShuffleTest, SwapPassSteps)
         std::vector<int> order; // of 8 entries starting 1..8
     };
     const Case cases[] = {
-        {0, {1, 2, 3, 4, 5, 6, 7, 8}},
-        {7, {1, 2, 3, 4, 5, 6, 7, 8}},  // n - 1: every partner at or beyond n
-        {100, {1, 2, 3, 4, 5, 6, 7, 8}},
-        {1, {2, 3, 4, 5, 1, 6, 7, 8}},  // i = 1..4 swap with i + 1 in turn
-        {3, {4, 5, 6, 7, 2, 3, 1, 8}},  // 1<->4, 2<->5, 3<->6, 4<->7 in turn
-        {6, {7, 2, 3, 4, 5, 6, 1, 8}},  // only 1<->7
+        {0, {1, 2, 3, 4, 5, 6, 7, 8}},   {7, {1, 2, 3, 4, 5, 6, 7, 8}}, // n - 1: every partner at or beyond n
+        {100, {1, 2, 3, 4, 5, 6, 7, 8}}, {1, {2, 3, 4, 5, 1, 6, 7, 8}}, // i = 1..4 swap with i + 1 in turn
+        {3, {4, 5, 6, 7, 2, 3, 1, 8}},                                  // 1<->4, 2<->5, 3<->6, 4<->7 in turn
+        {6, {7, 2, 3, 4, 5, 6, 1, 8}},                                  // only 1<->7
         {-2, {3, 4, 1, 2, 5, 6, 7, 8}}, // partners of 1 and 2 below 1 are skipped; 3<->1, 4<->2
     };
     MakeExam(3, 8);

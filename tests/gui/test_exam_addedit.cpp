@@ -169,9 +169,9 @@ TEST_F(ExamAddEditTest, EditDialogShowsAndStoresTheExam)
 
     edit_->SpeedButton2->click();
     edit_->Edit2->clear();
-    Type(edit_->Edit2, "öğle");          // taken as typed
+    Type(edit_->Edit2, "öğle"); // taken as typed
     edit_->Edit3->clear();
-    Type(edit_->Edit3, "fizik ı");       // upper-cased
+    Type(edit_->Edit3, "fizik ı"); // upper-cased
     edit_->Edit4->setText(" 21 ");
     edit_->OkBtn->click();
     EXPECT_EQ(edit_->result(), mrOk);

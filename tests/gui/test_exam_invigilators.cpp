@@ -100,7 +100,8 @@ TEST_F(InvigilatorTest, ShowsEachTeachersLessonAtTheExamsDayAndPeriod)
     TypePeriod("3");
     EXPECT_EQ(Lessons(), (std::vector<QString>{"10/B", "", "", ""}));
     // A picture of the dialog for a look, when a folder is named.
-    if (const char* dir = std::getenv("PELORIN_DIALOG_PNG_DIR")) form_->grab().save(QString::fromUtf8(dir) + "/gozcu_ata.png");
+    if (const char* dir = std::getenv("PELORIN_DIALOG_PNG_DIR"))
+        form_->grab().save(QString::fromUtf8(dir) + "/gozcu_ata.png");
     TypePeriod("4");
     EXPECT_EQ(Lessons(), (std::vector<QString>{"", "9/A", "", ""}));
     // A period outside the day's 18 reads nothing.
@@ -199,7 +200,8 @@ TEST_F(CommissionTest, ListsTeachersMembersWithLessonsAndTheExamsLessons)
     EXPECT_EQ(Cell(*form_, "LessonGrid", 2, 0), "KİMYA");
     EXPECT_EQ(Cell(*form_, "LessonGrid", 3, 0), "");
     EXPECT_EQ(form_->co_no, 1);
-    if (const char* dir = std::getenv("PELORIN_DIALOG_PNG_DIR")) form_->grab().save(QString::fromUtf8(dir) + "/komisyon.png");
+    if (const char* dir = std::getenv("PELORIN_DIALOG_PNG_DIR"))
+        form_->grab().save(QString::fromUtf8(dir) + "/komisyon.png");
     EXPECT_TRUE(form_->findChild<QPushButton*>("DelBtn")->isEnabled());
 }
 

@@ -192,7 +192,8 @@ TEST_F(ExamPapersTest, ExportWritesOneMergedFilePerTickedRoomWithEveryValueRepla
     EXPECT_EQ(Count(room2, "ONLAR"), 2);
     EXPECT_EQ(Count(room2, "\f"), 1);
 
-    if (FindLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed; the PDF of a room file is not checked";
+    if (FindLibreOffice().empty())
+        GTEST_SKIP() << "LibreOffice is not installed; the PDF of a room file is not checked";
     std::string failure;
     const std::string pdf = LibreOfficeConvert(files[0], files_.Str(), "pdf", 120, failure);
     ASSERT_FALSE(pdf.empty()) << failure;
@@ -373,7 +374,8 @@ TEST_F(ExamPapersTest, TheWorkbenchPrintsTheSelectedSeatedStudentsPaper)
     ASSERT_EQ(pdfs.size(), 1u);
     char seat[8];
     std::snprintf(seat, sizeof seat, "%04d", SeatNumber(1, exam_->KY(5), exam_->KX(5)));
-    EXPECT_EQ(fs::path(pdfs[0]).filename().string(), "Sınav Kağıdı SALON 1 " + std::string(seat) + " " + Name(5) + ".pdf");
+    EXPECT_EQ(fs::path(pdfs[0]).filename().string(),
+              "Sınav Kağıdı SALON 1 " + std::string(seat) + " " + Name(5) + ".pdf");
     const std::string text = PdfText(pdfs[0]);
     EXPECT_NE(text.find("Adı Soyadı: " + Name(5)), std::string::npos) << text;
     EXPECT_NE(text.find("Sıra: " + std::to_string(SeatNumber(1, exam_->KY(5), exam_->KX(5)))), std::string::npos)

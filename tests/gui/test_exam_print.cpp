@@ -57,7 +57,7 @@ TEST_F(ExamPrnFormTest, ExcelBtnWritesTheRangeOfTheEdits)
     form_->ExcelBtn->click();
     EXPECT_EQ(Script().Count(DialogKind::Error), 0);
     const TExcelWorkbook book = ReadWorkbookFile(path);
-    EXPECT_EQ(book.SheetAt(1).Text(3, 2), "FİZİK"); // exam 1 (10.01) is outside the range
+    EXPECT_EQ(book.SheetAt(1).Text(3, 2), "FİZİK");    // exam 1 (10.01) is outside the range
     EXPECT_EQ(Script().Count(DialogKind::Message), 0); // no message of its own on success
 }
 

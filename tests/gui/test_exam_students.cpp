@@ -240,7 +240,7 @@ TEST_F(StudentAddTest, OkEntersTheLessonsAssignmentsOfTheLevelUnseated)
     EXPECT_EQ(Items(form_->lv_obj), (std::vector<int>{1, 2}));
     EXPECT_EQ(Items(form_->cl_obj), (std::vector<int>{1, 2}));
     EXPECT_EQ(Items(form_->le_obj), (std::vector<int>{1, 2, 3}));
-    ClickRow(form_->LessonGrid, 2); // FİZİK
+    ClickRow(form_->LessonGrid, 2);                            // FİZİK
     EXPECT_EQ(Items(form_->cm_obj), (std::vector<int>{7, 8})); // class 9-A's assignments of FİZİK
     emit form_->CommonGrid->doubleClicked(form_->CommonGrid->model()->index(1, 0));
     EXPECT_EQ(ViewCellText(form_->cm_obj, 2, 2), "X");

@@ -88,7 +88,8 @@ TEST_F(ExamDlgTest, TheSlotEditorTakesOneToNineteenWithoutZeroAndOneOrTwoSeats)
                               Case{"0", ""}, Case{"19", "19"}, Case{"123", "12"}, Case{"a7", "7"}}) {
             edit->clear();
             Type(edit, QString::fromLatin1(c.typed));
-            EXPECT_EQ(edit->text(), QString::fromLatin1(c.result)) << edit->objectName().toStdString() << " " << c.typed;
+            EXPECT_EQ(edit->text(), QString::fromLatin1(c.result))
+                << edit->objectName().toStdString() << " " << c.typed;
         }
     for (const Case& c : {Case{"1", "1"}, Case{"2", "2"}, Case{"3", ""}, Case{"0", ""}, Case{"12", "1"}}) {
         dlg.Edit3->clear();

@@ -140,10 +140,10 @@ protected:
 struct ReadCase {
     const char* Name;
     int FirstRow;
-    int Filled;     // rows 2.. filled with pupils
-    int EmptyIdAt;  // a row whose number is empty (0: none)
+    int Filled;    // rows 2.. filled with pupils
+    int EmptyIdAt; // a row whose number is empty (0: none)
     int EmptyFirstAt;
-    int Expected;   // rows read
+    int Expected; // rows read
     const char* LastId;
 };
 
@@ -218,8 +218,9 @@ TEST_F(ImportTest, NewMovedAndUnchangedStudentsAndASecondRunAddsNothing)
     const int keepsSex = AddStudentRec("202", "DENİZ DOĞAN", a, "K");
     const int other = AddStudentRec("301", "EMRE ERDEM", c, "E");
     WriteBook(folder_ + "9A.xlsx", ClassSheet({{"101", "ALİ", "ARSLAN", "K"}, {"102", "AYŞE", "BULUT", "k"}}));
-    WriteBook(folder_ + "9B.xlsx", ClassSheet({{"201", "CEM", "ÇELİK", "K"}, {"202", "DENİZ", "DOĞAN", "X"},
-                                               {"203", "FATMA", "GÜNEŞ", ""}}));
+    WriteBook(
+        folder_ + "9B.xlsx",
+        ClassSheet({{"201", "CEM", "ÇELİK", "K"}, {"202", "DENİZ", "DOĞAN", "X"}, {"203", "FATMA", "GÜNEŞ", ""}}));
     IO.SaveAll();
 
     RunReport();
@@ -346,13 +347,14 @@ TEST_P(ExcOptTest, EverySettingIsCheckedBeforeAnyIsStored)
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, ExcOptTest,
-    ::testing::Values(OptCase{"AllValidEmptyIsZero", {"3", "1", "2", "", "0"}, true, ""},
-                      OptCase{"LetterInTheLastIsRefused",
-                              {"3", "1", "2", "", "x"},
-                              false,
-                              "Satır ve sütun numaraları yalnız rakamlardan oluşmalıdır."},
-                      OptCase{"FirstRowZeroIsRefused", {"0", "1", "2", "", ""}, false, "Başlangıç satırı en az 1 olmalıdır."},
-                      OptCase{"FirstNameColumnEmptyIsRefused", {"3", "1", "", "", ""}, false, "Ad sütunu en az 1 olmalıdır."}),
+    ::testing::Values(
+        OptCase{"AllValidEmptyIsZero", {"3", "1", "2", "", "0"}, true, ""},
+        OptCase{"LetterInTheLastIsRefused",
+                {"3", "1", "2", "", "x"},
+                false,
+                "Satır ve sütun numaraları yalnız rakamlardan oluşmalıdır."},
+        OptCase{"FirstRowZeroIsRefused", {"0", "1", "2", "", ""}, false, "Başlangıç satırı en az 1 olmalıdır."},
+        OptCase{"FirstNameColumnEmptyIsRefused", {"3", "1", "", "", ""}, false, "Ad sütunu en az 1 olmalıdır."}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- Giving workbooks to classes -------------------------------------------------
@@ -467,7 +469,7 @@ TEST_F(EkLoadTest, CreatesWhatIsMissingAndEveryPairOnce)
     const int ali = QueryObj.FindStudentByIdName("101", "ALİ ARSLAN");
     EXPECT_EQ(StudentList.ByNo(ali)->Clss, b10);
     EXPECT_EQ(StudentList.ByNo(known)->Clss, a); // keeps his class
-    EXPECT_EQ(CommonList.Count(), 3);           // the repeated row adds nothing
+    EXPECT_EQ(CommonList.Count(), 3);            // the repeated row adds nothing
     // A second run adds nothing.
     Open(form_);
     Ok();
@@ -516,7 +518,8 @@ TEST_F(EkLoadTest, DefaultRoomsAreAddedOnlyWhenMissingByNameUnderFreeNumbers)
 TEST_F(EkLoadTest, ASecondOkOrACloseDuringTheImportDoesNothing)
 {
     std::vector<std::array<std::string, 4>> rows;
-    for (int i = 0; i < 300; ++i) rows.push_back({std::to_string(1000 + i), "ÖĞRENCİ " + std::to_string(i), "9. Sınıf / A Şubesi", "TARİH"});
+    for (int i = 0; i < 300; ++i)
+        rows.push_back({std::to_string(1000 + i), "ÖĞRENCİ " + std::to_string(i), "9. Sınıf / A Şubesi", "TARİH"});
     WriteReport(rows);
     Open(form_);
     form_.Edit1->setText(QString::fromStdString(report_path_));
@@ -560,13 +563,30 @@ protected:
     {
         WriteBook(folder_ + "ders.xlsx", {{1, 1, "MATEMATİK"}, {2, 1, "FİZİK VE UYGULAMALARI"}, {4, 1, "KİMYA"}});
         WriteBook(folder_ + "ogr.xlsx", {{1, 1, "No"},
-                                         {2, 1, "101", true}, {2, 2, "ALİ"}, {2, 3, "ARSLAN"}, {2, 4, "9/A"}, {2, 5, "9"},
-                                         {3, 1, "101", true}, {3, 2, "ALİ"}, {3, 3, "ARSLAN"}, {3, 4, "9/A"}, {3, 5, "9"},
-                                         {5, 1, "102"}, {5, 2, "CEM"}, {5, 3, "ÇELİK"}, {5, 4, "10/B"}, {5, 5, ""},
-                                         {6, 4, "11/C"}, {6, 5, "11"},
+                                         {2, 1, "101", true},
+                                         {2, 2, "ALİ"},
+                                         {2, 3, "ARSLAN"},
+                                         {2, 4, "9/A"},
+                                         {2, 5, "9"},
+                                         {3, 1, "101", true},
+                                         {3, 2, "ALİ"},
+                                         {3, 3, "ARSLAN"},
+                                         {3, 4, "9/A"},
+                                         {3, 5, "9"},
+                                         {5, 1, "102"},
+                                         {5, 2, "CEM"},
+                                         {5, 3, "ÇELİK"},
+                                         {5, 4, "10/B"},
+                                         {5, 5, ""},
+                                         {6, 4, "11/C"},
+                                         {6, 5, "11"},
                                          // far down: no row limit
-                                         {6001, 1, "103"}, {6001, 2, "DENİZ"}, {6001, 4, "12/D"}, {6001, 5, "12"}});
-        WriteBook(folder_ + "salon.xlsx", {{2, 1, "A101"}, {2, 2, "A BLOK"}, {2, 3, "1"}, {4, 1, "A102"}, {1500, 1, "SPOR"}});
+                                         {6001, 1, "103"},
+                                         {6001, 2, "DENİZ"},
+                                         {6001, 4, "12/D"},
+                                         {6001, 5, "12"}});
+        WriteBook(folder_ + "salon.xlsx",
+                  {{2, 1, "A101"}, {2, 2, "A BLOK"}, {2, 3, "1"}, {4, 1, "A102"}, {1500, 1, "SPOR"}});
         WriteBook(folder_ + "ogretmen.xlsx",
                   {{2, 2, "HASAN"}, {2, 3, "KAYA"}, {3, 3, "YALNIZ SOYAD"}, {4, 2, "İPEK"}, {1500, 2, "KEMAL"}});
     }

@@ -102,7 +102,7 @@ TEST_F(LessonAssignTest, ALessonDoubleClickedGoesToTheMarkedClassesOnce)
 TEST_F(LessonAssignTest, WithNoClassMarkedOnlyTheSelectedStudentGetsTheLesson)
 {
     form.SelectClss(2);
-    form.SelectStudent(2); // student 4
+    form.SelectStudent(2);   // student 4
     form.CancelBtn->click(); // "Hiçbiri"
     EXPECT_TRUE(form.MarkedClasses().empty());
     DoubleClickLesson(3);
@@ -211,7 +211,7 @@ TEST_F(LessonAssignTest, SilWithNoMarkedClassOrNoOtherHolderAsksOnce)
 
 TEST_F(LessonAssignTest, SilActsOnTheLessonOfTheStudentSelectedNow)
 {
-    form.SelectCommon(3); // student 1, KİMYA
+    form.SelectCommon(3);  // student 1, KİMYA
     form.SelectStudent(2); // student 2: his own first lesson is selected
     EXPECT_EQ(form.CommonNo, 2);
     form.CancelBtn->click();

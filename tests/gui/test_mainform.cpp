@@ -87,9 +87,9 @@ TEST_F(MainFormTest, LayoutAsDesigned)
         const char* caption;
         QPoint at;
     } tiles[] = {
-        {"LessonPanel", "Dersler", {103, 178}},       {"ClssPanel", "Sınıflar", {346, 178}},
-        {"RoomPanel", "Öğrenciler", {589, 178}},      {"TeacherPanel", "Öğrencilere\nDers Atanması", {103, 328}},
-        {"DLCPanel", "Öğretmenler", {346, 328}},      {"ClLePanel", "Sınav Salonları", {589, 328}},
+        {"LessonPanel", "Dersler", {103, 178}},      {"ClssPanel", "Sınıflar", {346, 178}},
+        {"RoomPanel", "Öğrenciler", {589, 178}},     {"TeacherPanel", "Öğrencilere\nDers Atanması", {103, 328}},
+        {"DLCPanel", "Öğretmenler", {346, 328}},     {"ClLePanel", "Sınav Salonları", {589, 328}},
         {"TeDisPanel", "Sınav Tanımla", {103, 478}}, {"ClDisPanel", "Tarnivex", {346, 478}},
         {"BackupPanel", "Yedekleme", {589, 478}},
     };
@@ -101,8 +101,12 @@ TEST_F(MainFormTest, LayoutAsDesigned)
         EXPECT_EQ(tile->Caption()->text(), t.caption);
     }
     const std::pair<const char*, const char*> buttons[] = {
-        {"ProgBtn", "Programlar"},   {"MaintenanceBtn", "Dosya Bakımı"},        {"OptionBtn", "Ayarlar"},
-        {"NetBtn", "Net Yedekleme"}, {"ExitBtn", "Programdan Çıkış"},           {"btnCommunication", "İletişim"},
+        {"ProgBtn", "Programlar"},
+        {"MaintenanceBtn", "Dosya Bakımı"},
+        {"OptionBtn", "Ayarlar"},
+        {"NetBtn", "Net Yedekleme"},
+        {"ExitBtn", "Programdan Çıkış"},
+        {"btnCommunication", "İletişim"},
         {"btnSupport", "Destek Talebi Oluştur"},
     };
     for (const auto& [name, caption] : buttons) {
@@ -155,11 +159,25 @@ TEST_F(MainFormTest, TilesOpenOnlyWhenTheirConditionHolds)
         {"assignment without students", "TeacherPanel", [] { AddLessonInMemory(1, "MATEMATİK"); }, false},
         {"assignment without lessons", "TeacherPanel", [] { AddStudent(1); }, false},
         {"assignment with students and lessons", "TeacherPanel",
-         [] { AddStudent(1); AddLessonInMemory(1, "MATEMATİK"); }, true},
+         [] {
+             AddStudent(1);
+             AddLessonInMemory(1, "MATEMATİK");
+         },
+         true},
         {"exams without rooms", "TeDisPanel", [] { AddCommon(1); }, false},
         {"exams without assignments", "TeDisPanel", [] { AddRoom(1); }, false},
-        {"exams with assignments and rooms", "TeDisPanel", [] { AddCommon(1); AddRoom(1); }, true},
-        {"seating without exams", "ClDisPanel", [] { AddRoom(1); AddCommon(1); }, false},
+        {"exams with assignments and rooms", "TeDisPanel",
+         [] {
+             AddCommon(1);
+             AddRoom(1);
+         },
+         true},
+        {"seating without exams", "ClDisPanel",
+         [] {
+             AddRoom(1);
+             AddCommon(1);
+         },
+         false},
         {"seating with an exam", "ClDisPanel", [] { AddExam(1); }, true},
     };
     for (const Case& c : cases) {
@@ -379,7 +397,7 @@ TEST_F(MainFormTest, AFullDiskOnClosingNamesTheFileAndLeavesTheDataSetAsItWas)
     TFaultFileOps ops;
     TFileOpsOverride override(ops);
     ops.OnlyPathsContaining("exam.plr2");
-    ops.Arm(1, TFaultFileOps::Mode::Fail, ENOSPC);  // the write of the exam file
+    ops.Arm(1, TFaultFileOps::Mode::Fail, ENOSPC); // the write of the exam file
 
     script.Then(mrCancel);
     EXPECT_FALSE(form->close());

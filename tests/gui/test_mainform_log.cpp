@@ -37,7 +37,8 @@ std::vector<std::string> LogEntries(const QString& file)
     std::vector<std::string> out;
     for (const QString& line : text.split("\r\n", Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(';');
-        if (fields.size() >= 5) out.push_back((fields[3] + ";" + fields.mid(4, fields.size() - 5).join(';')).toStdString());
+        if (fields.size() >= 5)
+            out.push_back((fields[3] + ";" + fields.mid(4, fields.size() - 5).join(';')).toStdString());
     }
     return out;
 }
@@ -102,7 +103,11 @@ TEST_F(MainFormLogTest, ClickOnAButtonIsLoggedAClickOnNothingIsNot)
     int clicks = 0;
     for (const auto& l : lines)
         if (l.rfind("TMainForm.appEvntMsg;", 0) == 0) ++clicks;
-    EXPECT_EQ(clicks, 2) << [&] { std::string s; for (const auto& l : lines) s += l + "\n"; return s; }();
+    EXPECT_EQ(clicks, 2) << [&] {
+        std::string s;
+        for (const auto& l : lines) s += l + "\n";
+        return s;
+    }();
 }
 
 TEST_F(MainFormLogTest, ReleaseOfAnExtraMouseButtonIsLogged)

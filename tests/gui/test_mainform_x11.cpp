@@ -91,8 +91,10 @@ TEST(MainWindowX11, AsksForMinimiseAndCloseOnly)
         QThread::msleep(200);
     }
     ASSERT_TRUE(started) << "the X server did not come up";
-    const QRegularExpressionMatch m = QRegularExpression(R"(=\s*(0x[0-9a-f]+),\s*(0x[0-9a-f]+),\s*(0x[0-9a-f]+))").match(hints);
-    ASSERT_TRUE(m.hasMatch()) << "xprop said: " << hints.toStdString() << " program: " << program.p.readAllStandardError().toStdString();
+    const QRegularExpressionMatch m =
+        QRegularExpression(R"(=\s*(0x[0-9a-f]+),\s*(0x[0-9a-f]+),\s*(0x[0-9a-f]+))").match(hints);
+    ASSERT_TRUE(m.hasMatch()) << "xprop said: " << hints.toStdString()
+                              << " program: " << program.p.readAllStandardError().toStdString();
     bool ok = false;
     const unsigned functions = m.captured(2).toUInt(&ok, 16);
     const unsigned decorations = m.captured(3).toUInt(&ok, 16);

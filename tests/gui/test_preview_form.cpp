@@ -334,7 +334,7 @@ struct JobCase {
     QStringList Files;
 };
 
-class PreviewPrintTest : public PreviewFormTest, public ::testing::WithParamInterface<JobCase> { };
+class PreviewPrintTest : public PreviewFormTest, public ::testing::WithParamInterface<JobCase> {};
 
 TEST_P(PreviewPrintTest, EachJobBecomesOnePdfFile)
 {

@@ -194,7 +194,7 @@ struct ScaleCase {
     int RowHeight;
 };
 
-class ProgrammeScaleTest : public PreviewPagesTest, public ::testing::WithParamInterface<ScaleCase> { };
+class ProgrammeScaleTest : public PreviewPagesTest, public ::testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(ProgrammeScaleTest, RowsHeaderAndTableFollowTheVerticalScale)
 {
@@ -415,7 +415,7 @@ struct RangeCase {
     std::vector<int> Rows;
 };
 
-class PrintRangeTest : public ::testing::TestWithParam<RangeCase> { };
+class PrintRangeTest : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(PrintRangeTest, GivesOneJobPerPageOrItem)
 {

@@ -31,14 +31,21 @@ struct BoxSwitch {
 const std::vector<BoxSwitch>& Boxes()
 {
     static const std::vector<BoxSwitch> boxes = {
-        {"SnlLt", &TOptionRec::AllowSingleDiagonal},   {"SnlRt", &TOptionRec::AllowSingleDiagonal},
-        {"SnlLb", &TOptionRec::AllowSingleDiagonal},   {"SnlRb", &TOptionRec::AllowSingleDiagonal},
-        {"snltp", &TOptionRec::AllowSingleFrontBack},  {"SnlBt", &TOptionRec::AllowSingleFrontBack},
-        {"SnlLf", &TOptionRec::AllowSingleSide},       {"SnlRg", &TOptionRec::AllowSingleSide},
-        {"StaticText11", &TOptionRec::AllowPairMate},  {"StaticText12", &TOptionRec::AllowPairMateDiagonal},
+        {"SnlLt", &TOptionRec::AllowSingleDiagonal},
+        {"SnlRt", &TOptionRec::AllowSingleDiagonal},
+        {"SnlLb", &TOptionRec::AllowSingleDiagonal},
+        {"SnlRb", &TOptionRec::AllowSingleDiagonal},
+        {"snltp", &TOptionRec::AllowSingleFrontBack},
+        {"SnlBt", &TOptionRec::AllowSingleFrontBack},
+        {"SnlLf", &TOptionRec::AllowSingleSide},
+        {"SnlRg", &TOptionRec::AllowSingleSide},
+        {"StaticText11", &TOptionRec::AllowPairMate},
+        {"StaticText12", &TOptionRec::AllowPairMateDiagonal},
         {"StaticText10", &TOptionRec::AllowPairMateDiagonal},
-        {"StaticText13", &TOptionRec::AllowPairFrontBack}, {"StaticText9", &TOptionRec::AllowPairFrontBack},
-        {"StaticText19", &TOptionRec::AllowPairAcross}, {"StaticText17", &TOptionRec::AllowPairAcrossDiagonal},
+        {"StaticText13", &TOptionRec::AllowPairFrontBack},
+        {"StaticText9", &TOptionRec::AllowPairFrontBack},
+        {"StaticText19", &TOptionRec::AllowPairAcross},
+        {"StaticText17", &TOptionRec::AllowPairAcrossDiagonal},
         {"StaticText15", &TOptionRec::AllowPairAcrossDiagonal},
     };
     return boxes;
@@ -89,15 +96,15 @@ TEST_F(ProgOptionTest, DefaultSwitchesPaintDiagonalsFrontBackAndAisleDiagonalsGr
 {
     Open();
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("AYARLAR"));
-    const std::vector<const char*> green = {"SnlLt", "SnlRt", "SnlLb", "SnlRb", "StaticText13",
-                                            "StaticText9", "StaticText17", "StaticText15"};
+    const std::vector<const char*> green = {"SnlLt",        "SnlRt",       "SnlLb",        "SnlRb",
+                                            "StaticText13", "StaticText9", "StaticText17", "StaticText15"};
     for (const BoxSwitch& b : Boxes()) {
-        const bool isGreen = std::find_if(green.begin(), green.end(), [&](const char* g) {
-                                 return std::strcmp(g, b.box) == 0;
-                             }) != green.end();
+        const bool isGreen = std::find_if(green.begin(), green.end(),
+                                          [&](const char* g) { return std::strcmp(g, b.box) == 0; }) != green.end();
         EXPECT_EQ(ColorOf(b.box), isGreen ? Green() : Red()) << b.box;
     }
-    for (const char* name : {"StaticText18", "StaticText16", "StaticText14"}) EXPECT_EQ(ColorOf(name), Silver()) << name;
+    for (const char* name : {"StaticText18", "StaticText16", "StaticText14"})
+        EXPECT_EQ(ColorOf(name), Silver()) << name;
     EXPECT_TRUE(form_->CheckBox1()->isChecked());
     EXPECT_FALSE(form_->CheckBox2()->isVisible());
     EXPECT_TRUE(form_->CheckBox3()->isChecked());
@@ -169,9 +176,9 @@ TEST_F(ProgOptionTest, CheckBoxesStoreTheirStateInTheirSwitches)
         QCheckBox* box;
         std::uint8_t TOptionRec::*field;
     };
-    for (const Case& c : {Case{form_->CheckBox1(), &TOptionRec::SeparateClasses},
-                          Case{form_->CheckBox2(), &TOptionRec::SameSexMates},
-                          Case{form_->CheckBox3(), &TOptionRec::AutoSettings}}) {
+    for (const Case& c :
+         {Case{form_->CheckBox1(), &TOptionRec::SeparateClasses}, Case{form_->CheckBox2(), &TOptionRec::SameSexMates},
+          Case{form_->CheckBox3(), &TOptionRec::AutoSettings}}) {
         const bool was = c.box->isChecked();
         QTest::mouseClick(c.box, Qt::LeftButton, {}, QPoint(8, 10));
         EXPECT_EQ(OptionRec.*c.field, was ? 0 : 1) << c.box->text().toStdString();

@@ -90,16 +90,16 @@ void WriteOldDataSet()
 
     std::string exam(OldExamSize, '\0');
     auto put = [&](std::size_t off, std::int32_t v) { std::memcpy(exam.data() + off, &v, 4); };
-    put(0, 1);         // No
-    put(4, 1);         // RecNo
-    put(8, 1);         // MaxNo
-    exam[40] = 7;      // ExImp, length 7
+    put(0, 1);    // No
+    put(4, 1);    // RecNo
+    put(8, 1);    // MaxNo
+    exam[40] = 7; // ExImp, length 7
     std::memcpy(exam.data() + 41, "YAZILI1", 7);
-    put(3156, 12);     // Id
-    put(3160, 1);      // SX
-    put(3164, 4);      // SN[1]
-    put(23164, 9);     // LN[1]
-    put(311372, 55);   // the four bytes after the tables, not read
+    put(3156, 12);   // Id
+    put(3160, 1);    // SX
+    put(3164, 4);    // SN[1]
+    put(23164, 9);   // LN[1]
+    put(311372, 55); // the four bytes after the tables, not read
     std::ofstream(DataPath + "exam.plr", std::ios::binary) << exam;
 }
 

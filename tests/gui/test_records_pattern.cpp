@@ -88,7 +88,10 @@ TEST_F(LessonFormTest, SavePredicateNeedsNameAndShortName)
     const struct {
         std::string name, sname;
         bool enabled;
-    } cases[] = {{"", "", false}, {"MATEMATİK", "", false}, {"", "MAT", false}, {"MATEMATİK", "MAT", true},
+    } cases[] = {{"", "", false},
+                 {"MATEMATİK", "", false},
+                 {"", "MAT", false},
+                 {"MATEMATİK", "MAT", true},
                  {" ", " ", true}}; // text is not trimmed
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + "|" + c.sname);
@@ -125,10 +128,10 @@ TEST_F(LessonFormTest, UniquenessFoldsOnlyTheLettersAToZ)
         std::string name, sname;
         bool stored;
     } cases[] = {
-        {"MATEMATIK", "X1", false},  // matematik: differs only in A-Z case
-        {"MATEMATİK", "X2", true},   // dotted capital I is another letter
-        {"GEOMETRİ", "mat", false},  // short names clash too
-        {"GEOMETRİ", "ŞAH", true},   // Ş and ş are different letters
+        {"MATEMATIK", "X1", false}, // matematik: differs only in A-Z case
+        {"MATEMATİK", "X2", true},  // dotted capital I is another letter
+        {"GEOMETRİ", "mat", false}, // short names clash too
+        {"GEOMETRİ", "ŞAH", true},  // Ş and ş are different letters
         {"ŞAH", "GEO", true},
     };
     for (const auto& c : cases) {
@@ -313,10 +316,10 @@ TEST_F(LessonFormTest, EveryF7AndEnterActsAfterTheDialogTheLastOneOpened)
         press.emplace(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(form.Grid, &*press);
     };
-    pressOnly(Qt::Key_F7);  // question: its release goes to the question's dialog
+    pressOnly(Qt::Key_F7); // question: its release goes to the question's dialog
     pressOnly(Qt::Key_F7);
     EXPECT_EQ(script.Count(DialogKind::Ask), 2);
-    pressOnly(Qt::Key_Return);  // edit dialog, closed with Return
+    pressOnly(Qt::Key_Return); // edit dialog, closed with Return
     pressOnly(Qt::Key_Return);
     EXPECT_EQ(script.Count(DialogKind::Form), 2);
     pressOnly(Qt::Key_F7);
@@ -431,7 +434,7 @@ TEST_F(TeacherFormTest, ShortNamesAreMadeFromTheNameWhenLeftEmpty)
         std::string name, sname, stored;
     } cases[] = {
         {"AHMET YILMAZ", "", "A.YILM"}, {"AYŞE", "", "AYŞE"}, {"MEHMETALİ", "", "MEHMET"},
-        {"ZEKİ AY", "AY", "AY"},        {"CAN ", "", "C."},   // a name ending with a blank
+        {"ZEKİ AY", "AY", "AY"},        {"CAN ", "", "C."}, // a name ending with a blank
     };
     Open(form);
     for (const auto& c : cases) {

@@ -92,7 +92,8 @@ protected:
         std::string folder = photos_.substr(RootFolder().size());
         folder.pop_back();
         std::string upper;
-        for (char ch : folder) upper += ch == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        for (char ch : folder)
+            upper += ch == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         return "C:\\" + upper + "\\" + name;
     }
 

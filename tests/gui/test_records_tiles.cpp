@@ -55,8 +55,8 @@ TEST_F(RecordTilesTest, EachTileOpensItsRecordDialog)
 
     QTest::mouseClick(form->LessonPanel, Qt::LeftButton);
     QTest::mouseClick(form->ClssPanel, Qt::LeftButton);
-    QTest::mouseClick(form->RoomPanel, Qt::LeftButton); // "Öğrenciler"
-    QTest::mouseClick(form->DLCPanel, Qt::LeftButton);  // "Öğretmenler"
+    QTest::mouseClick(form->RoomPanel, Qt::LeftButton);    // "Öğrenciler"
+    QTest::mouseClick(form->DLCPanel, Qt::LeftButton);     // "Öğretmenler"
     QTest::mouseClick(form->TeacherPanel, Qt::LeftButton); // no students and lessons yet: nothing
     EXPECT_EQ(script.Texts(DialogKind::Form), (QStringList{"LessonForm", "ClssForm", "StudentForm", "TeacherForm"}));
 

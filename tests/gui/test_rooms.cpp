@@ -76,9 +76,11 @@ TEST_F(RoomFormTest, LayoutNamesAndLegend)
     EXPECT_EQ(form.Grid1->size(), QSize(554, 471));
     EXPECT_EQ(form.Grid1->objectName(), "Grid1");
     // Everything lies inside the client area.
-    for (QWidget* w : std::initializer_list<QWidget*>{form.Grid1, form.SpeedButton1, form.SpeedButton2, form.SpeedButton3,
-                                                      form.SpeedButton4, form.RadioGroup1, form.CloseBtn, form.Label3})
-        EXPECT_TRUE(form.rect().contains(QRect(w->mapTo(&form, QPoint(0, 0)), w->size()))) << w->objectName().toStdString();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{form.Grid1, form.SpeedButton1, form.SpeedButton2, form.SpeedButton3,
+                                         form.SpeedButton4, form.RadioGroup1, form.CloseBtn, form.Label3})
+        EXPECT_TRUE(form.rect().contains(QRect(w->mapTo(&form, QPoint(0, 0)), w->size())))
+            << w->objectName().toStdString();
     EXPECT_EQ(form.SingleSeating->text(), "Tekli Oturma Düzeni");
     EXPECT_EQ(form.PairSeating->text(), "İkili Oturma Düzeni");
     EXPECT_EQ(form.SpeedButton2->text(), "+");

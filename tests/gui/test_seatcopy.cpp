@@ -90,7 +90,7 @@ struct OutsideCase {
     const char* name;
     int targetCols, targetRows; // shape of the target's slot 2 (exam 1's slot 2 is 3 columns x 2 rows)
     int row, col;               // where student 5 sits in exam 1's slot 2
-    bool unusableInTarget; // the seat exists in the target but is marked unusable
+    bool unusableInTarget;      // the seat exists in the target but is marked unusable
     bool copied;
 };
 
@@ -125,14 +125,13 @@ TEST_P(SeatCopyOutsideTest, SeatsOnlyOnExistingUsableSeatsOfTheTarget)
     EXPECT_EQ(SeatOf(target, 3), SeatOf(source, 3));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Seats, SeatCopyOutsideTest,
-    ::testing::Values(OutsideCase{"same shape, last column", 3, 2, 1, 3, false, true},
-                      OutsideCase{"column beyond a 2-column table", 2, 2, 1, 3, false, false},
-                      OutsideCase{"row beyond a 1-row table", 3, 1, 2, 2, false, false},
-                      OutsideCase{"last row and column of the table", 2, 2, 2, 2, false, true},
-                      OutsideCase{"seat unusable in the target", 3, 2, 2, 2, true, false}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Seats, SeatCopyOutsideTest,
+                         ::testing::Values(OutsideCase{"same shape, last column", 3, 2, 1, 3, false, true},
+                                           OutsideCase{"column beyond a 2-column table", 2, 2, 1, 3, false, false},
+                                           OutsideCase{"row beyond a 1-row table", 3, 1, 2, 2, false, false},
+                                           OutsideCase{"last row and column of the table", 2, 2, 2, 2, false, true},
+                                           OutsideCase{"seat unusable in the target", 3, 2, 2, 2, true, false}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(SeatCopyTest, SeatedTargetEntriesAndTakenSeatsKeepTheirOccupants)
 {

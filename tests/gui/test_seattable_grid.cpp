@@ -172,11 +172,7 @@ TEST_F(SeatGridTest, ShapeReadFromFileIsClamped)
         int cols, rows, desk;
     };
     const Case cases[] = {
-        {25, 30, 7, 20, 20, 2},
-        {0, 0, 0, 1, 1, 1},
-        {-4, -1, -9, 1, 1, 1},
-        {6, 5, 2, 6, 5, 2},
-        {20, 20, 1, 20, 20, 1},
+        {25, 30, 7, 20, 20, 2}, {0, 0, 0, 1, 1, 1}, {-4, -1, -9, 1, 1, 1}, {6, 5, 2, 6, 5, 2}, {20, 20, 1, 20, 20, 1},
     };
     Make(TSeatTableGrid::Layout::Editor);
     for (const Case& c : cases) {

@@ -162,9 +162,9 @@ TEST_F(SupportTest, AfterARequestTheButtonWaits59MinutesAlsoAfterARestart)
         QTime time;
         bool enabled;
     };
-    for (const Moment& m : {Moment{QTime(10, 30, 0), false}, Moment{QTime(10, 58, 0), false},
-                            Moment{QTime(10, 59, 0), false}, Moment{QTime(10, 59, 30), true},
-                            Moment{QTime(12, 0, 0), true}}) {
+    for (const Moment& m :
+         {Moment{QTime(10, 30, 0), false}, Moment{QTime(10, 58, 0), false}, Moment{QTime(10, 59, 0), false},
+          Moment{QTime(10, 59, 30), true}, Moment{QTime(12, 0, 0), true}}) {
         now = QDateTime(TenOClock.date(), m.time);
         form = MakeForm(); // a new run reads the settings file
         Open();

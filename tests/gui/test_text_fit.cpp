@@ -168,7 +168,8 @@ TEST_F(TextFitTest, EveryCaptionHeadingAndFixedFormatValueFitsItsWidth)
         // Push and tool buttons (check boxes' boxes may span free space by design).
         std::vector<QAbstractButton*> buttons;
         for (QAbstractButton* b : Visible<QAbstractButton>(*form))
-            if (qobject_cast<QCheckBox*>(b) == nullptr && qobject_cast<QRadioButton*>(b) == nullptr) buttons.push_back(b);
+            if (qobject_cast<QCheckBox*>(b) == nullptr && qobject_cast<QRadioButton*>(b) == nullptr)
+                buttons.push_back(b);
         for (std::size_t i = 0; i < buttons.size(); ++i)
             for (std::size_t j = i + 1; j < buttons.size(); ++j)
                 if (buttons[i]->parentWidget() == buttons[j]->parentWidget() &&
@@ -191,13 +192,21 @@ TEST_F(TextFitTest, EveryCaptionHeadingAndFixedFormatValueFitsItsWidth)
                 const QString heading = m->headerData(c, Qt::Horizontal).toString();
                 if (fm.horizontalAdvance(heading) + 2 > width)
                     cut << QString("%1 column %2 \"%3\" %4 > %5")
-                               .arg(Name(*g)).arg(c).arg(heading).arg(fm.horizontalAdvance(heading) + 2).arg(width);
+                               .arg(Name(*g))
+                               .arg(c)
+                               .arg(heading)
+                               .arg(fm.horizontalAdvance(heading) + 2)
+                               .arg(width);
                 for (int r = 0; r < m->rowCount(); ++r) {
                     const QString text = m->data(m->index(r, c)).toString();
                     if (!TTextFit::FixedFormat(text)) continue;
                     if (fm.horizontalAdvance(text) + 6 > width)
                         cut << QString("%1 column %2 \"%3\" %4 > %5")
-                                   .arg(Name(*g)).arg(c).arg(text).arg(fm.horizontalAdvance(text) + 6).arg(width);
+                                   .arg(Name(*g))
+                                   .arg(c)
+                                   .arg(text)
+                                   .arg(fm.horizontalAdvance(text) + 6)
+                                   .arg(width);
                 }
             }
         }

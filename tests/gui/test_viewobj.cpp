@@ -39,7 +39,7 @@ protected:
         TeacherList.ByNo(1)->SName.Set("H.KAYA");
         TeacherList.ByNo(1)->Branch.Set("MATEMATİK");
         small_school::AddStudent(7, 0, "GÖKHAN HAS"); // no class
-        small_school::AddRoom(4, "DEPO", 0, 0);      // no usable seat
+        small_school::AddRoom(4, "DEPO", 0, 0);       // no usable seat
         small_school::Finish();
         ExamType& e1 = *ExamList.ByNo(1);
         e1.ExDate = EncodeDate(2024, 3, 7);
@@ -73,9 +73,9 @@ struct CellCase {
     const char* what;
     int kind;
     int colKind;
-    int no;            // Items[1]
-    int items2 = 0;    // Items2[1]
-    int items3 = 0;    // Items3[1]
+    int no;         // Items[1]
+    int items2 = 0; // Items2[1]
+    int items3 = 0; // Items3[1]
     std::function<void()> rows = [] {};
     const char* text = "";
 };
@@ -270,12 +270,12 @@ TEST_F(ViewObjTest, CellsArePaintedInTheCommonColours)
     const QImage img = grid.grab().toImage();
     auto colourAt = [&](int row, int col) {
         // Near the bottom-right corner of the cell, off its text and lines.
-        QRect r = row == 0 ? QRect(grid.horizontalHeader()->sectionViewportPosition(col), 0,
-                                   grid.columnWidth(col), grid.horizontalHeader()->height())
+        QRect r = row == 0 ? QRect(grid.horizontalHeader()->sectionViewportPosition(col), 0, grid.columnWidth(col),
+                                   grid.horizontalHeader()->height())
                            : grid.visualRect(grid.model()->index(row - 1, col));
         const QPoint inViewport = r.bottomRight() - QPoint(3, 3);
-        const QPoint p = row == 0 ? grid.horizontalHeader()->mapTo(&grid, inViewport)
-                                  : grid.viewport()->mapTo(&grid, inViewport);
+        const QPoint p =
+            row == 0 ? grid.horizontalHeader()->mapTo(&grid, inViewport) : grid.viewport()->mapTo(&grid, inViewport);
         return ToWinColor(img.pixelColor(p * img.devicePixelRatio()));
     };
     EXPECT_EQ(colourAt(0, 1), clSkyBlue);

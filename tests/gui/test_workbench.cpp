@@ -32,8 +32,8 @@ void TypeText(QWidget* w, const QString& text)
     }
 }
 
-using small_school::EntryView;
 using small_school::Entries;
+using small_school::EntryView;
 
 // ---- Opening and the selection chain ----------------------------------------
 
@@ -119,7 +119,8 @@ TEST_F(WorkbenchTest, CountBoxesAreBlankForZeroExceptThePlacedCount)
         const char *total, *placed, *open;
     };
     Open();
-    for (const Case& c : {Case{1, "6", "5", "1"}, Case{2, "5", "4", "1"}, Case{3, "", "0", ""}, Case{4, "1", "1", ""}}) {
+    for (const Case& c :
+         {Case{1, "6", "5", "1"}, Case{2, "5", "4", "1"}, Case{3, "", "0", ""}, Case{4, "1", "1", ""}}) {
         SelectExam(c.exam);
         EXPECT_EQ(form_->StaticText30->text(), QString::fromUtf8(c.total)) << c.exam;
         EXPECT_EQ(form_->StaticText1->text(), QString::fromUtf8(c.placed)) << c.exam;
@@ -137,10 +138,10 @@ TEST_F(WorkbenchTest, CountBoxesAreBlankForZeroExceptThePlacedCount)
 
 struct DblClickCase {
     const char* name;
-    int entry;       // selected entry
-    int row, col;    // seat double-clicked in slot 1 of exam 1 (A101: entries 1 at r1c1 and 4 at r1c2)
-    bool unusable;   // the seat is marked unusable first
-    int expectSeat;  // entry on the seat afterwards
+    int entry;        // selected entry
+    int row, col;     // seat double-clicked in slot 1 of exam 1 (A101: entries 1 at r1c1 and 4 at r1c2)
+    bool unusable;    // the seat is marked unusable first
+    int expectSeat;   // entry on the seat afterwards
     bool entryPlaced; // the selected entry is placed afterwards
 };
 
@@ -272,9 +273,10 @@ TEST_F(WorkbenchTest, TypingInTheEntryListOpensTheSearchWithTheTurkishCapital)
         QString shown;
         int entry; // entry selected by the search
     };
-    for (const Case& c : {Case{QStringLiteral("A"), QStringLiteral("A"), 1}, Case{QStringLiteral("a"), QStringLiteral("A"), 1},
-                          Case{QStringLiteral("i"), QStringLiteral("İ"), 1}, Case{QStringLiteral("ç"), QStringLiteral("Ç"), 1},
-                          Case{QStringLiteral("f"), QStringLiteral("F"), 6}}) {
+    for (const Case& c :
+         {Case{QStringLiteral("A"), QStringLiteral("A"), 1}, Case{QStringLiteral("a"), QStringLiteral("A"), 1},
+          Case{QStringLiteral("i"), QStringLiteral("İ"), 1}, Case{QStringLiteral("ç"), QStringLiteral("Ç"), 1},
+          Case{QStringLiteral("f"), QStringLiteral("F"), 6}}) {
         ClickRow(form_->StudentGrid, 1);
         form_->StudentGrid->setFocus();
         TypeText(form_->StudentGrid, c.typed);

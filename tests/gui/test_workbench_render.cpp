@@ -28,10 +28,10 @@ protected:
         AddLesson(1, "MATEMATİK");
         AddLesson(2, "FİZİK");
         const std::array<const char*, 24> names = {
-            "ALİ ARSLAN",    "AYŞE BULUT",    "BURAK CAN",     "CEREN DEMİR",  "DENİZ ERDEM",  "EBRU FİDAN",
-            "EMRE GÜNEŞ",    "FATMA HAN",     "GÖKHAN IŞIK",   "HALE KARA",    "İLKER KOÇ",    "JALE MERT",
-            "KAAN NAZLI",    "LEYLA ÖZTÜRK",  "MERT PEKER",    "NAZ SARI",     "OĞUZ ŞAHİN",   "PELİN TAŞ",
-            "RIZA UYSAL",    "SELİN VURAL",   "TOLGA YAZICI",  "ÜMİT ZORLU",   "VEDAT AKIN",   "YASEMİN BAŞ"};
+            "ALİ ARSLAN", "AYŞE BULUT",   "BURAK CAN",    "CEREN DEMİR", "DENİZ ERDEM", "EBRU FİDAN",
+            "EMRE GÜNEŞ", "FATMA HAN",    "GÖKHAN IŞIK",  "HALE KARA",   "İLKER KOÇ",   "JALE MERT",
+            "KAAN NAZLI", "LEYLA ÖZTÜRK", "MERT PEKER",   "NAZ SARI",    "OĞUZ ŞAHİN",  "PELİN TAŞ",
+            "RIZA UYSAL", "SELİN VURAL",  "TOLGA YAZICI", "ÜMİT ZORLU",  "VEDAT AKIN",  "YASEMİN BAŞ"};
         int no = 0;
         for (const char* name : names) {
             ++no;
@@ -77,7 +77,8 @@ TEST_F(WorkbenchRenderTest, SeatedExamShowsNamesClassesAndLessons)
     const QImage picture = form_->grab().toImage();
     EXPECT_EQ(picture.size(), QSize(990, 640));
     const QByteArray env = qgetenv("PELORIN_WORKBENCH_PNG");
-    const QString path = env.isEmpty() ? QString::fromStdString(root_.Str() + "workbench.png") : QString::fromLocal8Bit(env);
+    const QString path =
+        env.isEmpty() ? QString::fromStdString(root_.Str() + "workbench.png") : QString::fromLocal8Bit(env);
     ASSERT_TRUE(picture.save(path, "PNG")) << path.toStdString();
     EXPECT_GT(std::filesystem::file_size(path.toStdString()), 10000u);
 }

@@ -59,15 +59,17 @@ TEST_P(SigV4Published, SignatureMatchesTheStoresExample)
 INSTANTIATE_TEST_SUITE_P(
     Examples, SigV4Published,
     ::testing::Values(
-        PublishedExample{"GetObject",
-                         {"GET", "examplebucket.s3.amazonaws.com", "/test.txt", {}, {{"Range", "bytes=0-9"}}, EmptyHash},
-                         "host;range;x-amz-content-sha256;x-amz-date",
-                         "f0e8bdb87c964420e857bd35b5d6ed310bd44f0170aba48dd91039c6036bdb41"},
-        PublishedExample{"ListObjects",
-                         // Given out of order: the canonical query sorts them.
-                         {"GET", "examplebucket.s3.amazonaws.com", "/", {{"prefix", "J"}, {"max-keys", "2"}}, {}, EmptyHash},
-                         "host;x-amz-content-sha256;x-amz-date",
-                         "34b48302e7b5fa45bde8084f4b7868a86f0a534bc59db6670ed5711ef69dc6f7"}),
+        PublishedExample{
+            "GetObject",
+            {"GET", "examplebucket.s3.amazonaws.com", "/test.txt", {}, {{"Range", "bytes=0-9"}}, EmptyHash},
+            "host;range;x-amz-content-sha256;x-amz-date",
+            "f0e8bdb87c964420e857bd35b5d6ed310bd44f0170aba48dd91039c6036bdb41"},
+        PublishedExample{
+            "ListObjects",
+            // Given out of order: the canonical query sorts them.
+            {"GET", "examplebucket.s3.amazonaws.com", "/", {{"prefix", "J"}, {"max-keys", "2"}}, {}, EmptyHash},
+            "host;x-amz-content-sha256;x-amz-date",
+            "34b48302e7b5fa45bde8084f4b7868a86f0a534bc59db6670ed5711ef69dc6f7"}),
     [](const ::testing::TestParamInfo<PublishedExample>& info) { return std::string(info.param.Name); });
 
 TEST(SigV4, KeysArePercentEncodedOnceWithSlashesKept)
@@ -106,15 +108,14 @@ TEST_P(AWS3Addressing, HostPathAndUrlFollowTheStyle)
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, AWS3Addressing,
-    ::testing::Values(
-        AddressCase{"VirtualHost", "https://s3.eu-central-1.amazonaws.com", false, "123/yedek bir",
-                    "mirsol-update.s3.eu-central-1.amazonaws.com", "/123/yedek bir",
-                    "https://mirsol-update.s3.eu-central-1.amazonaws.com/123/yedek%20bir?prefix=a%20b"},
-        AddressCase{"VirtualHostBucket", "https://s3.eu-central-1.amazonaws.com:443", false, "",
-                    "mirsol-update.s3.eu-central-1.amazonaws.com", "/",
-                    "https://mirsol-update.s3.eu-central-1.amazonaws.com/?prefix=a%20b"},
-        AddressCase{"PathStyleWithPort", "http://127.0.0.1:4568", true, "a+b", "127.0.0.1:4568", "/mirsol-update/a+b",
-                    "http://127.0.0.1:4568/mirsol-update/a%2Bb?prefix=a%20b"}),
+    ::testing::Values(AddressCase{"VirtualHost", "https://s3.eu-central-1.amazonaws.com", false, "123/yedek bir",
+                                  "mirsol-update.s3.eu-central-1.amazonaws.com", "/123/yedek bir",
+                                  "https://mirsol-update.s3.eu-central-1.amazonaws.com/123/yedek%20bir?prefix=a%20b"},
+                      AddressCase{"VirtualHostBucket", "https://s3.eu-central-1.amazonaws.com:443", false, "",
+                                  "mirsol-update.s3.eu-central-1.amazonaws.com", "/",
+                                  "https://mirsol-update.s3.eu-central-1.amazonaws.com/?prefix=a%20b"},
+                      AddressCase{"PathStyleWithPort", "http://127.0.0.1:4568", true, "a+b", "127.0.0.1:4568",
+                                  "/mirsol-update/a+b", "http://127.0.0.1:4568/mirsol-update/a%2Bb?prefix=a%20b"}),
     [](const ::testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.Name); });
 
 TEST(AWS3Settings, FileSectionAndEnvironment)
@@ -122,7 +123,8 @@ TEST(AWS3Settings, FileSectionAndEnvironment)
     TempFolder dir;
     const std::string saved = PropIniPath;
     PropIniPath = dir.Str() + "pelorin_prop.ini";
-    for (const char* v : {"PELORIN_S3_ENDPOINT", "PELORIN_S3_REGION", "PELORIN_S3_ACCESS_KEY_ID", "PELORIN_S3_ADDRESSING"})
+    for (const char* v :
+         {"PELORIN_S3_ENDPOINT", "PELORIN_S3_REGION", "PELORIN_S3_ACCESS_KEY_ID", "PELORIN_S3_ADDRESSING"})
         unsetenv(v);
     TAWS3Settings d = LoadAWS3Settings();
     EXPECT_EQ(d.Endpoint, "https://s3.eu-central-1.amazonaws.com");
@@ -167,7 +169,10 @@ protected:
         WriteFileAtomic(p, bytes);
         return p;
     }
-    bool Put(const std::string& key, const std::string& bytes = "x") { return client->UploadFile(WriteLocal("up", bytes), key); }
+    bool Put(const std::string& key, const std::string& bytes = "x")
+    {
+        return client->UploadFile(WriteLocal("up", bytes), key);
+    }
 
     static std::vector<std::string> Keys(const std::vector<TCloudObject>& list)
     {
@@ -230,8 +235,9 @@ TEST_F(AWS3ClientTest, MissingKeyIsRefusedWith404AndLogged)
     ReadFileBytes(dest, kept);
     EXPECT_EQ(kept, "eski");
     const auto lines = log.Lines("TAWS3Client");
-    EXPECT_EQ(lines, (std::vector<std::string>{"TAWS3Client.DownloadFile;GetObject FsBucket:backups; sSourceFilePathAndName:123/yok;",
-                                               "TAWS3Client.DownloadFile;StatusCode:404; StatusMessage:Not Found;"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "TAWS3Client.DownloadFile;GetObject FsBucket:backups; sSourceFilePathAndName:123/yok;",
+                         "TAWS3Client.DownloadFile;StatusCode:404; StatusMessage:Not Found;"}));
 }
 
 TEST_F(AWS3ClientTest, DownloadOffTheWindowThreadShowsNothing)
@@ -267,7 +273,8 @@ TEST_F(AWS3ClientTest, ListingReadsEveryPageAndKeepsOnlyThePrefix)
     LogCapture log;
     std::vector<TCloudObject> list;
     ASSERT_TRUE(client->ListFiles("555", list));
-    EXPECT_EQ(Keys(list), (std::vector<std::string>{"555/y0", "555/y1", "555/y2", "555/y3", "555/y4", "555/y5", "555/y6"}));
+    EXPECT_EQ(Keys(list),
+              (std::vector<std::string>{"555/y0", "555/y1", "555/y2", "555/y3", "555/y4", "555/y5", "555/y6"}));
     const auto lines = log.Lines("TAWS3Client");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "TAWS3Client.ListFiles;GetBucket:backups; prefix:555/;"), 4);
 
@@ -368,7 +375,9 @@ TEST(AWS3ClientSetup, WithoutKeysNothingIsSent)
     EXPECT_EQ(client.GetFileDate("a"), TAWS3Client::NoDate());
     // Nothing claims a request was made.
     const auto lines = log.Lines("TAWS3Client");
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("GetBucket") != std::string::npos; }), 0);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("GetBucket") != std::string::npos; }),
+              0);
     EXPECT_FALSE(lines.empty());
 }
 

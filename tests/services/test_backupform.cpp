@@ -93,7 +93,8 @@ TEST_F(BackupFormTest, NamesThatLeaveTheFolderAreRefused)
 
 TEST_F(BackupFormTest, ListShowsZipFilesWhateverTheCase)
 {
-    for (const char* name : {"a.zip", "B.ZIP", "c.Zip", "d.txt", "zip"}) WriteFileAtomic(root.Str() + "arsiv/" + name, std::string("x"));
+    for (const char* name : {"a.zip", "B.ZIP", "c.Zip", "d.txt", "zip"})
+        WriteFileAtomic(root.Str() + "arsiv/" + name, std::string("x"));
     ForceDirs(root.Str() + "arsiv/klasor.zip/");
     form->RefreshFiles();
     EXPECT_EQ(Files(), (QStringList{"a.zip", "B.ZIP", "c.Zip"}));
@@ -155,7 +156,10 @@ TEST_F(BackupFormTest, DeleteAsksFirst)
         EXPECT_TRUE(log.Lines("TBackupForm").empty());
     }
     ASSERT_EQ(script.Count(DialogKind::Ask), 1);
-    EXPECT_EQ(script.Texts(DialogKind::Ask)[0], QString::fromStdString("\"" + root.Str() + "arsiv/silinecek.zip\" konumundaki yedek silinecek!\r\rDevam etmek istiyormusunuz?"));
+    EXPECT_EQ(
+        script.Texts(DialogKind::Ask)[0],
+        QString::fromStdString("\"" + root.Str() +
+                               "arsiv/silinecek.zip\" konumundaki yedek silinecek!\r\rDevam etmek istiyormusunuz?"));
     Select("silinecek.zip");
     script.Then(mrOk);
     form->btnDel->click();

@@ -161,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
     Names, NetBackupRefused,
     ::testing::Values(RefusedCase{"EmptyCode", "  ", "yedek bir", "Kurum kodunu giriniz."},
                       RefusedCase{"FiveLettersWithBlanks", "123", " kisa ", "Yedek adı en az 6 karakter olmalı."},
-                      RefusedCase{"PastedSlash", "123", "../../baska", "Yedek adında yalnız harf, rakam ve boşluk bulunabilir."}),
+                      RefusedCase{"PastedSlash", "123", "../../baska",
+                                  "Yedek adında yalnız harf, rakam ve boşluk bulunabilir."}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(NetBackupTest, SixLettersWithBlanksAreKeptInTheKey)
@@ -277,7 +278,9 @@ TEST_F(BackupManagerTest, DateColumnPutsTheNewestFirst)
     Show();
     auto* lv = form->lvFile;
     lv->clear();
-    for (const auto& [name, date] : {std::pair{"eski", " 2024-03-07 10:00:00"}, {"yeni", " 2025-01-02 09:00:00"}, {"orta", " 2024-12-31 23:59:59"}}) {
+    for (const auto& [name, date] : {std::pair{"eski", " 2024-03-07 10:00:00"},
+                                     {"yeni", " 2025-01-02 09:00:00"},
+                                     {"orta", " 2024-12-31 23:59:59"}}) {
         auto* row = new QTreeWidgetItem(lv);
         row->setText(1, name);
         row->setText(2, date);

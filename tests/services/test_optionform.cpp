@@ -132,7 +132,8 @@ TEST_F(PropIniTest, SupportExpiryFarAheadIsIgnored)
     const QDateTime now = QDateTime::currentDateTime();
     EXPECT_LE(std::abs(GetSupportClickExpireDate().secsTo(now)), 2); // nothing stored: now
     SetSupportClickExpireDate(now.addSecs(30 * 60));
-    EXPECT_EQ(GetSupportClickExpireDate().toString(IniDateTimeFormat), now.addSecs(30 * 60).toString(IniDateTimeFormat));
+    EXPECT_EQ(GetSupportClickExpireDate().toString(IniDateTimeFormat),
+              now.addSecs(30 * 60).toString(IniDateTimeFormat));
     SetSupportClickExpireDate(now.addDays(400)); // written under a wrong clock
     EXPECT_LE(std::abs(GetSupportClickExpireDate().secsTo(QDateTime::currentDateTime())), 2);
 }

@@ -27,7 +27,7 @@ public:
     TestSigner()
     {
         std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr),
-                                                                         EVP_PKEY_CTX_free);
+                                                                        EVP_PKEY_CTX_free);
         EVP_PKEY* raw = nullptr;
         if (!ctx || EVP_PKEY_keygen_init(ctx.get()) != 1 || EVP_PKEY_keygen(ctx.get(), &raw) != 1)
             throw std::runtime_error("key generation failed");
@@ -135,9 +135,9 @@ TEST_F(UpdateTest, SignedNewerProgramReplacesTheExecutable)
 
 struct RefusedUpdate {
     const char* Name;
-    bool Tamper;       // the program is not the one signed
-    bool OtherKey;     // signed with a key the program does not hold
-    bool Placeholder;  // the shipped placeholder key
+    bool Tamper;      // the program is not the one signed
+    bool OtherKey;    // signed with a key the program does not hold
+    bool Placeholder; // the shipped placeholder key
     bool NoSignature;
 };
 void PrintTo(const RefusedUpdate& c, std::ostream* os) { *os << c.Name; }
@@ -169,7 +169,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, UpdateRefused,
                                            RefusedUpdate{"ForeignKey", false, true, false, false},
                                            RefusedUpdate{"PlaceholderKey", false, false, true, false},
                                            RefusedUpdate{"NoSignature", false, false, false, true}),
-                         [](const ::testing::TestParamInfo<RefusedUpdate>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<RefusedUpdate>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 TEST_F(UpdateTest, FailureWhileSwappingLeavesTheProgramInPlace)
 {

@@ -77,7 +77,7 @@ inline void Fill(Size size, int variant)
         for (int l = 1; l <= 5; ++l) {
             CommonType r{};
             r.No = r.RecNo = ++common;
-            r.MaxNo = common + variant;  // differs between variants
+            r.MaxNo = common + variant; // differs between variants
             r.st = s;
             r.le = (s + l) % lessons + 1;
             CommonList.Append(r);
@@ -135,4 +135,4 @@ inline std::map<std::string, std::string> ReadFolder(const std::string& folder)
     return files;
 }
 
-}  // namespace commit_data
+} // namespace commit_data

@@ -10,11 +10,12 @@
 #include "FileUtil.h"
 #include "OptionRec.h"
 
-inline constexpr const char* DataFileNames[] = {"option.plr2", "lesson.plr2", "level.plr2", "teacher.plr2", "clss.plr2",
-                                                "exam.plr2",   "room.plr2",   "common.plr2", "student.plr2"};
+inline constexpr const char* DataFileNames[] = {"option.plr2",  "lesson.plr2", "level.plr2",
+                                                "teacher.plr2", "clss.plr2",   "exam.plr2",
+                                                "room.plr2",    "common.plr2", "student.plr2"};
 
-inline constexpr std::size_t DataRecordSizes[] = {sizeof(TOptionRec), sizeof(LessonType),  sizeof(LevelType),
-                                                  sizeof(TeacherType), sizeof(ClssType),    sizeof(ExamType),
+inline constexpr std::size_t DataRecordSizes[] = {sizeof(TOptionRec),  sizeof(LessonType), sizeof(LevelType),
+                                                  sizeof(TeacherType), sizeof(ClssType),   sizeof(ExamType),
                                                   sizeof(RoomType),    sizeof(CommonType), sizeof(StudentType)};
 
 // Writes each data file as whole records (one options record, a few of the others) of
@@ -27,7 +28,8 @@ inline std::map<std::string, std::string> WriteDataFiles(const std::string& fold
         const std::size_t records = n == 0 ? 1 : 1 + n % 3;
         std::string bytes;
         const std::string pattern = seed + name;
-        for (std::size_t i = 0; i < records * DataRecordSizes[n]; ++i) bytes += pattern[(i * 7 + i / 13) % pattern.size()];
+        for (std::size_t i = 0; i < records * DataRecordSizes[n]; ++i)
+            bytes += pattern[(i * 7 + i / 13) % pattern.size()];
         WriteFileAtomic(folder + name, bytes);
         written[name] = bytes;
         ++n;

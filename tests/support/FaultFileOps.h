@@ -88,7 +88,8 @@ private:
     }
 
     template <class Partial = void (*)()>
-    int Step(const std::string& what, const std::string& path, Partial partial = [] {})
+    int Step(
+        const std::string& what, const std::string& path, Partial partial = [] {})
     {
         if (stopped_) throw EProcessStop{};
         if (!pathPart_.empty() && path.find(pathPart_) == std::string::npos) return 0;

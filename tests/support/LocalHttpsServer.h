@@ -43,9 +43,8 @@ public:
         }
         process_ = std::make_unique<QProcess>();
         process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_->start(QStringLiteral("python3"),
-                        {File("server.py"), CertFile(), File("key.pem"), File("port"), File("requests"),
-                         File("status")});
+        process_->start(QStringLiteral("python3"), {File("server.py"), CertFile(), File("key.pem"), File("port"),
+                                                    File("requests"), File("status")});
         const QDeadlineTimer deadline(15000);
         while (!deadline.hasExpired()) {
             QFile f(File("port"));
@@ -104,9 +103,9 @@ private:
     {
         QProcess openssl;
         openssl.start(QStringLiteral("openssl"),
-                      {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                       "-keyout", File("key.pem"), "-out", CertFile(), "-days", "2", "-subj", "/CN=127.0.0.1",
-                       "-addext", "subjectAltName=IP:127.0.0.1"});
+                      {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                       File("key.pem"), "-out", CertFile(), "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                       "subjectAltName=IP:127.0.0.1"});
         return openssl.waitForFinished(30000) && openssl.exitStatus() == QProcess::NormalExit &&
                openssl.exitCode() == 0 && QFile::exists(CertFile());
     }

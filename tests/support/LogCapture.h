@@ -44,8 +44,7 @@ public:
         QFile f(dir_.path() + "/logtest.txt");
         if (!f.open(QIODevice::ReadOnly)) return {};
         const QByteArray bytes = f.readAll();
-        const QString text =
-            QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
         std::vector<std::string> out;
         for (const QString& line : text.split("\r\n", Qt::SkipEmptyParts)) {
             const QStringList fields = line.split(';');

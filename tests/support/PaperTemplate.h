@@ -16,10 +16,14 @@ inline std::string Escape(const std::string& s)
 {
     std::string out;
     for (char c : s) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
     }
     return out;
 }
@@ -33,8 +37,8 @@ inline void Write(const std::string& path, const std::vector<std::vector<std::st
         body += "<w:p>";
         bool bold = false;
         for (const std::string& r : runs) {
-            body += std::string("<w:r>") + (bold ? "<w:rPr><w:b/></w:rPr>" : "") +
-                    "<w:t xml:space=\"preserve\">" + Escape(r) + "</w:t></w:r>";
+            body += std::string("<w:r>") + (bold ? "<w:rPr><w:b/></w:rPr>" : "") + "<w:t xml:space=\"preserve\">" +
+                    Escape(r) + "</w:t></w:r>";
             bold = !bold;
         }
         body += "</w:p>";

@@ -127,10 +127,7 @@ inline ExamType& ExamOf(const Placer& a)
     return *e;
 }
 
-inline bool Inside(const TableType& tb, int r, int c)
-{
-    return r >= 1 && r <= tb.Rows() && c >= 1 && c <= tb.Cols();
-}
+inline bool Inside(const TableType& tb, int r, int c) { return r >= 1 && r <= tb.Rows() && c >= 1 && c <= tb.Cols(); }
 
 // ---- Placement rules -------------------------------------------------------
 
@@ -157,7 +154,7 @@ inline bool CheckRules(const Placer& a)
 
     // 1. Same class on any of the eight neighbouring seats.
     if (SwitchOn(OptionRec.SeparateClasses)) {
-        const int around[8][2] = {{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1},
+        const int around[8][2] = {{r - 1, c},     {r + 1, c},     {r, c - 1},     {r, c + 1},
                                   {r - 1, c - 1}, {r - 1, c + 1}, {r + 1, c + 1}, {r + 1, c - 1}};
         for (const auto& p : around) {
             const int o = occupant(p[0], p[1]);
@@ -329,8 +326,8 @@ inline void RepairSeat(Placer& a)
         record(r, c);
         if (EntriesConflict(a, r, c)) return;
     }
-    const int around[8][2] = {{r, c - 1}, {r - 1, c - 1}, {r - 1, c + 1}, {r + 1, c + 1},
-                              {r + 1, c - 1}, {r, c + 1}, {r - 1, c}, {r + 1, c}};
+    const int around[8][2] = {{r, c - 1},     {r - 1, c - 1}, {r - 1, c + 1}, {r + 1, c + 1},
+                              {r + 1, c - 1}, {r, c + 1},     {r - 1, c},     {r + 1, c}};
     for (const auto& p : around)
         if (Inside(tb, p[0], p[1]) && tb.Seat(p[0], p[1]) != 0 && tb.Usable(p[0], p[1]) &&
             EntriesConflict(a, p[0], p[1]))

@@ -23,10 +23,10 @@ enum class Driver { Otomat, Remaining, Entry };
 
 struct RunSetup {
     Driver driver = Driver::Otomat;
-    int entry = 0;                   // for Driver::Entry
-    std::int64_t visitsPerTick = 0;  // headless timer
-    std::int64_t stopAtVisit = 0;    // stop request
-    bool repairBefore = false;       // RepairEnabled left by an earlier run
+    int entry = 0;                  // for Driver::Entry
+    std::int64_t visitsPerTick = 0; // headless timer
+    std::int64_t stopAtVisit = 0;   // stop request
+    bool repairBefore = false;      // RepairEnabled left by an earlier run
 };
 
 struct RunOutcome {
@@ -49,10 +49,9 @@ struct RunOutcome {
 // The exam record and options as they were before the first run, restored before each run.
 class StartState {
 public:
-    explicit StartState(int examNo) : examNo_(examNo), exam_(std::make_unique<ExamType>(*ExamList.ByNo(examNo))),
-                                      options_(OptionRec)
-    {
-    }
+    explicit StartState(int examNo)
+        : examNo_(examNo), exam_(std::make_unique<ExamType>(*ExamList.ByNo(examNo))), options_(OptionRec)
+    {}
     void Restore() const
     {
         *ExamList.ByNo(examNo_) = *exam_;
@@ -121,9 +120,6 @@ inline RunOutcome RunReference(const StartState& start, int examNo, const RunSet
     return Run<reference_seating::Runner>(start, examNo, setup);
 }
 
-inline bool SameRecord(const ExamType& a, const ExamType& b)
-{
-    return std::memcmp(&a, &b, sizeof(ExamType)) == 0;
-}
+inline bool SameRecord(const ExamType& a, const ExamType& b) { return std::memcmp(&a, &b, sizeof(ExamType)) == 0; }
 
 } // namespace seating_harness

@@ -19,16 +19,16 @@
 namespace seating_schools {
 
 struct SchoolShape {
-    int entries = 100;        // one entry per student: the school has as many students
+    int entries = 100; // one entry per student: the school has as many students
     int rooms = 4;
-    int cols = 6;             // columns of every room
-    int rows = 5;             // rows of every room
-    int seating = 2;          // 1 single seats, 2 pairs
+    int cols = 6;    // columns of every room
+    int rows = 5;    // rows of every room
+    int seating = 2; // 1 single seats, 2 pairs
     int levels = 4;
-    int classSize = 32;       // classes of this size (the last ones a student fewer where needed)
-    int lessonsPerLevel = 1;  // each student writes one of its level's lessons, drawn at random
-    int unusablePercent = 0;  // seats marked unusable at random
-    int seatedPercent = 0;    // entries already seated at random before the run
+    int classSize = 32;      // classes of this size (the last ones a student fewer where needed)
+    int lessonsPerLevel = 1; // each student writes one of its level's lessons, drawn at random
+    int unusablePercent = 0; // seats marked unusable at random
+    int seatedPercent = 0;   // entries already seated at random before the run
     unsigned seed = 1;
 };
 
@@ -116,8 +116,7 @@ inline void Build(const SchoolShape& shape)
         room.TB.B = shape.seating;
         room.TB.D = 1;
         for (int y = 1; y <= shape.rows; ++y)
-            for (int x = 1; x <= shape.cols; ++x)
-                room.TB.SetUsable(y, x, below(100) >= shape.unusablePercent);
+            for (int x = 1; x <= shape.cols; ++x) room.TB.SetUsable(y, x, below(100) >= shape.unusablePercent);
         room.Cp = 0;
         for (int y = 1; y <= shape.rows; ++y)
             for (int x = 1; x <= shape.cols; ++x) room.Cp += room.TB.Usable(y, x) ? 1 : 0;

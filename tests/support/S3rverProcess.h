@@ -66,7 +66,8 @@ public:
     int Port() const { return port_; }
 
     // Settings for this store: path-style addressing, the store's key pair.
-    TAWS3Settings Settings(const std::string& backupBucket = "backups", const std::string& updateBucket = "updates") const
+    TAWS3Settings Settings(const std::string& backupBucket = "backups",
+                           const std::string& updateBucket = "updates") const
     {
         TAWS3Settings s;
         s.Endpoint = "http://127.0.0.1:" + std::to_string(port_);

@@ -35,14 +35,22 @@ namespace small_school {
 
 inline void Finish()
 {
-    LevelList.Reindex(); LevelList.RenumberRecNo();
-    ClssList.Reindex(); ClssList.RenumberRecNo();
-    StudentList.Reindex(); StudentList.RenumberRecNo();
-    LessonList.Reindex(); LessonList.RenumberRecNo();
-    TeacherList.Reindex(); TeacherList.RenumberRecNo();
-    RoomList.Reindex(); RoomList.RenumberRecNo();
-    CommonList.Reindex(); CommonList.RenumberRecNo();
-    ExamList.Reindex(); ExamList.RenumberRecNo();
+    LevelList.Reindex();
+    LevelList.RenumberRecNo();
+    ClssList.Reindex();
+    ClssList.RenumberRecNo();
+    StudentList.Reindex();
+    StudentList.RenumberRecNo();
+    LessonList.Reindex();
+    LessonList.RenumberRecNo();
+    TeacherList.Reindex();
+    TeacherList.RenumberRecNo();
+    RoomList.Reindex();
+    RoomList.RenumberRecNo();
+    CommonList.Reindex();
+    CommonList.RenumberRecNo();
+    ExamList.Reindex();
+    ExamList.RenumberRecNo();
     int next = 1;
     for (const CommonType& c : CommonList) next = c.No >= next ? c.No + 1 : next;
     CommonNextNo = next;
@@ -51,7 +59,9 @@ inline void Finish()
 inline void AddLevel(int no, const std::string& name)
 {
     LevelType r{};
-    r.No = no; r.MaxNo = no; r.Color = 1;
+    r.No = no;
+    r.MaxNo = no;
+    r.Color = 1;
     r.Level.Set(name);
     LevelList.Append(r);
 }
@@ -59,7 +69,9 @@ inline void AddLevel(int no, const std::string& name)
 inline void AddClss(int no, int level, const std::string& name)
 {
     ClssType r{};
-    r.No = no; r.MaxNo = no; r.level = level;
+    r.No = no;
+    r.MaxNo = no;
+    r.level = level;
     r.Clss.Set(name);
     ClssList.Append(r);
 }
@@ -67,7 +79,9 @@ inline void AddClss(int no, int level, const std::string& name)
 inline void AddStudent(int no, int clss, const std::string& name)
 {
     StudentType r{};
-    r.No = no; r.MaxNo = no; r.Clss = clss;
+    r.No = no;
+    r.MaxNo = no;
+    r.Clss = clss;
     r.Id.Set(std::to_string(100 + no));
     r.Name.Set(name);
     r.Sex.Set("E");
@@ -77,7 +91,8 @@ inline void AddStudent(int no, int clss, const std::string& name)
 inline void AddLesson(int no, const std::string& name)
 {
     LessonType r{};
-    r.No = no; r.MaxNo = no;
+    r.No = no;
+    r.MaxNo = no;
     r.Lesson.Set(name);
     LessonList.Append(r);
 }
@@ -85,7 +100,8 @@ inline void AddLesson(int no, const std::string& name)
 inline void AddTeacher(int no, const std::string& name)
 {
     TeacherType r{};
-    r.No = no; r.MaxNo = no;
+    r.No = no;
+    r.MaxNo = no;
     r.Name.Set(name);
     TeacherList.Append(r);
 }
@@ -93,7 +109,10 @@ inline void AddTeacher(int no, const std::string& name)
 inline TableType MakeTable(int cols, int rows)
 {
     TableType t{};
-    t.X = cols; t.Y = rows; t.B = 1; t.D = 1;
+    t.X = cols;
+    t.Y = rows;
+    t.B = 1;
+    t.D = 1;
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= cols; ++c) t.SetUsable(r, c, true);
     return t;
@@ -102,7 +121,8 @@ inline TableType MakeTable(int cols, int rows)
 inline void AddRoom(int no, const std::string& name, int cols, int rows)
 {
     RoomType r{};
-    r.No = no; r.MaxNo = no;
+    r.No = no;
+    r.MaxNo = no;
     r.Room.Set(name);
     r.TB = MakeTable(cols, rows);
     r.Cp = cols * rows;
@@ -112,7 +132,10 @@ inline void AddRoom(int no, const std::string& name, int cols, int rows)
 inline void AddCommon(int no, int st, int le)
 {
     CommonType r{};
-    r.No = no; r.MaxNo = no; r.st = st; r.le = le;
+    r.No = no;
+    r.MaxNo = no;
+    r.st = st;
+    r.le = le;
     CommonList.Append(r);
 }
 
@@ -120,7 +143,9 @@ inline void AddCommon(int no, int st, int le)
 inline ExamType& AddExam(int no, const std::string& text)
 {
     auto e = std::make_unique<ExamType>();
-    e->No = no; e->MaxNo = no; e->Id = no;
+    e->No = no;
+    e->MaxNo = no;
+    e->Id = no;
     e->ExImp.Set(text);
     ExamList.Append(*e);
     ExamList.Reindex();
@@ -130,8 +155,12 @@ inline ExamType& AddExam(int no, const std::string& text)
 inline int AddEntry(ExamType& e, int st, int le)
 {
     ++e.SX;
-    e.SN(e.SX) = st; e.LN(e.SX) = le;
-    e.KX(e.SX) = 0; e.KY(e.SX) = 0; e.KR(e.SX) = 0; e.SetPT(e.SX, false);
+    e.SN(e.SX) = st;
+    e.LN(e.SX) = le;
+    e.KX(e.SX) = 0;
+    e.KY(e.SX) = 0;
+    e.KR(e.SX) = 0;
+    e.SetPT(e.SX, false);
     return e.SX;
 }
 
@@ -139,7 +168,9 @@ inline int AddEntry(ExamType& e, int st, int le)
 inline int AddSlot(ExamType& e, int room, int t1, int t2)
 {
     ++e.RX;
-    e.RN(e.RX) = room; e.T1(e.RX) = t1; e.T2(e.RX) = t2;
+    e.RN(e.RX) = room;
+    e.T1(e.RX) = t1;
+    e.T2(e.RX) = t2;
     const RoomType* r = RoomList.ByNo(room);
     e.TB(e.RX) = r != nullptr ? r->TB : TableType{};
     return e.RX;
@@ -149,7 +180,10 @@ inline int AddSlot(ExamType& e, int room, int t1, int t2)
 inline void Seat(ExamType& e, int i, int slot, int row, int col)
 {
     e.TB(slot).SetSeat(row, col, i);
-    e.KR(i) = slot; e.KY(i) = row; e.KX(i) = col; e.SetPT(i, true);
+    e.KR(i) = slot;
+    e.KY(i) = row;
+    e.KX(i) = col;
+    e.SetPT(i, true);
 }
 
 // The exam with that number; a test that asks for a missing one fails loudly.
@@ -163,7 +197,8 @@ inline ExamType& Exam(int no)
 inline void AddMember(ExamType& e, int teacher, int lesson)
 {
     ++e.CX;
-    e.CN(e.CX) = teacher; e.CL(e.CX) = lesson;
+    e.CN(e.CX) = teacher;
+    e.CL(e.CX) = lesson;
 }
 
 } // namespace small_school
@@ -175,14 +210,27 @@ inline void BuildSmallSchool()
     ClearDataLists();
     ProgList.Clear();
 
-    AddLevel(1, "9"); AddLevel(2, "10");
-    AddClss(1, 1, "9-A"); AddClss(2, 1, "9-B"); AddClss(3, 2, "10-A");
-    AddStudent(1, 1, "ALİ ARSLAN"); AddStudent(2, 1, "AYŞE BULUT");
-    AddStudent(3, 2, "CEM ÇELİK"); AddStudent(4, 2, "DENİZ DOĞAN");
-    AddStudent(5, 3, "EMRE ERDEM"); AddStudent(6, 3, "FATMA GÜNEŞ");
-    AddLesson(1, "MATEMATİK"); AddLesson(2, "FİZİK"); AddLesson(3, "KİMYA");
-    AddTeacher(1, "HASAN KAYA"); AddTeacher(2, "İPEK ŞAHİN"); AddTeacher(3, "KEMAL ÖZ"); AddTeacher(4, "LEYLA UÇAR");
-    AddRoom(1, "A101", 2, 2); AddRoom(2, "A102", 3, 2); AddRoom(3, "A103", 2, 2);
+    AddLevel(1, "9");
+    AddLevel(2, "10");
+    AddClss(1, 1, "9-A");
+    AddClss(2, 1, "9-B");
+    AddClss(3, 2, "10-A");
+    AddStudent(1, 1, "ALİ ARSLAN");
+    AddStudent(2, 1, "AYŞE BULUT");
+    AddStudent(3, 2, "CEM ÇELİK");
+    AddStudent(4, 2, "DENİZ DOĞAN");
+    AddStudent(5, 3, "EMRE ERDEM");
+    AddStudent(6, 3, "FATMA GÜNEŞ");
+    AddLesson(1, "MATEMATİK");
+    AddLesson(2, "FİZİK");
+    AddLesson(3, "KİMYA");
+    AddTeacher(1, "HASAN KAYA");
+    AddTeacher(2, "İPEK ŞAHİN");
+    AddTeacher(3, "KEMAL ÖZ");
+    AddTeacher(4, "LEYLA UÇAR");
+    AddRoom(1, "A101", 2, 2);
+    AddRoom(2, "A102", 3, 2);
+    AddRoom(3, "A103", 2, 2);
     const int commons[][2] = {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {1, 2},
                               {2, 2}, {3, 2}, {4, 2}, {5, 3}, {6, 3}, {1, 3}};
     int no = 0;
@@ -191,16 +239,30 @@ inline void BuildSmallSchool()
 
     ExamType& e1 = AddExam(1, "1. YAZILI MATEMATİK");
     for (int st = 1; st <= 6; ++st) AddEntry(e1, st, 1);
-    AddSlot(e1, 1, 1, 2); AddSlot(e1, 2, 3, 4); AddSlot(e1, 3, 2, 1);
-    Seat(e1, 1, 1, 1, 1); Seat(e1, 2, 2, 1, 1); Seat(e1, 3, 3, 1, 1);
-    Seat(e1, 4, 1, 1, 2); Seat(e1, 5, 2, 2, 2);
+    AddSlot(e1, 1, 1, 2);
+    AddSlot(e1, 2, 3, 4);
+    AddSlot(e1, 3, 2, 1);
+    Seat(e1, 1, 1, 1, 1);
+    Seat(e1, 2, 2, 1, 1);
+    Seat(e1, 3, 3, 1, 1);
+    Seat(e1, 4, 1, 1, 2);
+    Seat(e1, 5, 2, 2, 2);
     AddMember(e1, 1, 1);
 
     ExamType& e2 = AddExam(2, "1. YAZILI FİZİK KİMYA");
-    AddEntry(e2, 1, 2); AddEntry(e2, 2, 2); AddEntry(e2, 3, 2); AddEntry(e2, 5, 3); AddEntry(e2, 6, 3);
-    AddSlot(e2, 2, 4, 3); AddSlot(e2, 3, 1, 2);
-    Seat(e2, 1, 1, 1, 1); Seat(e2, 2, 2, 1, 1); Seat(e2, 4, 2, 2, 1); Seat(e2, 5, 1, 1, 2);
-    AddMember(e2, 1, 2); AddMember(e2, 2, 3);
+    AddEntry(e2, 1, 2);
+    AddEntry(e2, 2, 2);
+    AddEntry(e2, 3, 2);
+    AddEntry(e2, 5, 3);
+    AddEntry(e2, 6, 3);
+    AddSlot(e2, 2, 4, 3);
+    AddSlot(e2, 3, 1, 2);
+    Seat(e2, 1, 1, 1, 1);
+    Seat(e2, 2, 2, 1, 1);
+    Seat(e2, 4, 2, 2, 1);
+    Seat(e2, 5, 1, 1, 2);
+    AddMember(e2, 1, 2);
+    AddMember(e2, 2, 3);
 
     Finish();
 }
@@ -278,8 +340,10 @@ struct Snapshot {
 inline void PrintTo(const EntryView& x, std::ostream* os)
 {
     *os << "{st " << x.sn << " L" << x.ln;
-    if (x.placed) *os << " room " << x.room << " r" << x.row << " c" << x.col;
-    else *os << " unplaced";
+    if (x.placed)
+        *os << " room " << x.room << " r" << x.row << " c" << x.col;
+    else
+        *os << " unplaced";
     if (!x.placed && (x.room || x.row || x.col)) *os << " (" << x.room << "," << x.row << "," << x.col << ")";
     *os << "}";
 }
@@ -296,18 +360,32 @@ inline void PrintTo(const Snapshot& s, std::ostream* os)
         *os << "\n";
     };
     *os << "\n";
-    list("levels", s.levels); list("classes", s.classes); list("students", s.students);
-    list("lessons", s.lessons); list("teachers", s.teachers); list("rooms", s.rooms);
-    list("commons", s.commons); list("exams", s.exams);
+    list("levels", s.levels);
+    list("classes", s.classes);
+    list("students", s.students);
+    list("lessons", s.lessons);
+    list("teachers", s.teachers);
+    list("rooms", s.rooms);
+    list("commons", s.commons);
+    list("exams", s.exams);
     for (const auto& [no, v] : s.entries) {
         *os << "exam " << no << " entries:";
-        for (const auto& x : v) { *os << " "; PrintTo(x, os); }
+        for (const auto& x : v) {
+            *os << " ";
+            PrintTo(x, os);
+        }
         *os << "\n  slots:";
         if (auto it = s.roomSlots.find(no); it != s.roomSlots.end())
-            for (const auto& x : it->second) { *os << " "; PrintTo(x, os); }
+            for (const auto& x : it->second) {
+                *os << " ";
+                PrintTo(x, os);
+            }
         *os << "\n  members:";
         if (auto it = s.members.find(no); it != s.members.end())
-            for (const auto& x : it->second) { *os << " "; PrintTo(x, os); }
+            for (const auto& x : it->second) {
+                *os << " ";
+                PrintTo(x, os);
+            }
         *os << "\n";
     }
 }
@@ -315,9 +393,14 @@ inline void PrintTo(const Snapshot& s, std::ostream* os)
 inline Snapshot Take()
 {
     Snapshot s;
-    s.levels = Nos(LevelList); s.classes = Nos(ClssList); s.students = Nos(StudentList);
-    s.lessons = Nos(LessonList); s.teachers = Nos(TeacherList); s.rooms = Nos(RoomList);
-    s.commons = Nos(CommonList); s.exams = Nos(ExamList);
+    s.levels = Nos(LevelList);
+    s.classes = Nos(ClssList);
+    s.students = Nos(StudentList);
+    s.lessons = Nos(LessonList);
+    s.teachers = Nos(TeacherList);
+    s.rooms = Nos(RoomList);
+    s.commons = Nos(CommonList);
+    s.exams = Nos(ExamList);
     for (const ExamType& e : ExamList) {
         s.entries[e.No] = Entries(e);
         s.roomSlots[e.No] = Slots(e);

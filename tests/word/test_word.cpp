@@ -43,35 +43,52 @@ struct DocxSpec {
 std::string MakeDocx(const DocxSpec& s)
 {
     TDocxPackage pkg;
-    std::string types = R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-                        R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
-                        R"(<Default Extension="xml" ContentType="application/xml"/>)"
-                        R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>)";
-    std::string rels = R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-                       R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)";
-    pkg.SetPart("word/styles.xml", std::string(R"(<?xml version="1.0"?><w:styles )") + W + "><w:style w:type=\"paragraph\" w:styleId=\"" +
-                                       s.style + "\"><w:name w:val=\"" + s.style + "\"/></w:style></w:styles>");
+    std::string types =
+        R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+        R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+        R"(<Default Extension="xml" ContentType="application/xml"/>)"
+        R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>)";
+    std::string rels =
+        R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)";
+    pkg.SetPart("word/styles.xml", std::string(R"(<?xml version="1.0"?><w:styles )") + W +
+                                       "><w:style w:type=\"paragraph\" w:styleId=\"" + s.style + "\"><w:name w:val=\"" +
+                                       s.style + "\"/></w:style></w:styles>");
     std::string sect;
     if (!s.header.empty()) {
-        pkg.SetPart("word/header1.xml", std::string(R"(<?xml version="1.0"?><w:hdr )") + W + ">" + s.header + "</w:hdr>");
-        rels += R"(<Relationship Id="rIdH" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/header" Target="header1.xml"/>)";
+        pkg.SetPart("word/header1.xml",
+                    std::string(R"(<?xml version="1.0"?><w:hdr )") + W + ">" + s.header + "</w:hdr>");
+        rels +=
+            R"(<Relationship Id="rIdH" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/header" Target="header1.xml"/>)";
         sect = R"(<w:headerReference w:type="default" r:id="rIdH"/>)";
     }
     if (s.picture) {
         // A one-pixel green picture.
-        pkg.SetPart("word/media/image1.png", std::string("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x02\x00\x00\x00\x90\x77\x53\xde\x00\x00\x00\x0c\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\x00\x00\x03\x01\x01\x00\xc9\xfe\x92\xef\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82", 69));
+        pkg.SetPart(
+            "word/media/image1.png",
+            std::string("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00"
+                        "\x01\x08\x02\x00\x00\x00\x90\x77\x53\xde\x00\x00\x00\x0c\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf"
+                        "\xc0\x00\x00\x03\x01\x01\x00\xc9\xfe\x92\xef\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+                        69));
         types += R"(<Default Extension="png" ContentType="image/png"/>)";
-        rels += R"(<Relationship Id="rIdImg" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="media/image1.png"/>)";
+        rels +=
+            R"(<Relationship Id="rIdImg" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="media/image1.png"/>)";
     }
     if (s.numbering) {
-        pkg.SetPart("word/numbering.xml", std::string(R"(<?xml version="1.0"?><w:numbering )") + W +
-                                              R"(><w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:numFmt w:val="decimal"/></w:lvl></w:abstractNum>)"
-                                              R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num></w:numbering>)");
-        rels += R"(<Relationship Id="rIdN" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering" Target="numbering.xml"/>)";
-        types += R"(<Override PartName="/word/numbering.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml"/>)";
+        pkg.SetPart(
+            "word/numbering.xml",
+            std::string(R"(<?xml version="1.0"?><w:numbering )") + W +
+                R"(><w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:numFmt w:val="decimal"/></w:lvl></w:abstractNum>)"
+                R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num></w:numbering>)");
+        rels +=
+            R"(<Relationship Id="rIdN" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering" Target="numbering.xml"/>)";
+        types +=
+            R"(<Override PartName="/word/numbering.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml"/>)";
     }
     pkg.SetPart("[Content_Types].xml", types + "</Types>");
-    pkg.SetPart("_rels/.rels", R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>)");
+    pkg.SetPart(
+        "_rels/.rels",
+        R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>)");
     pkg.SetPart("word/_rels/document.xml.rels", rels + "</Relationships>");
     pkg.SetPart("word/document.xml", std::string(R"(<?xml version="1.0"?><w:document )") + W + "><w:body>" + s.body +
                                          "<w:sectPr>" + sect + "</w:sectPr></w:body></w:document>");
@@ -87,7 +104,8 @@ std::string Picture(int id)
 }
 std::string ListItem(const std::string& text)
 {
-    return "<w:p><w:pPr><w:pStyle w:val=\"Baslik\"/><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>" +
+    return "<w:p><w:pPr><w:pStyle w:val=\"Baslik\"/><w:numPr><w:ilvl w:val=\"0\"/><w:numId "
+           "w:val=\"1\"/></w:numPr></w:pPr>" +
            TextRun(text) + "</w:p>";
 }
 
@@ -127,9 +145,8 @@ TEST_F(WordTest, APlaceholderSplitOverRunsIsReplacedInTheFirstRun)
 TEST_F(WordTest, EveryOccurrenceInTextTablesAndHeadersWhateverItsCase)
 {
     DocxSpec spec;
-    spec.body = Para(TextRun("X_ADI ve X_ADI")) +
-                "<w:tbl><w:tr><w:tc>" + Para(TextRun("x_adi")) + "</w:tc><w:tc>" + Para(TextRun("X_NO")) + "</w:tc></w:tr></w:tbl>" +
-                Para(TextRun("Sınıf: X_SINIF"));
+    spec.body = Para(TextRun("X_ADI ve X_ADI")) + "<w:tbl><w:tr><w:tc>" + Para(TextRun("x_adi")) + "</w:tc><w:tc>" +
+                Para(TextRun("X_NO")) + "</w:tc></w:tr></w:tbl>" + Para(TextRun("Sınıf: X_SINIF"));
     spec.header = Para(TextRun("Salon X_SALON"));
     TWordDocument doc = TWordDocument::Open(Write("b.docx", spec));
     EXPECT_EQ(doc.ReplaceAll("X_ADI", "Ayşe & <Çağla>", false), 3);
@@ -162,7 +179,8 @@ TEST_F(WordTest, MergedPapersHavePageBreaksOnlyBetweenThemAndUniqueIds)
     TWordDocument room = TWordDocument::New();
     room.GoToFirstPage();
     int papers = 0;
-    for (const auto& [tpl, name] : std::vector<std::pair<std::string, std::string>>{{ta, "ALİ"}, {tb, "AYŞE"}, {ta, "CEM"}}) {
+    for (const auto& [tpl, name] :
+         std::vector<std::pair<std::string, std::string>>{{ta, "ALİ"}, {tb, "AYŞE"}, {ta, "CEM"}}) {
         TWordDocument paper = TWordDocument::Open(tpl);
         paper.ReplaceAll("X_ADI", name, false);
         const std::string tmp = dir_.Str() + "paper.docx";
@@ -179,7 +197,8 @@ TEST_F(WordTest, MergedPapersHavePageBreaksOnlyBetweenThemAndUniqueIds)
         TWordDocument::New().SaveAs(std::string(dir) + "/new.docx");
     }
     TWordDocument merged = TWordDocument::Open(out);
-    EXPECT_EQ(merged.Text(), "\nKAĞIT A ALİ\nSoru 1\nSoru 2\n\f\nKAĞIT B AYŞE\nSoru B\n\f\n\nKAĞIT A CEM\nSoru 1\nSoru 2\n\n");
+    EXPECT_EQ(merged.Text(),
+              "\nKAĞIT A ALİ\nSoru 1\nSoru 2\n\f\nKAĞIT B AYŞE\nSoru B\n\f\n\nKAĞIT A CEM\nSoru 1\nSoru 2\n\n");
 
     const TDocxPackage pkg = merged.Package();
     const pugi::xml_document xml = Xml(pkg, "word/document.xml");
