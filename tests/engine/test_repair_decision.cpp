@@ -30,6 +30,9 @@ struct DecisionCase {
     int undoLogLimit; // UndoLogCapacity unless the case lowers it
 };
 
+// Listed by name, so the test names stay the same from build to build.
+void PrintTo(const DecisionCase& c, std::ostream* os) { *os << c.name; }
+
 SchoolShape School(int entries, int rooms, int cols, int rows, int seating, unsigned seed)
 {
     SchoolShape s;

@@ -334,6 +334,8 @@ struct JobCase {
     QStringList Files;
 };
 
+void PrintTo(const JobCase& c, std::ostream* os) { *os << c.Name; }
+
 class PreviewPrintTest : public PreviewFormTest, public ::testing::WithParamInterface<JobCase> {};
 
 TEST_P(PreviewPrintTest, EachJobBecomesOnePdfFile)

@@ -194,6 +194,8 @@ struct ScaleCase {
     int RowHeight;
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.Percent << " %"; }
+
 class ProgrammeScaleTest : public PreviewPagesTest, public ::testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(ProgrammeScaleTest, RowsHeaderAndTableFollowTheVerticalScale)
@@ -414,6 +416,8 @@ struct RangeCase {
     int Kind, Range, Selected, Count;
     std::vector<int> Rows;
 };
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.Name; }
 
 class PrintRangeTest : public ::testing::TestWithParam<RangeCase> {};
 
