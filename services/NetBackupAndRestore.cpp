@@ -60,7 +60,7 @@ void DeleteTempFiles()
 {
     if (DataPath.empty()) return;
     for (const char* name : {"tmpNetBackup.txt", "tmpNetBackup.Zip"}) {
-        const std::string path = DataPath + name;
+        const std::string path = ResolvePath(DataPath + name);
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) continue;
         if (!std::filesystem::remove(path, ec) && ec)

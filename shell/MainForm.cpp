@@ -10,8 +10,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <filesystem>
-
 #include "BusyCursor.h"
 #include "DataArchive.h"
 #include "DataTypes.h"
@@ -22,6 +20,7 @@
 #include "LogWriter.h"
 #include "OldFormatRun.h"
 #include "SlotGuard.h"
+#include "NetBackupAndRestore.h"
 #include "Tile.h"
 #include "WindowHints.h"
 #include "TileIcons.h"
@@ -276,7 +275,7 @@ void TMainForm::FormActivate()
 void TMainForm::LoadAllData()
 {
     IO.LoadAll();
-    DeleteNetBackupTempFiles();
+    DeleteTempFiles(); // the online backup's leftovers in this data set
     for (const std::string& warning : IO.LoadWarnings()) {
         WriteLog("TMainForm", "LoadAllData", warning);
         ShowWarning(Q(warning));
@@ -287,18 +286,6 @@ void TMainForm::ReloadAll()
 {
     if (IO.Loaded()) IO.SaveAll();
     FormActivate();
-}
-
-void TMainForm::DeleteNetBackupTempFiles()
-{
-    if (DataPath.empty()) return;
-    for (const char* name : {"tmpNetBackup.txt", "tmpNetBackup.Zip"}) {
-        const std::string path = ResolvePath(DataPath + name);
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) continue;
-        if (!std::filesystem::remove(path, ec) && ec)
-            WriteLog("NetBackupAndRestore", "DeleteTempFiles", path + ": " + ec.message());
-    }
 }
 
 // ---- Tiles -----------------------------------------------------------------

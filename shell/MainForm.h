@@ -127,7 +127,6 @@ private:
     void LoadAllData();
     // Saves first (while data are loaded), so nothing kept only in memory is lost, then reloads.
     void ReloadAll();
-    void DeleteNetBackupTempFiles();
     // Closing: false when the user keeps the window open after a failed save.
     bool FormClose();
 
