@@ -16,6 +16,7 @@ namespace {
 
 using seating_harness::Driver;
 using seating_harness::RunSetup;
+using seating_schools::School;
 using seating_schools::SchoolShape;
 
 struct CompareCase {
@@ -27,18 +28,6 @@ struct CompareCase {
 };
 
 const std::function<void(TOptionRec&)> Defaults = [](TOptionRec&) {};
-
-SchoolShape School(int entries, int rooms, int cols, int rows, int seating, unsigned seed)
-{
-    SchoolShape s;
-    s.entries = entries;
-    s.rooms = rooms;
-    s.cols = cols;
-    s.rows = rows;
-    s.seating = seating;
-    s.seed = seed;
-    return s;
-}
 
 SchoolShape With(SchoolShape s, const std::function<void(SchoolShape&)>& change)
 {

@@ -21,6 +21,7 @@ namespace {
 
 using seating_harness::RunOutcome;
 using seating_harness::RunSetup;
+using seating_schools::School;
 using seating_schools::SchoolShape;
 
 struct DecisionCase {
@@ -32,18 +33,6 @@ struct DecisionCase {
 
 // Listed by name, so the test names stay the same from build to build.
 void PrintTo(const DecisionCase& c, std::ostream* os) { *os << c.name; }
-
-SchoolShape School(int entries, int rooms, int cols, int rows, int seating, unsigned seed)
-{
-    SchoolShape s;
-    s.entries = entries;
-    s.rooms = rooms;
-    s.cols = cols;
-    s.rows = rows;
-    s.seating = seating;
-    s.seed = seed;
-    return s;
-}
 
 SchoolShape Unusable(SchoolShape s, int percent)
 {

@@ -32,6 +32,19 @@ struct SchoolShape {
     unsigned seed = 1;
 };
 
+// A school of the given size, room shape, seating and seed; the rest as above.
+inline SchoolShape School(int entries, int rooms, int cols, int rows, int seating, unsigned seed)
+{
+    SchoolShape s;
+    s.entries = entries;
+    s.rooms = rooms;
+    s.cols = cols;
+    s.rows = rows;
+    s.seating = seating;
+    s.seed = seed;
+    return s;
+}
+
 constexpr int ExamNo = 1;
 
 // Replaces every global list with the school and resets the options to their
