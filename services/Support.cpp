@@ -22,7 +22,6 @@ namespace {
 constexpr int FieldLength = 30;
 // The button is enabled again this long before the stored moment (59 minutes after a request).
 constexpr int EarlySeconds = 60;
-constexpr int HoldSeconds = 3600;
 
 QLabel* MakeLabel(const QString& text, QWidget* parent, const QRect& r)
 {
@@ -145,7 +144,7 @@ void TfrmSupport::OkBtnClick()
         PostBodyValRestApi(endpoint, body, response);
     }
     if (response.StatusCode == 200) {
-        settings.SetExpireDate(Now().addSecs(HoldSeconds));
+        settings.SetExpireDate(Now().addSecs(TSupportSettings::HoldSeconds));
         ShowWarning("Talep başarılı bir şekilde gönderildi.");
         SetModalResult(mrOk);
         return;

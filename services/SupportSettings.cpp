@@ -28,7 +28,7 @@ QDateTime TSupportSettings::ExpireDate(const QDateTime& now) const
     const QSettings ini(path_, QSettings::IniFormat);
     const QString text = ini.value(QString::fromLatin1(ExpireKey)).toString();
     const QDateTime t = QDateTime::fromString(text, QString::fromLatin1(DateFormat));
-    return t.isValid() ? t : now;
+    return (t.isValid() && t <= now.addSecs(HoldSeconds)) ? t : now;
 }
 
 void TSupportSettings::SetExpireDate(const QDateTime& until) const

@@ -13,7 +13,11 @@ public:
     // The settings file; PropIniPath by default.
     explicit TSupportSettings(QString iniPath = QString());
 
-    // The stored moment; now when none is stored or it cannot be read.
+    // How long a sent request holds back the next one.
+    static constexpr int HoldSeconds = 3600;
+
+    // The stored moment; now when none is stored, it cannot be read, or it lies further
+    // ahead than a request can hold back (written under a clock that was wrong).
     QDateTime ExpireDate(const QDateTime& now) const;
     // Throws std::runtime_error when the file cannot be written.
     void SetExpireDate(const QDateTime& until) const;

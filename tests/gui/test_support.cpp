@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -236,3 +238,15 @@ TEST(SupportRequest, NoServiceGivesCodeZeroAndNoText)
 }
 
 } // namespace
+
+TEST(SupportSettings, AHoldFurtherAheadThanAnHourIsIgnored)
+{
+    QTemporaryDir dir;
+    const TSupportSettings settings(QDir(dir.path()).filePath("pelorin_prop.ini"));
+    const QDateTime now = QDateTime::fromString("13.12.2026 10:30:00", "dd.MM.yyyy HH:mm:ss");
+    EXPECT_EQ(settings.ExpireDate(now), now); // nothing stored
+    settings.SetExpireDate(now.addSecs(TSupportSettings::HoldSeconds));
+    EXPECT_EQ(settings.ExpireDate(now), now.addSecs(TSupportSettings::HoldSeconds));
+    settings.SetExpireDate(now.addDays(400)); // written under a clock that was wrong
+    EXPECT_EQ(settings.ExpireDate(now), now);
+}
