@@ -418,14 +418,31 @@ bool TSeatPlacer::FreeAttemptFinds(const TVirtualSlot& v, int displaced, int fil
     const Int32 entrySex = inf.RuleSex;
     const int slots = session->Slots();
     const int entryQuota = std::max(session->ClassShare(inf.Class), DepthLimit + 1);
+    // Only the repaired room differs from the map: the others answer from the
+    // memo when they have not changed since they last answered for this kind.
+    TFreeSeatMemo& memo = session->Memo();
+    memo.Context(TSeatRules::Generation(), DepthLimit);
+    auto otherRoom = [&](int s) {
+        if (const TFreeSeatMemo::TResult* kept = memo.Find(s, inf.Kind)) {
+            WorkCounters.RuleChecks += kept->ruleChecks;
+            r = kept->row;
+            c = kept->col;
+            return kept->row != 0;
+        }
+        const std::int64_t checksBefore = WorkCounters.RuleChecks;
+        const bool found = FindFreeSeat(s, inf.Class, inf.Group, entrySex, entryQuota, r, c);
+        memo.Keep(s, inf.Kind,
+                  TFreeSeatMemo::TResult{static_cast<std::int32_t>(WorkCounters.RuleChecks - checksBefore),
+                                         static_cast<std::int16_t>(found ? r : 0), static_cast<std::int16_t>(c)});
+        return found;
+    };
     // One room visit of the free pass, with its message processing.
     auto visit = [&](int s) {
         ++WorkCounters.RoomVisits;
         if (ProcessMessagesHook) ProcessMessagesHook();
         if (StopKey > 0 || UndoLog.Overflowed) return false;
         toSlot = s;
-        return s == v.Slot() ? FindVirtualSeat(v, inf.Class, inf.Group, entrySex, entryQuota, r, c)
-                             : FindFreeSeat(s, inf.Class, inf.Group, entrySex, entryQuota, r, c);
+        return s == v.Slot() ? FindVirtualSeat(v, inf.Class, inf.Group, entrySex, entryQuota, r, c) : otherRoom(s);
     };
     if (filter > 0) return filter <= slots && visit(filter);
     for (int i = 1; i <= slots; ++i)

@@ -83,6 +83,12 @@ public:
     // with whether desk mates must be of the same sex and whether the kind seats at all.
     struct TRowRules;
     static const TRowRules& CurrentRowRules(Int32 seating) { return CurrentMasks(seating).rows; }
+    // Grows each time the switches now set differ from those the masks were last made from.
+    static std::uint64_t Generation()
+    {
+        CurrentMasks(0);
+        return generation_;
+    }
     const TRowRules& RowRules() const { return masks_->rows; }
     const TBoardRow* ClassBoard() const { return classBoard_; }
     const TBoardRow* GroupBoard() const { return groupBoard_; }
@@ -137,6 +143,7 @@ private:
         if (key.neighbours != cacheKey_.neighbours || key.others != cacheKey_.others || !cacheValid_) {
             cacheKey_ = key;
             cacheValid_ = true;
+            ++generation_;
             cache_[0] = MakeMasks(1);
             cache_[1] = MakeMasks(2);
             cache_[2] = MakeMasks(0);
@@ -214,6 +221,7 @@ private:
 
     inline static TKey cacheKey_{};
     inline static bool cacheValid_ = false;
+    inline static std::uint64_t generation_ = 0;
     inline static TMasks cache_[3]{};
 
     const TSeatSession& session_;

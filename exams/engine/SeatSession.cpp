@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -39,7 +40,8 @@ TSeatSession::TSeatSession(int examNo) : previous_(active_), examNo_(examNo), ex
     std::unordered_map<Int32, Int32> classIds;
     std::map<std::pair<Int32, Int32>, Int32> groupIds;
     std::vector<Int32> examClassByNo;
-    info_.assign(static_cast<std::size_t>(entries_) + 1, TEntryInfo{-1, -1, -1, -1, -1});
+    std::map<std::tuple<Int32, Int32, Int32>, Int32> kindIds;
+    info_.assign(static_cast<std::size_t>(entries_) + 1, TEntryInfo{-1, -1, -1, -1, -1, -1});
     // Ids are 16-bit: at most 5000 entries give at most 5000 classes and groups.
     static_assert(MaxEntries <= 32767);
     sex_.assign(static_cast<std::size_t>(entries_) + 1, 256);
@@ -69,6 +71,10 @@ TSeatSession::TSeatSession(int examNo) : previous_(active_), examNo_(examNo), ex
             inf.RuleGroup = inf.Group;
             inf.RuleSex = static_cast<std::int16_t>(sex_[static_cast<std::size_t>(i)]);
         }
+        const Int32 kind =
+            kindIds.try_emplace(std::make_tuple(inf.Class, inf.Group, inf.RuleSex), static_cast<Int32>(kindIds.size()))
+                .first->second;
+        inf.Kind = static_cast<std::int16_t>(kind);
     }
     groups_ = static_cast<int>(groupIds.size());
     for (const Int32 n : examClass_) classShare_.push_back(slots_ > 0 ? n / slots_ : 0);
@@ -80,6 +86,7 @@ TSeatSession::TSeatSession(int examNo) : previous_(active_), examNo_(examNo), ex
     freeCount_ = counts.freeCount;
     slotClass_ = std::move(counts.slotClass);
     boards_ = std::move(counts.boards);
+    memo_.Reset(static_cast<int>(kindIds.size()), slots_);
     active_ = this;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "DataTypes.h"
+#include "FreeSeatMemo.h"
 
 class TSeatSession {
 public:
@@ -28,6 +29,7 @@ public:
         std::int16_t RuleSex;   // sex key for the rules, -1 likewise
         std::int16_t Class;     // class id whatever the student No
         std::int16_t Group;     // (level, lesson) id whatever the student No
+        std::int16_t Kind;      // id of (Class, Group, RuleSex): entries alike for the free pass
     };
 
     // A seat board holds one 32-bit word per row of a slot, rows 0 to the
@@ -95,6 +97,7 @@ public:
     void CellChanged(int slot, int row, int col, Int32 before, Int32 after, bool usable)
     {
         if (before == after) return;
+        memo_.SlotChanged(slot);
         const TBoardRow bit = ColBit(col);
         // The cell's row in the slot's board of each kind, kinds lying kindStride apart.
         TBoardRow* cell = Board(slot, 0) + row;
@@ -119,8 +122,12 @@ public:
     // The usable flag of a cell inside the slot's room was turned over.
     void FlagChanged(int slot, int row, int col, Int32 occupant, bool usableNow)
     {
+        memo_.SlotChanged(slot);
         if (occupant == 0) SetFree(slot, row, col, usableNow);
     }
+
+    // Free-pass answers per room and kind of entry, forgotten as a room changes.
+    TFreeSeatMemo& Memo() const { return memo_; }
 
     // Recounts everything from the record and compares; for tests.
     bool Consistent() const;
@@ -173,4 +180,5 @@ private:
     std::array<Int32, MaxRoomSlots + 1> occupied_{};
     std::array<Int32, MaxRoomSlots + 1> freeCount_{};
     std::vector<TBoardRow> boards_; // free, occupied, each class, each group; each for every slot
+    mutable TFreeSeatMemo memo_;
 };

@@ -11,6 +11,7 @@
 #include "EngineFixture.h"
 #include "ReferenceSeating.h"
 #include "SeatPlacer.h"
+#include "SeatRules.h"
 #include "SeatSession.h"
 #include "SeatingInvariant.h"
 
@@ -435,3 +436,62 @@ TEST_F(AttemptTest, DamagedSeatMapIsRefused)
 }
 
 } // namespace
+
+TEST_F(AttemptTest, RememberedFreeSeatAnswersLastUntilTheirRoomOrTheRulesChange)
+{
+    ExamType& ex = AddExam(1);
+    const int slot1 = AddSlot(ex, 3, 1, 1);
+    const int slot2 = AddSlot(ex, 3, 1, 1);
+    const int a = AddEntry(ex, NextStudent(1), 1);
+    const int b = AddEntry(ex, NextStudent(2), 1);
+    Seat(ex, b, slot2, 1, 3);
+
+    TSeatSession session(1);
+    TFreeSeatMemo& memo = session.Memo();
+    const int kind = session.Info(a).Kind;
+    auto keepBoth = [&] {
+        memo.Context(7, 2);
+        memo.Keep(slot1, kind, TFreeSeatMemo::TResult{3, 1, 2});
+        memo.Keep(slot2, kind, TFreeSeatMemo::TResult{2, 0, 0});
+    };
+    keepBoth();
+    ASSERT_NE(memo.Find(slot1, kind), nullptr);
+    EXPECT_EQ(memo.Find(slot1, kind)->ruleChecks, 3);
+    EXPECT_EQ(memo.Find(slot1, kind)->col, 2);
+    EXPECT_EQ(memo.Find(slot2, kind)->row, 0);
+    EXPECT_EQ(memo.Find(slot1, session.Info(b).Kind), nullptr); // another class: never asked
+
+    // A seat taken or left forgets that room only.
+    ASSERT_TRUE(PlaceStudent(slot1, a, 1, 1));
+    EXPECT_EQ(memo.Find(slot1, kind), nullptr);
+    EXPECT_NE(memo.Find(slot2, kind), nullptr);
+    keepBoth();
+    ASSERT_TRUE(UnplaceSeat(slot2, 1, 3));
+    EXPECT_NE(memo.Find(slot1, kind), nullptr);
+    EXPECT_EQ(memo.Find(slot2, kind), nullptr);
+
+    // So does a seat locked or unlocked.
+    keepBoth();
+    SeatLock(a);
+    EXPECT_EQ(memo.Find(slot1, kind), nullptr);
+    keepBoth();
+    SeatLock(a);
+    EXPECT_EQ(memo.Find(slot1, kind), nullptr);
+
+    // The same switches and depth limit keep everything; others forget everything.
+    keepBoth();
+    memo.Context(7, 2);
+    EXPECT_NE(memo.Find(slot1, kind), nullptr);
+    memo.Context(8, 2);
+    EXPECT_EQ(memo.Find(slot1, kind), nullptr);
+    EXPECT_EQ(memo.Find(slot2, kind), nullptr);
+    keepBoth();
+    memo.Context(7, 3);
+    EXPECT_EQ(memo.Find(slot1, kind), nullptr);
+
+    // The generation given for the switches moves when a switch does.
+    const std::uint64_t generation = TSeatRules::Generation();
+    EXPECT_EQ(TSeatRules::Generation(), generation);
+    OptionRec.AllowPairMate = OptionRec.AllowPairMate != 0 ? 0 : 1;
+    EXPECT_GT(TSeatRules::Generation(), generation);
+}
