@@ -420,33 +420,108 @@ bool TSeatPlacer::FreeAttemptFinds(const TVirtualSlot& v, int displaced, int fil
     const int entryQuota = std::max(session->ClassShare(inf.Class), DepthLimit + 1);
     // Only the repaired room differs from the map: the others answer from the
     // memo when they have not changed since they last answered for this kind.
+    session->Memo().Context(TSeatRules::Generation(), DepthLimit);
+    if (filter == 0) return FreeAttemptFindsInOrder(v, inf, entrySex, entryQuota, toSlot, r, c);
+    if (filter > slots) return false;
+    ++WorkCounters.RoomVisits;
+    if (ProcessMessagesHook) ProcessMessagesHook();
+    if (StopKey > 0 || UndoLog.Overflowed) return false;
+    toSlot = filter;
+    return filter == v.Slot() ? FindVirtualSeat(v, inf.Class, inf.Group, entrySex, entryQuota, r, c)
+                              : OtherRoomFinds(filter, inf, entrySex, entryQuota, r, c);
+}
+
+bool TSeatPlacer::OtherRoomFinds(int inSlot, const TSeatSession::TEntryInfo& inf, Int32 entrySex, int entryQuota,
+                                 int& r, int& c) const
+{
     TFreeSeatMemo& memo = session->Memo();
-    memo.Context(TSeatRules::Generation(), DepthLimit);
-    auto otherRoom = [&](int s) {
-        if (const TFreeSeatMemo::TResult* kept = memo.Find(s, inf.Kind)) {
-            WorkCounters.RuleChecks += kept->ruleChecks;
-            r = kept->row;
-            c = kept->col;
-            return kept->row != 0;
+    if (const TFreeSeatMemo::TResult* kept = memo.Find(inSlot, inf.Kind)) {
+        WorkCounters.RuleChecks += kept->ruleChecks;
+        r = kept->row;
+        c = kept->col;
+        return kept->row != 0;
+    }
+    const std::int64_t checksBefore = WorkCounters.RuleChecks;
+    const bool found = FindFreeSeat(inSlot, inf.Class, inf.Group, entrySex, entryQuota, r, c);
+    memo.Keep(inSlot, inf.Kind,
+              TFreeSeatMemo::TResult{static_cast<std::int32_t>(WorkCounters.RuleChecks - checksBefore),
+                                     static_cast<std::int16_t>(found ? r : 0), static_cast<std::int16_t>(c)});
+    return found;
+}
+
+const TFreeSeatMemo::TOrderAnswer& TSeatPlacer::OtherRoomsAnswer(int excluded, const TSeatSession::TEntryInfo& inf,
+                                                                 Int32 entrySex, int entryQuota) const
+{
+    TFreeSeatMemo& memo = session->Memo();
+    if (const TFreeSeatMemo::TOrderAnswer* kept = memo.FindOrderAnswer(inf.Kind, excluded)) return *kept;
+    // Searching rooms here counts nothing: the attempt counts what it visits.
+    const std::int64_t counted = WorkCounters.RuleChecks;
+    TFreeSeatMemo::TOrderAnswer& a = memo.MakeOrderAnswer(inf.Kind, excluded);
+    const int slots = session->Slots();
+    a.excludedPos = slots + 1;
+    a.foundPos = slots + 1;
+    a.checksBefore.assign(static_cast<std::size_t>(slots) + 2, 0);
+    std::int64_t checks = 0;
+    for (int i = 1; i <= slots; ++i) {
+        a.checksBefore[static_cast<std::size_t>(i)] = checks;
+        const int s = SeatObj.RoomOrder[static_cast<std::size_t>(i)];
+        if (s == excluded) {
+            a.excludedPos = i;
+            continue;
         }
-        const std::int64_t checksBefore = WorkCounters.RuleChecks;
-        const bool found = FindFreeSeat(s, inf.Class, inf.Group, entrySex, entryQuota, r, c);
-        memo.Keep(s, inf.Kind,
-                  TFreeSeatMemo::TResult{static_cast<std::int32_t>(WorkCounters.RuleChecks - checksBefore),
-                                         static_cast<std::int16_t>(found ? r : 0), static_cast<std::int16_t>(c)});
-        return found;
-    };
-    // One room visit of the free pass, with its message processing.
-    auto visit = [&](int s) {
+        int r = 0;
+        int c = 0;
+        WorkCounters.RuleChecks = 0;
+        const bool found = OtherRoomFinds(s, inf, entrySex, entryQuota, r, c);
+        if (found) {
+            a.foundPos = i;
+            a.foundSlot = s;
+            a.found = TFreeSeatMemo::TResult{static_cast<std::int32_t>(WorkCounters.RuleChecks),
+                                             static_cast<std::int16_t>(r), static_cast<std::int16_t>(c)};
+            break;
+        }
+        checks += WorkCounters.RuleChecks;
+    }
+    a.checksBefore[static_cast<std::size_t>(slots) + 1] = checks;
+    WorkCounters.RuleChecks = counted;
+    return a;
+}
+
+bool TSeatPlacer::FreeAttemptFindsInOrder(const TVirtualSlot& v, const TSeatSession::TEntryInfo& inf, Int32 entrySex,
+                                          int entryQuota, int& toSlot, int& r, int& c) const
+{
+    const TFreeSeatMemo::TOrderAnswer& a = OtherRoomsAnswer(v.Slot(), inf, entrySex, entryQuota);
+    const int slots = session->Slots();
+    // checksBefore holds up to the found position, and the repaired room lies before it or was never reached.
+    auto checksBefore = [&a](int pos) { return a.checksBefore[static_cast<std::size_t>(pos)]; };
+    for (int i = 1; i <= slots; ++i) {
         ++WorkCounters.RoomVisits;
         if (ProcessMessagesHook) ProcessMessagesHook();
-        if (StopKey > 0 || UndoLog.Overflowed) return false;
-        toSlot = s;
-        return s == v.Slot() ? FindVirtualSeat(v, inf.Class, inf.Group, entrySex, entryQuota, r, c) : otherRoom(s);
-    };
-    if (filter > 0) return filter <= slots && visit(filter);
-    for (int i = 1; i <= slots; ++i)
-        if (visit(SeatObj.RoomOrder[static_cast<std::size_t>(i)])) return true;
+        if (StopKey > 0 || UndoLog.Overflowed) {
+            // A stop is never taken back within an attempt: the rooms left are
+            // visited without a search, as the room-by-room loop would.
+            WorkCounters.RuleChecks += checksBefore(i);
+            while (++i <= slots) {
+                ++WorkCounters.RoomVisits;
+                if (ProcessMessagesHook) ProcessMessagesHook();
+            }
+            return false;
+        }
+        if (i == a.excludedPos) {
+            toSlot = v.Slot();
+            if (FindVirtualSeat(v, inf.Class, inf.Group, entrySex, entryQuota, r, c)) {
+                WorkCounters.RuleChecks += checksBefore(i);
+                return true;
+            }
+        } else if (i == a.foundPos) {
+            WorkCounters.RuleChecks += checksBefore(i) + a.found.ruleChecks;
+            toSlot = a.foundSlot;
+            r = a.found.row;
+            c = a.found.col;
+            return true;
+        }
+    }
+    WorkCounters.RuleChecks += checksBefore(slots + 1);
     return false;
 }
 

@@ -82,6 +82,16 @@ private:
     // What a nested free-seat-only attempt for a displaced entry would do,
     // counted as it would count, without seating it: true with the seat found.
     bool FreeAttemptFinds(const TVirtualSlot& v, int displaced, int filter, int& toSlot, int& r, int& c) const;
+    // The same through every room in the room order, the rooms other than the
+    // repaired one answered as a whole from the memo.
+    bool FreeAttemptFindsInOrder(const TVirtualSlot& v, const TSeatSession::TEntryInfo& inf, Int32 entrySex,
+                                 int entryQuota, int& toSlot, int& r, int& c) const;
+    // A room other than the repaired one, from the memo or searched and kept there.
+    bool OtherRoomFinds(int inSlot, const TSeatSession::TEntryInfo& inf, Int32 entrySex, int entryQuota, int& r,
+                        int& c) const;
+    // The order answer of the kind leaving out the repaired room, made when none holds.
+    const TFreeSeatMemo::TOrderAnswer& OtherRoomsAnswer(int excluded, const TSeatSession::TEntryInfo& inf,
+                                                        Int32 entrySex, int entryQuota) const;
 
     // PlacementDepth + 1 for the lifetime of the attempt.
     struct TDepthGuard {

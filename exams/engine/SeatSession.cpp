@@ -127,6 +127,8 @@ TSeatSession::TCounts TSeatSession::CountRooms() const
 void TSeatSession::SortRooms() const
 {
     auto& order = SeatObj.RoomOrder;
+    std::array<Int32, MaxRoomSlots + 1> before{};
+    std::copy_n(order.begin(), slots_ + 1, before.begin());
     for (int k = 1; k <= slots_; ++k) order[static_cast<std::size_t>(k)] = k;
     // The exact exchange procedure: which of two equally full rooms comes first
     // depends on it, and with it every seat that follows.
@@ -135,6 +137,7 @@ void TSeatSession::SortRooms() const
             if (occupied_[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])] >
                 occupied_[static_cast<std::size_t>(order[static_cast<std::size_t>(j)])])
                 std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(j)]);
+    if (!std::equal(order.begin() + 1, order.begin() + slots_ + 1, before.begin() + 1)) memo_.OrderChanged();
 }
 
 bool TSeatSession::Consistent() const

@@ -489,6 +489,24 @@ TEST_F(AttemptTest, RememberedFreeSeatAnswersLastUntilTheirRoomOrTheRulesChange)
     memo.Context(7, 3);
     EXPECT_EQ(memo.Find(slot1, kind), nullptr);
 
+    // The answer of the room order leaving out the repaired room holds while
+    // only that room changes.
+    memo.Context(7, 2);
+    memo.MakeOrderAnswer(kind, slot1).foundPos = 2;
+    ASSERT_NE(memo.FindOrderAnswer(kind, slot1), nullptr);
+    EXPECT_EQ(memo.FindOrderAnswer(kind, slot1)->foundPos, 2);
+    EXPECT_EQ(memo.FindOrderAnswer(kind, slot2), nullptr); // made leaving out another room
+    SeatLock(a);
+    EXPECT_NE(memo.FindOrderAnswer(kind, slot1), nullptr);
+    ASSERT_TRUE(PlaceStudent(slot2, b, 1, 3));
+    EXPECT_EQ(memo.FindOrderAnswer(kind, slot1), nullptr);
+    memo.MakeOrderAnswer(kind, slot1);
+    memo.OrderChanged();
+    EXPECT_EQ(memo.FindOrderAnswer(kind, slot1), nullptr);
+    memo.MakeOrderAnswer(kind, slot1);
+    memo.Context(8, 2);
+    EXPECT_EQ(memo.FindOrderAnswer(kind, slot1), nullptr);
+
     // The generation given for the switches moves when a switch does.
     const std::uint64_t generation = TSeatRules::Generation();
     EXPECT_EQ(TSeatRules::Generation(), generation);

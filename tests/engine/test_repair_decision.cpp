@@ -53,6 +53,8 @@ const DecisionCase Cases[] = {
     {"full pair rooms, manual mode to depth 6", School(120, 3, 10, 4, 2, 36), [](TOptionRec& o) { o.AutoSettings = 0; },
      UndoLogCapacity},
     {"full pair rooms, undo log of 12 operations", School(120, 3, 10, 4, 2, 37), Defaults, 12},
+    // The last displaced entry looks through many rooms, most answered from the memo.
+    {"eight full pair rooms of 10 x 3", School(240, 8, 10, 3, 2, 38), Defaults, UndoLogCapacity},
 };
 
 class RepairDecisionTest : public ::testing::TestWithParam<DecisionCase> {
