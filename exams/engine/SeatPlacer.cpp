@@ -318,13 +318,23 @@ void TSeatPlacer::TryRoomSeats()
     const TableType& tb = record->TB_[slot - 1];
     const int rows = tb.Rows();
     const int cols = tb.Cols();
-    for (int r = 1; r <= rows; ++r)
+    // On the boards, a seat whose occupant is of the entry's class or group
+    // is seen at once: its repair gives up before it counts or changes anything.
+    const bool onBoards = session->MuteCount() == 0;
+    const TBoardRow* cls = session->ClassBoard(slot, classId);
+    const TBoardRow* grp = session->GroupBoard(slot, groupId);
+    const TBoardRow* occupied = session->OccupiedBoard(slot);
+    for (int r = 1; r <= rows; ++r) {
+        // A repair that fails leaves the room as it found it, so the row's boards hold for the whole row.
+        const TBoardRow givesUp = onBoards ? occupied[r] & (cls[r] | grp[r]) : 0;
         for (int c = 1; c <= cols; ++c) {
+            if ((givesUp & TSeatSession::ColBit(c)) != 0) continue;
             row = r;
             column = c;
             TrySeat();
             if (done || UndoLog.Overflowed) return;
         }
+    }
 }
 
 bool TSeatPlacer::FindFreeSeat(int inSlot, int cls, int grp, Int32 entrySex, int entryQuota, int& r, int& c) const
