@@ -69,14 +69,15 @@ public:
         const TBoardRow groupFB = grp[-1] | grp[1];
         const TBoardRow group0 = grp[0];
         const TBoardRow vacant = ~occupied;
-        // A shift right by one brings the seat to the right of each seat onto
-        // it, a shift left the seat to the left.
-        const TBoardRow fails = (classFB & m.classSelf) | ((classFB >> 1) & m.classRight) |
-                                ((classFB << 1) & m.classLeft) | ((class0 >> 1) & m.classSideRight) |
-                                ((class0 << 1) & m.classSideLeft) | (groupFB & m.groupSelf) |
-                                ((groupFB >> 1) & m.groupRight) | ((groupFB << 1) & m.groupLeft) |
-                                ((group0 >> 1) & m.rightNear) | ((vacant >> 1) & (group0 >> 2) & m.rightFar) |
-                                ((group0 << 1) & m.leftNear) | ((vacant << 1) & (group0 << 2) & m.leftFar);
+        // The neighbours to the right of the seats are masked where they
+        // stand and brought onto the seats by one shift right; those to the
+        // left by one shift left. The far seat of the side test lies one
+        // further: the group's bits shifted by one more meet the near seat.
+        const TBoardRow lookRight = (classFB & m.classRight) | (class0 & m.classSideRight) | (groupFB & m.groupRight) |
+                                    (group0 & m.rightNear) | (vacant & (group0 >> 1) & m.rightFar);
+        const TBoardRow lookLeft = (classFB & m.classLeft) | (class0 & m.classSideLeft) | (groupFB & m.groupLeft) |
+                                   (group0 & m.leftNear) | (vacant & (group0 << 1) & m.leftFar);
+        const TBoardRow fails = (classFB & m.classSelf) | (groupFB & m.groupSelf) | (lookRight >> 1) | (lookLeft << 1);
         return ~fails;
     }
     // The masks of the row test for the switches now set and this seating kind,
@@ -99,7 +100,9 @@ public:
     // The columns (as bits of a row) whose seat is failed by a same-class or
     // same-group student on the seat itself, or the one to its right or left,
     // in the row in front or behind; beside it in the same row; and for the
-    // side test the near and far seat to the right and left.
+    // side test the near and far seat to the right and left. The masks of the
+    // right are held one column to the right, those of the left one column to
+    // the left, where the neighbour they look at stands.
     struct TRowMasks {
         TBoardRow classSelf, classRight, classLeft, classSideRight, classSideLeft;
         TBoardRow groupSelf, groupRight, groupLeft;
@@ -211,6 +214,10 @@ private:
             mark(r.leftNear, m.groupSide | m.leftNear, left);
             mark(r.leftFar, m.leftFar, S::ColBit(c - 2));
         }
+        // Where the neighbours stand (see TRowMasks).
+        for (TBoardRow* right : {&r.classRight, &r.classSideRight, &r.groupRight, &r.rightNear, &r.rightFar})
+            *right <<= 1;
+        for (TBoardRow* left : {&r.classLeft, &r.classSideLeft, &r.groupLeft, &r.leftNear, &r.leftFar}) *left >>= 1;
         t.rows.sameSex = t.sameSex;
         t.rows.seatable = t.seatable;
         return t;
