@@ -428,17 +428,23 @@ bool TSeatPlacer::FreeAttemptFinds(const TVirtualSlot& v, int displaced, int fil
     const Int32 entrySex = inf.RuleSex;
     const int slots = session->Slots();
     const int entryQuota = std::max(session->ClassShare(inf.Class), DepthLimit + 1);
+    if (filter > slots) return false;
+    if (filter == v.Slot()) {
+        ++WorkCounters.RoomVisits;
+        if (ProcessMessagesHook) ProcessMessagesHook();
+        if (StopKey > 0 || UndoLog.Overflowed) return false;
+        toSlot = filter;
+        return FindVirtualSeat(v, inf.Class, inf.Group, entrySex, entryQuota, r, c);
+    }
     // Only the repaired room differs from the map: the others answer from the
     // memo when they have not changed since they last answered for this kind.
     session->Memo().Context(TSeatRules::Generation(), DepthLimit);
     if (filter == 0) return FreeAttemptFindsInOrder(v, inf, entrySex, entryQuota, toSlot, r, c);
-    if (filter > slots) return false;
     ++WorkCounters.RoomVisits;
     if (ProcessMessagesHook) ProcessMessagesHook();
     if (StopKey > 0 || UndoLog.Overflowed) return false;
     toSlot = filter;
-    return filter == v.Slot() ? FindVirtualSeat(v, inf.Class, inf.Group, entrySex, entryQuota, r, c)
-                              : OtherRoomFinds(filter, inf, entrySex, entryQuota, r, c);
+    return OtherRoomFinds(filter, inf, entrySex, entryQuota, r, c);
 }
 
 bool TSeatPlacer::OtherRoomFinds(int inSlot, const TSeatSession::TEntryInfo& inf, Int32 entrySex, int entryQuota,
