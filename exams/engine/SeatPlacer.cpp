@@ -105,7 +105,7 @@ public:
     // The occupant of a seat within a row of the repaired one leaves it.
     void Vacate(int row, int col, Int32 occupant)
     {
-        vacated_[static_cast<std::size_t>(row - firstRow_)] |= TSeatSession::ColBit(col);
+        vacated_[static_cast<std::size_t>(row)] |= TSeatSession::ColBit(col);
         ++freeCount_;
         const TSeatSession::TEntryInfo& inf = session_.Info(occupant);
         vacatedClass_[static_cast<std::size_t>(vacatedCount_++)] = inf.RuleClass;
@@ -121,8 +121,7 @@ public:
 
     TBoardRow Vacated(int row) const
     {
-        const unsigned k = static_cast<unsigned>(row - firstRow_);
-        return k < 3 ? vacated_[k] : 0;
+        return vacated_[static_cast<std::size_t>(row)];
     }
     TBoardRow SeatedIn(int row) const
     {
@@ -229,7 +228,7 @@ private:
     const TBoardRow* occupied_;
     const TBoardRow* free_;
     const TSeatRules::TRowRules& rules_;
-    std::array<TBoardRow, 3> vacated_{};
+    std::array<TBoardRow, MaxTableSize + 2> vacated_{}; // every row: read without a test of the row
     int vacatedCount_ = 0;
     int seatedCount_ = 0;
     std::array<int, 21> vacatedClass_;
