@@ -119,10 +119,7 @@ public:
         --freeCount_;
     }
 
-    TBoardRow Vacated(int row) const
-    {
-        return vacated_[static_cast<std::size_t>(row)];
-    }
+    TBoardRow Vacated(int row) const { return vacated_[static_cast<std::size_t>(row)]; }
     TBoardRow SeatedIn(int row) const
     {
         TBoardRow bits = 0;
@@ -176,6 +173,16 @@ public:
         }
     }
 
+    // More students of the class in the room than the quota.
+    bool ClassOver(int classId, int quota) const
+    {
+        // The seats vacated can only lower the count and those taken raise it:
+        // most questions are answered by the bounds.
+        const int before = session_.SlotClassCount(slot_, classId);
+        if (before + seatedCount_ <= quota) return false;
+        if (before - vacatedCount_ > quota) return true;
+        return ClassCount(classId) > quota;
+    }
     // Students of the class in the room.
     int ClassCount(int classId) const
     {
@@ -380,7 +387,7 @@ bool TSeatPlacer::FindVirtualSeat(const TVirtualSlot& v, int cls, int grp, Int32
     if (freeSeats == 0) return false;
     const TSeatRules::TRowRules& rules = v.Rules();
     // The entry itself is not counted yet, so a room may end at quota + 1.
-    if (!rules.seatable || v.ClassCount(cls) > entryQuota) {
+    if (!rules.seatable || v.ClassOver(cls, entryQuota)) {
         WorkCounters.RuleChecks += freeSeats;
         return false;
     }
@@ -410,7 +417,7 @@ bool TSeatPlacer::FindVirtualSeat(const TVirtualSlot& v, int cls, int grp, Int32
 bool TSeatPlacer::VirtualSeatAllows(const TVirtualSlot& v, int r, int c) const
 {
     const TSeatRules::TRowRules& rules = v.Rules();
-    if (!rules.seatable || v.ClassCount(classId) > quota) return false;
+    if (!rules.seatable || v.ClassOver(classId, quota)) return false;
     TBoardRow clsRows[3];
     TBoardRow grpRows[3];
     v.BoardRows(r, session->ClassBoard(v.Slot(), classId), session->GroupBoard(v.Slot(), groupId), classId, groupId,
