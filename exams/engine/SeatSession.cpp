@@ -81,6 +81,8 @@ TSeatSession::TSeatSession(int examNo) : previous_(active_), examNo_(examNo), ex
     int rows = 0;
     for (int s = 1; s <= slots_; ++s) rows = std::max(rows, ex.TB_[s - 1].Rows());
     boardRows_ = rows + 2;
+    kindStride_ = static_cast<std::size_t>(slots_) * static_cast<std::size_t>(boardRows_);
+    groupKind0_ = 2 + ClassCount();
     TCounts counts = CountRooms();
     occupied_ = counts.occupied;
     freeCount_ = counts.freeCount;
@@ -117,7 +119,7 @@ TSeatSession::TCounts TSeatSession::CountRooms() const
                 if (inf.RuleClass >= 0) {
                     ++k.slotClass[static_cast<std::size_t>(inf.RuleClass * slots_ + s - 1)];
                     set(s, 2 + inf.RuleClass, r, c);
-                    set(s, 2 + ClassCount() + inf.RuleGroup, r, c);
+                    set(s, groupKind0_ + inf.RuleGroup, r, c);
                 }
             }
     }

@@ -86,7 +86,7 @@ public:
     const TBoardRow* FreeBoard(int slot) const { return Board(slot, 0); }
     const TBoardRow* OccupiedBoard(int slot) const { return Board(slot, 1); }
     const TBoardRow* ClassBoard(int slot, int classId) const { return Board(slot, 2 + classId); }
-    const TBoardRow* GroupBoard(int slot, int groupId) const { return Board(slot, 2 + ClassCount() + groupId); }
+    const TBoardRow* GroupBoard(int slot, int groupId) const { return Board(slot, groupKind0_ + groupId); }
 
     // Fills SeatObj.RoomOrder by the same exchange procedure as SortExamRooms,
     // comparing the kept occupancy counts.
@@ -113,7 +113,7 @@ public:
                 classCounts[static_cast<std::size_t>(inf.RuleClass) * static_cast<std::size_t>(slots_)] +=
                     e == after ? 1 : -1;
                 cell[static_cast<std::size_t>(2 + inf.RuleClass) * kindStride] ^= bit;
-                cell[static_cast<std::size_t>(2 + ClassCount() + inf.RuleGroup) * kindStride] ^= bit;
+                cell[static_cast<std::size_t>(groupKind0_ + inf.RuleGroup) * kindStride] ^= bit;
             }
         }
         occupied_[static_cast<std::size_t>(slot)] += (after != 0) - (before != 0);
@@ -145,12 +145,12 @@ private:
     // after room reads its class's boards from one place.
     std::size_t BoardAt(int slot, int kind) const
     {
-        return (static_cast<std::size_t>(kind) * static_cast<std::size_t>(slots_) +
-                static_cast<std::size_t>(slot - 1)) *
-               static_cast<std::size_t>(boardRows_);
+        return static_cast<std::size_t>(kind) * kindStride_ +
+               static_cast<std::size_t>(slot - 1) * static_cast<std::size_t>(boardRows_);
     }
-    const TBoardRow* Board(int slot, int kind) const { return &boards_[BoardAt(slot, kind)]; }
-    TBoardRow* Board(int slot, int kind) { return &boards_[BoardAt(slot, kind)]; }
+    // The boards are sized once, when the session opens.
+    const TBoardRow* Board(int slot, int kind) const { return boards_.data() + BoardAt(slot, kind); }
+    TBoardRow* Board(int slot, int kind) { return boards_.data() + BoardAt(slot, kind); }
     void SetFree(int slot, int row, int col, bool on)
     {
         TBoardRow& w = Board(slot, 0)[row];
@@ -169,7 +169,9 @@ private:
     int slots_ = 0;
     int groups_ = 0;
     int mute_ = 0;
-    int boardRows_ = 2; // rows of a board: the deepest room's rows and a clear row above and below
+    int boardRows_ = 2;          // rows of a board: the deepest room's rows and a clear row above and below
+    std::size_t kindStride_ = 0; // from the boards of one kind to those of the next: slots_ * boardRows_
+    int groupKind0_ = 2;         // the kind of group 0's boards, after the free, occupied and class boards
     std::vector<TEntryInfo> info_;
     std::vector<Int32> sex_;        // sex key of every entry's student
     std::vector<Int32> classNo_;    // class id -> class No
