@@ -46,6 +46,21 @@ private:
 
 using TBoardRow = TSeatSession::TBoardRow;
 
+// The neighbours in the order a repair displaces them in (row and column offsets).
+constexpr int Around[8][2] = {{0, -1}, {-1, -1}, {-1, 1}, {1, 1}, {1, -1}, {0, 1}, {-1, 0}, {1, 0}};
+
+// For the nine seats around and at a seat (bit 3 * (row offset + 1) + column
+// offset + 1), which of the eight neighbours they hold, as bits in Around's order.
+constexpr std::array<std::uint8_t, 512> NeighbourOrder = [] {
+    std::array<std::uint8_t, 512> order{};
+    for (unsigned window = 0; window < 512; ++window)
+        for (unsigned k = 0; k < 8; ++k) {
+            const unsigned bit = static_cast<unsigned>(3 * (Around[k][0] + 1) + Around[k][1] + 1);
+            if ((window >> bit & 1u) != 0) order[window] = static_cast<std::uint8_t>(order[window] | 1u << k);
+        }
+    return order;
+}();
+
 // Seats in a row word.
 inline int SeatCount(TBoardRow bits)
 {
@@ -574,8 +589,6 @@ void TSeatPlacer::RepairSeat()
     const int rows = tb.Rows();
     const int cols = tb.Cols();
     displacedCount = 0;
-    // The neighbours in the order they are displaced in.
-    static constexpr int around[8][2] = {{0, -1}, {-1, -1}, {-1, 1}, {1, 1}, {1, -1}, {0, 1}, {-1, 0}, {1, 0}};
     auto record_ = [&](int rr, int cc) {
         ++displacedCount;
         const auto k = static_cast<std::size_t>(displacedCount);
@@ -594,18 +607,13 @@ void TSeatPlacer::RepairSeat()
             record_(r, c);
             if ((conflicting[1] & TSeatSession::ColBit(c)) != 0) return;
         }
-        // The conflicting neighbours as bits 0..7 in the order of `around`,
-        // gathered without a branch per neighbour.
-        const TBoardRow left = TSeatSession::ColBit(c - 1);
-        const TBoardRow self = TSeatSession::ColBit(c);
-        const TBoardRow right = TSeatSession::ColBit(c + 1);
-        auto at = [](TBoardRow word, TBoardRow bit) { return static_cast<unsigned>((word & bit) != 0); };
-        unsigned neighbours = at(conflicting[1], left) | at(conflicting[0], left) << 1 |
-                              at(conflicting[0], right) << 2 | at(conflicting[2], right) << 3 |
-                              at(conflicting[2], left) << 4 | at(conflicting[1], right) << 5 |
-                              at(conflicting[0], self) << 6 | at(conflicting[2], self) << 7;
+        // The conflicting neighbours as bits 0..7 in the order of Around:
+        // the three seats around the column in each of the three rows, looked up at once.
+        const auto window = static_cast<std::size_t>(((conflicting[0] >> c) & 7u) | ((conflicting[1] >> c) & 7u) << 3 |
+                                                     ((conflicting[2] >> c) & 7u) << 6);
+        unsigned neighbours = NeighbourOrder[window];
         for (; neighbours != 0; neighbours &= neighbours - 1) {
-            const auto& d = around[std::countr_zero(neighbours)];
+            const auto& d = Around[std::countr_zero(neighbours)];
             const int rr = r + d[0];
             const int cc = c + d[1];
             if (tb.MV[rr - 1][cc - 1] != 0) record_(rr, cc);
@@ -615,7 +623,7 @@ void TSeatPlacer::RepairSeat()
             record_(r, c);
             if (EntriesConflict(r, c)) return;
         }
-        for (const auto& d : around) {
+        for (const auto& d : Around) {
             const int rr = r + d[0];
             const int cc = c + d[1];
             if (rr < 1 || rr > rows || cc < 1 || cc > cols) continue;
