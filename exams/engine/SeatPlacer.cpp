@@ -210,12 +210,7 @@ public:
     // The desk mate of the empty seat (row, col) is empty or of this sex.
     bool MateSexAllows(Int32 sex, int row, int col) const
     {
-        int mate = 0;
-        if (col % 2 == 1) {
-            if (col < table_.Cols()) mate = col + 1;
-        } else if (col > 1) {
-            mate = col - 1;
-        }
+        const int mate = TSeatRules::DeskMateColumn(col, table_.Cols());
         if (mate == 0) return true;
         const Int32 other = session_.Info(Occupant(row, mate)).RuleSex;
         return other < 0 || other == sex;

@@ -94,6 +94,13 @@ public:
     const TBoardRow* ClassBoard() const { return classBoard_; }
     const TBoardRow* GroupBoard() const { return groupBoard_; }
     const TBoardRow* OccupiedBoard() const { return occupiedBoard_; }
+    // The column of the desk mate of a seat in column col of a room cols wide:
+    // an odd column is the left seat of its desk; 0 when the desk has no other seat.
+    static int DeskMateColumn(int col, int cols)
+    {
+        if (col % 2 == 1) return col < cols ? col + 1 : 0;
+        return col > 1 ? col - 1 : 0;
+    }
     // The desk mate of the empty seat (row, col) inside the room is empty or of the entry's sex.
     bool MateSexAllows(int row, int col) const { return !masks_->sameSex || MateSexMatches(row, col); }
 
