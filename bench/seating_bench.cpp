@@ -23,14 +23,8 @@ struct BenchSchool {
 
 SchoolShape Shape(int entries, int rooms, int cols, int rows, int seating, int lessonsPerLevel)
 {
-    SchoolShape s;
-    s.entries = entries;
-    s.rooms = rooms;
-    s.cols = cols;
-    s.rows = rows;
-    s.seating = seating;
+    SchoolShape s = seating_schools::School(entries, rooms, cols, rows, seating, 2024);
     s.lessonsPerLevel = lessonsPerLevel;
-    s.seed = 2024;
     return s;
 }
 
