@@ -327,26 +327,18 @@ TEST_F(RunTest, SkipMarksHoldAClassBackForTheRestOfTheDepthLevel)
         OptionRec.SeparateClasses = 0;
         OptionRec.AllowSingleSide = 1;
         RecordingHost host;
-        RunBoth([&](RecordingHost& h) { h.KeepTried = true; },
-                [&](TSeatRunner& r) {
-                    MelangeOrder.Exam = 1;
-                    MelangeOrder.Order[1] = first;
-                    MelangeOrder.Order[2] = second;
-                    for (int i = 3; i <= 5; ++i) MelangeOrder.Order[static_cast<std::size_t>(i)] = i - 2;
-                    RepairEnabled = false;
-                    r.lnk_max = 2;
-                    r.AutoPlacePasses();
-                },
-                [&](reference_seating::Runner& r) {
-                    MelangeOrder.Exam = 1;
-                    MelangeOrder.Order[1] = first;
-                    MelangeOrder.Order[2] = second;
-                    for (int i = 3; i <= 5; ++i) MelangeOrder.Order[static_cast<std::size_t>(i)] = i - 2;
-                    RepairEnabled = false;
-                    r.lnk_max = 2;
-                    r.AutoPlacePasses();
-                },
-                host);
+        // The same passes for the engine and the plain transcription.
+        auto passes = [&](auto& r) {
+            MelangeOrder.Exam = 1;
+            MelangeOrder.Order[1] = first;
+            MelangeOrder.Order[2] = second;
+            for (int i = 3; i <= 5; ++i) MelangeOrder.Order[static_cast<std::size_t>(i)] = i - 2;
+            RepairEnabled = false;
+            r.lnk_max = 2;
+            r.AutoPlacePasses();
+        };
+        RunBoth([&](RecordingHost& h) { h.KeepTried = true; }, [&](TSeatRunner& r) { passes(r); },
+                [&](reference_seating::Runner& r) { passes(r); }, host);
         // Level 1: the first fails and the second waits; level 2: the first is
         // seated, the second is tried (and refused, the room now holding four).
         EXPECT_EQ(host.TriedEntries, (std::vector<int>{first, first, second})) << "class " << cls;
