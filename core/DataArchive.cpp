@@ -169,6 +169,14 @@ private:
 
 } // namespace
 
+std::int64_t MaxArchiveBytes()
+{
+    std::int64_t inflated = SizesRecordSize + MaxOptionFileSize;
+    for (int i = 2; i < BackupListSize; ++i) inflated += MaxRecords.at(i) * RecordSizes.at(i);
+    // zlib's compressBound: stored blocks and the stream's header and trailer.
+    return inflated + (inflated >> 12) + (inflated >> 14) + (inflated >> 25) + 13;
+}
+
 void SetBackupFileNames(const std::string& folder)
 {
     BackupFileCount = BackupListSize;

@@ -34,6 +34,10 @@ extern int BackupFileCount;                                     // always 10 onc
 extern std::array<std::string, BackupListSize> BackupFileNames; // full paths, index 0 = sizes file
 extern TBackupSizes BackupSizes;                                // last record written or read
 
+// The most bytes a sound archive can take: every list at its largest, the options file at
+// its bound, packed without any gain (zlib's worst case). Downloads of archives stop there.
+std::int64_t MaxArchiveBytes();
+
 // Sets BackupFileCount to 10 and BackupFileNames to folder + each name of BackupNames.
 void SetBackupFileNames(const std::string& folder);
 

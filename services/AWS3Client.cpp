@@ -6,12 +6,21 @@
 #include <curl/curl.h>
 #include <pugixml.hpp>
 
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 
+#include "DataArchive.h"
 #include "FileUtil.h"
 #include "LogWriter.h"
 #include "SigV4.h"
@@ -36,38 +45,192 @@ struct SlistDeleter {
 
 struct Transfer {
     const std::atomic<bool>* Abort = nullptr;
+    const std::atomic<bool>* Cancel = nullptr;
+    std::atomic<std::int64_t>* Done = nullptr;
+    std::atomic<std::int64_t>* Total = nullptr;
     std::string Body;
+    std::int64_t MaxBody = 0; // answers kept in memory (XML, errors)
     std::string StatusLine;
+    long Status = 0;
+    std::int64_t Announced = -1; // Content-Length of the answer
+    TFileSink* Sink = nullptr;   // the body of a 200 answer, when streamed
+    std::int64_t MaxObject = 0;
+    std::int64_t Received = 0;
+    std::int64_t TooLarge = 0; // the size that was refused (-1: past the limit, total not known)
+    std::int64_t Limit = 0;
+    bool ObjectLimit = false;
+    std::exception_ptr SinkError;
     std::string_view Upload;
+    std::ifstream* UploadFile = nullptr;
     std::size_t UploadPos = 0;
+
+    bool Streaming() const { return Sink != nullptr && Status == 200; }
 };
 
 std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* user)
 {
-    static_cast<Transfer*>(user)->Body.append(data, size * count);
-    return size * count;
+    auto* t = static_cast<Transfer*>(user);
+    const std::size_t n = size * count;
+    if (t->Streaming()) {
+        t->Received += static_cast<std::int64_t>(n);
+        if (t->Received > t->MaxObject) {
+            t->TooLarge = -1;
+            t->Limit = t->MaxObject;
+            t->ObjectLimit = true;
+            return 0;
+        }
+        try {
+            t->Sink->Write(data, n);
+        } catch (...) {
+            t->SinkError = std::current_exception();
+            return 0;
+        }
+        return n;
+    }
+    if (static_cast<std::int64_t>(t->Body.size() + n) > t->MaxBody) {
+        t->TooLarge = -1;
+        t->Limit = t->MaxBody;
+        return 0;
+    }
+    t->Body.append(data, n);
+    return n;
+}
+
+bool StartsWithNoCase(std::string_view line, std::string_view prefix)
+{
+    if (line.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(line[i])) != prefix[i]) return false;
+    return true;
 }
 
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user)
 {
+    auto* t = static_cast<Transfer*>(user);
     const std::string_view line(data, size * count);
     // The last status line counts (a "100 Continue" may come first).
-    if (line.rfind("HTTP/", 0) == 0) static_cast<Transfer*>(user)->StatusLine = std::string(line);
+    if (line.rfind("HTTP/", 0) == 0) {
+        t->StatusLine = std::string(line);
+        t->Announced = -1;
+        const auto sp = line.find(' ');
+        t->Status = sp == std::string_view::npos ? 0 : std::atol(std::string(line.substr(sp + 1, 3)).c_str());
+    } else if (StartsWithNoCase(line, "content-length:")) {
+        t->Announced = std::atoll(std::string(line.substr(15)).c_str());
+        // A length past the limit is refused before a byte of the body is read.
+        const std::int64_t limit = t->Streaming() ? t->MaxObject : t->MaxBody;
+        if (t->Announced > limit) {
+            t->TooLarge = t->Announced;
+            t->Limit = limit;
+            t->ObjectLimit = t->Streaming();
+            return 0;
+        }
+    }
     return size * count;
 }
 
 std::size_t OnRead(char* buffer, std::size_t size, std::size_t count, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
+    if (t->UploadFile != nullptr) {
+        t->UploadFile->read(buffer, static_cast<std::streamsize>(size * count));
+        if (t->UploadFile->bad()) return CURL_READFUNC_ABORT;
+        return static_cast<std::size_t>(t->UploadFile->gcount());
+    }
     const std::size_t n = std::min(size * count, t->Upload.size() - t->UploadPos);
     std::copy_n(t->Upload.data() + t->UploadPos, n, buffer);
     t->UploadPos += n;
     return n;
 }
 
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow)
 {
-    return static_cast<Transfer*>(user)->Abort->load() ? 1 : 0;
+    auto* t = static_cast<Transfer*>(user);
+    t->Done->store(std::max<std::int64_t>(dlnow, ulnow));
+    t->Total->store(std::max<std::int64_t>(dltotal, ultotal));
+    return t->Abort->load() || t->Cancel->load() ? 1 : 0;
+}
+
+// "1.234,5 MB": sizes in the messages, with the Turkish decimal comma.
+std::string SizeText(std::int64_t bytes)
+{
+    char buf[64];
+    if (bytes >= 1048576)
+        std::snprintf(buf, sizeof buf, "%.1f MB", static_cast<double>(bytes) / 1048576.0);
+    else if (bytes >= 1024)
+        std::snprintf(buf, sizeof buf, "%.1f KB", static_cast<double>(bytes) / 1024.0);
+    else
+        std::snprintf(buf, sizeof buf, "%lld bayt", static_cast<long long>(bytes));
+    std::string s = buf;
+    std::replace(s.begin(), s.end(), '.', ',');
+    return s;
+}
+
+// The Turkish reason of a transfer that ended without a whole answer.
+std::string TransferFailure(CURLcode rc, CURL* c, const Transfer& t, const TAWS3Settings& settings, bool objectTransfer)
+{
+    const std::string unreachable = "Sunucuya ulaşılamadı: ";
+    if (t.TooLarge != 0) {
+        if (!t.ObjectLimit)
+            return "Sunucunun yanıtı çok büyük; en çok " + SizeText(t.Limit) + " okunur. İşlem durduruldu.";
+        if (t.TooLarge > 0)
+            return "Dosya çok büyük (" + SizeText(t.TooLarge) + "); en çok " + SizeText(t.Limit) + " kabul edilir.";
+        return "Dosya " + SizeText(t.Limit) + " sınırını aştı; aktarım durduruldu.";
+    }
+    switch (rc) {
+    case CURLE_ABORTED_BY_CALLBACK:
+        return t.Cancel->load() ? "İşlem iptal edildi." : "İşlem durduruldu: program kapanıyor.";
+    case CURLE_OPERATION_TIMEDOUT: {
+        long requestBytes = 0; // nothing is sent before the connection stands
+        curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &requestBytes);
+        if (requestBytes == 0)
+            return unreachable + std::to_string(settings.ConnectTimeoutSeconds) + " saniye içinde bağlanılamadı.";
+        curl_off_t total = 0;
+        curl_easy_getinfo(c, CURLINFO_TOTAL_TIME_T, &total);
+        const long limit = objectTransfer ? settings.ObjectTimeoutSeconds : settings.TotalTimeoutSeconds;
+        if (total / 1000000 >= limit) return "Aktarım " + std::to_string(limit) + " saniyede bitmedi; durduruldu.";
+        return "Sunucu " + std::to_string(settings.LowSpeedSeconds) + " saniyedir veri aktarmıyor; aktarım durduruldu.";
+    }
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return unreachable + "sunucunun adı çözülemedi. İnternet bağlantınızı denetleyin.";
+    case CURLE_COULDNT_CONNECT: return unreachable + "bağlantı kurulamadı.";
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CACERT_BADFILE: return unreachable + "sunucunun güvenlik sertifikası doğrulanamadı.";
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING: return "Sunucuyla bağlantı aktarım sırasında kesildi; dosya eksik kaldı.";
+    case CURLE_SEND_ERROR: return "Sunucuya veri gönderilirken bağlantı kesildi.";
+    case CURLE_READ_ERROR: return "Gönderilecek dosya okunamadı.";
+    case CURLE_WRITE_ERROR: return "İndirilen veri diske yazılamadı.";
+    default: return "Sunucuyla iletişim kurulamadı (hata " + std::to_string(static_cast<int>(rc)) + ").";
+    }
+}
+
+// Hex SHA-256 of a file, read in pieces.
+std::string FileSha256Hex(const std::string& path, std::int64_t& size)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("Dosya okunamadı: " + path);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1)
+        throw std::runtime_error("Dosyanın özeti hesaplanamadı.");
+    std::vector<char> buf(1 << 20);
+    size = 0;
+    while (in) {
+        in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+        const auto n = in.gcount();
+        if (n > 0) EVP_DigestUpdate(ctx.get(), buf.data(), static_cast<std::size_t>(n));
+        size += n;
+    }
+    if (in.bad()) throw std::runtime_error("Dosya okunamadı: " + path);
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_DigestFinal_ex(ctx.get(), md, &len);
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned i = 0; i < len; ++i) hex += std::string{digits[md[i] >> 4], digits[md[i] & 15]};
+    return hex;
 }
 
 // "HTTP/1.1 404 Not Found\r\n" -> "Not Found"
@@ -132,7 +295,8 @@ std::string WithSlashPrefix(const std::string& path)
 } // namespace
 
 TAWS3Client::TAWS3Client(TAWS3Settings settings, std::string bucket)
-    : FaAmazonConn(std::move(settings)), FsBucket(std::move(bucket))
+    : FaAmazonConn(std::move(settings)), FsBucket(std::move(bucket)),
+      FMaxDownloadBytes(FaAmazonConn.MaxBackupBytes > 0 ? FaAmazonConn.MaxBackupBytes : MaxArchiveBytes())
 {
     InitCurl();
 }
@@ -148,11 +312,31 @@ QDateTime TAWS3Client::ParseCloudDateTime(const std::string& text, std::string& 
     return local;
 }
 
+std::string TAWS3Client::StatusFailure(long code, const std::string& phrase)
+{
+    std::string why;
+    if (code == 404)
+        why = "İstenen dosya sunucuda bulunamadı";
+    else if (code == 401 || code == 403)
+        why = "Sunucu erişimi reddetti; erişim anahtarlarını denetleyin";
+    else if (code >= 500)
+        why = "Sunucu şu anda hizmet veremiyor; bir süre sonra yeniden deneyin";
+    else
+        why = "Sunucu isteği kabul etmedi";
+    return why + " (" + std::to_string(code) + (phrase.empty() ? std::string() : " " + phrase) + ")";
+}
+
 void TAWS3Client::Log(const std::string& method, const std::string& text) const { WriteLog(Unit, method, text); }
+
+void TAWS3Client::Fail(const std::string& method, const std::string& why)
+{
+    Log(method, why);
+    FLastError = why;
+}
 
 void TAWS3Client::CheckKeys() const
 {
-    if (!Configured()) throw std::runtime_error("Nesne deposu ayarlanmamış: erişim anahtarı girilmemiş.");
+    if (!Configured()) throw std::runtime_error("Çevrimiçi yedekleme ayarlanmamış.");
 }
 
 void TAWS3Client::LogCloudResponse(const std::string& method) const
@@ -182,15 +366,19 @@ TSigV4Request TAWS3Client::RequestFor(const TAWS3Settings& settings, const std::
     return req;
 }
 
-TAWS3Client::TReply TAWS3Client::Send(const std::string& method, const std::string& key,
-                                      const std::vector<std::pair<std::string, std::string>>& query,
-                                      const std::string& body)
+std::string TAWS3Client::Send(const std::string& method, const std::string& key,
+                              const std::vector<std::pair<std::string, std::string>>& query, const TUpload& body,
+                              TDownload* download)
 {
     FaCloudRespInfo = {};
+    FProgressDone = 0;
+    FProgressTotal = 0;
     CheckKeys();
+    if (FAbort) throw std::runtime_error("İşlem durduruldu: program kapanıyor.");
+    if (FCancel) throw std::runtime_error("İşlem iptal edildi.");
     std::string url;
     TSigV4Request req = RequestFor(FaAmazonConn, FsBucket, method, key, query, url);
-    req.PayloadHash = Sha256Hex(body);
+    req.PayloadHash = body.File.empty() ? Sha256Hex(body.Bytes) : body.Hash;
     const TSigV4Signed sig = SignSigV4(
         req, {FaAmazonConn.AccessKeyId, FaAmazonConn.SecretAccessKey, FaAmazonConn.Region, "s3"}, std::time(nullptr));
 
@@ -207,16 +395,35 @@ TAWS3Client::TReply TAWS3Client::Send(const std::string& method, const std::stri
         if (k != "host") add(k + ": " + v);
     add("Expect:");
 
-    if (FAbort) throw std::runtime_error("İşlem durduruldu.");
     Transfer t;
     t.Abort = &FAbort;
-    t.Upload = body;
+    t.Cancel = &FCancel;
+    t.Done = &FProgressDone;
+    t.Total = &FProgressTotal;
+    // Answers kept in memory: XML, or a small object read whole.
+    t.MaxBody = download != nullptr && download->Sink == nullptr ? download->MaxBytes : FaAmazonConn.MaxXmlBytes;
+    t.Upload = body.Bytes;
+    std::ifstream file;
+    if (!body.File.empty()) {
+        file.open(body.File, std::ios::binary);
+        if (!file) throw std::runtime_error("Gönderilecek dosya okunamadı.");
+        t.UploadFile = &file;
+    }
+    if (download != nullptr && download->Sink != nullptr) {
+        t.Sink = download->Sink;
+        t.MaxObject = download->MaxBytes;
+    }
+    const bool objectTransfer = (download != nullptr && download->Sink != nullptr) || method == "PUT";
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, FaAmazonConn.ConnectTimeoutSeconds);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, FaAmazonConn.TotalTimeoutSeconds);
+    // A stalled transfer ends after LowSpeedSeconds; the total limit is only a backstop.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, FaAmazonConn.LowSpeedBytes);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, FaAmazonConn.LowSpeedSeconds);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT,
+                     objectTransfer ? FaAmazonConn.ObjectTimeoutSeconds : FaAmazonConn.TotalTimeoutSeconds);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnWrite);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
@@ -230,77 +437,148 @@ TAWS3Client::TReply TAWS3Client::Send(const std::string& method, const std::stri
         curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(c, CURLOPT_READFUNCTION, OnRead);
         curl_easy_setopt(c, CURLOPT_READDATA, &t);
-        curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        const std::int64_t size = body.File.empty() ? static_cast<std::int64_t>(body.Bytes.size()) : body.Size;
+        curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
     } else if (method != "GET") {
         curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
     const CURLcode rc = curl_easy_perform(c);
-    if (rc != CURLE_OK) throw std::runtime_error(std::string("Sunucuya ulaşılamadı: ") + curl_easy_strerror(rc));
+    if (t.SinkError) std::rethrow_exception(t.SinkError);
+    FSizeRefused = t.TooLarge != 0 && t.ObjectLimit;
+    if (rc != CURLE_OK) throw std::runtime_error(TransferFailure(rc, c, t, FaAmazonConn, objectTransfer));
     long code = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
     FaCloudRespInfo.StatusCode = code;
     FaCloudRespInfo.StatusMessage = ReasonPhrase(t.StatusLine);
-    // A status line without a reason phrase (HTTP/2) still says something to the user.
+    // A status line without a reason phrase (HTTP/2) still says something.
     if (FaCloudRespInfo.StatusMessage.empty()) FaCloudRespInfo.StatusMessage = "HTTP " + std::to_string(code);
-    return {true, std::move(t.Body)};
+    if (download != nullptr) download->Received = t.Received;
+    return std::move(t.Body);
+}
+
+std::string TAWS3Client::Send(const std::string& method, const std::string& key,
+                              const std::vector<std::pair<std::string, std::string>>& query)
+{
+    return Send(method, key, query, TUpload());
 }
 
 bool TAWS3Client::UploadFile(const std::string& sSourceFilePathAndName, const std::string& sDestinationFilePathAndName)
 {
     const std::string method = "UploadFile";
+    FLastError.clear();
     try {
-        std::string bytes;
-        if (ReadFileBytes(sSourceFilePathAndName, bytes) != ReadResult::Ok) return false;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(sSourceFilePathAndName, ec)) {
+            FLastError = "Gönderilecek dosya bulunamadı.";
+            return false;
+        }
+        TUpload body;
+        body.File = sSourceFilePathAndName;
+        body.Hash = FileSha256Hex(sSourceFilePathAndName, body.Size);
         CheckKeys();
         Log(method,
             "UploadObject FsBucket:" + FsBucket + "; sDestinationFilePathAndName:" + sDestinationFilePathAndName + ";");
-        Send("PUT", sDestinationFilePathAndName, {}, bytes);
+        Send("PUT", sDestinationFilePathAndName, {}, body);
         LogCloudResponse(method);
-        return FaCloudRespInfo.StatusCode == 200;
+        if (FaCloudRespInfo.StatusCode == 200) return true;
+        FLastError = StatusFailure(FaCloudRespInfo.StatusCode, FaCloudRespInfo.StatusMessage);
+        return false;
     } catch (const std::exception& e) {
-        Log(method, e.what());
+        Fail(method, e.what());
         return false;
     }
 }
 
-bool TAWS3Client::DownloadBytes(const std::string& key, std::string& out)
+bool TAWS3Client::DownloadToFile(const std::string& key, const std::string& path, std::int64_t maxBytes,
+                                 std::int64_t expectedSize)
+{
+    const std::string method = "DownloadFile";
+    FLastError.clear();
+    FSizeRefused = false;
+    int fd = -1;
+    const auto closeAndRemove = [&] {
+        if (fd >= 0) FileOps().Close(fd);
+        fd = -1;
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    };
+    try {
+        CheckKeys();
+        Log(method, "GetObject FsBucket:" + FsBucket + "; sSourceFilePathAndName:" + key + ";");
+        FSizeRefused = expectedSize > maxBytes;
+        if (FSizeRefused)
+            throw std::runtime_error("Dosya çok büyük (" + SizeText(expectedSize) + "); en çok " + SizeText(maxBytes) +
+                                     " kabul edilir.");
+        if (const int err = FileOps().Create(path, fd))
+            throw std::runtime_error("Dosya oluşturulamadı: " + path + ": " + FileErrorText(err));
+        TFileSink sink(fd, path);
+        TDownload download{&sink, maxBytes, 0};
+        Send("GET", key, {}, TUpload(), &download);
+        LogCloudResponse(method);
+        if (FaCloudRespInfo.StatusCode != 200) {
+            closeAndRemove();
+            FLastError = StatusFailure(FaCloudRespInfo.StatusCode, FaCloudRespInfo.StatusMessage);
+            return false;
+        }
+        sink.Flush();
+        const int closed = FileOps().Close(fd);
+        fd = -1;
+        if (closed != 0) throw std::runtime_error("Dosya yazılamadı: " + path + ": " + FileErrorText(closed));
+        FSizeRefused = expectedSize >= 0 && download.Received != expectedSize;
+        if (FSizeRefused)
+            throw std::runtime_error("Dosya eksik ya da fazla geldi (" + std::to_string(download.Received) + " / " +
+                                     std::to_string(expectedSize) + " bayt).");
+        return true;
+    } catch (const std::exception& e) {
+        closeAndRemove();
+        Fail(method, e.what());
+        return false;
+    }
+}
+
+bool TAWS3Client::DownloadBytes(const std::string& key, std::string& out, std::int64_t maxBytes)
 {
     const std::string method = "DownloadFile";
     FLastError.clear();
     try {
         CheckKeys();
         Log(method, "GetObject FsBucket:" + FsBucket + "; sSourceFilePathAndName:" + key + ";");
-        TReply reply = Send("GET", key, {}, {});
+        TDownload inMemory{nullptr, maxBytes, 0};
+        std::string body = Send("GET", key, {}, TUpload(), &inMemory);
         LogCloudResponse(method);
-        if (FaCloudRespInfo.StatusCode != 200) return false;
-        out = std::move(reply.Body);
+        if (FaCloudRespInfo.StatusCode != 200) {
+            FLastError = StatusFailure(FaCloudRespInfo.StatusCode, FaCloudRespInfo.StatusMessage);
+            return false;
+        }
+        out = std::move(body);
         return true;
     } catch (const std::exception& e) {
-        Log(method, e.what());
-        FLastError = e.what();
+        Fail(method, e.what());
         return false;
     }
+}
+
+bool TAWS3Client::SaveObject(const std::string& key, const std::string& path)
+{
+    // The object goes into "<path>.tmp" and replaces the file only when whole.
+    struct Refused {};
+    try {
+        CommitFileByPath(path, [&](const std::string& temp) {
+            if (!DownloadToFile(key, temp, FMaxDownloadBytes)) throw Refused{};
+        });
+        return true;
+    } catch (const Refused&) {
+    } catch (const std::exception& e) {
+        Fail("DownloadFile", e.what());
+    }
+    return false;
 }
 
 bool TAWS3Client::DownloadFile(const std::string& sSourceFilePathAndName,
                                const std::string& sDestinationFilePathAndName)
 {
-    std::string bytes;
-    std::string failure;
-    const bool got = DownloadBytes(sSourceFilePathAndName, bytes);
-    if (got) {
-        try {
-            WriteFileAtomic(sDestinationFilePathAndName, bytes);
-            return true;
-        } catch (const std::exception& e) {
-            Log("DownloadFile", e.what());
-            failure = e.what();
-        }
-    } else {
-        failure = FaCloudRespInfo.StatusCode != 0 ? FaCloudRespInfo.StatusMessage : FLastError;
-        if (!Configured()) failure = "Çevrimiçi yedekleme ayarlanmamış.";
-    }
-    if (OnUiThread()) ShowWarning("Hata:" + failure);
+    if (SaveObject(sSourceFilePathAndName, sDestinationFilePathAndName)) return true;
+    if (OnUiThread()) ShowWarning("Hata:" + FLastError);
     return false;
 }
 
@@ -308,31 +586,46 @@ bool TAWS3Client::ListPages(const std::string& prefix, std::vector<TCloudObject>
 {
     std::vector<TCloudObject> found;
     std::string token;
-    for (;;) {
+    std::set<std::string> seen;
+    for (int page = 1;; ++page) {
         std::vector<std::pair<std::string, std::string>> query{{"list-type", "2"}, {"prefix", prefix}};
         if (FPageSize > 0) query.emplace_back("max-keys", std::to_string(FPageSize));
         if (!token.empty()) query.emplace_back("continuation-token", token);
         CheckKeys();
         Log(method, "GetBucket:" + FsBucket + "; prefix:" + prefix + ";");
-        const TReply reply = Send("GET", {}, query, {});
+        const std::string body = Send("GET", {}, query);
         LogCloudResponse(method);
-        if (FaCloudRespInfo.StatusCode != 200) return false;
+        if (FaCloudRespInfo.StatusCode != 200) {
+            FLastError = StatusFailure(FaCloudRespInfo.StatusCode, FaCloudRespInfo.StatusMessage);
+            return false;
+        }
         pugi::xml_document doc;
-        if (!doc.load_buffer(reply.Body.data(), reply.Body.size())) return false;
-        const pugi::xml_node result = Child(doc, "ListBucketResult");
-        if (!result) return false;
+        const pugi::xml_node result =
+            doc.load_buffer(body.data(), body.size()) ? Child(doc, "ListBucketResult") : pugi::xml_node();
+        if (!result) {
+            FLastError = "Sunucunun yanıtı okunamadı: dosya listesi yok.";
+            return false;
+        }
         for (pugi::xml_node n = result.first_child(); n; n = n.next_sibling()) {
             if (n.type() != pugi::node_element || !IsNamed(n, "Contents")) continue;
             std::string display;
             TCloudObject o;
             o.Key = Child(n, "Key").text().get();
             o.LastModified = ParseCloudDateTime(Child(n, "LastModified").text().get(), display).toUTC();
+            o.Size = Child(n, "Size").text().as_llong(-1);
+            o.ETag = Child(n, "ETag").text().get();
             found.push_back(std::move(o));
         }
         const bool more = std::string_view(Child(result, "IsTruncated").text().get()) == "true";
         token = Child(result, "NextContinuationToken").text().get();
         if (!more) break;
-        if (token.empty()) throw std::runtime_error("Liste devamı alınamadı.");
+        // A store that sends the same place again, or no end, would keep the program busy for ever.
+        if (token.empty()) throw std::runtime_error("Sunucu listenin devamını bildirmedi; listeleme durduruldu.");
+        if (!seen.insert(token).second)
+            throw std::runtime_error("Sunucu listenin devamını hep aynı yerden veriyor; listeleme durduruldu.");
+        if (page >= FaAmazonConn.MaxListPages)
+            throw std::runtime_error("Liste " + std::to_string(FaAmazonConn.MaxListPages) +
+                                     " sayfayı aştı; listeleme durduruldu.");
     }
     out = std::move(found);
     return true;
@@ -341,64 +634,84 @@ bool TAWS3Client::ListPages(const std::string& prefix, std::vector<TCloudObject>
 bool TAWS3Client::ListFiles(const std::string& sPath, std::vector<TCloudObject>& aList)
 {
     const std::string method = "ListFiles";
+    FLastError.clear();
     try {
         if (ListPages(WithSlashPrefix(sPath), aList, method)) return true;
         Log(method, "Dosya sunucuda bulunamadı.");
         return false;
     } catch (const std::exception& e) {
-        Log(method, e.what());
+        Fail(method, e.what());
         return false;
+    }
+}
+
+TRemoteState TAWS3Client::RemoteFileState(const std::string& sPath, const std::string& sFileName)
+{
+    const std::string method = "RemoteFileExists";
+    FLastError.clear();
+    try {
+        const std::string key = WithSlashPrefix(sPath) + sFileName;
+        std::vector<TCloudObject> list;
+        if (!ListPages(key, list, method)) return TRemoteState::Unknown;
+        for (const TCloudObject& o : list)
+            if (o.Key == key) return TRemoteState::Exists;
+        return TRemoteState::Missing;
+    } catch (const std::exception& e) {
+        Fail(method, e.what());
+        return TRemoteState::Unknown;
     }
 }
 
 bool TAWS3Client::RemoteFileExists(const std::string& sPath, const std::string& sFileName)
 {
-    const std::string method = "RemoteFileExists";
-    try {
-        const std::string key = WithSlashPrefix(sPath) + sFileName;
-        std::vector<TCloudObject> list;
-        if (!ListPages(key, list, method)) return false;
-        for (const TCloudObject& o : list)
-            if (o.Key == key) return true;
-        return false;
-    } catch (const std::exception& e) {
-        Log(method, e.what());
-        return false;
-    }
+    return RemoteFileState(sPath, sFileName) == TRemoteState::Exists;
 }
 
 bool TAWS3Client::RemoteDeleteFile(const std::string& sFileName)
 {
     const std::string method = "RemoteDeleteFile";
+    FLastError.clear();
     try {
         CheckKeys();
         Log(method, "DeleteObject FsBucket:" + FsBucket + "; sFileName:" + sFileName + ";");
-        Send("DELETE", sFileName, {}, {});
+        Send("DELETE", sFileName, {});
         LogCloudResponse(method);
-        return FaCloudRespInfo.StatusCode == 200 || FaCloudRespInfo.StatusCode == 204;
-    } catch (const std::exception& e) {
-        Log(method, e.what());
+        if (FaCloudRespInfo.StatusCode == 200 || FaCloudRespInfo.StatusCode == 204) return true;
+        FLastError = StatusFailure(FaCloudRespInfo.StatusCode, FaCloudRespInfo.StatusMessage);
         return false;
+    } catch (const std::exception& e) {
+        Fail(method, e.what());
+        return false;
+    }
+}
+
+TRemoteState TAWS3Client::GetFileInfo(const std::string& sFileName, TCloudObject& out)
+{
+    const std::string method = "GetFileDate";
+    FLastError.clear();
+    try {
+        std::vector<TCloudObject> list;
+        if (!ListPages(sFileName, list, method)) return TRemoteState::Unknown;
+        for (TCloudObject& o : list)
+            if (o.Key == sFileName) {
+                out = std::move(o);
+                return TRemoteState::Exists;
+            }
+        return TRemoteState::Missing;
+    } catch (const std::exception& e) {
+        Fail(method, e.what());
+        return TRemoteState::Unknown;
     }
 }
 
 QDateTime TAWS3Client::GetFileDate(const std::string& sFileName)
 {
-    const std::string method = "GetFileDate";
-    try {
-        std::vector<TCloudObject> list;
-        if (!ListPages(sFileName, list, method)) return NoDate();
-        for (const TCloudObject& o : list)
-            if (o.Key == sFileName) return o.LastModified;
-        return NoDate();
-    } catch (const std::exception& e) {
-        Log(method, e.what());
-        return NoDate();
-    }
+    TCloudObject o;
+    return GetFileInfo(sFileName, o) == TRemoteState::Exists ? o.LastModified : NoDate();
 }
 
 bool TAWS3Client::RemoteCheckFileDate(const std::string& RemoteFileName, const std::string& localFile,
-                                      QDateTime* remoteDate)
+                                      TCloudObject* remote)
 {
     const std::string method = "RemoteCheckFileDate";
     try {
@@ -412,9 +725,10 @@ bool TAWS3Client::RemoteCheckFileDate(const std::string& RemoteFileName, const s
         const auto sys = std::chrono::file_clock::to_sys(ftime);
         long long secs = std::chrono::duration_cast<std::chrono::seconds>(sys.time_since_epoch()).count();
         secs -= ((secs % 2) + 2) % 2; // the two-second resolution of the file-date form
-        const QDateTime remote = GetFileDate(RemoteFileName);
-        if (remoteDate != nullptr) *remoteDate = remote;
-        return remote.toSecsSinceEpoch() > secs + 180;
+        TCloudObject o;
+        if (GetFileInfo(RemoteFileName, o) != TRemoteState::Exists) o.LastModified = NoDate();
+        if (remote != nullptr) *remote = o;
+        return o.LastModified.toSecsSinceEpoch() > secs + 180;
     } catch (const std::exception& e) {
         Log(method, e.what());
         return false;

@@ -31,5 +31,9 @@ TAWS3Settings LoadAWS3Settings()
     s.AccessKeyId = Setting("AccessKeyId", "PELORIN_S3_ACCESS_KEY_ID", "");
     s.SecretAccessKey = Setting("SecretAccessKey", "PELORIN_S3_SECRET_ACCESS_KEY", "");
     s.UpdatePublicKey = Setting("UpdatePublicKey", "PELORIN_UPDATE_PUBLIC_KEY", s.UpdatePublicKey);
+    // A value that is no positive number keeps the default.
+    const std::string mb = Setting("MaxUpdateMB", "PELORIN_MAX_UPDATE_MB", "");
+    if (const long long v = QString::fromStdString(mb).toLongLong(); v > 0 && v <= 4096)
+        s.MaxUpdateBytes = v * 1024 * 1024;
     return s;
 }

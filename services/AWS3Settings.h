@@ -10,8 +10,10 @@
 //   AccessKeyId      PELORIN_S3_ACCESS_KEY_ID     no default
 //   SecretAccessKey  PELORIN_S3_SECRET_ACCESS_KEY no default
 //   UpdatePublicKey  PELORIN_UPDATE_PUBLIC_KEY    Ed25519 key of the update signatures, 64 hex digits
+//   MaxUpdateMB      PELORIN_MAX_UPDATE_MB        largest program the update accepts, default 256
 // The key pair is never logged or shown.
 
+#include <cstdint>
 #include <string>
 
 struct TAWS3Settings {
@@ -23,8 +25,21 @@ struct TAWS3Settings {
     std::string AccessKeyId;
     std::string SecretAccessKey;
     std::string UpdatePublicKey = UpdatePublicKeyPlaceholder;
+    // Limits of every request. A transfer that moves fewer than LowSpeedBytes bytes a second
+    // for LowSpeedSeconds fails, however large the file; the total limits are only a backstop.
     long ConnectTimeoutSeconds = 15;
-    long TotalTimeoutSeconds = 600;
+    long LowSpeedBytes = 1;
+    long LowSpeedSeconds = 60;
+    long TotalTimeoutSeconds = 300;    // listings, deletes: small answers
+    long ObjectTimeoutSeconds = 21600; // uploads and downloads of whole files
+    // Largest XML answer read (a listing page of 1,000 keys is about 300 KB).
+    std::int64_t MaxXmlBytes = 8 * 1024 * 1024;
+    // Most pages one listing follows (1,000 keys each at the store).
+    int MaxListPages = 1000;
+    // Largest download of a backup archive (0: what a sound data archive can reach) and of
+    // an updated program.
+    std::int64_t MaxBackupBytes = 0;
+    std::int64_t MaxUpdateBytes = 256LL * 1024 * 1024;
 
     // The shipped placeholder: no update is installed until the real key is set.
     static constexpr const char* UpdatePublicKeyPlaceholder =

@@ -230,7 +230,8 @@ TEST_F(AWS3ClientTest, MissingKeyIsRefusedWith404AndLogged)
     WriteFileAtomic(dest, std::string("eski"));
     EXPECT_FALSE(client->DownloadFile("123/yok", dest));
     EXPECT_EQ(client->CloudRespInfo().StatusCode, 404);
-    EXPECT_EQ(script.Texts(DialogKind::Warning), QStringList{"Hata:Not Found"});
+    EXPECT_EQ(script.Texts(DialogKind::Warning),
+              QStringList{QString::fromUtf8("Hata:İstenen dosya sunucuda bulunamadı (404 Not Found)")});
     std::string kept;
     ReadFileBytes(dest, kept);
     EXPECT_EQ(kept, "eski");
@@ -356,7 +357,9 @@ TEST(AWS3ClientSetup, UnreachableStoreShowsTheReason)
     TAWS3Client client(s, "b");
     EXPECT_FALSE(client.DownloadFile("1/a", "/tmp/never-written"));
     ASSERT_EQ(script.Count(DialogKind::Warning), 1);
-    EXPECT_TRUE(script.Texts(DialogKind::Warning)[0].startsWith("Hata:Sunucuya ulaşılamadı: "));
+    // The reason in Turkish words, not the transfer library's English text.
+    EXPECT_EQ(script.Texts(DialogKind::Warning)[0],
+              QString::fromUtf8("Hata:Sunucuya ulaşılamadı: bağlantı kurulamadı."));
     EXPECT_FALSE(FileExists("/tmp/never-written"));
 }
 
