@@ -8,6 +8,7 @@
 #include <memory>
 #include <system_error>
 
+#include "FileCommit.h"
 #include "FileUtil.h"
 #include "Functions.h"
 #include "LogWriter.h"
@@ -80,7 +81,9 @@ bool VerifyUpdateSignature(const std::string& data, const std::string& signature
 
 TAWS3ClientUpdateProgram::TAWS3ClientUpdateProgram(const TAWS3Settings& settings)
     : TAWS3Client(settings, settings.UpdateBucket)
-{}
+{
+    SetDownloadLimit(settings.MaxUpdateBytes);
+}
 
 std::string TAWS3ClientUpdateProgram::GetProgramName() const { return ExeFileName(); }
 
@@ -93,61 +96,110 @@ bool TAWS3ClientUpdateProgram::IsCheckUpdated(const std::string& executablePath)
             WriteLog(Unit, "IsCheckUpdated", "Nesne deposu ayarlanmamış; güncelleme denetlenmedi.");
             return false;
         }
-        QDateTime remoteDate;
-        if (!RemoteCheckFileDate(name, executablePath, &remoteDate)) return false;
-        return Install(executablePath, remoteDate);
+        TCloudObject remote;
+        if (!RemoteCheckFileDate(name, executablePath, &remote)) return false;
+        return Install(executablePath, remote);
     } catch (const std::exception& e) {
         WriteLog(Unit, "IsCheckUpdated", e.what());
         return false;
     }
 }
 
-bool TAWS3ClientUpdateProgram::Install(const std::string& executablePath, const QDateTime& remoteDate)
+bool TAWS3ClientUpdateProgram::SameObject(const TCloudObject& a, const TCloudObject& b)
+{
+    return a.Key == b.Key && a.ETag == b.ETag && a.Size == b.Size && a.LastModified == b.LastModified;
+}
+
+bool TAWS3ClientUpdateProgram::Install(const std::string& executablePath, const TCloudObject& remote)
 {
     const fs::path exe(executablePath);
     const std::string name = exe.filename().string();
-    const fs::path fresh = exe.parent_path() / ("new" + name);
-    const fs::path old = exe.parent_path() / ("old" + name);
+    const fs::path folder = exe.parent_path();
+    // The download in transit; refused or failed, it goes and nothing else of the folder changes.
+    const fs::path transit = folder / ("new" + name + ".tmp");
+    const fs::path old = folder / ("old" + name);
+    const auto log = [](const std::string& text) { WriteLog(Unit, "IsCheckUpdated", text); };
     if (FaAmazonConn.UpdatePublicKey == TAWS3Settings::UpdatePublicKeyPlaceholder) {
-        WriteLog(Unit, "IsCheckUpdated", "Güncelleme imza anahtarı ayarlanmamış; yeni sürüm kurulmadı.");
+        log("Güncelleme imza anahtarı ayarlanmamış; yeni sürüm kurulmadı.");
         return false;
     }
-    RemoveIfThere(fresh);
-    RemoveIfThere(old);
+    if (FRefused && SameObject(*FRefused, remote)) {
+        log("Bu sürüm daha önce reddedildi; değişmeden yeniden indirilmeyecek.");
+        return false;
+    }
+    const auto refuse = [&](const std::string& why) {
+        log(why);
+        FRefused = remote;
+        RemoveIfThere(transit);
+        return false;
+    };
+    if (remote.Size > DownloadLimit())
+        return refuse("Güncelleme dosyası çok büyük (" + std::to_string(remote.Size) + " bayt; en çok " +
+                      std::to_string(DownloadLimit()) + "); yeni sürüm kurulmadı.");
 
-    std::string program;
+    if (!DownloadToFile(name, transit.string(), DownloadLimit(), remote.Size)) {
+        // A refused size stays refused; a broken connection may work next time.
+        const std::string why = LastFailure();
+        if (LastFailureWasSize()) return refuse("Yeni sürüm indirilemedi: " + why);
+        log("Yeni sürüm indirilemedi: " + why);
+        return false;
+    }
     std::string signature;
-    if (!DownloadBytes(name, program) || !DownloadBytes(name + ".sig", signature)) return false;
-    if (!VerifyUpdateSignature(program, signature, FaAmazonConn.UpdatePublicKey)) {
-        WriteLog(Unit, "IsCheckUpdated", "İmza doğrulanamadı; yeni sürüm kurulmadı.");
+    if (!DownloadBytes(name + ".sig", signature, MaxSignatureBytes)) {
+        if (CloudRespInfo().StatusCode == 404) return refuse("İmza dosyası yok; yeni sürüm kurulmadı.");
+        log("İmza indirilemedi: " + LastFailure());
+        RemoveIfThere(transit);
         return false;
     }
+    std::string program;
+    if (ReadFileBytes(transit.string(), program) != ReadResult::Ok) {
+        log("İndirilen sürüm okunamadı.");
+        RemoveIfThere(transit);
+        return false;
+    }
+    if (!VerifyUpdateSignature(program, signature, FaAmazonConn.UpdatePublicKey))
+        return refuse("İmza doğrulanamadı; yeni sürüm kurulmadı.");
+    program.clear();
+    program.shrink_to_fit();
 
-    WriteFileAtomic(fresh.string(), program);
     const auto fail = [&](const std::string& step, const std::error_code& ec) {
-        WriteLog(Unit, "IsCheckUpdated", "Yeni sürüm yerine konamadı (" + step + "): " + ec.message());
-        RemoveIfThere(fresh);
+        log("Yeni sürüm yerine konamadı (" + step + "): " + ec.message());
+        RemoveIfThere(transit);
         return false;
     };
     std::error_code ec;
-    fs::permissions(fresh,
+    fs::permissions(transit,
                     fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
                         fs::perms::others_exec,
                     fs::perm_options::replace, ec);
     if (ec) return fail("çalıştırma izni", ec);
     // Dated as the store's copy, so the next check finds nothing newer whatever the local clock says.
-    const auto when = std::chrono::system_clock::from_time_t(remoteDate.toSecsSinceEpoch());
-    fs::last_write_time(fresh, std::chrono::file_clock::from_sys(when), ec);
+    const auto when = std::chrono::system_clock::from_time_t(remote.LastModified.toSecsSinceEpoch());
+    fs::last_write_time(transit, std::chrono::file_clock::from_sys(when), ec);
     if (ec) return fail("dosya zamanı", ec);
-    // The previous program stays as "old" + name; the new one takes its place in one rename.
-    fs::create_hard_link(exe, old, ec);
+    // The running program becomes "old" + name (replacing the copy of the update before), then
+    // the new one takes its place in one rename. Each step leaves a whole program behind.
+    const fs::path oldTransit = folder / ("old" + name + ".tmp");
+    RemoveIfThere(oldTransit);
+    fs::create_hard_link(exe, oldTransit, ec);
     if (ec) {
         ec.clear();
-        fs::copy_file(exe, old, fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(exe, oldTransit, fs::copy_options::overwrite_existing, ec);
     }
-    if (ec) return fail("eski sürümün kopyası", ec);
-    fs::rename(fresh, exe, ec);
-    if (ec) return fail("yer değiştirme", ec);
+    if (!ec) fs::rename(oldTransit, old, ec);
+    if (ec) {
+        RemoveIfThere(oldTransit);
+        return fail("eski sürümün kopyası", ec);
+    }
+    try {
+        CommitTempFile(transit.string(), exe.string());
+    } catch (const std::exception& e) {
+        log(std::string("Yeni sürüm yerine konamadı: ") + e.what());
+        RemoveIfThere(transit);
+        return false;
+    }
+    RemoveIfThere(folder / ("new" + name)); // left from an older way of updating
+    FRefused.reset();
     return true;
 }
 

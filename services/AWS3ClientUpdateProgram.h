@@ -3,13 +3,17 @@
 // the update check that runs on a worker thread shortly after start.
 //
 // The check looks in the update bucket for an object named like the running
-// executable. When it is more than 180 seconds newer than the executable, it
-// downloads the object and its detached signature (the same key + ".sig", 64
-// bytes of Ed25519 over the whole file) and installs the new program only when
-// the signature verifies against the public key of the settings: the new file
-// is written beside the executable, made executable, dated with the store's
-// time, the current file is kept as "old" + name, and the new one is renamed
-// over it in one step. Any failure leaves the running program's file as it was.
+// executable. When it is more than 180 seconds newer than the executable and
+// no larger than MaxUpdateBytes, it streams the object into "new" + name +
+// ".tmp" beside the executable, fetches its detached signature (the same key +
+// ".sig", 64 bytes of Ed25519 over the whole file) and installs the new program
+// only when the signature verifies against the public key of the settings: the
+// new file is made executable, dated with the store's time, the current file is
+// kept as "old" + name, and the new one is renamed over it in one step.
+// A refused or failed update changes nothing on disk but removing its own
+// download; a refused object (too large, unsigned, badly signed, cut short) is
+// remembered by its key, ETag, size and date and not fetched again until it
+// changes.
 
 #include <QDateTime>
 #include <QObject>
@@ -17,6 +21,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "AWS3Client.h"
@@ -33,8 +38,14 @@ public:
     // True when a new, verified program has replaced it.
     bool IsCheckUpdated(const std::string& executablePath);
 
+    // Largest signature object read.
+    static constexpr std::int64_t MaxSignatureBytes = 1024;
+
 private:
-    bool Install(const std::string& executablePath, const QDateTime& remoteDate);
+    bool Install(const std::string& executablePath, const TCloudObject& remote);
+    static bool SameObject(const TCloudObject& a, const TCloudObject& b);
+
+    std::optional<TCloudObject> FRefused; // the last object refused, not fetched again while unchanged
 };
 
 extern std::unique_ptr<TAWS3ClientUpdateProgram> UpdateProgramClient;

@@ -8,12 +8,16 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "AWS3ClientUpdateProgram.h"
+#include "FakeObjectStore.h"
 #include "FileUtil.h"
+#include "LogCapture.h"
 #include "S3rverProcess.h"
 #include "TempFolder.h"
 
@@ -108,6 +112,20 @@ protected:
         EXPECT_EQ(Read(exe), "eski program");
         EXPECT_FALSE(FileExists(dir.Str() + "newpelorin"));
     }
+    // Every file of the folder with its bytes.
+    std::map<std::string, std::string> Folder() const
+    {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::directory_iterator(dir.Path())) out[e.path().filename()] = Read(e.path().string());
+        return out;
+    }
+    // How many objects the client fetched since the capture began.
+    static long Fetches(LogCapture& log)
+    {
+        const auto lines = log.Lines("TAWS3Client");
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l.find("GetObject") != std::string::npos; });
+    }
 
     TestSigner signer;
     TempFolder dir;
@@ -139,14 +157,18 @@ struct RefusedUpdate {
     bool OtherKey;    // signed with a key the program does not hold
     bool Placeholder; // the shipped placeholder key
     bool NoSignature;
+    bool TooLarge = false; // larger than the program may be
 };
 void PrintTo(const RefusedUpdate& c, std::ostream* os) { *os << c.Name; }
 
 class UpdateRefused : public UpdateTest, public ::testing::WithParamInterface<RefusedUpdate> {};
 
-TEST_P(UpdateRefused, ExecutableStaysAsItWas)
+TEST_P(UpdateRefused, NothingOnDiskChanges)
 {
     const RefusedUpdate& c = GetParam();
+    // The copy kept by an earlier update is the way back: a refused update leaves it.
+    WriteFileAtomic(dir.Str() + "oldpelorin", std::string("önceki güncellemeden kalan"));
+    const auto before = Folder();
     const std::string program = "yeni program";
     std::string signature = c.OtherKey ? TestSigner().Sign(program) : signer.Sign(program);
     if (c.NoSignature) {
@@ -155,23 +177,49 @@ TEST_P(UpdateRefused, ExecutableStaysAsItWas)
     } else {
         Publish(c.Tamper ? program + "!" : program, signature);
     }
-    if (c.Placeholder) {
+    if (c.Placeholder || c.TooLarge) {
         TAWS3Settings s = client->Settings();
-        s.UpdatePublicKey = TAWS3Settings::UpdatePublicKeyPlaceholder;
+        if (c.Placeholder) s.UpdatePublicKey = TAWS3Settings::UpdatePublicKeyPlaceholder;
+        if (c.TooLarge) s.MaxUpdateBytes = 8;
         client = std::make_unique<TAWS3ClientUpdateProgram>(s);
     }
     EXPECT_FALSE(client->IsCheckUpdated(exe));
-    ExpectUnchanged();
+    EXPECT_EQ(Folder(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UpdateRefused,
                          ::testing::Values(RefusedUpdate{"TamperedProgram", true, false, false, false},
                                            RefusedUpdate{"ForeignKey", false, true, false, false},
                                            RefusedUpdate{"PlaceholderKey", false, false, true, false},
-                                           RefusedUpdate{"NoSignature", false, false, false, true}),
+                                           RefusedUpdate{"NoSignature", false, false, false, true},
+                                           RefusedUpdate{"TooLarge", false, false, false, false, true}),
                          [](const ::testing::TestParamInfo<RefusedUpdate>& info) {
                              return std::string(info.param.Name);
                          });
+
+TEST_F(UpdateTest, RefusedObjectIsFetchedAgainOnlyWhenItChanges)
+{
+    const std::string program = "yeni program";
+    Publish(program + "!", signer.Sign(program)); // the signature does not fit
+    {
+        LogCapture log;
+        EXPECT_FALSE(client->IsCheckUpdated(exe));
+        EXPECT_EQ(Fetches(log), 2); // the program and its signature
+    }
+    {
+        LogCapture log;
+        EXPECT_FALSE(client->IsCheckUpdated(exe));
+        EXPECT_FALSE(client->IsCheckUpdated(exe));
+        EXPECT_EQ(Fetches(log), 0);
+    }
+    ExpectUnchanged();
+    // A new object under the name is looked at again.
+    Publish(program, signer.Sign(program));
+    LogCapture log;
+    EXPECT_TRUE(client->IsCheckUpdated(exe));
+    EXPECT_EQ(Fetches(log), 2);
+    EXPECT_EQ(Read(exe), program);
+}
 
 TEST_F(UpdateTest, FailureWhileSwappingLeavesTheProgramInPlace)
 {
@@ -236,5 +284,71 @@ TEST_F(UpdateTest, WorkerThreadReportsBySignalAndChecksAtMostEvery11Minutes)
     QCoreApplication::processEvents();
     LastUpdateCheck = QDateTime();
 }
+
+// Update objects that a misbehaving store serves: the folder stays as it was, and what
+// is refused for its size is not fetched.
+struct FaultyUpdate {
+    const char* Name;
+    long long ListedSize; // the listing's size; -1: the real one
+    const char* Answer;   // the head of the object's answer ("" for the usual one)
+    int BodyBytes;        // bytes of body sent after a head of its own
+    int Gets;             // object reads expected
+};
+void PrintTo(const FaultyUpdate& c, std::ostream* os) { *os << c.Name; }
+
+class FaultyUpdateTest : public ::testing::TestWithParam<FaultyUpdate> {};
+
+TEST_P(FaultyUpdateTest, FolderStaysAsItWas)
+{
+    const FaultyUpdate& c = GetParam();
+    FakeObjectStore store;
+    ASSERT_TRUE(store.Running());
+    FakeObjectStore::Object program;
+    program.Bytes = std::string(100000, 'p');
+    program.ListedSize = c.ListedSize;
+    store.Put("pelorin", program);
+    if (*c.Answer != '\0')
+        store.SetHandler([&](const FakeObjectStore::Request& r, FakeObjectStore::Connection& conn) {
+            if (r.Method != "GET" || r.Key != "pelorin" || !r.Query.empty()) return false;
+            conn.Send(c.Answer + std::string(static_cast<std::size_t>(c.BodyBytes), 'p'));
+            return true;
+        });
+    TempFolder dir;
+    const std::string exe = dir.Str() + "pelorin";
+    WriteFileAtomic(exe, std::string("eski program"));
+    WriteFileAtomic(dir.Str() + "oldpelorin", std::string("önceki güncellemeden kalan"));
+    TAWS3Settings s = store.Settings();
+    s.UpdatePublicKey = TestSigner().PublicKeyHex();
+    s.MaxUpdateBytes = 200000;
+    TAWS3ClientUpdateProgram client(s);
+    EXPECT_FALSE(client.IsCheckUpdated(exe));
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir.Path())) {
+        std::string bytes;
+        ReadFileBytes(e.path().string(), bytes);
+        files[e.path().filename()] = bytes;
+    }
+    EXPECT_EQ(files, (std::map<std::string, std::string>{{"oldpelorin", "önceki güncellemeden kalan"},
+                                                         {"pelorin", "eski program"}}));
+    const auto gets = [&] {
+        int n = 0;
+        for (const auto& r : store.Requests()) n += r.Method == "GET" && r.Key == "pelorin" ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(gets(), c.Gets);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FaultyUpdateTest,
+    ::testing::Values(
+        // A program of 2 GB by the listing is not fetched at all.
+        FaultyUpdate{"ListedTooLarge", 2LL * 1024 * 1024 * 1024, "", 0, 0},
+        // The listing says little, the answer announces more than the limit: refused at the head.
+        FaultyUpdate{"AnnouncedTooLarge", -1, "HTTP/1.1 200 OK\r\nContent-Length: 2147483648\r\n\r\n", 1000, 1},
+        // The connection breaks after a part of the file.
+        FaultyUpdate{"CutShort", -1, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n", 5000, 1},
+        // A whole answer of another size than the listing gave.
+        FaultyUpdate{"OtherSizeThanListed", -1, "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n", 5000, 1}),
+    [](const ::testing::TestParamInfo<FaultyUpdate>& info) { return std::string(info.param.Name); });
 
 } // namespace
