@@ -5,20 +5,23 @@
 
 #include <vector>
 
+#include "StoreWork.h"
+
 std::unique_ptr<TAWS3ClientNetBackup> NetBackupClient;
 
 TAWS3ClientNetBackup::TAWS3ClientNetBackup(const TAWS3Settings& settings) : TAWS3Client(settings, settings.BackupBucket)
 {}
 
-bool TAWS3ClientNetBackup::ListFiles(const std::string& sPath, QTreeWidget& lvFile)
+bool TAWS3ClientNetBackup::ListFiles(const std::string& sPath, QTreeWidget& lvFile, TStoreWorkView* view)
 {
     lvFile.clear();
     lvFile.setSortingEnabled(false);
     QCoreApplication::processEvents();
-    lvFile.setUpdatesEnabled(false);
     std::vector<TCloudObject> objects;
+    const bool listed = RunStoreWork(*this, view, [&] { return ListFiles(sPath, objects); });
+    lvFile.setUpdatesEnabled(false);
     bool added = false;
-    if (ListFiles(sPath, objects)) {
+    if (listed) {
         const std::string prefix = sPath.empty() || sPath.back() == '/' ? sPath : sPath + "/";
         int no = 0;
         for (const TCloudObject& o : objects) {

@@ -7,6 +7,7 @@
 #include "AWS3Client.h"
 
 class QTreeWidget;
+class TStoreWorkView;
 
 class TAWS3ClientNetBackup : public TAWS3Client {
 public:
@@ -15,8 +16,9 @@ public:
     using TAWS3Client::ListFiles;
     // Fills the list with the backups under the institution code: per backup a row
     // "No", "Yedek Adı", "Kayıt Tarihi" (" yyyy-mm-dd hh:nn:ss", local time); the first
-    // row is selected. True when at least one row was added.
-    bool ListFiles(const std::string& sPath, QTreeWidget& lvFile);
+    // row is selected. True when at least one row was added. The store is asked off the
+    // window's thread (StoreWork.h), shown in view when one is given.
+    bool ListFiles(const std::string& sPath, QTreeWidget& lvFile, TStoreWorkView* view = nullptr);
 };
 
 extern std::unique_ptr<TAWS3ClientNetBackup> NetBackupClient;

@@ -4,10 +4,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -122,12 +124,26 @@ TfrmBackupManager::TfrmBackupManager(QWidget* parent) : TBaseForm(parent)
     buttons->addWidget(btnKapat);
     root->addLayout(buttons);
 
+    pnlAktarim = new QWidget(this);
+    pnlAktarim->setObjectName("pnlAktarim");
+    auto* progressRow = new QHBoxLayout(pnlAktarim);
+    progressRow->setContentsMargins(0, 0, 0, 0);
+    pbAktarim = new QProgressBar(pnlAktarim);
+    pbAktarim->setObjectName("pbAktarim");
+    pbAktarim->setFormat("%p%");
+    btnIptal = Button(pnlAktarim, "btnIptal", "İptal", QStyle::SP_DialogCancelButton);
+    progressRow->addWidget(pbAktarim, 1);
+    progressRow->addWidget(btnIptal);
+    pnlAktarim->setVisible(false);
+    root->addWidget(pnlAktarim);
+
     GuardConnect(btnListele, &QPushButton::clicked, this, [this] { btnListeleClick(); });
     GuardConnect(edtKurumKodu, &QLineEdit::returnPressed, this, [this] { btnListeleClick(); });
     GuardConnect(btnSunucuyaYedekle, &QPushButton::clicked, this, [this] { SunucuyaKaydet1Click(); });
     GuardConnect(btnGeriYukle, &QPushButton::clicked, this, [this] { btnGeriYukleClick(); });
     GuardConnect(btnSil, &QPushButton::clicked, this, [this] { btnSilClick(); });
     GuardConnect(btnKapat, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    GuardConnect(btnIptal, &QPushButton::clicked, this, [this] { btnIptalClick(); });
     GuardConnect(lvFile, &QTreeWidget::itemSelectionChanged, this, [this] { lvFileSelectItem(); });
     connect(lvFile->header(), &QHeaderView::sectionClicked, this,
             [this](int column) { Guarded(this, [&] { lvFileColumnClick(column); }); });
@@ -141,8 +157,20 @@ TfrmBackupManager::TfrmBackupManager(QWidget* parent) : TBaseForm(parent)
     });
 }
 
+TfrmBackupManager::~TfrmBackupManager() = default;
+
+int ShowNetBackupManager(TfrmBackupManager& form)
+{
+    if (!NetBackupClient || !NetBackupClient->Configured()) {
+        ShowWarning(NetBackupNotSetUpText());
+        return mrCancel;
+    }
+    return ShowModal(form);
+}
+
 void TfrmBackupManager::FormActivate()
 {
+    FCloseResult = 0;
     lblYedekAdi->clear();
     lvFile->clear();
     edtYedekAdi->clear();
@@ -153,7 +181,7 @@ void TfrmBackupManager::FormActivate()
         w->setEnabled(ready);
     if (!ready) {
         pnlKurumKodu->setVisible(false);
-        ShowWarning("Çevrimiçi yedekleme ayarlanmamış: nesne deposu erişim anahtarı girilmemiş.");
+        ShowWarning(NetBackupNotSetUpText());
         return;
     }
     if (FileExists(MarkerFile())) {
@@ -165,7 +193,8 @@ void TfrmBackupManager::FormActivate()
     pnlKurumKodu->setVisible(false);
     const ProgType* first = ProgList.ByNo(1);
     edtKurumKodu->setText(first != nullptr ? QString::fromStdString(first->Kurum_Kodu.Get()) : QString());
-    Listele();
+    if (Listele() || NetBackupClient->Cancelled() || NetBackupClient->LastFailure().empty()) return;
+    ShowWarning("Yedekler listelenemedi.\r" + QString::fromStdString(NetBackupClient->LastFailure()));
 }
 
 bool TfrmBackupManager::Listele()
@@ -175,8 +204,8 @@ bool TfrmBackupManager::Listele()
     lblYedekAdi->clear();
     btnGeriYukle->setEnabled(false);
     btnSil->setEnabled(false);
-    BackupListSortDir = {};
-    return NetBackupClient->ListFiles(Std(edtKurumKodu->text()), *lvFile);
+    // The sort directions stay: each click on a header goes on toggling its column.
+    return NetBackupClient->ListFiles(Std(edtKurumKodu->text()), *lvFile, this);
 }
 
 void TfrmBackupManager::btnListeleClick()
@@ -185,7 +214,65 @@ void TfrmBackupManager::btnListeleClick()
         ShowWarning("Kurum kodunu giriniz.");
         return;
     }
-    if (!Listele()) ShowWarning("Listelenecek veri yedeği bulunamadı.");
+    if (Listele()) return;
+    if (NetBackupClient && NetBackupClient->Cancelled()) return;
+    // A store that could not be asked is not a store without backups.
+    if (NetBackupClient && !NetBackupClient->LastFailure().empty())
+        ShowWarning("Yedekler listelenemedi.\r" + QString::fromStdString(NetBackupClient->LastFailure()));
+    else
+        ShowWarning("Listelenecek veri yedeği bulunamadı.");
+}
+
+void TfrmBackupManager::btnIptalClick()
+{
+    if (FBusy && NetBackupClient) NetBackupClient->Cancel();
+}
+
+void TfrmBackupManager::done(int result)
+{
+    if (FBusy) {
+        FCloseResult = result;
+        if (NetBackupClient) NetBackupClient->Cancel();
+        return;
+    }
+    TBaseForm::done(result);
+}
+
+void TfrmBackupManager::StoreWorkStarted()
+{
+    FBusy = true;
+    FDisabled.clear();
+    for (QWidget* w : std::initializer_list<QWidget*>{btnListele, edtKurumKodu, edtYedekAdi, btnSunucuyaYedekle, lvFile,
+                                                      btnGeriYukle, btnSil})
+        if (w->isEnabled()) {
+            w->setEnabled(false);
+            FDisabled.push_back(w);
+        }
+    pbAktarim->setRange(0, 0); // busy until the size is known
+    pnlAktarim->setVisible(true);
+    btnIptal->setEnabled(true);
+}
+
+void TfrmBackupManager::StoreWorkProgress(std::int64_t done, std::int64_t total)
+{
+    if (total <= 0) return;
+    pbAktarim->setRange(0, 1000);
+    pbAktarim->setValue(static_cast<int>(std::min<std::int64_t>(1000, done * 1000 / total)));
+}
+
+void TfrmBackupManager::StoreWorkEnded()
+{
+    FBusy = false;
+    pnlAktarim->setVisible(false);
+    for (QWidget* w : FDisabled) w->setEnabled(true);
+    FDisabled.clear();
+    // A close asked for during the transfer happens once the handler that ran it has ended.
+    if (FCloseResult != 0)
+        QTimer::singleShot(0, this, [this] {
+            const int result = FCloseResult;
+            FCloseResult = 0;
+            TBaseForm::done(result);
+        });
 }
 
 void TfrmBackupManager::lvFileSelectItem()
@@ -202,14 +289,14 @@ void TfrmBackupManager::SunucuyaKaydet1Click()
     TNetResult r;
     {
         TBusyCursor busy;
-        r = NetBackup(Std(edtKurumKodu->text()), Std(edtYedekAdi->text()));
+        r = NetBackup(Std(edtKurumKodu->text()), Std(edtYedekAdi->text()), this);
     }
-    if (r == TNetResult::Done) Listele();
+    if (r == TNetResult::Done && FCloseResult == 0) Listele();
 }
 
 void TfrmBackupManager::btnGeriYukleClick()
 {
-    const TNetResult r = NetRestore(Std(edtKurumKodu->text()), Std(lblYedekAdi->text()));
+    const TNetResult r = NetRestore(Std(edtKurumKodu->text()), Std(lblYedekAdi->text()), this);
     if (r == TNetResult::Done)
         ShowWarning("Yedek geri alındı.");
     else if (r == TNetResult::Failed)
@@ -218,7 +305,9 @@ void TfrmBackupManager::btnGeriYukleClick()
 
 void TfrmBackupManager::btnSilClick()
 {
-    if (DeleteNetBackup(Std(edtKurumKodu->text()), Std(lblYedekAdi->text())) == TNetResult::Done) Listele();
+    if (DeleteNetBackup(Std(edtKurumKodu->text()), Std(lblYedekAdi->text()), this) == TNetResult::Done &&
+        FCloseResult == 0)
+        Listele();
 }
 
 void TfrmBackupManager::lvFileColumnClick(int column)

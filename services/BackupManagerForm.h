@@ -4,24 +4,32 @@
 // under a new name, restores or deletes the selected backup. The code is the
 // one of data set 1, or typed in when the marker file beside the executable
 // exists.
+//
+// The store's requests run off the window's thread: while one runs, a progress
+// bar and "İptal" are shown and the controls that could start another are
+// disabled; closing the window ends the transfer first.
 
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "BaseForm.h"
+#include "StoreWork.h"
 
 class QLabel;
+class QProgressBar;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 
-class TfrmBackupManager : public TBaseForm {
+class TfrmBackupManager : public TBaseForm, public TStoreWorkView {
     Q_OBJECT
 public:
     explicit TfrmBackupManager(QWidget* parent = nullptr);
+    ~TfrmBackupManager() override;
 
     QWidget* pnlKurumKodu;
     QLabel* Label1;
@@ -35,6 +43,9 @@ public:
     QPushButton* btnGeriYukle;
     QPushButton* btnSil;
     QPushButton* btnKapat;
+    QWidget* pnlAktarim; // shown while a transfer runs
+    QProgressBar* pbAktarim;
+    QPushButton* btnIptal;
 
     // Where the marker file is looked for; tests point it elsewhere.
     std::function<std::string()> MarkerFile;
@@ -45,13 +56,30 @@ public:
     void btnGeriYukleClick();
     void btnSilClick();
     void lvFileColumnClick(int column);
+    // True while a transfer of the store runs.
+    bool Busy() const { return FBusy; }
+
+    // While a transfer runs, closing ends it first; the window closes when it has ended.
+    void done(int result) override;
+
+    void StoreWorkStarted() override;
+    void StoreWorkProgress(std::int64_t done, std::int64_t total) override;
+    void StoreWorkEnded() override;
 
 protected:
     void FormActivate() override;
 
 private:
     void lvFileSelectItem();
+    void btnIptalClick();
     std::array<unsigned char, 3> BackupListSortDir{};
+    bool FBusy = false;
+    int FCloseResult = 0;            // the result asked for while a transfer ran; 0: none
+    std::vector<QWidget*> FDisabled; // the controls that the transfer disabled
 };
+
+// "Net Yedekleme": shows the dialog modally, or, without the store's key pair, says that
+// online backup is not set up and where to set it, and opens nothing (result 2).
+int ShowNetBackupManager(TfrmBackupManager& form);
 
 extern TfrmBackupManager* frmBackupManager;

@@ -11,11 +11,10 @@
 #include "DataTypes.h"
 #include "FileUtil.h"
 #include "LogWriter.h"
+#include "StoreWork.h"
 #include "WarningForm.h"
 
 namespace {
-
-constexpr const char* NotSetUp = "Çevrimiçi yedekleme ayarlanmamış: nesne deposu erişim anahtarı girilmemiş.";
 
 std::string TempArchive() { return DataPath + "tmpNetBackup.Zip"; }
 
@@ -40,7 +39,7 @@ struct TempFilesGuard {
 bool CheckCodeAndName(const std::string& code, const std::string& name)
 {
     if (!NetBackupClient || !NetBackupClient->Configured()) {
-        ShowWarning(NotSetUp);
+        ShowWarning(NetBackupNotSetUpText());
         return false;
     }
     if (BlankOnly(code)) {
@@ -59,7 +58,8 @@ bool CheckCodeAndName(const std::string& code, const std::string& name)
 void DeleteTempFiles()
 {
     if (DataPath.empty()) return;
-    for (const char* name : {"tmpNetBackup.txt", "tmpNetBackup.Zip"}) {
+    // "tmpNetBackup.Zip.tmp" is a download cut short by the end of the program.
+    for (const char* name : {"tmpNetBackup.txt", "tmpNetBackup.Zip", "tmpNetBackup.Zip.tmp"}) {
         const std::string path = ResolvePath(DataPath + name);
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) continue;
@@ -105,7 +105,15 @@ void RestoreDataArchive(const std::string& folder, const std::string& archivePat
     UnpackDataFiles(folder, archivePath);
 }
 
-TNetResult NetBackup(const std::string& code, const std::string& name)
+QString NetBackupNotSetUpText()
+{
+    return "Çevrimiçi yedekleme kurulmamış: nesne deposunun erişim anahtarları girilmemiş.\r"
+           "Programın yanındaki ayar dosyasının [ObjectStore] bölümüne AccessKeyId ve SecretAccessKey "
+           "değerlerini yazın (ya da PELORIN_S3_ACCESS_KEY_ID ve PELORIN_S3_SECRET_ACCESS_KEY ortam "
+           "değişkenlerini tanımlayın), sonra programı yeniden başlatın.";
+}
+
+TNetResult NetBackup(const std::string& code, const std::string& name, TStoreWorkView* view)
 {
     SetBackupFileNames(DataPath);
     TempFilesGuard temps;
@@ -114,20 +122,34 @@ TNetResult NetBackup(const std::string& code, const std::string& name)
         ShowWarning("Yedek adında yalnız harf, rakam ve boşluk bulunabilir.");
         return TNetResult::Failed;
     }
-    if (NetBackupClient->RemoteFileExists(code, name) &&
+    TAWS3ClientNetBackup& client = *NetBackupClient;
+    TRemoteState state = TRemoteState::Unknown;
+    RunStoreWork(client, view, [&] {
+        state = client.RemoteFileState(code, name);
+        return true;
+    });
+    // Without an answer a backup of that name may exist: nothing is replaced unasked.
+    if (state == TRemoteState::Unknown) {
+        if (client.Cancelled()) return TNetResult::Cancelled;
+        ShowWarning("Sunucudaki yedekler denetlenemedi; hiçbir şey yüklenmedi.\r" +
+                    QString::fromStdString(client.LastFailure()));
+        return TNetResult::Failed;
+    }
+    if (state == TRemoteState::Exists &&
         !AskWarning("------DİKKAT------\rSunucuda aynı isimde bir yedek mevcut!\rMevcut verileri sunucudaki yedeğin "
                     "üzerine yazmak istediğinize emin misiniz?"))
         return TNetResult::Cancelled;
     WriteSizesFile(DataPath);
     PackDataFiles(TempArchive());
-    if (!NetBackupClient->UploadFile(TempArchive(), code + "/" + name)) {
-        ShowWarning("Yedek veriler sunucuya yüklenemedi.");
+    if (!RunStoreWork(client, view, [&] { return client.UploadFile(TempArchive(), code + "/" + name); })) {
+        if (client.Cancelled()) return TNetResult::Cancelled;
+        ShowWarning("Yedek veriler sunucuya yüklenemedi.\r" + QString::fromStdString(client.LastFailure()));
         return TNetResult::Failed;
     }
     return TNetResult::Done;
 }
 
-TNetResult NetRestore(const std::string& code, const std::string& name)
+TNetResult NetRestore(const std::string& code, const std::string& name, TStoreWorkView* view)
 {
     SetBackupFileNames(DataPath);
     TempFilesGuard temps;
@@ -136,7 +158,12 @@ TNetResult NetRestore(const std::string& code, const std::string& name)
                     " adlı yedek verileri mevcut verilerinizin üzerine yazılacak!\rDevam etmek "
                     "istiyor musunuz?"))
         return TNetResult::Cancelled;
-    if (!NetBackupClient->DownloadFile(code + "/" + name, TempArchive())) return TNetResult::Failed; // already told
+    TAWS3ClientNetBackup& client = *NetBackupClient;
+    if (!RunStoreWork(client, view, [&] { return client.SaveObject(code + "/" + name, TempArchive()); })) {
+        if (client.Cancelled()) return TNetResult::Cancelled;
+        ShowWarning("Hata:" + QString::fromStdString(client.LastFailure()));
+        return TNetResult::Failed;
+    }
     try {
         RestoreDataArchive(DataPath, TempArchive());
     } catch (const DataArchiveError& e) {
@@ -147,15 +174,17 @@ TNetResult NetRestore(const std::string& code, const std::string& name)
     return TNetResult::Done;
 }
 
-TNetResult DeleteNetBackup(const std::string& code, const std::string& name)
+TNetResult DeleteNetBackup(const std::string& code, const std::string& name, TStoreWorkView* view)
 {
     if (!CheckCodeAndName(code, name)) return TNetResult::Failed;
     if (!AskWarning("Sunucudaki " + name + " adlı yedek verileri silinecek!\rDevam etmek istiyor musunuz?"))
         return TNetResult::Cancelled;
-    if (NetBackupClient->RemoteDeleteFile(code + "/" + name)) {
+    TAWS3ClientNetBackup& client = *NetBackupClient;
+    if (RunStoreWork(client, view, [&] { return client.RemoteDeleteFile(code + "/" + name); })) {
         ShowWarning("Yedek veriler sunucudan silindi");
         return TNetResult::Done;
     }
-    ShowWarning("Yedek veriler sunucudan silinemedi");
+    if (client.Cancelled()) return TNetResult::Cancelled;
+    ShowWarning("Yedek veriler sunucudan silinemedi\r" + QString::fromStdString(client.LastFailure()));
     return TNetResult::Failed;
 }

@@ -8,6 +8,8 @@
 
 #include <string>
 
+class TStoreWorkView;
+
 enum class TNetResult {
     Done,
     Failed,    // the user has been told why
@@ -17,11 +19,17 @@ enum class TNetResult {
 // Deletes DataPath + "tmpNetBackup.txt" and "tmpNetBackup.Zip"; failures are logged only.
 void DeleteTempFiles();
 
-TNetResult NetBackup(const std::string& code, const std::string& name);
+// The store's requests run off the window's thread (StoreWork.h), shown in view when one is
+// given; a transfer ended with "İptal" ends as Cancelled, quietly.
+// A backup uploads nothing unless the store has said whether the name exists.
+TNetResult NetBackup(const std::string& code, const std::string& name, TStoreWorkView* view = nullptr);
 // Replaces the data files only with a whole, sound archive, after a copy of the current
 // ones has been kept in "yedekler".
-TNetResult NetRestore(const std::string& code, const std::string& name);
-TNetResult DeleteNetBackup(const std::string& code, const std::string& name);
+TNetResult NetRestore(const std::string& code, const std::string& name, TStoreWorkView* view = nullptr);
+TNetResult DeleteNetBackup(const std::string& code, const std::string& name, TStoreWorkView* view = nullptr);
+
+// What the online backup says when the store's key pair is not set, and where to set it.
+QString NetBackupNotSetUpText();
 
 // A backup name typed or pasted into the name field: a-z, A-Z, 0-9 and blanks; the Turkish
 // letters become their plain ones; anything else is dropped.

@@ -194,7 +194,7 @@ void WireMainForm(TMainForm& form)
     form.SetOpener("ClDisPanel", [] { return ShowModal(*TableForm); });
     form.SetOpener("OptionBtn", [] { return ShowModal(*OptionForm); });
     form.SetOpener("BackupPanel", [] { return ShowModal(*BackupForm); });
-    form.SetOpener("NetBtn", [] { return ShowModal(*frmBackupManager); });
+    form.SetOpener("NetBtn", [] { return ShowNetBackupManager(*frmBackupManager); });
     form.SetOpener("ProgBtn", [] { return ShowModal(*ProgForm); });
     form.SetOpener("MaintenanceBtn", [] { return ShowModal(*MaintenanceForm); });
     form.SetOpener("btnSupport", [] { return ShowModal(*frmSupport); });

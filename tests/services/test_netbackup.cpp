@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "DataFolder.h"
 #include "DataTypes.h"
 #include "DialogScript.h"
+#include "FakeObjectStore.h"
 #include "IOFiles.h"
 #include "NetBackupAndRestore.h"
 #include "S3rverProcess.h"
@@ -110,7 +113,8 @@ TEST_F(NetBackupTest, RestoreOfAMissingBackupShowsTheStoresReason)
 {
     script.Then(mrOk);
     EXPECT_EQ(NetRestore("123", "olmayan yedek"), TNetResult::Failed);
-    EXPECT_EQ(script.Texts(DialogKind::Warning), QStringList{"Hata:Not Found"});
+    EXPECT_EQ(script.Texts(DialogKind::Warning),
+              QStringList{QString::fromUtf8("Hata:İstenen dosya sunucuda bulunamadı (404 Not Found)")});
     EXPECT_EQ(ReadDataFiles(DataPath), original);
 }
 
@@ -337,10 +341,305 @@ TEST_F(BackupManagerTest, WithoutKeysTheDialogSaysItIsNotSetUp)
     s.AccessKeyId.clear();
     NetBackupClient = std::make_unique<TAWS3ClientNetBackup>(s);
     Show();
-    EXPECT_EQ(script.Texts(DialogKind::Warning),
-              QStringList{"Çevrimiçi yedekleme ayarlanmamış: nesne deposu erişim anahtarı girilmemiş."});
+    EXPECT_EQ(script.Texts(DialogKind::Warning), QStringList{NetBackupNotSetUpText()});
     EXPECT_FALSE(form->btnSunucuyaYedekle->isEnabled());
     EXPECT_FALSE(form->btnGeriYukle->isEnabled());
+}
+
+TEST_F(BackupManagerTest, NetButtonWithoutKeysSaysWhereToSetThemAndOpensNothing)
+{
+    TAWS3Settings s = store->Settings();
+    s.AccessKeyId.clear();
+    s.SecretAccessKey.clear();
+    NetBackupClient = std::make_unique<TAWS3ClientNetBackup>(s);
+    EXPECT_EQ(ShowNetBackupManager(*form), mrCancel);
+    EXPECT_EQ(script.Count(DialogKind::Form), 0);
+    ASSERT_EQ(script.Count(DialogKind::Warning), 1);
+    const QString text = script.Texts(DialogKind::Warning).front();
+    for (const char* word : {"kurulmamış", "[ObjectStore]", "AccessKeyId", "SecretAccessKey",
+                             "PELORIN_S3_ACCESS_KEY_ID", "PELORIN_S3_SECRET_ACCESS_KEY"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
+    // With the keys the dialog opens.
+    NetBackupClient = std::make_unique<TAWS3ClientNetBackup>(store->Settings());
+    script.OnForm("frmBackupManager", [](QDialog&) { return mrCancel; });
+    EXPECT_EQ(ShowNetBackupManager(*form), mrCancel);
+    EXPECT_EQ(script.Count(DialogKind::Form), 1);
+}
+
+TEST_F(BackupManagerTest, SortDirectionGoesOnTogglingAcrossListings)
+{
+    PutBackup("765432/alfa yedek");
+    PutBackup("765432/Beta yedek");
+    Show();
+    form->lvFileColumnClick(1);
+    EXPECT_EQ(Column(1), (QStringList{"alfa yedek", "Beta yedek"}));
+    ASSERT_TRUE(form->Listele());
+    form->lvFileColumnClick(1); // the second click on the column: Z to A
+    EXPECT_EQ(Column(1), (QStringList{"Beta yedek", "alfa yedek"}));
+}
+
+// ---- A store that misbehaves ------------------------------------------------
+
+class NetBackupFaultTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(store.Running());
+        NetBackupClient = std::make_unique<TAWS3ClientNetBackup>(store.Settings());
+        ClearDataLists();
+        ProgList.Clear();
+        IO.Reset();
+        BasePath = root.Str();
+        DataPath = root.Str() + "01/";
+        ForceDirs(DataPath);
+        original = WriteDataFiles(DataPath, "ilk");
+    }
+    void TearDown() override
+    {
+        NetBackupClient.reset();
+        ProgList.Clear();
+        DataPath.clear();
+        BasePath.clear();
+    }
+    std::vector<std::string> DataFolderFiles() const
+    {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(DataPath)) out.push_back(e.path().filename());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    FakeObjectStore store;
+    TempFolder root;
+    TDialogScript script;
+    std::map<std::string, std::string> original;
+};
+
+struct ListingFault {
+    const char* Name;
+    std::function<bool(const FakeObjectStore::Request&, FakeObjectStore::Connection&)> Handler;
+};
+void PrintTo(const ListingFault& c, std::ostream* os) { *os << c.Name; }
+
+class BackupListingFault : public NetBackupFaultTest, public ::testing::WithParamInterface<ListingFault> {};
+
+TEST_P(BackupListingFault, UploadsNothingAndSaysWhy)
+{
+    // A backup of the name exists: a failed check must not count as "no such backup".
+    FakeObjectStore::Object existing;
+    existing.Bytes = "onceki yedek";
+    store.Put("123/yedek bir", existing);
+    store.SetHandler(GetParam().Handler);
+    EXPECT_EQ(NetBackup("123", "yedek bir"), TNetResult::Failed);
+    EXPECT_EQ(store.Count("PUT"), 0);
+    EXPECT_EQ(script.Count(DialogKind::Ask), 0);
+    ASSERT_EQ(script.Count(DialogKind::Warning), 1);
+    EXPECT_TRUE(script.Texts(DialogKind::Warning)[0].startsWith(
+        QString::fromUtf8("Sunucudaki yedekler denetlenemedi; hiçbir şey yüklenmedi.\r")))
+        << script.Texts(DialogKind::Warning)[0].toStdString();
+    EXPECT_FALSE(FileExists(DataPath + "tmpNetBackup.Zip"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BackupListingFault,
+    ::testing::Values(ListingFault{"Status503",
+                                   [](const FakeObjectStore::Request& r, FakeObjectStore::Connection& c) {
+                                       if (FakeObjectStore::Kind(r) != "LIST") return false;
+                                       c.Send(FakeObjectStore::Answer(503, "Service Unavailable", ""));
+                                       return true;
+                                   }},
+                      ListingFault{"RepeatedToken",
+                                   [](const FakeObjectStore::Request& r, FakeObjectStore::Connection& c) {
+                                       if (FakeObjectStore::Kind(r) != "LIST") return false;
+                                       c.Send(FakeObjectStore::Answer(200, "OK",
+                                                                      FakeObjectStore::ListingXml({}, true, "ayni")));
+                                       return true;
+                                   }},
+                      ListingFault{"NoKeyList",
+                                   [](const FakeObjectStore::Request& r, FakeObjectStore::Connection& c) {
+                                       if (FakeObjectStore::Kind(r) != "LIST") return false;
+                                       c.Send(FakeObjectStore::Answer(200, "OK", "<html>bakimda</html>"));
+                                       return true;
+                                   }}),
+    [](const ::testing::TestParamInfo<ListingFault>& info) { return std::string(info.param.Name); });
+
+struct DownloadFault {
+    const char* Name;
+    const char* Answer; // the head of the object's answer
+    int BodyBytes;      // body bytes sent after it before the connection closes
+    const char* Message;
+};
+void PrintTo(const DownloadFault& c, std::ostream* os) { *os << c.Name; }
+
+class RestoreDownloadFault : public NetBackupFaultTest, public ::testing::WithParamInterface<DownloadFault> {};
+
+TEST_P(RestoreDownloadFault, DataAndStoreStayAsTheyWere)
+{
+    const DownloadFault& c = GetParam();
+    FakeObjectStore::Object backup;
+    backup.Bytes = std::string(100000, 'y');
+    store.Put("123/yedek bir", backup);
+    store.SetHandler([&](const FakeObjectStore::Request& r, FakeObjectStore::Connection& conn) {
+        if (r.Method != "GET" || !r.Query.empty()) return false;
+        conn.Send(c.Answer + std::string(static_cast<std::size_t>(c.BodyBytes), 'y'));
+        return true;
+    });
+    NetBackupClient->SetDownloadLimit(200000);
+    const auto filesBefore = DataFolderFiles();
+    script.Then(mrOk);
+    EXPECT_EQ(NetRestore("123", "yedek bir"), TNetResult::Failed);
+    EXPECT_EQ(script.Texts(DialogKind::Warning), QStringList{QString::fromUtf8(c.Message)});
+    EXPECT_EQ(ReadDataFiles(DataPath), original);
+    EXPECT_EQ(DataFolderFiles(), filesBefore);
+    EXPECT_EQ(store.Count("DELETE"), 0);
+    EXPECT_TRUE(store.Has("123/yedek bir"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RestoreDownloadFault,
+    ::testing::Values(DownloadFault{"CutShort", "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n", 3000,
+                                    "Hata:Sunucuyla bağlantı aktarım sırasında kesildi; dosya eksik kaldı."},
+                      DownloadFault{
+                          "ServerError", "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n", 0,
+                          "Hata:Sunucu şu anda hizmet veremiyor; bir süre sonra yeniden deneyin (500 Internal "
+                          "Server Error)"},
+                      DownloadFault{"TooLarge", "HTTP/1.1 200 OK\r\nContent-Length: 3221225472\r\n\r\n", 1000,
+                                    "Hata:Dosya çok büyük (3072,0 MB); en çok 195,3 KB kabul edilir."}),
+    [](const ::testing::TestParamInfo<DownloadFault>& info) { return std::string(info.param.Name); });
+
+// ---- The dialog while the store is slow ---------------------------------------
+
+class BackupManagerSlowStoreTest : public NetBackupFaultTest {
+protected:
+    void SetUp() override
+    {
+        NetBackupFaultTest::SetUp();
+        form = std::make_unique<TfrmBackupManager>();
+        // With the marker the code is typed, so nothing is listed on opening.
+        WriteFileAtomic(root.Str() + "marker.ini", std::string());
+        form->MarkerFile = [this] { return root.Str() + "marker.ini"; };
+        form->show();
+        QApplication::processEvents();
+        form->edtKurumKodu->setText("765432");
+        FakeObjectStore::Object o;
+        o.Bytes = "x";
+        store.Put("765432/alfa yedek", o);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        NetBackupFaultTest::TearDown();
+    }
+    // Runs act on every tick of a timer that comes while a transfer runs.
+    void OnTicks(const std::function<void()>& act)
+    {
+        ticker.setInterval(5);
+        QObject::connect(&ticker, &QTimer::timeout, [this, act] {
+            if (!form->Busy()) return;
+            ++ticks;
+            act();
+        });
+        ticker.start();
+    }
+    // Whether the controls that start store work were all disabled.
+    bool Locked() const
+    {
+        return !form->btnListele->isEnabled() && !form->btnSunucuyaYedekle->isEnabled() &&
+               !form->btnGeriYukle->isEnabled() && !form->btnSil->isEnabled() && !form->edtKurumKodu->isEnabled();
+    }
+
+    std::unique_ptr<TfrmBackupManager> form;
+    QTimer ticker;
+    int ticks = 0;
+};
+
+TEST_F(BackupManagerSlowStoreTest, WindowKeepsRunningWhileTheStoreAnswers)
+{
+    std::atomic<bool> openedByTheTest{false};
+    store.SetHandler([&](const FakeObjectStore::Request& r, FakeObjectStore::Connection&) {
+        if (FakeObjectStore::Kind(r) == "LIST") openedByTheTest = store.WaitForRelease();
+        return false; // then the usual answer
+    });
+    bool lockedWhileRunning = true;
+    bool progressShown = true;
+    OnTicks([&] {
+        lockedWhileRunning = lockedWhileRunning && Locked();
+        progressShown = progressShown && form->pnlAktarim->isVisible() && form->btnIptal->isEnabled();
+        if (ticks == 5) store.Release();
+    });
+    form->btnListele->click();
+    ticker.stop();
+    EXPECT_TRUE(openedByTheTest); // the window's timer ran while the store was still answering
+    EXPECT_GE(ticks, 5);
+    EXPECT_TRUE(lockedWhileRunning);
+    EXPECT_TRUE(progressShown);
+    ASSERT_EQ(form->lvFile->topLevelItemCount(), 1);
+    EXPECT_TRUE(form->btnListele->isEnabled());
+    EXPECT_TRUE(form->btnSunucuyaYedekle->isEnabled());
+    EXPECT_TRUE(form->btnGeriYukle->isEnabled());
+    EXPECT_FALSE(form->pnlAktarim->isVisible());
+    EXPECT_TRUE(script.Requests().empty());
+}
+
+TEST_F(BackupManagerSlowStoreTest, IptalEndsTheTransfer)
+{
+    std::atomic<bool> clientLeft{false};
+    store.SetHandler([&](const FakeObjectStore::Request& r, FakeObjectStore::Connection& c) {
+        if (FakeObjectStore::Kind(r) != "LIST") return false;
+        clientLeft = c.WaitUntilClosed(); // never answers
+        return true;
+    });
+    OnTicks([&] {
+        if (ticks == 3) form->btnIptal->click();
+    });
+    form->btnListele->click();
+    ticker.stop();
+    EXPECT_GE(ticks, 3);
+    EXPECT_EQ(form->lvFile->topLevelItemCount(), 0);
+    EXPECT_TRUE(script.Requests().empty()); // the user asked for it: nothing to tell
+    EXPECT_TRUE(form->btnListele->isEnabled());
+    EXPECT_TRUE(form->isVisible());
+    // The store saw the connection go (it is told before its next request is read).
+    store.SetHandler({});
+    std::vector<TCloudObject> list;
+    EXPECT_TRUE(NetBackupClient->ListFiles("765432", list));
+    EXPECT_TRUE(clientLeft);
+}
+
+TEST_F(BackupManagerSlowStoreTest, ClosingEndsTheTransferThenTheWindow)
+{
+    FakeObjectStore::Object backup;
+    backup.Bytes = std::string(100000, 'y');
+    store.Put("765432/alfa yedek", backup);
+    std::atomic<bool> clientLeft{false};
+    store.SetHandler([&](const FakeObjectStore::Request& r, FakeObjectStore::Connection& c) {
+        if (r.Method != "GET" || !r.Query.empty()) return false;
+        c.Send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\nyyyy");
+        clientLeft = c.WaitUntilClosed();
+        return true;
+    });
+    form->btnListele->click();
+    ASSERT_EQ(form->lvFile->topLevelItemCount(), 1);
+    bool stillOpen = true;
+    OnTicks([&] {
+        if (ticks == 3) {
+            form->close(); // the close box
+            stillOpen = form->isVisible();
+        }
+    });
+    script.Then(mrOk); // "... üzerine yazılacak! Devam etmek istiyor musunuz?"
+    form->btnGeriYukle->click();
+    ticker.stop();
+    EXPECT_TRUE(stillOpen); // not while the transfer ran
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->ModalResult(), mrCancel);
+    EXPECT_EQ(ReadDataFiles(DataPath), original);
+    EXPECT_EQ(script.Count(DialogKind::Warning), 0);
+    store.SetHandler({});
+    std::vector<TCloudObject> list;
+    EXPECT_TRUE(NetBackupClient->ListFiles("765432", list));
+    EXPECT_TRUE(clientLeft);
 }
 
 } // namespace
