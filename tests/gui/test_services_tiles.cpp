@@ -60,9 +60,15 @@ TEST_F(ServicesTilesTest, ButtonsAndTileOpenTheirDialogs)
         EXPECT_EQ(d.windowTitle(), "Program Yedekleri");
         return mrCancel;
     });
+    // The online backup opens only with the store's key pair.
+    TAWS3Settings keys;
+    keys.AccessKeyId = "k";
+    keys.SecretAccessKey = "s";
+    NetBackupClient = std::make_unique<TAWS3ClientNetBackup>(keys);
     form->OptionBtn->click();
     QTest::mouseClick(form->BackupPanel, Qt::LeftButton);
     form->NetBtn->click();
+    NetBackupClient.reset();
     EXPECT_EQ(script.Texts(DialogKind::Form), (QStringList{"OptionForm", "BackupForm", "frmBackupManager"}));
 }
 

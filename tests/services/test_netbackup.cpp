@@ -451,8 +451,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ListingFault{"RepeatedToken",
                                    [](const FakeObjectStore::Request& r, FakeObjectStore::Connection& c) {
                                        if (FakeObjectStore::Kind(r) != "LIST") return false;
-                                       c.Send(FakeObjectStore::Answer(200, "OK",
-                                                                      FakeObjectStore::ListingXml({}, true, "ayni")));
+                                       // A bound of the test's own, so that a client that follows
+                                       // for ever still ends.
+                                       static int pages = 0;
+                                       c.Send(++pages > 50
+                                                  ? FakeObjectStore::Answer(500, "Internal Server Error", "")
+                                                  : FakeObjectStore::Answer(
+                                                        200, "OK", FakeObjectStore::ListingXml({}, true, "ayni")));
                                        return true;
                                    }},
                       ListingFault{"NoKeyList",
@@ -583,27 +588,30 @@ TEST_F(BackupManagerSlowStoreTest, WindowKeepsRunningWhileTheStoreAnswers)
 
 TEST_F(BackupManagerSlowStoreTest, IptalEndsTheTransfer)
 {
+    std::atomic<bool> asked{false};
     std::atomic<bool> clientLeft{false};
     store.SetHandler([&](const FakeObjectStore::Request& r, FakeObjectStore::Connection& c) {
         if (FakeObjectStore::Kind(r) != "LIST") return false;
+        asked = true;
         clientLeft = c.WaitUntilClosed(); // never answers
         return true;
     });
+    int pressedAt = 0;
     OnTicks([&] {
-        if (ticks == 3) form->btnIptal->click();
+        if (pressedAt == 0 && asked && ticks >= 3) {
+            pressedAt = ticks;
+            form->btnIptal->click();
+        }
     });
     form->btnListele->click();
     ticker.stop();
-    EXPECT_GE(ticks, 3);
+    EXPECT_GE(pressedAt, 3);
     EXPECT_EQ(form->lvFile->topLevelItemCount(), 0);
     EXPECT_TRUE(script.Requests().empty()); // the user asked for it: nothing to tell
     EXPECT_TRUE(form->btnListele->isEnabled());
     EXPECT_TRUE(form->isVisible());
-    // The store saw the connection go (it is told before its next request is read).
-    store.SetHandler({});
-    std::vector<TCloudObject> list;
-    EXPECT_TRUE(NetBackupClient->ListFiles("765432", list));
-    EXPECT_TRUE(clientLeft);
+    ASSERT_TRUE(store.WaitServed(1));
+    EXPECT_TRUE(clientLeft); // the store saw the connection go
 }
 
 TEST_F(BackupManagerSlowStoreTest, ClosingEndsTheTransferThenTheWindow)
@@ -611,18 +619,22 @@ TEST_F(BackupManagerSlowStoreTest, ClosingEndsTheTransferThenTheWindow)
     FakeObjectStore::Object backup;
     backup.Bytes = std::string(100000, 'y');
     store.Put("765432/alfa yedek", backup);
+    std::atomic<bool> asked{false};
     std::atomic<bool> clientLeft{false};
     store.SetHandler([&](const FakeObjectStore::Request& r, FakeObjectStore::Connection& c) {
         if (r.Method != "GET" || !r.Query.empty()) return false;
         c.Send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\nyyyy");
+        asked = true;
         clientLeft = c.WaitUntilClosed();
         return true;
     });
     form->btnListele->click();
     ASSERT_EQ(form->lvFile->topLevelItemCount(), 1);
-    bool stillOpen = true;
+    bool stillOpen = false;
+    bool closed = false;
     OnTicks([&] {
-        if (ticks == 3) {
+        if (!closed && asked && ticks >= 3) {
+            closed = true;
             form->close(); // the close box
             stillOpen = form->isVisible();
         }
@@ -630,15 +642,14 @@ TEST_F(BackupManagerSlowStoreTest, ClosingEndsTheTransferThenTheWindow)
     script.Then(mrOk); // "... üzerine yazılacak! Devam etmek istiyor musunuz?"
     form->btnGeriYukle->click();
     ticker.stop();
+    EXPECT_TRUE(closed);
     EXPECT_TRUE(stillOpen); // not while the transfer ran
     QApplication::processEvents();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->ModalResult(), mrCancel);
     EXPECT_EQ(ReadDataFiles(DataPath), original);
     EXPECT_EQ(script.Count(DialogKind::Warning), 0);
-    store.SetHandler({});
-    std::vector<TCloudObject> list;
-    EXPECT_TRUE(NetBackupClient->ListFiles("765432", list));
+    ASSERT_TRUE(store.WaitServed(2)); // the listing and the download
     EXPECT_TRUE(clientLeft);
 }
 

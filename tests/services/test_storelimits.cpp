@@ -153,6 +153,7 @@ TEST_P(StalledTransferTest, FailsWhenNothingMovesForTheLowSpeedTime)
         EXPECT_FALSE(client->ListFiles("123", list));
     }
     EXPECT_EQ(client->LastFailure(), "Sunucu 1 saniyedir veri aktarmıyor; aktarım durduruldu.");
+    ASSERT_TRUE(store.WaitServed(1));
     EXPECT_TRUE(clientLeft);
     EXPECT_TRUE(Files().empty());
 }

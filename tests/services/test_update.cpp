@@ -168,12 +168,12 @@ TEST_P(UpdateRefused, NothingOnDiskChanges)
     const RefusedUpdate& c = GetParam();
     // The copy kept by an earlier update is the way back: a refused update leaves it.
     WriteFileAtomic(dir.Str() + "oldpelorin", std::string("önceki güncellemeden kalan"));
-    const auto before = Folder();
     const std::string program = "yeni program";
     std::string signature = c.OtherKey ? TestSigner().Sign(program) : signer.Sign(program);
     if (c.NoSignature) {
         WriteFileAtomic(dir.Str() + "up", program);
         ASSERT_TRUE(client->UploadFile(dir.Str() + "up", "pelorin"));
+        fs::remove(dir.Str() + "up");
     } else {
         Publish(c.Tamper ? program + "!" : program, signature);
     }
@@ -183,6 +183,8 @@ TEST_P(UpdateRefused, NothingOnDiskChanges)
         if (c.TooLarge) s.MaxUpdateBytes = 8;
         client = std::make_unique<TAWS3ClientUpdateProgram>(s);
     }
+    const auto before = Folder();
+    ASSERT_EQ(before.size(), 2u);
     EXPECT_FALSE(client->IsCheckUpdated(exe));
     EXPECT_EQ(Folder(), before);
 }

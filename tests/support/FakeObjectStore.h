@@ -170,6 +170,14 @@ public:
         return r.Method == "GET" && r.Query.count("list-type") != 0 ? std::string("LIST") : r.Method;
     }
 
+    // Waits until n connections have been served to the end (the handler has returned);
+    // false when WaitMs passed first.
+    bool WaitServed(std::size_t n)
+    {
+        std::unique_lock lock(mutex_);
+        return gate_.wait_for(lock, std::chrono::milliseconds(WaitMs), [&] { return served_ >= n || stop_; });
+    }
+
     // A gate that a handler may wait at until the test opens it (or the store stops).
     void Release()
     {
@@ -232,6 +240,11 @@ private:
             if (fd < 0) continue;
             Handle(fd);
             ::close(fd);
+            {
+                const std::lock_guard lock(mutex_);
+                ++served_;
+            }
+            gate_.notify_all();
         }
     }
 
@@ -335,6 +348,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable gate_;
     bool released_ = false;
+    std::size_t served_ = 0;
     std::map<std::string, Object> objects_;
     std::vector<Request> requests_;
     Handler handler_;
