@@ -200,7 +200,6 @@ void TfrmBackupManager::FormActivate()
 bool TfrmBackupManager::Listele()
 {
     if (edtKurumKodu->text().trimmed().isEmpty() || !NetBackupClient) return false;
-    TBusyCursor busy;
     lblYedekAdi->clear();
     btnGeriYukle->setEnabled(false);
     btnSil->setEnabled(false);
@@ -286,11 +285,8 @@ void TfrmBackupManager::lvFileSelectItem()
 
 void TfrmBackupManager::SunucuyaKaydet1Click()
 {
-    TNetResult r;
-    {
-        TBusyCursor busy;
-        r = NetBackup(Std(edtKurumKodu->text()), Std(edtYedekAdi->text()), this);
-    }
+    // No hourglass: the window answers during the transfer and shows its progress instead.
+    const TNetResult r = NetBackup(Std(edtKurumKodu->text()), Std(edtYedekAdi->text()), this);
     if (r == TNetResult::Done && FCloseResult == 0) Listele();
 }
 
