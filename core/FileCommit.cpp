@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "FileUtil.h"
+#include "FileBasics.h"
 #include "IOError.h"
 
 namespace fs = std::filesystem;
