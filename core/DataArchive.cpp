@@ -201,6 +201,9 @@ void WriteSizesFile(const std::string& folder)
     const std::string path = folder + SizesFileName;
     try {
         CommitFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const ECommitError& e) {
+        // The data files are not touched here, so only the cause is told, not the outcome.
+        throw DataArchiveError(e.Cause(), e.Error() != 0 ? FileErrorText(e.Error()) : e.Cause());
     } catch (const EIOError& e) {
         throw DataArchiveError(e.what());
     }

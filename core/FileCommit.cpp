@@ -437,6 +437,7 @@ std::string FileErrorText(int error)
     case EROFS: return "disk yalnızca okunabilir";
     case EIO: return "disk okuma/yazma hatası";
     case ENOENT: return "klasör bulunamadı";
+    case ENOTDIR: return "yoldaki bir ad klasör değil";
     case EISDIR: return "bu adda bir klasör var";
     case EEXIST: return "bu adda dosya olmayan bir öğe var";
     case ENAMETOOLONG: return "dosya adı çok uzun";
