@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
-#include <new>
 #include <string_view>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include <libdeflate.h>
+#include <sys/mman.h>
 #include <zlib.h>
 
 #include "FileBasics.h"
@@ -112,6 +112,35 @@ std::string CheckSizesRecord(const TBackupSizes& sizes)
     }
     return {};
 }
+
+// A buffer for a whole data set, taken straight from the system in large pages where it
+// allows them: tens of megabytes in ordinary pages cost more in page faults than the
+// deflate itself. Its content starts undefined.
+class TPackBuffer {
+public:
+    explicit TPackBuffer(std::size_t size) : size_(size)
+    {
+        if (size_ == 0) return;
+        void* p = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw DataArchiveError("Yedek alınamadı: bellek yetersiz.");
+        ::madvise(p, size_, MADV_HUGEPAGE); // a hint; without large pages it works all the same
+        data_ = static_cast<unsigned char*>(p);
+    }
+    ~TPackBuffer()
+    {
+        if (data_ != nullptr) ::munmap(data_, size_);
+    }
+    TPackBuffer(const TPackBuffer&) = delete;
+    TPackBuffer& operator=(const TPackBuffer&) = delete;
+
+    unsigned char* data() { return data_; }
+    const unsigned char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+private:
+    std::size_t size_;
+    unsigned char* data_ = nullptr;
+};
 
 // Inflates one zlib stream from a file, handing out exactly the byte counts asked for.
 class StreamInflater {
@@ -247,13 +276,8 @@ void PackDataFiles(const std::string& archivePath)
     // The whole inflated stream in one buffer (its length is bounded by the sizes check).
     std::size_t total = head.size();
     for (int i = 1; i < BackupListSize; ++i) total += static_cast<std::size_t>(sizes.at(i));
-    std::vector<unsigned char> data;
-    try {
-        data.resize(total);
-    } catch (const std::bad_alloc&) {
-        throw DataArchiveError("Yedek alınamadı: bellek yetersiz.");
-    }
-    std::copy(head.begin(), head.end(), data.begin());
+    TPackBuffer data(total);
+    std::copy(head.begin(), head.end(), data.data());
     std::size_t at = head.size();
     for (int i = 1; i < BackupListSize; ++i) {
         auto& src = sources.at(i);
@@ -270,20 +294,13 @@ void PackDataFiles(const std::string& archivePath)
     const std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor(
         libdeflate_alloc_compressor(ArchiveLevel), libdeflate_free_compressor);
     if (!compressor) throw DataArchiveError("Sıkıştırma kitaplığı başlatılamadı.");
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), data.size());
-    std::unique_ptr<unsigned char[]> packed;
-    try {
-        packed = std::make_unique_for_overwrite<unsigned char[]>(bound); // mostly never touched
-    } catch (const std::bad_alloc&) {
-        throw DataArchiveError("Yedek alınamadı: bellek yetersiz.");
-    }
+    TPackBuffer packed(libdeflate_zlib_compress_bound(compressor.get(), data.size()));
     const std::size_t packedSize =
-        libdeflate_zlib_compress(compressor.get(), data.data(), data.size(), packed.get(), bound);
+        libdeflate_zlib_compress(compressor.get(), data.data(), data.size(), packed.data(), packed.size());
     if (packedSize == 0) throw DataArchiveError("Yedek alınamadı: veriler sıkıştırılamadı.");
-    data = {};
 
     try {
-        CommitLockedFile(archivePath, std::string_view(reinterpret_cast<const char*>(packed.get()), packedSize));
+        CommitLockedFile(archivePath, std::string_view(reinterpret_cast<const char*>(packed.data()), packedSize));
     } catch (const ECommitError& e) {
         throw DataArchiveError("Yedek dosyası yazılamadı: " + e.Cause(),
                                e.Error() != 0 ? FileErrorText(e.Error()) : e.Cause());
