@@ -1,14 +1,20 @@
 #include "DataArchive.h"
 
 #include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string_view>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <system_error>
 #include <vector>
 
+#include <libdeflate.h>
+#include <sys/mman.h>
 #include <zlib.h>
 
+#include "FileBasics.h"
 #include "FileCommit.h"
 #include "IOError.h"
 #include "OptionRec.h"
@@ -47,7 +53,11 @@ constexpr std::array<std::int64_t, BackupListSize> MaxRecords = {
 // longer file is sound, up to a bound no options file reaches.
 constexpr std::int64_t MaxOptionFileSize = 1048576;
 
-constexpr std::size_t PackBufferSize = 1048576;  // copy buffer of packing
+// The stream's header says level 9 (78 DA) as the archive format asks; this level of the
+// whole-buffer deflater packs within a few per cent of zlib's level 9 (usually smaller)
+// in a fraction of its time. Its levels 10 to 12 pack tighter but are slower than zlib.
+constexpr int ArchiveLevel = 9;
+constexpr std::string_view ArchiveTempSuffix = ".zip.tmp";
 constexpr std::size_t UnpackPieceSize = 1000000; // largest piece written while unpacking
 constexpr std::size_t InflateInputSize = 65536;
 
@@ -103,11 +113,34 @@ std::string CheckSizesRecord(const TBackupSizes& sizes)
     return {};
 }
 
-void RemoveQuietly(const fs::path& path)
-{
-    std::error_code ec;
-    fs::remove(path, ec);
-}
+// A buffer for a whole data set, taken straight from the system in large pages where it
+// allows them: tens of megabytes in ordinary pages cost more in page faults than the
+// deflate itself. Its content starts undefined.
+class TPackBuffer {
+public:
+    explicit TPackBuffer(std::size_t size) : size_(size)
+    {
+        if (size_ == 0) return;
+        void* p = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw DataArchiveError("Yedek alınamadı: bellek yetersiz.");
+        ::madvise(p, size_, MADV_HUGEPAGE); // a hint; without large pages it works all the same
+        data_ = static_cast<unsigned char*>(p);
+    }
+    ~TPackBuffer()
+    {
+        if (data_ != nullptr) ::munmap(data_, size_);
+    }
+    TPackBuffer(const TPackBuffer&) = delete;
+    TPackBuffer& operator=(const TPackBuffer&) = delete;
+
+    unsigned char* data() { return data_; }
+    const unsigned char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+private:
+    std::size_t size_;
+    unsigned char* data_ = nullptr;
+};
 
 // Inflates one zlib stream from a file, handing out exactly the byte counts asked for.
 class StreamInflater {
@@ -205,6 +238,9 @@ void WriteSizesFile(const std::string& folder)
     const std::string path = folder + SizesFileName;
     try {
         CommitFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const ECommitError& e) {
+        // The data files are not touched here, so only the cause is told, not the outcome.
+        throw DataArchiveError(e.Cause(), e.Error() != 0 ? FileErrorText(e.Error()) : e.Cause());
     } catch (const EIOError& e) {
         throw DataArchiveError(e.what());
     }
@@ -245,94 +281,54 @@ void PackDataFiles(const std::string& archivePath)
     if (const std::string why = CheckSizesRecord(sizes); !why.empty())
         throw DataArchiveError("Yedek alınamadı: " + why + ".");
 
-    const fs::path target = PathOf(archivePath);
-    fs::path temp = target;
-    temp += ".tmp";
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw DataArchiveError("Yedek dosyası oluşturulamadı: " + Quoted(archivePath));
-
-    z_stream zs{};
-    if (deflateInit2(&zs, 9, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-        out.close();
-        RemoveQuietly(temp);
-        throw DataArchiveError("Sıkıştırma kitaplığı başlatılamadı.");
-    }
-    std::vector<unsigned char> input(PackBufferSize);
-    std::vector<unsigned char> output(PackBufferSize);
-    std::string failure;
-
-    // Deflates what is in zs.next_in; flush Z_FINISH ends the stream.
-    auto deflateInto = [&](int flush) {
-        int rc = Z_OK;
-        do {
-            zs.next_out = output.data();
-            zs.avail_out = static_cast<uInt>(output.size());
-            rc = deflate(&zs, flush);
-            if (rc == Z_STREAM_ERROR) return false;
-            out.write(reinterpret_cast<const char*>(output.data()),
-                      static_cast<std::streamsize>(output.size() - zs.avail_out));
-            if (!out) return false;
-        } while (zs.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END));
-        return true;
-    };
-
-    auto feed = [&](const unsigned char* data, std::size_t n) {
-        zs.next_in = const_cast<unsigned char*>(data);
-        zs.avail_in = static_cast<uInt>(n);
-        return deflateInto(Z_NO_FLUSH);
-    };
-
-    bool ok = feed(head.data(), head.size());
-    if (!ok) failure = "Yedek dosyası yazılamadı: " + Quoted(archivePath);
-    for (int i = 1; ok && i < BackupListSize; ++i) {
+    // The whole inflated stream in one buffer (its length is bounded by the sizes check).
+    std::size_t total = head.size();
+    for (int i = 1; i < BackupListSize; ++i) total += static_cast<std::size_t>(sizes.at(i));
+    TPackBuffer data(total);
+    std::copy(head.begin(), head.end(), data.data());
+    std::size_t at = head.size();
+    for (int i = 1; i < BackupListSize; ++i) {
         auto& src = sources.at(i);
-        std::int64_t copied = 0;
-        while (ok) {
-            src.read(reinterpret_cast<char*>(input.data()), static_cast<std::streamsize>(input.size()));
-            const auto got = src.gcount();
-            if (src.bad()) {
-                ok = false;
-                failure = "Yedeklenecek dosya okunamadı: " + Quoted(BackupFileNames.at(i));
-                break;
-            }
-            if (got <= 0) break;
-            copied += got;
-            if (!feed(input.data(), static_cast<std::size_t>(got))) {
-                ok = false;
-                failure = "Yedek dosyası yazılamadı: " + Quoted(archivePath);
-            }
-        }
-        if (ok && copied != sizes.at(i)) {
-            ok = false;
-            failure = "Yedek alınamadı: " + Quoted(BackupFileNames.at(i)) +
-                      " dosyasının boyutu, dosya boyutları kaydındakinden farklı.";
-        }
+        const auto size = static_cast<std::size_t>(sizes.at(i));
+        src.read(reinterpret_cast<char*>(data.data() + at), static_cast<std::streamsize>(size));
+        if (src.bad()) throw DataArchiveError("Yedeklenecek dosya okunamadı: " + Quoted(BackupFileNames.at(i)));
+        if (static_cast<std::size_t>(src.gcount()) != size || src.peek() != std::char_traits<char>::eof())
+            throw DataArchiveError("Yedek alınamadı: " + Quoted(BackupFileNames.at(i)) +
+                                   " dosyasının boyutu, dosya boyutları kaydındakinden farklı.");
+        at += size;
     }
-    if (ok) {
-        zs.next_in = nullptr;
-        zs.avail_in = 0;
-        ok = deflateInto(Z_FINISH);
-        if (!ok) failure = "Yedek dosyası yazılamadı: " + Quoted(archivePath);
-    }
-    deflateEnd(&zs);
-    if (ok) {
-        out.close();
-        if (!out) {
-            ok = false;
-            failure = "Yedek dosyası yazılamadı: " + Quoted(archivePath);
-        }
-    }
-    if (!ok) {
-        if (out.is_open()) out.close();
-        RemoveQuietly(temp);
-        throw DataArchiveError(failure);
-    }
-    // Synced before it replaces the previous archive, which it must not cost after a power cut.
+    sources.clear();
+
+    const std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor(
+        libdeflate_alloc_compressor(ArchiveLevel), libdeflate_free_compressor);
+    if (!compressor) throw DataArchiveError("Sıkıştırma kitaplığı başlatılamadı.");
+    TPackBuffer packed(libdeflate_zlib_compress_bound(compressor.get(), data.size()));
+    const std::size_t packedSize =
+        libdeflate_zlib_compress(compressor.get(), data.data(), data.size(), packed.data(), packed.size());
+    if (packedSize == 0) throw DataArchiveError("Yedek alınamadı: veriler sıkıştırılamadı.");
+
     try {
-        CommitTempFile(temp.string(), archivePath);
-    } catch (const EIOError& e) {
-        throw DataArchiveError("Yedek dosyası yazılamadı: " + std::string(e.what()));
+        CommitLockedFile(archivePath, std::string_view(reinterpret_cast<const char*>(packed.data()), packedSize));
+    } catch (const ECommitError& e) {
+        throw DataArchiveError("Yedek dosyası yazılamadı: " + e.Cause(),
+                               e.Error() != 0 ? FileErrorText(e.Error()) : e.Cause());
     }
+}
+
+int RemoveAbandonedArchives(const std::string& folder)
+{
+    int removed = 0;
+    for (const std::string& dir : {WithSlash(folder), WithSlash(folder) + "yedekler/"}) {
+        std::error_code ec;
+        for (fs::directory_iterator it(PathOf(dir), ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            std::string lower = name;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (lower.ends_with(ArchiveTempSuffix) && RemoveAbandonedTemp(dir + name)) ++removed;
+        }
+    }
+    return removed;
 }
 
 void UnpackDataFiles(const std::string& folder, const std::string& archivePath)

@@ -19,7 +19,16 @@
 
 class DataArchiveError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DataArchiveError(const std::string& message) : std::runtime_error(message), cause_(message) {}
+    DataArchiveError(const std::string& message, std::string cause)
+        : std::runtime_error(message), cause_(std::move(cause))
+    {}
+    // Why, in a few words ("diskte yeterli yer yok") when the system gave the reason,
+    // else the whole message.
+    const std::string& Cause() const { return cause_; }
+
+private:
+    std::string cause_;
 };
 
 // The sizes record: [0] = 80, [1..9] = byte sizes of the nine data files in
@@ -50,9 +59,12 @@ void WriteSizesFile(const std::string& folder);
 // Reads folder + "sizes.plr2" into BackupSizes.
 void ReadSizesFile(const std::string& folder);
 
-// Writes the archive of the ten files of BackupFileNames to archivePath. The archive is
-// built in a temporary file beside it, synced, and renamed over it only when complete, so a
-// failed pack or a power cut leaves an existing archive of that name as it was.
+// Writes the archive of the ten files of BackupFileNames to archivePath. The files are read
+// whole and deflated in one piece at level 9 (the stream's header says level 9, 78 DA), which
+// is many times faster than a streamed zlib deflate at that level; memory use is about the
+// size of the data set. The archive goes to "<archivePath>.tmp", locked while it is written,
+// synced, and renamed over archivePath only when complete, so a failed pack or a power cut
+// leaves an existing archive of that name as it was.
 void PackDataFiles(const std::string& archivePath);
 
 // Restores the sizes file and the nine data files of the folder from the archive. The whole
@@ -61,3 +73,7 @@ void PackDataFiles(const std::string& archivePath);
 // (CommitFiles), so a bad archive, a failed write or a stop part-way leaves every file of the
 // folder as it was, or, once the set is committed, the next load finishes the restore.
 void UnpackDataFiles(const std::string& folder, const std::string& archivePath);
+
+// Removes the temporary archives ("*.zip.tmp") that a pack stopped part-way left in the data
+// folder and in its "yedekler", except those a running pack still writes. Returns how many.
+int RemoveAbandonedArchives(const std::string& folder);

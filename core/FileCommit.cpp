@@ -9,11 +9,12 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
-#include "FileUtil.h"
+#include "FileBasics.h"
 #include "IOError.h"
 
 namespace fs = std::filesystem;
@@ -34,7 +35,8 @@ const std::string Unchanged = " Hiçbir dosya değiştirilmedi; veriler kaydetme
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path, int error, const std::string& tail)
 {
-    throw ECommitError(Quoted(path) + " " + what + " (" + FileErrorText(error) + ").", tail, path, tail == Unchanged);
+    throw ECommitError(Quoted(path) + " " + what + " (" + FileErrorText(error) + ").", tail, path, tail == Unchanged,
+                       error);
 }
 
 bool EndsWith(std::string_view s, std::string_view suffix)
@@ -334,6 +336,65 @@ void CommitFileByPath(const std::string& path, const std::function<void(const st
     CommitTempFile(temp, path);
 }
 
+namespace {
+
+// Whether fd is still the file at path (a sweep may have removed it between its
+// creation and its locking).
+bool StillAt(int fd, const std::string& path)
+{
+    struct stat byFd {};
+    struct stat byPath {};
+    return ::fstat(fd, &byFd) == 0 && ::lstat(path.c_str(), &byPath) == 0 && byFd.st_dev == byPath.st_dev &&
+           byFd.st_ino == byPath.st_ino;
+}
+
+} // namespace
+
+void CommitLockedFile(const std::string& path, std::string_view bytes)
+{
+    const std::string temp = path + std::string(TempSuffix);
+    const std::string done = " Dosya değiştirilmedi.";
+    TOpenFile file;
+    bool ours = false; // the temporary file at its path is this call's
+    try {
+        // A sweep that removed the new file before it was locked costs one more try.
+        for (int attempt = 0; attempt < 3 && !ours; ++attempt) {
+            if (file.Fd() >= 0) file.Close();
+            if (const int err = FileOps().Create(temp, file.Fd())) Fail("dosyası yazılamadı", path, err, done);
+            ours = true;
+            while (::flock(file.Fd(), LOCK_EX) != 0)
+                if (errno != EINTR) Fail("dosyası kilitlenemedi", path, errno, done);
+            ours = StillAt(file.Fd(), temp);
+        }
+        if (!ours) Fail("dosyası yazılamadı", path, EBUSY, done);
+        if (const int err = FileOps().Write(file.Fd(), bytes.data(), bytes.size()))
+            Fail("dosyası yazılamadı", path, err, done);
+        if (const int err = FileOps().Sync(file.Fd())) Fail("dosyası diske yazılamadı", path, err, done);
+        // Renamed while still locked, so no sweep sees it unlocked under its temporary name.
+        if (const int err = FileOps().Rename(temp, path)) Fail("dosyası yerine konamadı", path, err, done);
+    } catch (...) {
+        if (ours) RemoveQuietly(temp);
+        throw;
+    }
+    if (const int err = file.Close()) Fail("dosyası yazılamadı", path, err, " Dosyanın diske ulaştığı doğrulanamadı.");
+    const std::string folder = FolderOf(path);
+    if (const int err = FileOps().SyncFolder(folder))
+        Fail("klasörü diske yazılamadı", folder, err, " Dosyanın diske ulaştığı doğrulanamadı.");
+}
+
+bool RemoveAbandonedTemp(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool removed = false;
+    // Held by a running writer: its lock is refused at once.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillAt(fd, path))
+        removed = FileOps().Remove(path) == 0;
+    ::close(fd);
+    return removed;
+}
+
 void RecoverFolder(const std::string& folderIn)
 {
     const std::string folder = WithSlash(folderIn);
@@ -376,6 +437,7 @@ std::string FileErrorText(int error)
     case EROFS: return "disk yalnızca okunabilir";
     case EIO: return "disk okuma/yazma hatası";
     case ENOENT: return "klasör bulunamadı";
+    case ENOTDIR: return "yoldaki bir ad klasör değil";
     case EISDIR: return "bu adda bir klasör var";
     case EEXIST: return "bu adda dosya olmayan bir öğe var";
     case ENAMETOOLONG: return "dosya adı çok uzun";

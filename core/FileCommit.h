@@ -33,16 +33,19 @@
 // became of the files; Cause() is the first part alone.
 class ECommitError : public EIOError {
 public:
-    ECommitError(const std::string& cause, const std::string& outcome, std::string path, bool unchanged)
-        : EIOError(cause + outcome, std::move(path)), cause_(cause), unchanged_(unchanged)
+    ECommitError(const std::string& cause, const std::string& outcome, std::string path, bool unchanged, int error = 0)
+        : EIOError(cause + outcome, std::move(path)), cause_(cause), unchanged_(unchanged), error_(error)
     {}
     const std::string& Cause() const { return cause_; }
     // True when every file of the set was left as it was.
     bool Unchanged() const { return unchanged_; }
+    // The errno value of the failed step; 0 when the failure was not the system's.
+    int Error() const { return error_; }
 
 private:
     std::string cause_;
     bool unchanged_;
+    int error_;
 };
 
 // One file-system step each; the result is 0 or an errno value.
@@ -119,6 +122,18 @@ void CommitFileByPath(const std::string& path, const std::function<void(const st
 // Syncs a finished temporary file, renames it over path and syncs the folder.
 // On failure the temporary file is removed and path stays as it was.
 void CommitTempFile(const std::string& tempPath, const std::string& path);
+
+// One file replaced whole by bytes, for files that other copies of the program
+// may find half-written in the folder (the archives): "<path>.tmp" is locked
+// (flock) from its creation until it has been renamed over path, so
+// RemoveAbandonedTemp of another copy leaves it alone. Synced like CommitFile.
+// Throws ECommitError; the temporary file is then removed and path is as it was.
+void CommitLockedFile(const std::string& path, std::string_view bytes);
+
+// Removes a temporary file left by a writer that was stopped (killed, power cut):
+// one that no running process holds locked. False when it is held, or is not a
+// regular file, or cannot be removed.
+bool RemoveAbandonedTemp(const std::string& path);
 
 // Brings a folder back to a whole set of files after an interrupted commit.
 // Throws EIOError when a commit that must be finished cannot be.

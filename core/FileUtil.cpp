@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <streambuf>
 #include <unistd.h>
 
@@ -14,22 +12,6 @@
 #include "IOError.h"
 
 namespace fs = std::filesystem;
-
-ReadResult ReadFileBytes(const std::string& path, std::string& out)
-{
-    out.clear();
-    std::error_code ec;
-    const auto st = fs::status(path, ec);
-    if (ec || !fs::exists(st)) return ReadResult::Missing;
-    if (!fs::is_regular_file(st)) return ReadResult::Error;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ReadResult::Error;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return ReadResult::Error;
-    out = std::move(ss).str();
-    return ReadResult::Ok;
-}
 
 namespace {
 
@@ -73,18 +55,6 @@ void WriteFileAtomic(const std::string& path, const std::function<void(std::ostr
 
 void WriteFileAtomic(const std::string& path, std::string_view bytes) { CommitFile(path, bytes); }
 
-bool FileExists(const std::string& path)
-{
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
-}
-
-bool DirExists(const std::string& path)
-{
-    std::error_code ec;
-    return fs::is_directory(path, ec);
-}
-
 bool CreateDir(const std::string& path)
 {
     std::error_code ec;
@@ -97,12 +67,6 @@ bool ForceDirs(const std::string& path)
     std::error_code ec;
     fs::create_directories(path, ec);
     return DirExists(path);
-}
-
-std::string WithSlash(std::string path)
-{
-    if (path.empty() || path.back() != '/') path += '/';
-    return path;
 }
 
 std::string RootFolder()

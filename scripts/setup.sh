@@ -11,8 +11,8 @@ PACKAGES=(
   # Qt Widgets with its build tools (moc, rcc); Qt's Gui package needs the GL headers;
   # the main window's title-bar hints go to X11 through xcb
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
-  # compressed archives (zlib) and student photos (JPEG)
-  zlib1g-dev libjpeg62-turbo-dev
+  # compressed archives (zlib reads them, libdeflate writes the day's archive fast) and student photos (JPEG)
+  zlib1g-dev libdeflate-dev libjpeg62-turbo-dev
   # workbooks and Word files (xlsx write/read, xls read), object store, update, support
   libpugixml-dev libzip-dev libxlsxwriter-dev libfreexl-dev
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev

@@ -3,12 +3,19 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDialog>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <thread>
 
 #include "BusyCursor.h"
 #include "DataArchive.h"
@@ -36,6 +43,58 @@ constexpr int ClientWidth = 800;
 constexpr int ClientHeight = 680;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Shown while closing saves all and writes the day's archive: a line saying which,
+// over a moving bar. The work runs on a worker thread meanwhile, so the window keeps
+// drawing and never looks frozen. It cannot be closed by the user.
+class TClosingProgress : public QDialog {
+public:
+    explicit TClosingProgress(QWidget* parent)
+        : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    {
+        setObjectName("ClosingProgress");
+        setWindowTitle("Program kapatılıyor");
+        setWindowModality(Qt::ApplicationModal);
+        auto* layout = new QVBoxLayout(this);
+        text_ = new QLabel(this);
+        text_->setObjectName("lblStep");
+        bar_ = new QProgressBar(this);
+        bar_->setObjectName("barStep");
+        bar_->setRange(0, 0); // no known end: the bar moves to and fro
+        bar_->setTextVisible(false);
+        layout->addWidget(text_);
+        layout->addWidget(bar_);
+        setFixedSize(380, 90);
+    }
+
+    // Runs work on a worker thread while this thread keeps the window alive (input to the
+    // program waits); an exception of work is thrown again here.
+    void Run(const QString& text, const std::function<void()>& work)
+    {
+        text_->setText(text);
+        QEventLoop loop;
+        std::exception_ptr failure;
+        std::thread worker([&] {
+            try {
+                work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        worker.join();
+        if (failure) std::rethrow_exception(failure);
+    }
+
+protected:
+    void reject() override {}
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+
+private:
+    QLabel* text_;
+    QProgressBar* bar_;
+};
 
 QToolButton* TopButton(QWidget* parent, const char* name, const QString& caption, TileIcon icon, int left)
 {
@@ -276,6 +335,9 @@ void TMainForm::LoadAllData()
 {
     IO.LoadAll();
     DeleteTempFiles(); // the online backup's leftovers in this data set
+    // Archives that a stopped copy of the program left half-written.
+    if (const int removed = RemoveAbandonedArchives(DataPath); removed > 0)
+        WriteLog("TMainForm", "LoadAllData", std::to_string(removed) + " yarım kalmış yedek dosyası silindi.");
     for (const std::string& warning : IO.LoadWarnings()) {
         WriteLog("TMainForm", "LoadAllData", warning);
         ShowWarning(Q(warning));
@@ -381,6 +443,7 @@ void TMainForm::webLabelClick() { OpenWithShell(MakerWebAddress); }
 
 void TMainForm::tmrDownloadTimer()
 {
+    if (closing_) return; // the check waits for a close that the user may yet call off
     tmrDownload->stop();
     tmrDownload->setInterval(60000);
     if (UpdateCheck) UpdateCheck(BasePath);
@@ -388,7 +451,7 @@ void TMainForm::tmrDownloadTimer()
 
 void TMainForm::UpdateChecked(bool programUpdated)
 {
-    if (!programUpdated) return;
+    if (!programUpdated || closing_) return;
     const QString text = Q(ExeFileName()) +
                          " güncellendi. Güncel uygulamayı kullanmak için uygulamayı kapatıp açmanız gerekmektedir. "
                          "Uygulamayı şimdi kapatmak istiyormusunuz?";
@@ -415,8 +478,15 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    // A close asked for while closing (the update prompt, the window manager) is the same close.
+    if (closing_) {
+        event->ignore();
+        return;
+    }
     bool close = true;
+    closing_ = true;
     Guarded(this, [&] { close = FormClose(); });
+    closing_ = false;
     if (close)
         event->accept();
     else
@@ -430,34 +500,49 @@ bool TMainForm::FormClose()
         WriteLog("TMainForm", "FormClose", "Veriler yüklenmediği için kayıt ve yedek yapılmadı.");
         return true;
     }
+    TClosingProgress progress(this);
+    progress.show();
     QString saveError;
     {
         TBusyCursor busy;
         try {
-            IO.SaveAll();
+            progress.Run("Veriler kaydediliyor...", [] { IO.SaveAll(); });
         } catch (...) {
             saveError = ExceptionMessage(std::current_exception());
         }
     }
     if (!saveError.isEmpty()) {
+        progress.hide();
         WriteLog("TMainForm", "FormClose", "SaveAll: " + saveError.toStdString());
         // The day's archive is not written over with files that may be half saved.
         return AskWarning(saveError + "\nVeriler kaydedilemedi. Program yine de kapatılsın mı?");
     }
+    const std::string name = ArchiveName(Today());
     QString archiveError;
     {
         TBusyCursor busy;
         try {
-            BackupOnClose();
+            progress.Run("Günlük yedek alınıyor...", [this] { BackupOnClose(); });
+        } catch (const DataArchiveError& e) {
+            WriteLog("TMainForm", "BackupOnClose", e.what());
+            archiveError = DayArchiveFailure(name, e.Cause());
         } catch (...) {
-            archiveError = ExceptionMessage(std::current_exception());
+            const QString error = ExceptionMessage(std::current_exception());
+            WriteLog("TMainForm", "BackupOnClose", error.toStdString());
+            archiveError = DayArchiveFailure(name, error.toStdString());
         }
     }
-    if (!archiveError.isEmpty()) {
-        WriteLog("TMainForm", "BackupOnClose", archiveError.toStdString());
-        ShowWarning("Günlük yedek oluşturulamadı:\n" + archiveError);
-    }
+    progress.hide();
+    if (!archiveError.isEmpty()) ShowWarning(archiveError);
     return true;
+}
+
+QString TMainForm::DayArchiveFailure(const std::string& archiveName, const std::string& cause)
+{
+    QString why = Q(cause);
+    while (why.endsWith('.')) why.chop(1);
+    return "Günlük yedek oluşturulamadı: bugünün yedeği (" + Q(archiveName) + ") yazılmadı.\nNeden: " + why +
+           ".\nVerileriniz kaydedildi; yalnızca günlük yedek alınamadı.";
 }
 
 std::string TMainForm::ArchiveName(const QDate& day)

@@ -109,6 +109,8 @@ public:
 
     // The day's archive file name: 2024x03x07.zip.
     static std::string ArchiveName(const QDate& day);
+    // What the user is told when the day's archive was not written: which, why, and that the data are saved.
+    static QString DayArchiveFailure(const std::string& archiveName, const std::string& cause);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -127,11 +129,13 @@ private:
     void LoadAllData();
     // Saves first (while data are loaded), so nothing kept only in memory is lost, then reloads.
     void ReloadAll();
-    // Closing: false when the user keeps the window open after a failed save.
+    // Closing: false when the user keeps the window open after a failed save. Saving and the
+    // day's archive run beside a progress window that keeps drawing.
     bool FormClose();
 
     std::map<QString, TOpener> openers_;
     bool activated_ = false;
+    bool closing_ = false; // FormClose is running
 };
 
 extern TMainForm* MainForm;

@@ -9,12 +9,22 @@
 #include "GuardedApplication.h"
 #include "LogWriter.h"
 #include "MainForm.h"
+#include "PrivateFolder.h"
 #include "PropIni.h"
 #include "SingleInstance.h"
 #include "SlotGuard.h"
 #include "VisualStyle.h"
 
 namespace {
+
+// Work folders that a copy of the program stopped part-way (killed, power cut)
+// left in the temporary folder; those of a copy still running are kept. Half-written
+// archives in the data folder go when the main window loads the data set.
+void RemoveLeftovers()
+{
+    if (const int removed = TPrivateFolder::RemoveAbandoned(); removed > 0)
+        WriteLog("main", "RemoveLeftovers", std::to_string(removed) + " artık geçici klasör silindi.");
+}
 
 int RunApplication(int& argc, char** argv)
 {
@@ -51,7 +61,10 @@ int main(int argc, char** argv)
     {
         // A second copy ends here, with its start and stop lines in the log.
         TSingleInstance instance;
-        if (instance.TryAcquire()) rc = RunApplication(argc, argv);
+        if (instance.TryAcquire()) {
+            RemoveLeftovers();
+            rc = RunApplication(argc, argv);
+        }
     }
 
     // Their end, in the reverse order.

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "DataArchive.h"
+#include "FaultFileOps.h"
 
 namespace fs = std::filesystem;
 
@@ -611,4 +615,127 @@ TEST(DataArchive, PackWithoutFileListFails)
     BackupFileNames.fill("");
     EXPECT_THROW(PackDataFiles((dir.Path() / "x.zip").string()), DataArchiveError);
     EXPECT_FALSE(fs::exists(dir.Path() / "x.zip"));
+}
+
+// A failed step of writing the archive: which step, with which system error, and the
+// few words the user is told as the cause.
+struct ArchiveFault {
+    const char* step; // readable name for the test's output
+    int index;        // the step, counted among the archive's own file steps
+    int error;
+    const char* cause;
+};
+
+void PrintTo(const ArchiveFault& f, std::ostream* os) { *os << f.step << "/" << f.cause; }
+
+class ArchiveWriteFails : public ::testing::TestWithParam<ArchiveFault> {};
+
+TEST_P(ArchiveWriteFails, TheCauseIsNamedAndThePreviousArchiveStays)
+{
+    const ArchiveFault& f = GetParam();
+    TempDir dir;
+    const std::string folder = dir.Folder("01");
+    const std::string backups = dir.Folder("01/yedekler");
+    const std::string archive = backups + "2024x03x07.zip";
+    WriteData(folder, SampleData(90));
+    Pack(folder, archive);
+    const Bytes previous = ReadBytes(archive);
+    WriteData(folder, SampleData(91));
+    SetBackupFileNames(folder);
+    WriteSizesFile(folder);
+
+    TFaultFileOps ops;
+    ops.OnlyPathsContaining("2024x03x07.zip");
+    ops.Arm(f.index, TFaultFileOps::Mode::Fail, f.error);
+    {
+        TFileOpsOverride use(ops);
+        try {
+            PackDataFiles(archive);
+            FAIL() << "the pack did not fail";
+        } catch (const DataArchiveError& e) {
+            EXPECT_EQ(e.Cause(), f.cause);
+            EXPECT_NE(std::string(e.what()).find(archive), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(f.cause), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_TRUE(ReadBytes(archive) == previous) << "previous archive changed";
+    EXPECT_FALSE(fs::exists(archive + ".tmp"));
+}
+
+// The archive's steps: create, write, sync and rename of "<archive>.tmp", then close.
+INSTANTIATE_TEST_SUITE_P(DataArchive, ArchiveWriteFails,
+                         ::testing::Values(ArchiveFault{"create", 0, ENOSPC, "diskte yeterli yer yok"},
+                                           ArchiveFault{"write", 1, ENOSPC, "diskte yeterli yer yok"},
+                                           ArchiveFault{"write", 1, EDQUOT, "disk kotası doldu"},
+                                           ArchiveFault{"sync", 2, ENOSPC, "diskte yeterli yer yok"},
+                                           ArchiveFault{"sync", 2, EIO, "disk okuma/yazma hatası"},
+                                           ArchiveFault{"rename", 3, EROFS, "disk yalnızca okunabilir"}),
+                         [](const auto& info) {
+                             return std::string(info.param.step) + "_" + strerrorname_np(info.param.error);
+                         });
+
+TEST(DataArchive, AFullDiskWhileTheSizesFileIsWrittenNamesTheCause)
+{
+    TempDir dir;
+    const std::string folder = dir.Folder("01");
+    WriteData(folder, SampleData(92));
+    SetBackupFileNames(folder);
+    TFaultFileOps ops;
+    ops.OnlyPathsContaining("sizes.plr2");
+    ops.Arm(1, TFaultFileOps::Mode::Fail, ENOSPC); // the write of the sizes file
+    TFileOpsOverride use(ops);
+    try {
+        WriteSizesFile(folder);
+        FAIL() << "the sizes file was written";
+    } catch (const DataArchiveError& e) {
+        EXPECT_EQ(e.Cause(), "diskte yeterli yer yok");
+        EXPECT_NE(std::string(e.what()).find("sizes.plr2"), std::string::npos) << e.what();
+    }
+}
+
+namespace {
+
+// Holds a file open and locked, as a running pack holds its temporary archive.
+class HeldLock {
+public:
+    explicit HeldLock(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        EXPECT_GE(fd_, 0);
+        EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
+    }
+    ~HeldLock() { ::close(fd_); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+TEST(DataArchive, TheSweepRemovesOnlyHalfWrittenArchivesThatNoPackHolds)
+{
+    TempDir dir;
+    const std::string folder = dir.Folder("01");
+    const std::string backups = dir.Folder("01/yedekler");
+    const std::map<std::string, bool> files = {
+        // name -> removed by the sweep
+        {"yedekler/2024x03x07.zip.tmp", true},
+        {"yedekler/geri_alma_oncesi_20240307_101500.zip.tmp", true},
+        {"tmpNetBackup.Zip.tmp", true},
+        {"okul.zip.tmp", true},
+        {"yedekler/2024x03x06.zip", false},
+        {"yedekler/notlar.txt.tmp", false},
+        {"exam.plr2", false},
+        {"exam.plr2.tmp", false},               // the commit's own, recovered when the data set loads
+        {"yedekler/2024x03x08.zip.tmp", false}, // held: a pack is writing it
+    };
+    for (const auto& [name, removed] : files) WriteBytes(fs::path(folder) / name, Bytes(10, 7));
+    fs::create_directory(backups + "klasor.zip.tmp");
+    HeldLock held(backups + "2024x03x08.zip.tmp");
+
+    EXPECT_EQ(RemoveAbandonedArchives(folder), 4);
+    for (const auto& [name, removed] : files) EXPECT_EQ(fs::exists(fs::path(folder) / name), !removed) << name;
+    EXPECT_TRUE(fs::is_directory(backups + "klasor.zip.tmp"));
+    EXPECT_EQ(RemoveAbandonedArchives(dir.Folder("yok")), 0);
 }
