@@ -128,18 +128,9 @@ TSeatSession::TCounts TSeatSession::CountRooms() const
 
 void TSeatSession::SortRooms() const
 {
-    auto& order = SeatObj.RoomOrder;
-    std::array<Int32, MaxRoomSlots + 1> before{};
-    std::copy_n(order.begin(), slots_ + 1, before.begin());
-    for (int k = 1; k <= slots_; ++k) order[static_cast<std::size_t>(k)] = k;
-    // The exact exchange procedure: which of two equally full rooms comes first
-    // depends on it, and with it every seat that follows.
-    for (int i = 1; i <= slots_; ++i)
-        for (int j = i + 1; j <= slots_; ++j)
-            if (occupied_[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])] >
-                occupied_[static_cast<std::size_t>(order[static_cast<std::size_t>(j)])])
-                std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(j)]);
-    if (!std::equal(order.begin() + 1, order.begin() + slots_ + 1, before.begin() + 1)) memo_.OrderChanged();
+    // The exact exchange order: which of two equally full rooms comes first
+    // decides every seat that follows.
+    if (roomSort_.Sort(occupied_.data(), slots_, SeatObj.RoomOrder.data())) memo_.OrderChanged();
 }
 
 bool TSeatSession::Consistent() const

@@ -18,6 +18,7 @@
 
 #include "DataTypes.h"
 #include "FreeSeatMemo.h"
+#include "RoomSort.h"
 
 class TSeatSession {
 public:
@@ -88,8 +89,8 @@ public:
     const TBoardRow* ClassBoard(int slot, int classId) const { return Board(slot, 2 + classId); }
     const TBoardRow* GroupBoard(int slot, int groupId) const { return Board(slot, groupKind0_ + groupId); }
 
-    // Fills SeatObj.RoomOrder by the same exchange procedure as SortExamRooms,
-    // comparing the kept occupancy counts.
+    // Fills SeatObj.RoomOrder with the order the exchange procedure of
+    // SortExamRooms gives, from the kept occupancy counts.
     void SortRooms() const;
 
     // Bookkeeping of the seat primitives: the cell (inside the slot's room) has
@@ -183,4 +184,5 @@ private:
     std::array<Int32, MaxRoomSlots + 1> freeCount_{};
     std::vector<TBoardRow> boards_; // free, occupied, each class, each group; each for every slot
     mutable TFreeSeatMemo memo_;
+    mutable TRoomSort roomSort_;
 };
