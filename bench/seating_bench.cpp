@@ -32,7 +32,8 @@ using seating_schools::SchoolShape;
 struct BenchSchool {
     const char* name;
     SchoolShape shape;
-    bool manual = false; // automatic mode off: depth levels 1..6 twice, no time limit
+    bool manual = false;    // automatic mode off: depth levels 1..6 twice, no time limit
+    int noStudentEvery = 0; // every so many entries, from the first, get student No 0
 };
 
 SchoolShape Shape(int entries, int rooms, int cols, int rows, int seating, int lessonsPerLevel)
@@ -42,22 +43,33 @@ SchoolShape Shape(int entries, int rooms, int cols, int rows, int seating, int l
     return s;
 }
 
-// Four levels, classes of 32.
+SchoolShape ClassesOf(SchoolShape s, int classSize)
+{
+    s.classSize = classSize;
+    return s;
+}
+
+// Four levels, classes of 32 unless said otherwise.
 const BenchSchool Schools[] = {
     {"1000_in_20_pair_rooms_8x7_89pct", Shape(1000, 20, 8, 7, 2, 1)},
     {"3000_in_60_pair_rooms_8x7_3_lessons", Shape(3000, 60, 8, 7, 2, 3)},
     {"1500_in_50_single_rooms_6x5_full", Shape(1500, 50, 6, 5, 1, 1)},
     {"1000_in_20_pair_rooms_10x5_full", Shape(1000, 20, 10, 5, 2, 1)},
     {"3000_in_60_pair_rooms_10x5_full", Shape(3000, 60, 10, 5, 2, 1)},
+    {"1000_in_20_pair_rooms_10x5_full_20_without_student", Shape(1000, 20, 10, 5, 2, 1), false, 50},
     {"5000_in_90_pair_rooms_8x8_3_lessons", Shape(5000, 90, 8, 8, 2, 3)},
-    {"manual_32_in_one_pair_room_6x5", Shape(32, 1, 6, 5, 2, 1), true},
-    {"manual_400_in_13_pair_rooms_6x5", Shape(400, 13, 6, 5, 2, 1), true},
+    {"manual_21_in_one_pair_room_4x5_classes_of_4", ClassesOf(Shape(21, 1, 4, 5, 2, 1), 4), true},
+    {"manual_32_in_one_pair_room_6x5_classes_of_4", ClassesOf(Shape(32, 1, 6, 5, 2, 1), 4), true},
 };
 
 void Prepare(const BenchSchool& school)
 {
     seating_schools::Build(school.shape);
     if (school.manual) OptionRec.AutoSettings = 0;
+    if (school.noStudentEvery > 0) {
+        ExamType& e = *ExamList.ByNo(seating_schools::ExamNo);
+        for (int i = 1; i <= e.SX; i += school.noStudentEvery) e.SN(i) = 0;
+    }
 }
 
 void Report(benchmark::State& state, const RunOutcome& run)
