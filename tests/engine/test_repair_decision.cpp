@@ -68,7 +68,7 @@ const DecisionCase Cases[] = {
      [](ExamType& e) {
          for (int i = 3; i <= e.SX; i += 11) e.SN(i) = i % 2 == 0 ? 0 : -i;
      }},
-    {"over-full pair room, manual mode", ClassesOf(School(17, 1, 4, 4, 2, 40), 4),
+    {"over-full pair room, manual mode", ClassesOf(School(15, 1, 4, 3, 2, 40), 3),
      [](TOptionRec& o) { o.AutoSettings = 0; }, UndoLogCapacity, nullptr},
     {"over-full pair room, manual mode, entries of student No 0", ClassesOf(School(13, 1, 4, 3, 2, 41), 2),
      [](TOptionRec& o) { o.AutoSettings = 0; }, UndoLogCapacity, [](ExamType& e) { e.SN(4) = 0; }},
