@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <memory>
 
 TWorkbenchRunHost::TWorkbenchRunHost(QObject* parent) : QObject(parent)
@@ -16,15 +17,38 @@ TWorkbenchRunHost::TWorkbenchRunHost(QObject* parent) : QObject(parent)
 void TWorkbenchRunHost::SetMonotonicClock(std::function<std::int64_t()> now)
 {
     now_ = std::move(now);
-    processed_ = false;
+    NewRun();
 }
 
-void TWorkbenchRunHost::ProcessMessages()
+void TWorkbenchRunHost::NewRun()
+{
+    processed_ = false;
+    roundBefore_ = true;
+    block_ = 1;
+    countdown_ = 1;
+}
+
+void TWorkbenchRunHost::ReadClock()
 {
     const std::int64_t now = now_();
+    ++reads_;
+    // Aim at a read about every millisecond: often enough that a round is
+    // never much later than its interval, rarely enough to cost nothing. A
+    // block that took too long shrinks at once by as much as it overran.
+    if (!roundBefore_) {
+        const std::int64_t since = now - lastRead_;
+        if (since <= 0)
+            block_ = std::min(2 * block_, MaxVisitsPerRead);
+        else if (since > 2)
+            block_ = static_cast<int>(std::max<std::int64_t>(block_ / since, 1));
+    }
+    lastRead_ = now;
+    countdown_ = block_;
+    roundBefore_ = false;
     if (processed_ && now - lastRound_ < MessageIntervalMs) return;
     processed_ = true;
     lastRound_ = now;
+    roundBefore_ = true;
     ++rounds_;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

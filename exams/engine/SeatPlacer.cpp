@@ -336,13 +336,12 @@ void TSeatPlacer::TryRoomSeats()
     const int cols = tb.Cols();
     // On the boards, a seat whose occupant is of the entry's class or group
     // is seen at once: its repair gives up before it counts or changes anything.
-    const bool onBoards = session->MuteCount() == 0;
     const TBoardRow* cls = session->ClassBoard(slot, classId);
     const TBoardRow* grp = session->GroupBoard(slot, groupId);
     const TBoardRow* occupied = session->OccupiedBoard(slot);
     for (int r = 1; r <= rows; ++r) {
         // A repair that fails leaves the room as it found it, so the row's boards hold for the whole row.
-        const TBoardRow givesUp = onBoards ? occupied[r] & (cls[r] | grp[r]) : 0;
+        const TBoardRow givesUp = occupied[r] & (cls[r] | grp[r]);
         for (int c = 1; c <= cols; ++c) {
             if ((givesUp & TSeatSession::ColBit(c)) != 0) continue;
             row = r;
@@ -440,8 +439,7 @@ bool TSeatPlacer::FreeAttemptFinds(const TVirtualSlot& v, int displaced, int fil
 {
     ++WorkCounters.Attempts;
     const TSeatSession::TEntryInfo& inf = session->Info(displaced);
-    // On the boards every entry's student counts, so its rule sex is its sex.
-    const Int32 entrySex = inf.RuleSex;
+    const Int32 entrySex = session->EntrySex(displaced);
     const int slots = session->Slots();
     const int entryQuota = std::max(session->ClassShare(inf.Class), DepthLimit + 1);
     if (filter > slots) return false;
@@ -581,8 +579,6 @@ void TSeatPlacer::RepairSeat()
     const TableType& tb = record->TB_[slot - 1];
     const int r = row;
     const int c = column;
-    const int rows = tb.Rows();
-    const int cols = tb.Cols();
     displacedCount = 0;
     auto record_ = [&](int rr, int cc) {
         ++displacedCount;
@@ -592,38 +588,34 @@ void TSeatPlacer::RepairSeat()
         displacedRow[k] = rr;
         displacedCol[k] = cc;
     };
-    if (session->MuteCount() == 0) {
-        // Every occupant is on the class and group boards: the seat and its
-        // neighbours are read from them at once.
-        const TSeatSession::TBoardRow* cls = session->ClassBoard(slot, classId) + r;
-        const TSeatSession::TBoardRow* grp = session->GroupBoard(slot, groupId) + r;
-        const TSeatSession::TBoardRow conflicting[3] = {cls[-1] | grp[-1], cls[0] | grp[0], cls[1] | grp[1]};
-        if ((session->OccupiedBoard(slot)[r] & TSeatSession::ColBit(c)) != 0) {
-            record_(r, c);
-            if ((conflicting[1] & TSeatSession::ColBit(c)) != 0) return;
-        }
-        // The conflicting neighbours as bits 0..7 in the order of Around:
-        // the three seats around the column in each of the three rows, looked up at once.
-        const auto window = static_cast<std::size_t>(((conflicting[0] >> c) & 7u) | ((conflicting[1] >> c) & 7u) << 3 |
-                                                     ((conflicting[2] >> c) & 7u) << 6);
-        unsigned neighbours = NeighbourOrder[window];
-        for (; neighbours != 0; neighbours &= neighbours - 1) {
-            const auto& d = Around[std::countr_zero(neighbours)];
-            const int rr = r + d[0];
-            const int cc = c + d[1];
-            if (tb.MV[rr - 1][cc - 1] != 0) record_(rr, cc);
-        }
-    } else {
-        if (tb.ST[r - 1][c - 1] != 0) {
-            record_(r, c);
-            if (EntriesConflict(r, c)) return;
-        }
-        for (const auto& d : Around) {
-            const int rr = r + d[0];
-            const int cc = c + d[1];
-            if (rr < 1 || rr > rows || cc < 1 || cc > cols) continue;
-            if (tb.ST[rr - 1][cc - 1] != 0 && tb.MV[rr - 1][cc - 1] != 0 && EntriesConflict(rr, cc)) record_(rr, cc);
-        }
+    // The seat and its neighbours are read from the boards at once: the
+    // class and group boards hold the occupants whose student No is above 0,
+    // the mute board the few others, which conflict by their class and group too.
+    const TSeatSession::TBoardRow* cls = session->ClassBoard(slot, classId) + r;
+    const TSeatSession::TBoardRow* grp = session->GroupBoard(slot, groupId) + r;
+    TSeatSession::TBoardRow conflicting[3] = {cls[-1] | grp[-1], cls[0] | grp[0], cls[1] | grp[1]};
+    if (session->MuteCount() > 0) {
+        const TSeatSession::TBoardRow* mute = session->MuteBoard(slot) + r;
+        for (int d = 0; d < 3; ++d)
+            for (TBoardRow seats = mute[d - 1] & (TBoardRow{7} << c); seats != 0; seats &= seats - 1) {
+                const int cc = std::countr_zero(seats) - 1;
+                const TSeatSession::TEntryInfo& inf = session->Info(tb.ST[r + d - 2][cc - 1]);
+                if (inf.Class == classId || inf.Group == groupId) conflicting[d] |= TSeatSession::ColBit(cc);
+            }
+    }
+    if ((session->OccupiedBoard(slot)[r] & TSeatSession::ColBit(c)) != 0) {
+        record_(r, c);
+        if ((conflicting[1] & TSeatSession::ColBit(c)) != 0) return;
+    }
+    // The conflicting neighbours as bits 0..7 in the order of Around:
+    // the three seats around the column in each of the three rows, looked up at once.
+    const auto window = static_cast<std::size_t>(((conflicting[0] >> c) & 7u) | ((conflicting[1] >> c) & 7u) << 3 |
+                                                 ((conflicting[2] >> c) & 7u) << 6);
+    for (unsigned neighbours = NeighbourOrder[window]; neighbours != 0; neighbours &= neighbours - 1) {
+        const auto& d = Around[std::countr_zero(neighbours)];
+        const int rr = r + d[0];
+        const int cc = c + d[1];
+        if (tb.MV[rr - 1][cc - 1] != 0) record_(rr, cc);
     }
 
     // On the boards, with room in the log for the whole repair, the rule check
@@ -633,7 +625,7 @@ void TSeatPlacer::RepairSeat()
     // counted as if every step had been made.
     bool rulesChecked = false;
     const int logRoom = std::min(UndoLogLimit, UndoLogCapacity) - saved;
-    if (session->MuteCount() == 0 && logRoom >= 2 * displacedCount + 1) {
+    if (logRoom >= 2 * displacedCount + 1) {
         TVirtualSlot v(*session, slot, r);
         for (int k = 1; k <= displacedCount; ++k) {
             const auto i = static_cast<std::size_t>(k);

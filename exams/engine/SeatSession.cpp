@@ -71,9 +71,11 @@ TSeatSession::TSeatSession(int examNo) : previous_(active_), examNo_(examNo), ex
             inf.RuleGroup = inf.Group;
             inf.RuleSex = static_cast<std::int16_t>(sex_[static_cast<std::size_t>(i)]);
         }
-        const Int32 kind =
-            kindIds.try_emplace(std::make_tuple(inf.Class, inf.Group, inf.RuleSex), static_cast<Int32>(kindIds.size()))
-                .first->second;
+        // The free pass of an entry reads its class, group and sex whatever its student No.
+        const Int32 kind = kindIds
+                               .try_emplace(std::make_tuple(inf.Class, inf.Group, sex_[static_cast<std::size_t>(i)]),
+                                            static_cast<Int32>(kindIds.size()))
+                               .first->second;
         inf.Kind = static_cast<std::int16_t>(kind);
     }
     groups_ = static_cast<int>(groupIds.size());
@@ -82,7 +84,7 @@ TSeatSession::TSeatSession(int examNo) : previous_(active_), examNo_(examNo), ex
     for (int s = 1; s <= slots_; ++s) rows = std::max(rows, ex.TB_[s - 1].Rows());
     boardRows_ = rows + 2;
     kindStride_ = static_cast<std::size_t>(slots_) * static_cast<std::size_t>(boardRows_);
-    groupKind0_ = 2 + ClassCount();
+    groupKind0_ = ClassKind0 + ClassCount();
     TCounts counts = CountRooms();
     occupied_ = counts.occupied;
     freeCount_ = counts.freeCount;
@@ -98,7 +100,7 @@ TSeatSession::TCounts TSeatSession::CountRooms() const
 {
     TCounts k;
     k.slotClass.assign(static_cast<std::size_t>(slots_) * classNo_.size(), 0);
-    const std::size_t kinds = 2 + classNo_.size() + static_cast<std::size_t>(groups_);
+    const std::size_t kinds = ClassKind0 + classNo_.size() + static_cast<std::size_t>(groups_);
     k.boards.assign(kinds * static_cast<std::size_t>(slots_) * static_cast<std::size_t>(boardRows_), 0);
     auto set = [&](int slot, int kind, int row, int col) { k.boards[BoardAt(slot, kind) + row] |= ColBit(col); };
     for (int s = 1; s <= slots_; ++s) {
@@ -118,8 +120,10 @@ TSeatSession::TCounts TSeatSession::CountRooms() const
                 const TEntryInfo& inf = info_[static_cast<std::size_t>(o)];
                 if (inf.RuleClass >= 0) {
                     ++k.slotClass[static_cast<std::size_t>(inf.RuleClass * slots_ + s - 1)];
-                    set(s, 2 + inf.RuleClass, r, c);
+                    set(s, ClassKind0 + inf.RuleClass, r, c);
                     set(s, groupKind0_ + inf.RuleGroup, r, c);
+                } else {
+                    set(s, 2, r, c); // mute
                 }
             }
     }
@@ -128,18 +132,9 @@ TSeatSession::TCounts TSeatSession::CountRooms() const
 
 void TSeatSession::SortRooms() const
 {
-    auto& order = SeatObj.RoomOrder;
-    std::array<Int32, MaxRoomSlots + 1> before{};
-    std::copy_n(order.begin(), slots_ + 1, before.begin());
-    for (int k = 1; k <= slots_; ++k) order[static_cast<std::size_t>(k)] = k;
-    // The exact exchange procedure: which of two equally full rooms comes first
-    // depends on it, and with it every seat that follows.
-    for (int i = 1; i <= slots_; ++i)
-        for (int j = i + 1; j <= slots_; ++j)
-            if (occupied_[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])] >
-                occupied_[static_cast<std::size_t>(order[static_cast<std::size_t>(j)])])
-                std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(j)]);
-    if (!std::equal(order.begin() + 1, order.begin() + slots_ + 1, before.begin() + 1)) memo_.OrderChanged();
+    // The exact exchange order: which of two equally full rooms comes first
+    // decides every seat that follows.
+    if (roomSort_.Sort(occupied_.data(), slots_, SeatObj.RoomOrder.data())) memo_.OrderChanged();
 }
 
 bool TSeatSession::Consistent() const

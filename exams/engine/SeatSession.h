@@ -18,6 +18,7 @@
 
 #include "DataTypes.h"
 #include "FreeSeatMemo.h"
+#include "RoomSort.h"
 
 class TSeatSession {
 public:
@@ -29,7 +30,7 @@ public:
         std::int16_t RuleSex;   // sex key for the rules, -1 likewise
         std::int16_t Class;     // class id whatever the student No
         std::int16_t Group;     // (level, lesson) id whatever the student No
-        std::int16_t Kind;      // id of (Class, Group, RuleSex): entries alike for the free pass
+        std::int16_t Kind;      // id of (Class, Group, sex): entries alike for the free pass
     };
 
     // A seat board holds one 32-bit word per row of a slot, rows 0 to the
@@ -64,7 +65,8 @@ public:
     Int32 EntrySex(int entry) const { return sex_[static_cast<std::size_t>(entry)]; }
 
     int ClassCount() const { return static_cast<int>(classNo_.size()); }
-    // Entries whose student No is not above 0: seated, they are on no class or group board.
+    // Entries whose student No is not above 0: the rules pass them over, so
+    // seated they are on no class or group board but on the slot's mute board.
     int MuteCount() const { return mute_; }
     int GroupCount() const { return groups_; }
     Int32 ClassNoOfId(int classId) const { return classNo_[static_cast<std::size_t>(classId)]; }
@@ -81,15 +83,17 @@ public:
     int Occupied(int slot) const { return occupied_[static_cast<std::size_t>(slot)]; }
     int FreeCount(int slot) const { return freeCount_[static_cast<std::size_t>(slot)]; }
 
-    // Boards of a slot: free usable seats, occupied seats, and the seats of the
-    // students (with a student No above 0) of one class and of one group.
+    // Boards of a slot: free usable seats, occupied seats, the seats of the
+    // entries whose student No is not above 0, and the seats of the students
+    // (with a student No above 0) of one class and of one group.
     const TBoardRow* FreeBoard(int slot) const { return Board(slot, 0); }
     const TBoardRow* OccupiedBoard(int slot) const { return Board(slot, 1); }
-    const TBoardRow* ClassBoard(int slot, int classId) const { return Board(slot, 2 + classId); }
+    const TBoardRow* MuteBoard(int slot) const { return Board(slot, 2); }
+    const TBoardRow* ClassBoard(int slot, int classId) const { return Board(slot, ClassKind0 + classId); }
     const TBoardRow* GroupBoard(int slot, int groupId) const { return Board(slot, groupKind0_ + groupId); }
 
-    // Fills SeatObj.RoomOrder by the same exchange procedure as SortExamRooms,
-    // comparing the kept occupancy counts.
+    // Fills SeatObj.RoomOrder with the order the exchange procedure of
+    // SortExamRooms gives, from the kept occupancy counts.
     void SortRooms() const;
 
     // Bookkeeping of the seat primitives: the cell (inside the slot's room) has
@@ -112,8 +116,10 @@ public:
             if (inf.RuleClass >= 0) {
                 classCounts[static_cast<std::size_t>(inf.RuleClass) * static_cast<std::size_t>(slots_)] +=
                     e == after ? 1 : -1;
-                cell[static_cast<std::size_t>(2 + inf.RuleClass) * kindStride] ^= bit;
+                cell[static_cast<std::size_t>(ClassKind0 + inf.RuleClass) * kindStride] ^= bit;
                 cell[static_cast<std::size_t>(groupKind0_ + inf.RuleGroup) * kindStride] ^= bit;
+            } else {
+                cell[2 * kindStride] ^= bit; // mute
             }
         }
         occupied_[static_cast<std::size_t>(slot)] += (after != 0) - (before != 0);
@@ -133,6 +139,9 @@ public:
     bool Consistent() const;
 
 private:
+    // The kind of class 0's boards, after the free, occupied and mute boards.
+    static constexpr int ClassKind0 = 3;
+
     struct TCounts {
         std::array<Int32, MaxRoomSlots + 1> occupied{};
         std::array<Int32, MaxRoomSlots + 1> freeCount{};
@@ -169,9 +178,9 @@ private:
     int slots_ = 0;
     int groups_ = 0;
     int mute_ = 0;
-    int boardRows_ = 2;          // rows of a board: the deepest room's rows and a clear row above and below
-    std::size_t kindStride_ = 0; // from the boards of one kind to those of the next: slots_ * boardRows_
-    int groupKind0_ = 2;         // the kind of group 0's boards, after the free, occupied and class boards
+    int boardRows_ = 2;           // rows of a board: the deepest room's rows and a clear row above and below
+    std::size_t kindStride_ = 0;  // from the boards of one kind to those of the next: slots_ * boardRows_
+    int groupKind0_ = ClassKind0; // the kind of group 0's boards, after the class boards
     std::vector<TEntryInfo> info_;
     std::vector<Int32> sex_;        // sex key of every entry's student
     std::vector<Int32> classNo_;    // class id -> class No
@@ -181,6 +190,7 @@ private:
     std::vector<Int32> slotClass_; // by class, then slot
     std::array<Int32, MaxRoomSlots + 1> occupied_{};
     std::array<Int32, MaxRoomSlots + 1> freeCount_{};
-    std::vector<TBoardRow> boards_; // free, occupied, each class, each group; each for every slot
+    std::vector<TBoardRow> boards_; // free, occupied, mute, each class, each group; each for every slot
     mutable TFreeSeatMemo memo_;
+    mutable TRoomSort roomSort_;
 };

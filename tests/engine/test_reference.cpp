@@ -113,6 +113,18 @@ const CompareCase Cases[] = {
          e.SN(17) = 40001;
          e.SN(29) = 0;
      }},
+    // Three entries with student No 0 or below in nearly full rooms: the rules
+    // pass them over, a repair displaces them like anyone of their class.
+    {"entries of student No 0 in full rooms", School(118, 4, 6, 5, 2, 17), Defaults, Setup(),
+     [](ExamType& e) {
+         e.SN(5) = 0;
+         e.SN(48) = 0;
+         e.SN(90) = -4;
+     }},
+    // More entries than seats in manual mode: repairs nest six deep, and the
+    // run goes through every depth level twice.
+    {"manual mode, one over-full room", With(School(13, 1, 4, 3, 2, 18), [](SchoolShape& s) { s.classSize = 2; }),
+     [](TOptionRec& o) { o.AutoSettings = 0; }, Setup(), nullptr},
 };
 
 class CompareTest : public ::testing::TestWithParam<CompareCase> {

@@ -28,7 +28,8 @@ struct DecisionCase {
     const char* name;
     SchoolShape school;
     std::function<void(TOptionRec&)> options;
-    int undoLogLimit; // UndoLogCapacity unless the case lowers it
+    int undoLogLimit;                      // UndoLogCapacity unless the case lowers it
+    std::function<void(ExamType&)> adjust; // changes to the exam before the runs, or nullptr
 };
 
 // Listed by name, so the test names stay the same from build to build.
@@ -40,21 +41,37 @@ SchoolShape Unusable(SchoolShape s, int percent)
     return s;
 }
 
+SchoolShape ClassesOf(SchoolShape s, int classSize)
+{
+    s.classSize = classSize;
+    return s;
+}
+
 const std::function<void(TOptionRec&)> Defaults = [](TOptionRec&) {};
 
 const DecisionCase Cases[] = {
-    {"full pair rooms of 10 x 4", School(120, 3, 10, 4, 2, 31), Defaults, UndoLogCapacity},
-    {"pair rooms of 10 x 4 with free seats left", School(114, 3, 10, 4, 2, 32), Defaults, UndoLogCapacity},
+    {"full pair rooms of 10 x 4", School(120, 3, 10, 4, 2, 31), Defaults, UndoLogCapacity, nullptr},
+    {"pair rooms of 10 x 4 with free seats left", School(114, 3, 10, 4, 2, 32), Defaults, UndoLogCapacity, nullptr},
     {"full pair rooms, desk mates of one sex", School(120, 3, 10, 4, 2, 33), [](TOptionRec& o) { o.SameSexMates = 1; },
-     UndoLogCapacity},
+     UndoLogCapacity, nullptr},
     {"full odd-width pair rooms with unusable seats", Unusable(School(100, 3, 9, 4, 2, 34), 8), Defaults,
-     UndoLogCapacity},
-    {"full single rooms", School(120, 4, 6, 5, 1, 35), Defaults, UndoLogCapacity},
+     UndoLogCapacity, nullptr},
+    {"full single rooms", School(120, 4, 6, 5, 1, 35), Defaults, UndoLogCapacity, nullptr},
     {"full pair rooms, manual mode to depth 6", School(120, 3, 10, 4, 2, 36), [](TOptionRec& o) { o.AutoSettings = 0; },
-     UndoLogCapacity},
-    {"full pair rooms, undo log of 12 operations", School(120, 3, 10, 4, 2, 37), Defaults, 12},
+     UndoLogCapacity, nullptr},
+    {"full pair rooms, undo log of 12 operations", School(120, 3, 10, 4, 2, 37), Defaults, 12, nullptr},
     // The last displaced entry looks through many rooms, most answered from the memo.
-    {"eight full pair rooms of 10 x 3", School(240, 8, 10, 3, 2, 38), Defaults, UndoLogCapacity},
+    {"eight full pair rooms of 10 x 3", School(240, 8, 10, 3, 2, 38), Defaults, UndoLogCapacity, nullptr},
+    // Entries whose student No is 0 or below: no rule sees them, a repair
+    // displaces them as conflicting neighbours by their class and group.
+    {"full pair rooms with entries of student No 0", School(120, 3, 10, 4, 2, 39), Defaults, UndoLogCapacity,
+     [](ExamType& e) {
+         for (int i = 3; i <= e.SX; i += 11) e.SN(i) = i % 2 == 0 ? 0 : -i;
+     }},
+    {"over-full pair room, manual mode", ClassesOf(School(15, 1, 4, 3, 2, 40), 3),
+     [](TOptionRec& o) { o.AutoSettings = 0; }, UndoLogCapacity, nullptr},
+    {"over-full pair room, manual mode, entries of student No 0", ClassesOf(School(13, 1, 4, 3, 2, 41), 2),
+     [](TOptionRec& o) { o.AutoSettings = 0; }, UndoLogCapacity, [](ExamType& e) { e.SN(4) = 0; }},
 };
 
 class RepairDecisionTest : public ::testing::TestWithParam<DecisionCase> {
@@ -64,6 +81,7 @@ protected:
         const DecisionCase& c = GetParam();
         seating_schools::Build(c.school);
         c.options(OptionRec);
+        if (c.adjust) c.adjust(*ExamList.ByNo(seating_schools::ExamNo));
         UndoLogLimit = c.undoLogLimit;
     }
     void TearDown() override

@@ -277,33 +277,91 @@ TEST(WorkbenchRunHost, MessagesAreProcessedAtMostEveryTwentyMilliseconds)
     EXPECT_EQ(delivered, 1);
     EXPECT_EQ(host.MessageRounds(), 1);
 
+    // A slow machine: five milliseconds from one room visit to the next. The
+    // clock is read at every visit, messages are processed every fourth.
     post();
-    for (const std::int64_t t : {1000, 1005, 1019}) {
-        now = t;
+    for (int visit = 1; visit <= 3; ++visit) {
+        now += 5;
         host.ProcessMessages();
     }
     EXPECT_EQ(delivered, 1);
     EXPECT_EQ(host.MessageRounds(), 1);
-
-    now = 1020;
+    now += 5;
     host.ProcessMessages();
     EXPECT_EQ(delivered, 2);
     EXPECT_EQ(host.MessageRounds(), 2);
-
-    // Thousands of room visits within one interval cost one round.
-    post();
-    for (int i = 0; i < 5000; ++i) host.ProcessMessages();
-    EXPECT_EQ(host.MessageRounds(), 2);
-    now = 1045;
-    host.ProcessMessages();
-    EXPECT_EQ(delivered, 3);
+    EXPECT_EQ(host.ClockReads(), 5);
+    EXPECT_EQ(host.VisitsPerRead(), 1);
 
     // A new run's first visit is not held back by the last round of the run before.
     post();
     host.NewRun();
     host.ProcessMessages();
-    EXPECT_EQ(delivered, 4);
-    EXPECT_EQ(host.MessageRounds(), 4);
+    EXPECT_EQ(delivered, 3);
+    EXPECT_EQ(host.MessageRounds(), 3);
+}
+
+TEST(WorkbenchRunHost, TheClockIsReadOncePerBlockOfFastVisits)
+{
+    TWorkbenchRunHost host;
+    std::int64_t now = 1000;
+    std::int64_t reads = 0;
+    host.SetMonotonicClock([&] {
+        ++reads;
+        return now;
+    });
+    // A hundred thousand visits within one millisecond: the block doubles up
+    // to its largest size, and then the clock is read once per block.
+    const int visits = 100000;
+    for (int i = 0; i < visits; ++i) host.ProcessMessages();
+    EXPECT_EQ(host.VisitsPerRead(), TWorkbenchRunHost::MaxVisitsPerRead);
+    EXPECT_EQ(reads, host.ClockReads());
+    EXPECT_GE(reads, visits / TWorkbenchRunHost::MaxVisitsPerRead);
+    EXPECT_LE(reads, visits / TWorkbenchRunHost::MaxVisitsPerRead + 12);
+    EXPECT_EQ(host.MessageRounds(), 1);
+
+    // Once the interval has passed, messages wait at most one block of visits.
+    int delivered = 0;
+    QObject context;
+    QTimer::singleShot(0, &context, [&] { ++delivered; });
+    now += TWorkbenchRunHost::MessageIntervalMs;
+    int waited = 0;
+    while (delivered == 0 && waited <= TWorkbenchRunHost::MaxVisitsPerRead) {
+        host.ProcessMessages();
+        ++waited;
+    }
+    EXPECT_EQ(delivered, 1);
+    EXPECT_LE(waited, TWorkbenchRunHost::MaxVisitsPerRead);
+    EXPECT_EQ(host.MessageRounds(), 2);
+}
+
+TEST(WorkbenchRunHost, SlowVisitsShrinkTheBlockAtOnce)
+{
+    TWorkbenchRunHost host;
+    std::int64_t now = 1000;
+    host.SetMonotonicClock([&] { return now; });
+    for (int i = 0; i < 5000; ++i) host.ProcessMessages();
+    ASSERT_EQ(host.VisitsPerRead(), TWorkbenchRunHost::MaxVisitsPerRead);
+    // Visits now take a millisecond each: within about one block of them the
+    // block is back to one visit.
+    int slowVisits = 0;
+    while (host.VisitsPerRead() > 1 && slowVisits < 2 * TWorkbenchRunHost::MaxVisitsPerRead) {
+        ++now;
+        host.ProcessMessages();
+        ++slowVisits;
+    }
+    EXPECT_EQ(host.VisitsPerRead(), 1);
+    EXPECT_LE(slowVisits, TWorkbenchRunHost::MaxVisitsPerRead + 16);
+    const std::int64_t readsBefore = host.ClockReads();
+    // From then on every visit reads the clock and a round comes every twenty.
+    const int rounds = host.MessageRounds();
+    for (int i = 0; i < 400; ++i) {
+        ++now;
+        host.ProcessMessages();
+    }
+    EXPECT_EQ(host.ClockReads(), readsBefore + 400);
+    EXPECT_GE(host.MessageRounds() - rounds, 19);
+    EXPECT_LE(host.MessageRounds() - rounds, 21);
 }
 
 TEST(WorkbenchRunHost, TicksAreCountedOnlyWhileStartedAndTakenOnce)

@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "DataTypes.h"
@@ -42,7 +44,8 @@ struct RunOutcome {
     int tk = 0;
     bool optionsRestored = false;
     std::vector<std::int32_t> order;
-    double seconds = 0;
+    double seconds = 0;               // wall clock
+    double cpuSeconds = 0;            // the thread's processor time
     std::unique_ptr<ExamType> record; // the whole exam record afterwards
 };
 
@@ -74,17 +77,31 @@ private:
     TOptionRec options_;
 };
 
-template <class Runner>
-RunOutcome Run(const StartState& start, int examNo, const RunSetup& setup)
+// Processor time of the calling thread: on a machine shared with other work
+// it varies far less than the wall clock.
+inline double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// One run on the given host; a headless host also takes the setup's timer and
+// stop request, and tells what the run reported to it.
+template <class Runner, class Host>
+RunOutcome RunOn(Host& host, const StartState& start, int examNo, const RunSetup& setup)
 {
     start.Restore();
     RepairEnabled = setup.repairBefore;
-    TPlainRunHost host;
-    host.VisitsPerTick = setup.visitsPerTick;
-    host.StopAtVisit = setup.stopAtVisit;
+    constexpr bool headless = std::is_same_v<Host, TPlainRunHost>;
+    if constexpr (headless) {
+        host.VisitsPerTick = setup.visitsPerTick;
+        host.StopAtVisit = setup.stopAtVisit;
+    }
     Runner run(host);
     run.ExamNo = examNo;
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = ThreadCpuSeconds();
     switch (setup.driver) {
     case Driver::Otomat: run.RunOtomat(); break;
     case Driver::Remaining: run.RunRemaining(); break;
@@ -93,14 +110,17 @@ RunOutcome Run(const StartState& start, int examNo, const RunSetup& setup)
     const auto t1 = std::chrono::steady_clock::now();
     RunOutcome out;
     out.seconds = std::chrono::duration<double>(t1 - t0).count();
+    out.cpuSeconds = ThreadCpuSeconds() - c0;
     out.seats = seating_schools::SeatsOf(examNo);
     out.counters = WorkCounters;
-    out.visits = host.Visits;
-    out.tried = host.Tried;
-    out.placed = host.Placed;
-    out.depths = host.Depths;
-    out.locks = host.Locks;
-    out.unlocks = host.Unlocks;
+    if constexpr (headless) {
+        out.visits = host.Visits;
+        out.tried = host.Tried;
+        out.placed = host.Placed;
+        out.depths = host.Depths;
+        out.locks = host.Locks;
+        out.unlocks = host.Unlocks;
+    }
     out.stopKey = StopKey;
     out.tk = run.TK;
     out.optionsRestored = std::memcmp(&OptionRec, &start.Options(), sizeof(TOptionRec)) == 0;
@@ -108,6 +128,13 @@ RunOutcome Run(const StartState& start, int examNo, const RunSetup& setup)
     out.order.assign(MelangeOrder.Order.begin() + 1, MelangeOrder.Order.begin() + 1 + e.EntryCount());
     out.record = std::make_unique<ExamType>(e);
     return out;
+}
+
+template <class Runner>
+RunOutcome Run(const StartState& start, int examNo, const RunSetup& setup)
+{
+    TPlainRunHost host;
+    return RunOn<Runner>(host, start, examNo, setup);
 }
 
 inline RunOutcome RunEngine(const StartState& start, int examNo, const RunSetup& setup)
