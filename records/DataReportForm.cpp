@@ -163,7 +163,10 @@ void TDataReportForm::ReadClassWorkbook(int clssNo)
     app.SetVisible(false);
     app.Workbooks().Open(c->filepathstr.Get());
     TExcelSheet sheet = app.WorkSheets(1);
-    const auto cell = [&sheet](int row, int col) { return col > 0 ? sheet.Cells(row, col).Value() : std::string(); };
+    // A cell may hold line breaks (Alt+Enter); the name fields hold one line.
+    const auto cell = [&sheet](int row, int col) {
+        return col > 0 ? OneLineText(sheet.Cells(row, col).Value()) : std::string();
+    };
     for (int r = std::max(1, static_cast<int>(o.ImportFirstRow)); r <= LastRow; ++r) {
         const std::string number = cell(r, o.ImportNoCol);
         const std::string first = cell(r, o.ImportFirstNameCol);

@@ -257,6 +257,15 @@ TEST_F(ImportTest, WithoutASexColumnNewStudentsHaveNoSex)
     EXPECT_EQ(StudentList.ByNo(report_.NewStudents[0])->Sex.Get(), "");
 }
 
+TEST_F(ImportTest, LineBreaksInCellsBecomeBlanks)
+{
+    WriteBook(folder_ + "9A.xlsx", ClassSheet({{"101", "ALİ\nCAN", "AR\tSLAN", "K"}}));
+    const int clss = AddClass("9/A", "9A.xlsx");
+    report_.ReadClassWorkbook(clss);
+    ASSERT_EQ(report_.Rows.size(), 1u);
+    EXPECT_EQ(report_.Rows[0].Name, "ALİ CAN AR SLAN");
+}
+
 TEST_F(ImportTest, NewMovedAndUnchangedStudentsAndASecondRunAddsNothing)
 {
     const int a = AddClass("9/A", "9A.xlsx");
