@@ -129,6 +129,8 @@ void TEkLoadForm::ImportMakeupExamExcel(const std::string& path)
         const std::string clssText = cell(6);
         const std::string lessonName = cell(9);
 
+        // An empty lesson cell names no lesson: a nameless lesson (which the lessons
+        // dialog never allows) and assignments to it would only show as blank rows.
         int lessonNo = 0;
         const std::string lesson = AsStored<60>(lessonName);
         if (!lesson.empty()) {

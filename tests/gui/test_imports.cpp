@@ -539,6 +539,21 @@ TEST_F(EkLoadTest, CreatesWhatIsMissingAndEveryPairOnce)
     EXPECT_EQ(bytes.size(), 3 * sizeof(CommonType));
 }
 
+TEST_F(EkLoadTest, AnEmptyLessonCellGivesTheStudentButNoNamelessLessonAndLineBreaksBecomeBlanks)
+{
+    WriteReport({{"101", "ALİ\nARSLAN", "10. Sınıf / B Şubesi", ""},
+                 {"102", "AYŞE BULUT", "10. Sınıf / B Şubesi", "MATEMATİK\r\nUYGULAMALARI"}});
+    Open(form_);
+    form_.Edit1->setText(QString::fromStdString(report_path_));
+    Ok();
+    EXPECT_EQ(form_.result(), mrOk);
+    EXPECT_NE(QueryObj.FindStudentByIdName("101", "ALİ ARSLAN"), 0);
+    ASSERT_EQ(LessonList.Count(), 1);
+    EXPECT_EQ(LessonList.At(0).Lesson.Get(), "MATEMATİK UYGULAMALARI");
+    ASSERT_EQ(CommonList.Count(), 1);
+    EXPECT_EQ(CommonList.At(0).st, QueryObj.FindStudentByIdName("102", "AYŞE BULUT"));
+}
+
 TEST_F(EkLoadTest, DefaultRoomsAreAddedOnlyWhenMissingByNameUnderFreeNumbers)
 {
     // Data set 01 holds A101 (No 1) and B201 (No 2); data set 02 has its own A101 (No 1) and C301 (No 2).
