@@ -416,6 +416,29 @@ TEST_F(PreviewFormTest, CancelledOrUnchosenRangePrintsNothing)
     preview_->hide();
 }
 
+TEST_F(PreviewFormTest, TheRangeDialogOpensOnAllSoThatOkPrintsEverything)
+{
+    OpenPreview(3);
+    SelectRow(1);
+    int shown = -2;
+    Script().OnForm(QStringLiteral("PrnChForm"), [&shown](QDialog& f) {
+        auto& range = static_cast<TPrnChForm&>(f);
+        range.show(); // its activation, as a user opens it
+        shown = range.ItemIndex();
+        range.hide();
+        return mrOk; // "Tamam" without touching the options
+    });
+    const std::string dir = root_.Str() + "hepsi";
+    ForceDirs(dir);
+    Script().ThenPath(QString::fromStdString(dir));
+    Script().Then(mrOk); // the closing message
+    preview_->PrintBtn->click();
+    EXPECT_EQ(shown, PrintRange::All);
+    EXPECT_EQ(static_cast<int>(Files(QString::fromStdString(dir)).size()), preview_->CurrentView().HasRows);
+    EXPECT_GT(preview_->CurrentView().HasRows, 1);
+    preview_->hide();
+}
+
 TEST_F(PreviewFormTest, APdfOfAnEntryCardPageHoldsTheTurkishTexts)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext missing";
