@@ -33,6 +33,7 @@
 #include <stdexcept>
 
 #include "DialogSeam.h"
+#include "FileCommit.h"
 #include "GridSetup.h"
 #include "IOFiles.h"
 #include "NoteForm.h"
@@ -524,12 +525,11 @@ void TPreviewForm::PrintPreviewPage(int row, const QString& pdfPath)
     }
     if (!pdfPath.isEmpty()) {
         printer_->setOutputFileName(QString());
-        std::error_code ec;
-        std::filesystem::rename(std::filesystem::path(tmpPath.toStdString()),
-                                std::filesystem::path(pdfPath.toStdString()), ec);
-        if (ec) {
-            QFile::remove(tmpPath);
-            throw std::runtime_error("PDF dosyası yazılamadı: " + pdfPath.toStdString());
+        try {
+            CommitTempFile(tmpPath.toStdString(), pdfPath.toStdString());
+        } catch (const ECommitError& e) {
+            // An export changes no data: the message says what failed, nothing more.
+            throw std::runtime_error(e.Cause());
         }
     }
 }
@@ -548,7 +548,20 @@ void TPreviewForm::PrintRows(const std::vector<int>& rows, const QString& folder
     for (int row : rows) {
         if (progress.wasCanceled()) break;
         progress.setLabelText(QStringLiteral("Yazdırılıyor: %1 / %2").arg(done + 1).arg(total));
-        PrintPreviewPage(row, folder.isEmpty() ? QString() : QDir(folder).filePath(PdfFileName(row)));
+        try {
+            PrintPreviewPage(row, folder.isEmpty() ? QString() : QDir(folder).filePath(PdfFileName(row)));
+        } catch (...) {
+            // Stopped by an error: say what was done before it, as a cancel does.
+            progress.close();
+            const QString cause = ExceptionMessage(std::current_exception());
+            const QString count =
+                folder.isEmpty() ? QStringLiteral("Yazdırma durduruldu: %1 / %2 iş gönderildi.").arg(done).arg(total)
+                                 : QStringLiteral("Yazdırma durduruldu: %1 / %2 PDF dosyası \"%3\" klasörüne yazıldı.")
+                                       .arg(done)
+                                       .arg(total)
+                                       .arg(QDir::toNativeSeparators(folder));
+            throw std::runtime_error((cause + QLatin1Char(' ') + count).toStdString());
+        }
         ++done;
         progress.setValue(done);
         QApplication::processEvents(); // the cancel button acts between two jobs

@@ -439,6 +439,28 @@ TEST_F(PreviewFormTest, TheRangeDialogOpensOnAllSoThatOkPrintsEverything)
     preview_->hide();
 }
 
+TEST_F(PreviewFormTest, APdfRunStoppedByAnErrorSaysHowManyFilesWereWritten)
+{
+    OpenPreview(3);
+    const int total = preview_->CurrentView().HasRows;
+    ASSERT_GE(total, 3);
+    const QString dir = ScriptPdfPrint(PrintRange::All, "hata");
+    // A folder in the place of the second file: its PDF cannot be put there.
+    const QString blocked = QDir(dir).filePath(QStringLiteral("Sınıf Programı 0002 9-B.pdf"));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    preview_->PrintBtn->click();
+    const QStringList errors = Script().Texts(DialogKind::Error);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(blocked)) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("Yazdırma durduruldu: 1 / %1 PDF dosyası").arg(total)))
+        << errors[0].toStdString();
+    EXPECT_FALSE(errors[0].contains(QStringLiteral("veriler"))) << errors[0].toStdString(); // no data was saved
+    EXPECT_EQ(Script().Count(DialogKind::Message), 0);
+    EXPECT_EQ(Files(dir), QStringList{QStringLiteral("Sınıf Programı 0001 9-A.pdf")}); // no temporary file left
+    preview_->hide();
+}
+
+
 TEST_F(PreviewFormTest, APdfOfAnEntryCardPageHoldsTheTurkishTexts)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext missing";
