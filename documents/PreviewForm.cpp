@@ -295,11 +295,16 @@ void TPreviewForm::SetupPreviewPage()
     const int formDpiY = std::max(1, logicalDpiY());
     ScaleX = static_cast<double>(printer_->logicalDpiX()) / formDpiX;
     ScaleY = static_cast<double>(printer_->logicalDpiY()) / formDpiY;
-    const int w = std::max(1, RoundEven(printer_->width() / ScaleX));
-    const int h = std::max(1, RoundEven(printer_->height() / ScaleY * 1.15));
+    // The page is the printer's, in its pixels; the sheet shows it at the form's
+    // resolution, in the paper's proportion, so the preview is what the printer gets.
+    const int pageW = std::max(1, printer_->width());
+    const int pageH = std::max(1, printer_->height());
+    const int w = std::max(1, RoundEven(pageW / ScaleX));
+    const int h = std::max(1, RoundEven(pageH / ScaleY));
+    sheetScaleX_ = static_cast<double>(w) / pageW;
+    sheetScaleY_ = static_cast<double>(h) / pageH;
 
     image_ = QImage(2 * w, 2 * h, QImage::Format_RGB32);
-    // The sheet measures text as the form does on the screen.
     image_.setDotsPerMeterX(RoundEven(formDpiX / 0.0254));
     image_.setDotsPerMeterY(RoundEven(formDpiY / 0.0254));
     image_.fill(WinColor(clSilver));
@@ -308,8 +313,8 @@ void TPreviewForm::SetupPreviewPage()
         p.fillRect(0, 0, w, h, Qt::white);
     }
     Image1->setFixedSize(2 * w, 2 * h);
-    Pages.PageWidth = w;
-    Pages.PageHeight = h;
+    Pages.PageWidth = pageW;
+    Pages.PageHeight = pageH;
     Pages.Canvas = nullptr;
     Pages.ApplyPrintFont(k);
     Image1->setPixmap(QPixmap::fromImage(image_));
@@ -337,7 +342,10 @@ void TPreviewForm::Grid1Click()
     SetupPreviewPage();
     {
         QPainter painter(&image_);
-        TPainterSurface surface(painter);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        // Drawn in the printer's pixels and measured as there, then scaled onto the sheet.
+        painter.scale(sheetScaleX_, sheetScaleY_);
+        TPainterSurface surface(painter, printer_->logicalDpiY());
         Pages.Canvas = &surface;
         Pages.ApplyPrintFont(PrintKind);
         try {
@@ -509,7 +517,7 @@ void TPreviewForm::PrintPreviewPage(int row, const QString& pdfPath)
         if (!painter.begin(printer_.get()))
             throw std::runtime_error(pdfPath.isEmpty() ? "Yazıcıya yazdırılamadı."
                                                        : "PDF dosyası yazılamadı: " + pdfPath.toStdString());
-        TPainterSurface surface(painter);
+        TPainterSurface surface(painter, printer_->logicalDpiY());
         Pages.Canvas = &surface;
         Pages.ApplyPrintFont(k);
         DrawItem(row);
