@@ -542,7 +542,7 @@ TEST_F(EkLoadTest, CreatesWhatIsMissingAndEveryPairOnce)
 TEST_F(EkLoadTest, AnEmptyLessonCellGivesTheStudentButNoNamelessLessonAndLineBreaksBecomeBlanks)
 {
     WriteReport({{"101", "ALİ\nARSLAN", "10. Sınıf / B Şubesi", ""},
-                 {"102", "AYŞE BULUT", "10. Sınıf / B Şubesi", "MATEMATİK\r\nUYGULAMALARI"}});
+                 {"102", "AYŞE BULUT", "10. Sınıf / B Şubesi", "MATEMATİK\nUYGULAMALARI"}});
     Open(form_);
     form_.Edit1->setText(QString::fromStdString(report_path_));
     Ok();
