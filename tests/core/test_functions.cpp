@@ -61,8 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
                     OneLineCase{"lone_cr", "a\rb", "a b"}, OneLineCase{"two_breaks", "a\n\nb", "a  b"},
                     OneLineCase{"tab", "9/A\tSayısal", "9/A Sayısal"},
                     OneLineCase{"unicode_separators", "a\u2028b\u2029c\u0085d", "a b c d"},
-                    OneLineCase{"other_controls_dropped", "A\x01\x1b\x7f" "B\u009fC", "ABC"}, OneLineCase{"empty", "", ""},
-                    OneLineCase{"trailing_break", "ŞÜKRÜ\n", "ŞÜKRÜ "}),
+                    OneLineCase{"other_controls_dropped",
+                                "A\x01\x1b\x7f"
+                                "B\u009fC",
+                                "ABC"},
+                    OneLineCase{"empty", "", ""}, OneLineCase{"trailing_break", "ŞÜKRÜ\n", "ŞÜKRÜ "}),
     [](const testing::TestParamInfo<OneLineCase>& info) { return std::string(info.param.name); });
 
 TEST(Functions, OneLineTextDropsNul)
