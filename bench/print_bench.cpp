@@ -67,16 +67,20 @@ void BuildBigExam()
 
 void CardPageOnPreviewSheet(benchmark::State& state)
 {
-    QImage sheet(794, 1291, QImage::Format_RGB32);
+    // As the preview draws: an A4 page of 1200 dpi, scaled onto a 96 dpi sheet.
+    constexpr int PrinterDpi = 1200, PageW = 9921, PageH = 14031;
+    QImage sheet(794, 1123, QImage::Format_RGB32);
     TPreviewPages pages;
     pages.exam_no = 1;
-    pages.PageWidth = sheet.width();
-    pages.PageHeight = sheet.height();
+    pages.PageWidth = PageW;
+    pages.PageHeight = PageH;
     int row = 1;
     for (auto _ : state) {
         sheet.fill(Qt::white);
         QPainter painter(&sheet);
-        TPainterSurface surface(painter);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.scale(static_cast<double>(sheet.width()) / PageW, static_cast<double>(sheet.height()) / PageH);
+        TPainterSurface surface(painter, PrinterDpi);
         pages.Canvas = &surface;
         pages.ApplyPrintFont(1);
         pages.DrawEntryCardPage(row);

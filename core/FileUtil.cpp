@@ -38,22 +38,40 @@ private:
     TFileSink& sink_;
 };
 
+// A file written here is one document, an export or a file made afresh: a failure
+// says what failed, never that the data stayed as before saving (nothing was saved).
+template <class Write>
+void CommitOneFile(Write&& write)
+{
+    try {
+        write();
+    } catch (const ECommitError& e) {
+        if (!e.Unchanged()) throw;
+        throw ECommitError(e.Cause(), std::string(), e.Path(), true);
+    }
+}
+
 } // namespace
 
 void WriteFileAtomic(const std::string& path, const std::function<void(std::ostream&)>& writer)
 {
-    CommitFile(path, [&](TFileSink& sink) {
-        TSinkBuf buf(sink);
-        std::ostream out(&buf);
-        // A failed write passes its own exception on, naming the file and the cause.
-        out.exceptions(std::ios::badbit);
-        writer(out);
-        out.flush();
-        if (!out) throw EIOError("\"" + path + "\" dosyası yazılamadı.", path);
+    CommitOneFile([&] {
+        CommitFile(path, [&](TFileSink& sink) {
+            TSinkBuf buf(sink);
+            std::ostream out(&buf);
+            // A failed write passes its own exception on, naming the file and the cause.
+            out.exceptions(std::ios::badbit);
+            writer(out);
+            out.flush();
+            if (!out) throw EIOError("\"" + path + "\" dosyası yazılamadı.", path);
+        });
     });
 }
 
-void WriteFileAtomic(const std::string& path, std::string_view bytes) { CommitFile(path, bytes); }
+void WriteFileAtomic(const std::string& path, std::string_view bytes)
+{
+    CommitOneFile([&] { CommitFile(path, bytes); });
+}
 
 bool CreateDir(const std::string& path)
 {

@@ -13,7 +13,8 @@
 
 // Writes through "<path>.tmp" in the same folder, syncs it and renames it over
 // path (CommitFile of FileCommit.h). Throws EIOError when anything fails; the
-// previous file is then untouched.
+// previous file is then untouched. The message names the file and the cause
+// only: the writers here are exports and files made afresh, not data saves.
 void WriteFileAtomic(const std::string& path, const std::function<void(std::ostream&)>& writer);
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
 

@@ -37,6 +37,40 @@ std::string TurkishUpCaseText(std::string_view utf8)
     return U32ToUtf8(s);
 }
 
+std::string OneLineText(std::string_view utf8)
+{
+    const std::u32string in = Utf8ToU32(utf8);
+    std::u32string out;
+    out.reserve(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const char32_t c = in[i];
+        switch (c) {
+        case U'\r':
+            if (i + 1 < in.size() && in[i + 1] == U'\n') ++i;
+            [[fallthrough]];
+        case U'\n':
+        case U'\t':
+        case U'\v':
+        case U'\f':
+        case U'\u0085':
+        case U'\u2028':
+        case U'\u2029': out += U' '; continue;
+        default: break;
+        }
+        // The rest of C0, DEL and C1 never show; a field would store them unseen.
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) continue;
+        out += c;
+    }
+    return U32ToUtf8(out);
+}
+
+std::string SexLetter(std::string_view utf8)
+{
+    for (char32_t c : Utf8ToU32(OneLineText(utf8)))
+        if (c != U' ' && c != U'\u00A0') return U32ToUtf8(std::u32string(1, TurkishUpCase(c)));
+    return {};
+}
+
 std::string TurkishSortCode(char32_t ch)
 {
     switch (ch) {

@@ -18,6 +18,13 @@ char32_t TurkishUpCase(char32_t ch);
 // Whole text through TurkishUpCase, for pasted text.
 std::string TurkishUpCaseText(std::string_view utf8);
 
+// A text as a one-line field holds it: each line break (CR LF counted as one)
+// and each tab becomes one blank; other control characters are dropped.
+std::string OneLineText(std::string_view utf8);
+// The first letter of a sex text upper-cased by the Turkish rules ("kız" gives
+// "K", "erkek" "E"); blanks around it ignored, empty for an empty text.
+std::string SexLetter(std::string_view utf8);
+
 // Collation code of one character as decimal text: twice its code, Turkish capitals just after their base.
 std::string TurkishSortCode(char32_t ch);
 // Collation key of a text; keys compare as plain strings.

@@ -138,9 +138,9 @@ bool DataSetEmpty()
            RoomList.Empty() && ExamList.Empty() && TeacherList.Empty();
 }
 
-int ConvertOldDataSet()
+void ConvertOldFiles()
 {
-    // Every old file is read and checked before anything changes.
+    // Every file is read and checked before a list changes.
     const auto lessons = Records<LessonType>(ReadOld("lesson.plr"));
     const auto levels = Records<LevelType>(ReadOld("level.plr"));
     const auto classes = Records<ClssType>(ReadOld("Clss.plr"));
@@ -148,46 +148,57 @@ int ConvertOldDataSet()
     const auto rooms = Records<RoomType>(ReadOld("room.plr"));
     const auto teachers = Records<TeacherType>(ReadOld("teacher.plr"));
     const auto commons = Records<CommonType>(ReadOld("common.plr"));
+    CheckFits(IO.LessonObj, LessonList.Count() + lessons.size());
+    CheckFits(IO.LevelObj, LevelList.Count() + levels.size());
+    CheckFits(IO.ClssObj, ClssList.Count() + classes.size());
+    CheckFits(IO.StudentObj, StudentList.Count() + students.size());
+    CheckFits(IO.RoomObj, RoomList.Count() + rooms.size());
+    CheckFits(IO.TeacherObj, TeacherList.Count() + teachers.size());
+    CheckFits(IO.CommonObj, CommonList.Count() + commons.size());
+    // Classes before students: each student added sorts the list by class.
+    AddAll(IO.LessonObj, lessons);
+    AddAll(IO.LevelObj, levels);
+    AddAll(IO.ClssObj, classes);
+    AddAll(IO.StudentObj, students);
+    AddAll(IO.RoomObj, rooms);
+    AddAll(IO.TeacherObj, teachers);
+    AddAll(IO.CommonObj, commons);
+}
+
+int ConvertOldExams()
+{
     const std::string exams = ReadOld("exam.plr");
     const std::size_t examCount = exams.size() / OldExamSize;
-    CheckFits(IO.LessonObj, lessons.size());
-    CheckFits(IO.LevelObj, levels.size());
-    CheckFits(IO.ClssObj, classes.size());
-    CheckFits(IO.StudentObj, students.size());
-    CheckFits(IO.RoomObj, rooms.size());
-    CheckFits(IO.TeacherObj, teachers.size());
-    CheckFits(IO.CommonObj, commons.size());
-    CheckFits(IO.ExamObj, examCount);
-
-    // Converted into the lists with the lists as they were set aside; any failure,
-    // saving included, puts them back.
-    TListsAside aside;
+    CheckFits(IO.ExamObj, ExamList.Count() + examCount);
     int mended = 0;
+    auto exam = std::make_unique<ExamType>();
+    for (std::size_t i = 0; i < examCount; ++i) {
+        const char* old = exams.data() + i * OldExamSize;
+        std::memset(exam.get(), 0, sizeof(ExamType));
+        // Up to and including the seat tables the layouts agree; the old record
+        // has no commission. The description is kept, not dropped.
+        std::memcpy(exam.get(), old, offsetof(ExamType, CX));
+        std::memset(exam->Pad1, 0, sizeof exam->Pad1);
+        if (MendOldExam(*exam)) ++mended;
+        if (!IO.ExamObj.Add(*exam)) throw EIOError("Eski sınav dosyasındaki sınavlar listeye sığmıyor.", DataPath);
+    }
+    return mended;
+}
+
+int ConvertOldDataSet()
+{
+    // Converted into empty lists with the lists as they were set aside; any
+    // failure, a file that cannot be read or saving included, puts them back.
+    TListsAside aside;
     try {
-        AddAll(IO.LessonObj, lessons);
-        AddAll(IO.LevelObj, levels);
-        AddAll(IO.ClssObj, classes);
-        AddAll(IO.StudentObj, students);
-        AddAll(IO.RoomObj, rooms);
-        AddAll(IO.TeacherObj, teachers);
-        AddAll(IO.CommonObj, commons);
-        auto exam = std::make_unique<ExamType>();
-        for (std::size_t i = 0; i < examCount; ++i) {
-            const char* old = exams.data() + i * OldExamSize;
-            std::memset(exam.get(), 0, sizeof(ExamType));
-            // Up to and including the seat tables the layouts agree; the old record
-            // has no commission. The description is kept, not dropped.
-            std::memcpy(exam.get(), old, offsetof(ExamType, CX));
-            std::memset(exam->Pad1, 0, sizeof exam->Pad1);
-            if (MendOldExam(*exam)) ++mended;
-            if (!IO.ExamObj.Add(*exam)) throw EIOError("Eski sınav dosyasındaki sınavlar listeye sığmıyor.", DataPath);
-        }
+        ConvertOldFiles();
+        const int mended = ConvertOldExams();
         IO.SaveAll();
+        return mended;
     } catch (...) {
         aside.Restore();
         throw;
     }
-    return mended;
 }
 
 int ReadOldTeachers()

@@ -39,7 +39,8 @@ std::string TextAt(std::string_view rec, std::size_t offset, std::size_t capacit
     if (offset >= rec.size()) return {};
     std::size_t len = static_cast<unsigned char>(rec[offset]);
     len = std::min({len, capacity, take, rec.size() - offset - 1});
-    return Cp1254ToUtf8(rec.substr(offset + 1, len));
+    // The record fields hold one line: a stray line break or control byte is no part of a name.
+    return OneLineText(Cp1254ToUtf8(rec.substr(offset + 1, len)));
 }
 
 } // namespace

@@ -29,6 +29,9 @@ int WriteDutyTables(TExcelApplication& app, int examNo)
         sheet.Cells(4 + m, 1).SetValue(m);
         sheet.Cells(4 + m, 2).SetValue(QueryObj.LessonName(e->CL(m)));
         sheet.Cells(4 + m, 3).SetValue(QueryObj.TeacherName(e->CN(m)));
+        // Lesson and teacher names may be longer than their columns: smaller, never cut.
+        sheet.Cells(4 + m, 2).SetShrinkToFit(true);
+        sheet.Cells(4 + m, 3).SetShrinkToFit(true);
     }
 
     int row = 5 + members + 1;
@@ -42,6 +45,7 @@ int WriteDutyTables(TExcelApplication& app, int examNo)
         sheet.Cells(row, 2).SetValue(QueryObj.RoomName(e->RN(r)));
         sheet.Cells(row, 3).SetValue(QueryObj.TeacherName(e->T1(r)));
         sheet.Cells(row, 4).SetValue(QueryObj.TeacherName(e->T2(r)));
+        for (int c = 2; c <= 4; ++c) sheet.Cells(row, c).SetShrinkToFit(true);
     }
     return row;
 }

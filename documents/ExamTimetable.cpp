@@ -66,7 +66,12 @@ std::string TExamTimetable::LessonClassNames(int examNo, int lessonNo)
 void TExamTimetable::WriteTimetableSheet(TExcelApplication& app) const
 {
     const char* headings[6] = {"Sıra", "Dersin Adı", "Tarih", "Açıklama", "Saat", "Sınıflar"};
-    for (int c = 1; c <= 6; ++c) app.WorkSheets(1).Cells(2, c).SetValue(headings[c - 1]);
+    // Wide enough for a date, an hour and the usual names; a longer name shows smaller, whole.
+    const double widths[6] = {6, 30, 12, 30, 8, 40};
+    for (int c = 1; c <= 6; ++c) {
+        app.WorkSheets(1).Columns(c).SetColumnWidth(widths[c - 1]);
+        app.WorkSheets(1).Cells(2, c).SetValue(headings[c - 1]);
+    }
     int row = 3;
     int j = 0;
     for (const TLessonExams& lesson : LessonExamTable) {
@@ -93,6 +98,7 @@ void TExamTimetable::WriteTimetableSheet(TExcelApplication& app) const
     const std::string last = std::to_string(row - 1);
     app.WorkSheets(1).Range("A1:F" + last).SetVerticalAlignment(xlCenter);
     app.WorkSheets(1).Range("A2:F" + last).Borders().SetLineStyle(xlContinuous);
+    if (row > 3) app.WorkSheets(1).Range("B3:F" + last).SetShrinkToFit(true);
 }
 
 void TExamTimetable::Export(const std::string& path)

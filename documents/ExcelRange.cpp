@@ -104,6 +104,11 @@ void TExcelRange::SetVerticalAlignment(int alignment)
     ForEachCell([&](TExcelWorkbook::Cell& cell) { cell.Format.VAlign = alignment; });
 }
 
+void TExcelRange::SetShrinkToFit(bool on)
+{
+    ForEachCell([&](TExcelWorkbook::Cell& cell) { cell.Format.Shrink = on; });
+}
+
 void TExcelRange::TBorders::SetLineStyle(int style)
 {
     if (style != 0 && style != xlContinuous) throw EExcelError("Geçersiz çizgi biçimi: " + std::to_string(style));

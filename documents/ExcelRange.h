@@ -39,6 +39,8 @@ public:
     void SetMergeCells(bool on);
     void SetHorizontalAlignment(int alignment);
     void SetVerticalAlignment(int alignment);
+    // "Shrink to fit": a text longer than the cell is shown smaller, never cut.
+    void SetShrinkToFit(bool on);
     TBorders Borders() { return TBorders(*this); }
     TFont Font() { return TFont(*this); }
     // Height of every row of the range, points (0..409).

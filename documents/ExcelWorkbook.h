@@ -26,12 +26,13 @@ constexpr int ExcelMaxColumns = 16384;
 class TExcelWorkbook {
 public:
     struct Style {
-        int FontSize = 0;  // points; 0 = the default 11
-        int HAlign = 0;    // 0 general, xlCenter, xlLeft, xlRight
-        int VAlign = 0;    // 0 bottom (the default), xlCenter, xlTop, xlBottom
-        int LineStyle = 0; // 0 none, xlContinuous: a thin line on every edge
-        bool Wrap = false; // lines of a text broken at its line feeds
-        auto Key() const { return std::make_tuple(FontSize, HAlign, VAlign, LineStyle, Wrap); }
+        int FontSize = 0;    // points; 0 = the default 11
+        int HAlign = 0;      // 0 general, xlCenter, xlLeft, xlRight
+        int VAlign = 0;      // 0 bottom (the default), xlCenter, xlTop, xlBottom
+        int LineStyle = 0;   // 0 none, xlContinuous: a thin line on every edge
+        bool Wrap = false;   // lines of a text broken at its line feeds
+        bool Shrink = false; // a text wider than its cell is shown smaller, whole
+        auto Key() const { return std::make_tuple(FontSize, HAlign, VAlign, LineStyle, Wrap, Shrink); }
     };
     struct Cell {
         std::string Text; // the value as text (numbers in their shortest form)

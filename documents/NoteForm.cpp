@@ -5,9 +5,11 @@
 #include <QPushButton>
 
 #include "DialogSeam.h"
+#include "Functions.h"
 #include "OkCancelRow.h"
 #include "OptionRec.h"
 #include "SlotGuard.h"
+#include "UpperCaseInput.h"
 
 TNoteForm* NoteForm = nullptr;
 
@@ -30,6 +32,7 @@ TNoteForm::TNoteForm(QWidget* parent) : TBaseForm(parent)
         edit->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
         edit->setGeometry(90, ys[i], 687, 24);
         edit->setMaxLength(NoteLength);
+        TUpperCaseInput::KeepOneLine(edit); // a note line prints as one line
         Edits[static_cast<std::size_t>(i)] = edit;
     }
     MakeOkCancelButtons(this, OkBtn, CancelBtn);
@@ -50,7 +53,8 @@ void TNoteForm::FormActivate()
 void TNoteForm::OkBtnClick()
 {
     for (int j = 1; j <= NoteLines; ++j)
-        OptionRec.Notes(no, j).Set(Edits[static_cast<std::size_t>(j - 1)]->text().left(NoteLength).toStdString());
+        OptionRec.Notes(no, j).Set(
+            OneLineText(Edits[static_cast<std::size_t>(j - 1)]->text().left(NoteLength).toStdString()));
     SetModalResult(mrOk);
 }
 

@@ -5,6 +5,9 @@
 // printer alike. TPainterSurface draws through a QPainter that is open on a
 // QImage (the preview) or a QPrinter (a print job); tests use a recording
 // surface with fixed letter metrics.
+//
+// A text in a fixed cell is cut to the whole characters that fit before the
+// cell's edge, so it never runs over the next column or off the paper.
 
 #include <QFont>
 #include <QRect>
@@ -32,14 +35,22 @@ public:
     // Width and height of "O" with the style cleared; the style is restored.
     int MeasureLetterWidth();
     int MeasureLetterHeight();
-    // Writes the text centred in the span x..x + width, its top at y.
+    // Writes the text centred in the span x..x + width, its top at y; a text wider
+    // than the span is cut to fit and starts at x.
     void DrawCentredText(int x, int y, int width, const QString& text);
+    // The longest beginning of the text, in whole characters, at most width wide.
+    QString FitText(const QString& text, int width);
+    // Writes the text at (x, y) cut to the characters that end before right.
+    void TextOutClipped(int x, int y, int right, const QString& text);
 };
 
 class TPainterSurface : public TPageSurface {
 public:
-    // The painter must be open on its device for the surface's lifetime.
-    explicit TPainterSurface(QPainter& painter);
+    // The painter must be open on its device for the surface's lifetime. Fonts
+    // are sized for a page of pageDpi pixels per inch (0: the device's own) and
+    // measured apart from the device, so a page drawn at printer resolution
+    // through a scaled painter (the preview) measures as on the printer.
+    explicit TPainterSurface(QPainter& painter, int pageDpi = 0);
 
     void SetFont(const QString& family, int pointSize) override;
     void SetBold(bool on) override;
@@ -52,4 +63,5 @@ public:
 
 private:
     QPainter& painter_;
+    int pageDpi_;
 };

@@ -33,6 +33,7 @@
 #include <stdexcept>
 
 #include "DialogSeam.h"
+#include "FileCommit.h"
 #include "GridSetup.h"
 #include "IOFiles.h"
 #include "NoteForm.h"
@@ -294,11 +295,16 @@ void TPreviewForm::SetupPreviewPage()
     const int formDpiY = std::max(1, logicalDpiY());
     ScaleX = static_cast<double>(printer_->logicalDpiX()) / formDpiX;
     ScaleY = static_cast<double>(printer_->logicalDpiY()) / formDpiY;
-    const int w = std::max(1, RoundEven(printer_->width() / ScaleX));
-    const int h = std::max(1, RoundEven(printer_->height() / ScaleY * 1.15));
+    // The page is the printer's, in its pixels; the sheet shows it at the form's
+    // resolution, in the paper's proportion, so the preview is what the printer gets.
+    const int pageW = std::max(1, printer_->width());
+    const int pageH = std::max(1, printer_->height());
+    const int w = std::max(1, RoundEven(pageW / ScaleX));
+    const int h = std::max(1, RoundEven(pageH / ScaleY));
+    sheetScaleX_ = static_cast<double>(w) / pageW;
+    sheetScaleY_ = static_cast<double>(h) / pageH;
 
     image_ = QImage(2 * w, 2 * h, QImage::Format_RGB32);
-    // The sheet measures text as the form does on the screen.
     image_.setDotsPerMeterX(RoundEven(formDpiX / 0.0254));
     image_.setDotsPerMeterY(RoundEven(formDpiY / 0.0254));
     image_.fill(WinColor(clSilver));
@@ -307,8 +313,8 @@ void TPreviewForm::SetupPreviewPage()
         p.fillRect(0, 0, w, h, Qt::white);
     }
     Image1->setFixedSize(2 * w, 2 * h);
-    Pages.PageWidth = w;
-    Pages.PageHeight = h;
+    Pages.PageWidth = pageW;
+    Pages.PageHeight = pageH;
     Pages.Canvas = nullptr;
     Pages.ApplyPrintFont(k);
     Image1->setPixmap(QPixmap::fromImage(image_));
@@ -336,7 +342,10 @@ void TPreviewForm::Grid1Click()
     SetupPreviewPage();
     {
         QPainter painter(&image_);
-        TPainterSurface surface(painter);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        // Drawn in the printer's pixels and measured as there, then scaled onto the sheet.
+        painter.scale(sheetScaleX_, sheetScaleY_);
+        TPainterSurface surface(painter, printer_->logicalDpiY());
         Pages.Canvas = &surface;
         Pages.ApplyPrintFont(PrintKind);
         try {
@@ -508,7 +517,7 @@ void TPreviewForm::PrintPreviewPage(int row, const QString& pdfPath)
         if (!painter.begin(printer_.get()))
             throw std::runtime_error(pdfPath.isEmpty() ? "Yazıcıya yazdırılamadı."
                                                        : "PDF dosyası yazılamadı: " + pdfPath.toStdString());
-        TPainterSurface surface(painter);
+        TPainterSurface surface(painter, printer_->logicalDpiY());
         Pages.Canvas = &surface;
         Pages.ApplyPrintFont(k);
         DrawItem(row);
@@ -524,12 +533,11 @@ void TPreviewForm::PrintPreviewPage(int row, const QString& pdfPath)
     }
     if (!pdfPath.isEmpty()) {
         printer_->setOutputFileName(QString());
-        std::error_code ec;
-        std::filesystem::rename(std::filesystem::path(tmpPath.toStdString()),
-                                std::filesystem::path(pdfPath.toStdString()), ec);
-        if (ec) {
-            QFile::remove(tmpPath);
-            throw std::runtime_error("PDF dosyası yazılamadı: " + pdfPath.toStdString());
+        try {
+            CommitTempFile(tmpPath.toStdString(), pdfPath.toStdString());
+        } catch (const ECommitError& e) {
+            // An export changes no data: the message says what failed, nothing more.
+            throw std::runtime_error(e.Cause());
         }
     }
 }
@@ -548,7 +556,20 @@ void TPreviewForm::PrintRows(const std::vector<int>& rows, const QString& folder
     for (int row : rows) {
         if (progress.wasCanceled()) break;
         progress.setLabelText(QStringLiteral("Yazdırılıyor: %1 / %2").arg(done + 1).arg(total));
-        PrintPreviewPage(row, folder.isEmpty() ? QString() : QDir(folder).filePath(PdfFileName(row)));
+        try {
+            PrintPreviewPage(row, folder.isEmpty() ? QString() : QDir(folder).filePath(PdfFileName(row)));
+        } catch (...) {
+            // Stopped by an error: say what was done before it, as a cancel does.
+            progress.close();
+            const QString cause = ExceptionMessage(std::current_exception());
+            const QString count =
+                folder.isEmpty() ? QStringLiteral("Yazdırma durduruldu: %1 / %2 iş gönderildi.").arg(done).arg(total)
+                                 : QStringLiteral("Yazdırma durduruldu: %1 / %2 PDF dosyası \"%3\" klasörüne yazıldı.")
+                                       .arg(done)
+                                       .arg(total)
+                                       .arg(QDir::toNativeSeparators(folder));
+            throw std::runtime_error((cause + QLatin1Char(' ') + count).toStdString());
+        }
         ++done;
         progress.setValue(done);
         QApplication::processEvents(); // the cancel button acts between two jobs

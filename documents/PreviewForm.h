@@ -109,6 +109,7 @@ private:
     void PrintRows(const std::vector<int>& rows, const QString& folder);
 
     QImage image_;
+    double sheetScaleX_ = 1.0, sheetScaleY_ = 1.0; // sheet pixels per printer pixel
     std::unique_ptr<QPrinter> printer_;
     TQuietRows quiet_;
     TViewObj* bound_ = nullptr;

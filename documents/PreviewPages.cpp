@@ -61,6 +61,14 @@ void TPreviewPages::Measure()
     LH = TH * 3 / 2;
 }
 
+void TPreviewPages::CellText(int left, int right, int y, const QString& text)
+{
+    // A letter in from the left rule, cut a quarter letter before the right one.
+    Canvas->TextOutClipped(left + TW, y, right - TW / 4, text);
+}
+
+void TPreviewPages::LineText(int x, int y, const QString& text) { Canvas->TextOutClipped(x, y, PageWidth - TW, text); }
+
 void TPreviewPages::DrawDocumentHeader(int step)
 {
     Canvas->SetBold(true);
@@ -74,15 +82,15 @@ void TPreviewPages::DrawDocumentHeader(int step)
 void TPreviewPages::DrawSignatureBlock(int step, int firstLine)
 {
     const int x = X + 3 * (PageWidth / 5);
-    Canvas->TextOut(x, Y + firstLine * step, Text(OptionRec.SignTitle1.Get()));
-    Canvas->TextOut(x, Y + (firstLine + 1) * step, Text(OptionRec.SignName1.Get()));
+    LineText(x, Y + firstLine * step, Text(OptionRec.SignTitle1.Get()));
+    LineText(x, Y + (firstLine + 1) * step, Text(OptionRec.SignName1.Get()));
 }
 
 void TPreviewPages::DrawNotes()
 {
     for (int j = 1; j <= NoteLines; ++j) {
         const QString line = Text(OptionRec.Notes(NoteSet, j).Get());
-        if (!line.isEmpty()) Canvas->TextOut(X1 + TW, Y + (j + 4) * RH, line);
+        if (!line.isEmpty()) LineText(X1 + TW, Y + (j + 4) * RH, line);
     }
 }
 
@@ -135,7 +143,7 @@ void TPreviewPages::DrawEntryCard(int i)
         Text(QueryObj.RoomName(room)),
     };
     const int valueX = labelX + 12 * TW;
-    for (int k = 0; k < 5; ++k) Canvas->TextOut(valueX, Y + (k + 2) * LH, QStringLiteral(": ") + values[k]);
+    for (int k = 0; k < 5; ++k) LineText(valueX, Y + (k + 2) * LH, QStringLiteral(": ") + values[k]);
     if (s != nullptr) DrawPhoto(*s);
     DrawSignatureBlock(LH, 8);
     Y += 11 * LH;
@@ -167,9 +175,9 @@ void TPreviewPages::DrawStudentProgram(int studentNo)
     Canvas->TextOut(X + 24 * TW, Y + 2 * RH, QStringLiteral("Adı Soyadı"));
     Canvas->TextOut(X + 24 * TW, Y + 3 * RH, QStringLiteral("Sınıfı"));
     Canvas->SetBold(false);
-    Canvas->TextOut(X + 36 * TW, Y + RH, QStringLiteral(": ") + Text(s.Id.Get()));
-    Canvas->TextOut(X + 36 * TW, Y + 2 * RH, QStringLiteral(": ") + Text(s.Name.Get()));
-    Canvas->TextOut(X + 36 * TW, Y + 3 * RH, QStringLiteral(": ") + Text(QueryObj.ClssName(s.Clss)));
+    LineText(X + 36 * TW, Y + RH, QStringLiteral(": ") + Text(s.Id.Get()));
+    LineText(X + 36 * TW, Y + 2 * RH, QStringLiteral(": ") + Text(s.Name.Get()));
+    LineText(X + 36 * TW, Y + 3 * RH, QStringLiteral(": ") + Text(QueryObj.ClssName(s.Clss)));
 
     X1 = X;
     X2 = X1 + 12 * TW;
@@ -188,10 +196,10 @@ void TPreviewPages::DrawStudentProgram(int studentNo)
         const int y = Y + (e + 11) * RH;
         const int slot = exam.PT(row.Entry) ? exam.KR(row.Entry) : 0;
         const int room = slot >= 1 && slot <= exam.SlotCount() ? exam.RN(slot) : 0;
-        Canvas->TextOut(X1 + TW, y, DateText(exam.ExDate));
-        Canvas->TextOut(X2 + TW, y, Text(exam.ExHour.Get()));
-        Canvas->TextOut(X3 + TW, y, Text(QueryObj.LessonName(exam.LN(row.Entry))));
-        Canvas->TextOut(X4 + TW, y, Text(QueryObj.RoomName(room)));
+        CellText(X1, X2, y, DateText(exam.ExDate));
+        CellText(X2, X3, y, Text(exam.ExHour.Get()));
+        CellText(X3, X4, y, Text(QueryObj.LessonName(exam.LN(row.Entry))));
+        CellText(X4, X5, y, Text(QueryObj.RoomName(room)));
     }
 }
 
@@ -226,8 +234,8 @@ void TPreviewPages::DrawLetterTop(const QString& title, const QString& addressee
     Canvas->TextOut(X + TW, Y + 2 * RH, QStringLiteral("Konu"));
     Canvas->DrawCentredText(0, Y + 3 * RH, PageWidth, addressee);
     Canvas->SetBold(false);
-    Canvas->TextOut(X + 8 * TW, Y + RH, QStringLiteral(": ") + Number);
-    Canvas->TextOut(X + 8 * TW, Y + 2 * RH, subject);
+    LineText(X + 8 * TW, Y + RH, QStringLiteral(": ") + Number);
+    LineText(X + 8 * TW, Y + 2 * RH, subject);
     DrawNotes();
     DrawSignatureBlock(RH, 9);
 }
@@ -268,11 +276,11 @@ void TPreviewPages::DrawDutyLetter(int teacherNo)
         const TDutyRow& row = duties[static_cast<std::size_t>(e - 1)];
         const ExamType& exam = *ExamList.ByNo(row.Exam);
         const int y = Y + (e + 12) * RH;
-        Canvas->TextOut(X1 + TW, y, DateText(exam.ExDate));
-        Canvas->TextOut(X2 + TW, y, Text(exam.ExHour.Get()));
-        if (row.Lesson != 0) Canvas->TextOut(X3 + TW, y, Text(QueryObj.LessonName(row.Lesson)));
-        if (row.Room != 0) Canvas->TextOut(X4 + TW, y, Text(QueryObj.RoomName(row.Room)));
-        Canvas->TextOut(X5 + TW, y, QString::fromUtf8(DutyKindName(row.Kind)));
+        CellText(X1, X2, y, DateText(exam.ExDate));
+        CellText(X2, X3, y, Text(exam.ExHour.Get()));
+        if (row.Lesson != 0) CellText(X3, X4, y, Text(QueryObj.LessonName(row.Lesson)));
+        if (row.Room != 0) CellText(X4, X5, y, Text(QueryObj.RoomName(row.Room)));
+        CellText(X5, X6, y, QString::fromUtf8(DutyKindName(row.Kind)));
     }
 }
 
@@ -306,9 +314,9 @@ void TPreviewPages::DrawClassProgram(int clssNo)
         const TClassExam& row = exams[static_cast<std::size_t>(e - 1)];
         const ExamType& exam = *ExamList.ByNo(row.Exam);
         const int y = Y + (e + 12) * RH;
-        Canvas->TextOut(X1 + TW, y, DateText(exam.ExDate));
-        Canvas->TextOut(X2 + TW, y, Text(exam.ExHour.Get()));
-        Canvas->TextOut(X3 + TW, y, Text(QueryObj.LessonName(row.Lesson)));
-        Canvas->TextOut(X4 + TW, y, Text(exam.ExImp.Get()));
+        CellText(X1, X2, y, DateText(exam.ExDate));
+        CellText(X2, X3, y, Text(exam.ExHour.Get()));
+        CellText(X3, X4, y, Text(QueryObj.LessonName(row.Lesson)));
+        CellText(X4, X5, y, Text(exam.ExImp.Get()));
     }
 }

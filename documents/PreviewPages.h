@@ -5,6 +5,8 @@
 // PageHeight pixels and places everything in widths (TW) and heights (TH) of
 // the letter "O" measured there, so the preview image and the printer get the
 // same page. A running top Y moves down the page as the documents are drawn.
+// A text never runs over its column's rule or off the paper: it is cut to the
+// whole letters that fit.
 
 #include <QSize>
 #include <QString>
@@ -62,6 +64,10 @@ public:
 
 private:
     void Measure();
+    // A table cell's text between the column's rules, cut to whole letters that fit.
+    void CellText(int left, int right, int y, const QString& text);
+    // A text from x on, cut a letter before the paper's right edge.
+    void LineText(int x, int y, const QString& text);
     void DrawDocumentHeader(int step);
     void DrawEntryCard(int entry);
     void DrawPhoto(const StudentType& student);

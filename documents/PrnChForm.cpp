@@ -9,6 +9,7 @@
 
 #include "DialogSeam.h"
 #include "OkCancelRow.h"
+#include "PrintJobs.h"
 #include "SlotGuard.h"
 
 TPrnChForm* PrnChForm = nullptr;
@@ -50,6 +51,12 @@ void TPrnChForm::SetItemIndex(int index)
     Options->setExclusive(false);
     for (QAbstractButton* b : Options->buttons()) b->setChecked(false);
     Options->setExclusive(true);
+}
+
+void TPrnChForm::FormActivate()
+{
+    // With nothing chosen "Tamam" would print nothing without a word.
+    if (ItemIndex() < 0) SetItemIndex(PrintRange::All);
 }
 
 void TPrnChForm::OkBtnClick() { SetModalResult(mrOk); }

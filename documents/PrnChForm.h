@@ -1,6 +1,7 @@
 #pragma once
-// "YAZDIR": which items of the print preview to print. No option is chosen at
-// first; the last choice stays for the next showing.
+// "YAZDIR": which items of the print preview to print. It opens on "Tümü" the
+// first time, so that "Tamam" always prints something; the last choice stays
+// for the next showing.
 
 #include "BaseForm.h"
 
@@ -28,6 +29,7 @@ public:
     void CancelBtnClick();
 
 protected:
+    void FormActivate() override;
     bool FormKeyDown(QKeyEvent& event) override;
 };
 

@@ -184,6 +184,8 @@ void TSeatingWorkbook::WriteBlockFooter(int slot, bool pairs)
         Sheet().Cells(R0 + k, 1).SetValue(QueryObj.LevelName(row.Level));
         Sheet().Cells(R0 + k, 1).SetHorizontalAlignment(xlCenter);
         Sheet().Cells(R0 + k, lessonCol).SetValue(QueryObj.LessonName(row.Lesson));
+        // A long level or lesson name shows whole, smaller, beside the count.
+        Sheet().Range(Area(1, R0 + k, lessonCol, R0 + k)).SetShrinkToFit(true);
         Sheet().Cells(R0 + k, lastCol).SetValue(row.Count);
         Sheet().Cells(R0 + k, lastCol).SetHorizontalAlignment(xlCenter);
         total += row.Count;
@@ -262,6 +264,11 @@ void TSeatingWorkbook::WriteNoticeGroup(int g)
     WriteRoomSheetHeader(Yn, 0);
     Sheet().Cells(Yn + 4, 1).SetValue("Sınıf :" + QueryObj.ClssName(group.Clss));
     Sheet().Cells(Yn + 5, 1).SetValue("Ders :" + QueryObj.LessonName(group.Lesson));
+    // Class and lesson take A..C, up to the date; a longer name shows smaller, whole.
+    for (int row : {Yn + 4, Yn + 5}) {
+        Sheet().Range(Area(1, row, 3, row)).SetMergeCells(true);
+        Sheet().Cells(row, 1).SetShrinkToFit(true);
+    }
     Sheet().Range(Area(1, Yn + 4, 5, Yn + 5)).SetVerticalAlignment(xlCenter);
     Sheet().Cells(Yn + 4, 4).SetValue("Sınav Tarihi :" + SheetDateText(exam.ExDate));
     Sheet().Cells(Yn + 5, 4).SetValue("Sınav Saati :" + exam.ExHour.Get());
@@ -273,6 +280,8 @@ void TSeatingWorkbook::WriteNoticeGroup(int g)
     Sheet().Range(Area(1, Yn + 6, 2, last)).SetHorizontalAlignment(xlCenter);
     Sheet().Range(Area(4, Yn + 6, 5, last)).SetHorizontalAlignment(xlCenter);
     Sheet().Range(Area(1, Yn + 6, 5, last)).SetVerticalAlignment(xlCenter);
+    // Number, name and room may be longer than their columns: shown smaller, never cut.
+    if (c > 0) Sheet().Range(Area(2, Yn + 7, 4, last)).SetShrinkToFit(true);
     for (int k = 1; k <= c; ++k) {
         const int row = Yn + 6 + k;
         const int e = group.St.at(static_cast<std::size_t>(k - 1));
@@ -349,8 +358,10 @@ void TSeatingWorkbook::WriteStudentCounts()
         const int level = LevelItems[static_cast<std::size_t>(k - 1)];
         Sheet().Columns(k).SetColumnWidth(10);
         Sheet().Cells(3, k + 1).SetValue(QueryObj.LevelName(level) + ".Sınıf");
+        Sheet().Cells(3, k + 1).SetShrinkToFit(true);
         for (int r = 1; r <= RX; ++r) {
             Sheet().Cells(r + 3, 1).SetValue(QueryObj.RoomName(exam.RN(r)));
+            Sheet().Cells(r + 3, 1).SetShrinkToFit(true);
             Sheet().Cells(r + 3, k + 1).SetValue(IntToStrBlank(count(byLevel, level, r)));
         }
     }
@@ -368,6 +379,7 @@ void TSeatingWorkbook::WriteStudentCounts()
                       (lesson != nullptr ? lesson->SLesson.Get() : std::string()));
         for (int r = 1; r <= RX; ++r) {
             Sheet().Cells(RX + 6 + r, 1).SetValue(QueryObj.RoomName(exam.RN(r)));
+            Sheet().Cells(RX + 6 + r, 1).SetShrinkToFit(true);
             Sheet().Cells(RX + 6 + r, k + 1).SetValue(IntToStrBlank(count(byClss, clss, r)));
         }
     }

@@ -173,6 +173,7 @@ std::vector<TExcelWorkbook::Style> ReadStyles(TPackage& pkg, const std::string& 
         s.HAlign = h == "center" ? xlCenter : h == "left" ? xlLeft : h == "right" ? xlRight : 0;
         s.VAlign = v == "center" ? xlCenter : v == "top" ? xlTop : 0;
         s.Wrap = Attr(al, "wrapText").as_bool(false);
+        s.Shrink = Attr(al, "shrinkToFit").as_bool(false);
         styles.push_back(s);
     }
     return styles;

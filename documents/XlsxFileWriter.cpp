@@ -58,6 +58,7 @@ public:
         if (s.VAlign != 0) format_set_align(f, VAlignOf(s.VAlign));
         if (s.LineStyle == xlContinuous) format_set_border(f, LXW_BORDER_THIN);
         if (s.Wrap) format_set_text_wrap(f);
+        if (s.Shrink) format_set_shrink(f);
         formats_.emplace(key, f);
         return f;
     }

@@ -108,12 +108,6 @@ TDataReportForm::TDataReportForm(QWidget* parent) : TBaseForm(parent)
     layout->addLayout(foot);
 }
 
-std::string TDataReportForm::ValidSex(const std::string& text)
-{
-    const QString t = QString::fromStdString(text).trimmed().toUpper();
-    return (t == u"E" || t == u"K") ? t.toStdString() : std::string();
-}
-
 void TDataReportForm::FormActivate()
 {
     for (TViewObj* view : {&s1_obj, &s2_obj, &s3_obj}) view->Headings = StudentHd;
@@ -169,7 +163,10 @@ void TDataReportForm::ReadClassWorkbook(int clssNo)
     app.SetVisible(false);
     app.Workbooks().Open(c->filepathstr.Get());
     TExcelSheet sheet = app.WorkSheets(1);
-    const auto cell = [&sheet](int row, int col) { return col > 0 ? sheet.Cells(row, col).Value() : std::string(); };
+    // A cell may hold line breaks (Alt+Enter); the name fields hold one line.
+    const auto cell = [&sheet](int row, int col) {
+        return col > 0 ? OneLineText(sheet.Cells(row, col).Value()) : std::string();
+    };
     for (int r = std::max(1, static_cast<int>(o.ImportFirstRow)); r <= LastRow; ++r) {
         const std::string number = cell(r, o.ImportNoCol);
         const std::string first = cell(r, o.ImportFirstNameCol);
@@ -190,11 +187,12 @@ void TDataReportForm::MergeImport()
     for (const Row& row : Rows) {
         const std::string id = AsStored<20>(row.Id);
         const std::string name = AsStored<60>(row.Name);
-        const std::string sex = ValidSex(row.Sex);
+        // Lists write "Kız"/"Erkek" or "K"/"E" in any case: the first letter counts.
+        const std::string sex = SexLetter(row.Sex);
         const int no = QueryObj.FindStudentByIdName(id, name);
         if (StudentType* s = StudentList.ByNo(no)) {
             if (s->Clss == row.Clss) continue;
-            if (!sex.empty()) s->Sex.Set(sex);
+            if (!sex.empty()) s->Sex.Set(sex); // an empty cell keeps the sex he had
             Moved.emplace_back(s->No, s->Clss);
             s->Clss = row.Clss;
             continue;
@@ -205,7 +203,7 @@ void TDataReportForm::MergeImport()
         s.Id.Set(id);
         s.Name.Set(name);
         s.Clss = row.Clss;
-        if (!sex.empty()) s.Sex.Set(sex);
+        s.Sex.Set(sex); // an empty cell or no sex column leaves it empty
         if (!students.Add(s)) throw std::runtime_error("Öğrenci listesi dolu: yeni öğrenci eklenemedi.");
         NewStudents.push_back(s.No);
     }

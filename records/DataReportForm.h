@@ -5,7 +5,7 @@
 //
 // A row's number and name are taken as the record will hold them (code page,
 // field length) before they are looked up, so a second run finds what the
-// first one stored. The sex of a row counts only when it is "E" or "K".
+// first one stored. A row's sex is the first letter of its cell, upper-cased.
 
 #include <string>
 #include <utility>
@@ -57,9 +57,6 @@ public:
 
     // Ignored while the workbooks are read and merged.
     void done(int result) override;
-
-    // "E" or "K" (either case, blanks around ignored); empty for anything else.
-    static std::string ValidSex(const std::string& text);
 
 protected:
     void FormActivate() override;

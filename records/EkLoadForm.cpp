@@ -20,6 +20,7 @@
 #include "ExcelApplication.h"
 #include "FileUtil.h"
 #include "IOFiles.h"
+#include "Functions.h"
 #include "ImportText.h"
 #include "LessonObj.h"
 #include "LevelObj.h"
@@ -120,12 +121,16 @@ void TEkLoadForm::ImportMakeupExamExcel(const std::string& path)
             QCoreApplication::processEvents();
             sinceEvents.start();
         }
-        const std::string number = AsStored<20>(sheet.Cells(r, 1).Value());
+        // A cell may hold line breaks (Alt+Enter); the record fields hold one line.
+        const auto cell = [&sheet, r](int col) { return OneLineText(sheet.Cells(r, col).Value()); };
+        const std::string number = AsStored<20>(cell(1));
         if (number.empty()) continue;
-        const std::string name = AsStored<60>(sheet.Cells(r, 2).Value());
-        const std::string clssText = sheet.Cells(r, 6).Value();
-        const std::string lessonName = sheet.Cells(r, 9).Value();
+        const std::string name = AsStored<60>(cell(2));
+        const std::string clssText = cell(6);
+        const std::string lessonName = cell(9);
 
+        // An empty lesson cell names no lesson: a nameless lesson (which the lessons
+        // dialog never allows) and assignments to it would only show as blank rows.
         int lessonNo = 0;
         const std::string lesson = AsStored<60>(lessonName);
         if (!lesson.empty()) {

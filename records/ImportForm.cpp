@@ -15,6 +15,7 @@
 #include "DialogSeam.h"
 #include "ExamExcel.h"
 #include "IOFiles.h"
+#include "Functions.h"
 #include "ImportText.h"
 #include "LessonObj.h"
 #include "LevelObj.h"
@@ -107,7 +108,10 @@ TExcelWorkbook::Sheet TImportForm::ReadFirstSheet(const std::string& path)
     ExcelApp->SetVisible(false);
     ExcelApp->Workbooks().Open(path);
     const int index = ExcelApp->WorkSheets(1).Index();
-    return ExcelApp->ActiveWorkBook().SheetAt(index);
+    TExcelWorkbook::Sheet sheet = ExcelApp->ActiveWorkBook().SheetAt(index);
+    // A cell may hold line breaks (Alt+Enter); the record fields hold one line.
+    for (auto& [at, cell] : sheet.Cells) cell.Text = OneLineText(cell.Text);
+    return sheet;
 }
 
 void TImportForm::ImportLessonsFromExcel(const TExcelWorkbook::Sheet& sheet)

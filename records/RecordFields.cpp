@@ -31,7 +31,12 @@ std::vector<QWidget*> TRecordFields::Build(const std::vector<FieldSpec>& specs, 
         } else {
             auto* edit = new QLineEdit(parent);
             if (s.maxTyped > 0) edit->setMaxLength(s.maxTyped);
-            if (s.upperCase && s.kind == FieldKind::Text) TUpperCaseInput::Attach(edit);
+            if (s.kind == FieldKind::Text) {
+                if (s.upperCase)
+                    TUpperCaseInput::Attach(edit);
+                else
+                    TUpperCaseInput::KeepOneLine(edit);
+            }
             if (s.kind == FieldKind::Sex) edit->setFixedWidth(40);
             w = edit;
         }
@@ -65,8 +70,9 @@ void TRecordFields::OnChange(const std::vector<QWidget*>& fields, QObject* conte
 
 std::string TRecordFields::Text(const QWidget* field)
 {
-    if (const auto* edit = qobject_cast<const QLineEdit*>(field)) return edit->text().toStdString();
-    if (const auto* box = qobject_cast<const QComboBox*>(field)) return box->currentText().toStdString();
+    // What the field shows: a line break set by code, not typed, would still be stored unseen.
+    if (const auto* edit = qobject_cast<const QLineEdit*>(field)) return OneLineText(edit->text().toStdString());
+    if (const auto* box = qobject_cast<const QComboBox*>(field)) return OneLineText(box->currentText().toStdString());
     return {};
 }
 

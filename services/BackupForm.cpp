@@ -234,7 +234,8 @@ void TBackupForm::btnUndoClick()
     if (archive.empty()) return;
     WriteLog(Unit, "btnUndoClick", "Veriler \"" + archive + "\" konumundan geri yüklenecek!");
     RestoreDataArchive(DataPath, archive);
-    ShowWarning("Geri alma işlemi tamamlanmıştır.");
+    // Shown with both buttons, as the warning form is when driven directly; either answer closes it.
+    static_cast<void>(AskWarning("Geri alma işlemi tamamlanmıştır."));
     FModalResult = 1;
     WriteLog(Unit, "btnUndoClick", "Veriler geri yüklendi.");
     RefreshFiles();

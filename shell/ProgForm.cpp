@@ -263,12 +263,20 @@ void TProgForm::btnDelClick()
     const int row = pr_obj.Row();
     GenObj.DelProg(progNo_);
     asideNos_.insert(progNo_);
+    // A name being given to the deleted data set has nothing left to name.
+    if (desState_ == TDataEditingState::desEdit) {
+        desState_ = TDataEditingState::desRead;
+        HidePanel();
+    }
     FillGrid();
     int keep = row;
     if (keep > pr_obj.HasRows) keep = pr_obj.HasRows;
     if (keep < 1) keep = 1;
     SelectRow(keep);
-    ProgGrid->setFocus();
+    if (pnlInsert->isVisible())
+        edtName->setFocus(); // a new data set's name is still being typed
+    else
+        ProgGrid->setFocus();
 }
 
 void TProgForm::btnOpenClick()
@@ -309,11 +317,10 @@ bool TProgForm::FormKeyDown(QKeyEvent& event)
     case Qt::Key_F4:
         if (btnSave->isEnabled() && panel) btnSaveClick();
         return true;
-    case Qt::Key_F5:
-        if (!panel) btnOpenClick();
-        return true;
+    // F5 and F7 act also while the name panel is open, as the status bar promises.
+    case Qt::Key_F5: btnOpenClick(); return true;
     case Qt::Key_F7:
-        if (btnDel->isEnabled() && !panel) btnDelClick();
+        if (btnDel->isEnabled()) btnDelClick();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -217,6 +217,41 @@ TEST_F(FileCommit, EveryWriterFailsWithTheFileNamedAndTheOldContentKept)
     }
 }
 
+TEST_F(FileCommit, AnExportThatFailsSaysOnlyWhatFailed)
+{
+    // A document or workbook written alone changes no data: its message must not
+    // say that the data stayed as before saving.
+    for (const bool stream : {false, true}) {
+        SCOPED_TRACE(stream ? "stream" : "bytes");
+        ops_.OnlyPathsContaining("liste.xlsx");
+        ops_.Arm(0, TFaultFileOps::Mode::Fail, ENOSPC);
+        try {
+            if (stream)
+                WriteFileAtomic(Name("liste.xlsx"), [](std::ostream& o) { o << "NEW"; });
+            else
+                WriteFileAtomic(Name("liste.xlsx"), std::string_view("NEW"));
+            ADD_FAILURE() << "no failure reported";
+        } catch (const std::exception& e) {
+            const std::string m = e.what();
+            EXPECT_NE(m.find("\"" + Name("liste.xlsx") + "\""), std::string::npos) << m;
+            EXPECT_NE(m.find("diskte yeterli yer yok"), std::string::npos) << m;
+            EXPECT_EQ(m.find("veriler"), std::string::npos) << m;
+            EXPECT_EQ(m.find(UnchangedText), std::string::npos) << m;
+        }
+        ops_.Disarm();
+        ops_.OnlyPathsContaining("");
+    }
+    // A data set still says what became of its files.
+    ops_.Arm(0, TFaultFileOps::Mode::Fail, ENOSPC);
+    try {
+        CommitFiles(folder_, {TCommitFile::FromBytes("a.plr2", "A"), TCommitFile::FromBytes("b.plr2", "B")});
+        ADD_FAILURE() << "no failure reported";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find(UnchangedText), std::string::npos) << e.what();
+    }
+    ops_.Disarm();
+}
+
 // ---- Saves and restores that fail or stop at every step ---------------------
 
 class SaveAllFaults : public DataSetFixture {

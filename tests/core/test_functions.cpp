@@ -42,6 +42,38 @@ TEST(Functions, TurkishUpperCase)
     EXPECT_EQ(TurkishUpCaseText("istanbul ılıca"), "İSTANBUL ILICA");
 }
 
+// What a one-line field keeps of a pasted or imported text.
+struct OneLineCase {
+    const char* name;
+    const char* in;
+    const char* out;
+};
+void PrintTo(const OneLineCase& c, std::ostream* os) { *os << c.name; }
+
+class OneLineTest : public testing::TestWithParam<OneLineCase> {};
+
+TEST_P(OneLineTest, StoresWhatItShows) { EXPECT_EQ(OneLineText(GetParam().in), GetParam().out); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OneLineTest,
+    testing::Values(OneLineCase{"plain", "ALİ VELİ", "ALİ VELİ"}, OneLineCase{"line_feed", "Ali\nVeli", "Ali Veli"},
+                    OneLineCase{"crlf_is_one_break", "Satır bir\r\nSatır iki", "Satır bir Satır iki"},
+                    OneLineCase{"lone_cr", "a\rb", "a b"}, OneLineCase{"two_breaks", "a\n\nb", "a  b"},
+                    OneLineCase{"tab", "9/A\tSayısal", "9/A Sayısal"},
+                    OneLineCase{"unicode_separators", "a\u2028b\u2029c\u0085d", "a b c d"},
+                    OneLineCase{"other_controls_dropped",
+                                "A\x01\x1b\x7f"
+                                "B\u009fC",
+                                "ABC"},
+                    OneLineCase{"empty", "", ""}, OneLineCase{"trailing_break", "ŞÜKRÜ\n", "ŞÜKRÜ "}),
+    [](const testing::TestParamInfo<OneLineCase>& info) { return std::string(info.param.name); });
+
+TEST(Functions, OneLineTextDropsNul)
+{
+    // A NUL inside a std::string is dropped, the rest kept.
+    EXPECT_EQ(OneLineText(std::string("A\0B", 3)), "AB");
+}
+
 TEST(Functions, TurkishCollation)
 {
     struct Code {

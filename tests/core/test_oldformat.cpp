@@ -319,3 +319,22 @@ TEST_F(OldFormat, DamagedExamValuesAreBroughtIntoRangeAndSeatsThatCannotStandAre
         }
     }
 }
+
+TEST_F(OldFormat, TheFilesAndTheExamsConvertSeparatelyAndNeitherSaves)
+{
+    WriteRecords("lesson.plr", std::vector<LessonType>{Lesson(5, "FİZİK")});
+    const auto exam = SeatedOldExam(7);
+    WriteFileAtomic(DataPath + "exam.plr", OldExamBytes({exam.get()}));
+    const auto before = FolderFiles();
+
+    ConvertOldFiles();
+    ASSERT_EQ(LessonList.Count(), 1);
+    EXPECT_EQ(LessonList.At(0).No, 5);
+    EXPECT_TRUE(ExamList.Empty()) << "the exam file is ConvertOldExams' own";
+
+    EXPECT_EQ(ConvertOldExams(), 0);
+    ASSERT_EQ(ExamList.Count(), 1);
+    EXPECT_EQ(ExamList.At(0).No, 7);
+    EXPECT_EQ(LessonList.Count(), 1);
+    EXPECT_EQ(FolderFiles(), before) << "only ConvertOldDataSet saves";
+}

@@ -208,6 +208,20 @@ TEST_F(TransObjTest, RoomsAndTeachersAreImportedWhole)
     EXPECT_NE(TeacherList.ByNo(2), nullptr);
 }
 
+TEST_F(TransObjTest, NamesHoldOneLine)
+{
+    // Line breaks and tabs in a name become blanks; other control bytes are dropped.
+    Write("clss.cvt", {CvtClss(1, "11/FEN\r\nBİLİMLERİ\tA")});
+    Write("teacher.cvt", {CvtTeacher(1, "MEHMET\nŞAHİN\x01", "M\x7fŞ")});
+    TransObj.TransRooms();
+    TransObj.TransTeachers();
+    ASSERT_EQ(RoomList.Count(), 1);
+    EXPECT_EQ(RoomList.At(0).Room.Get(), "11/FEN BİLİMLERİ A");
+    ASSERT_EQ(TeacherList.Count(), 1);
+    EXPECT_EQ(TeacherList.At(0).Name.Get(), "MEHMET ŞAHİN");
+    EXPECT_EQ(TeacherList.At(0).SName.Get(), "MŞ");
+}
+
 TEST_F(TransObjTest, CurrentProgrammeFolderIsFoundWhateverItsCase)
 {
     fs::create_directories(root_.Path() / "Mirsol" / "Corvantis" / "07");

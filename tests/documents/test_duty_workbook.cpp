@@ -76,3 +76,13 @@ TEST_F(DutyWorkbookTest, AMissingExamWritesNothing)
     EXPECT_THROW(ExportDutyWorkbook(99, path), EExcelError);
     EXPECT_FALSE(std::filesystem::exists(path));
 }
+
+TEST_F(DutyWorkbookTest, NamesLongerThanTheirColumnsShrinkToFit)
+{
+    const TExcelWorkbook book = Export(2);
+    const auto& s = book.SheetAt(1);
+    // Lesson and member of the commission, room and both invigilators.
+    for (const auto& [row, col] : std::vector<std::pair<int, int>>{{5, 2}, {5, 3}, {10, 2}, {10, 3}, {10, 4}})
+        EXPECT_TRUE(s.Cells.at({row, col}).Format.Shrink) << "row " << row << " column " << col;
+    EXPECT_FALSE(s.Cells.at({4, 2}).Format.Shrink); // the headings fit
+}

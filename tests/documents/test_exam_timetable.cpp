@@ -5,6 +5,7 @@
 
 #include "ExamTimetable.h"
 #include "FileUtil.h"
+#include "OpenpyxlCheck.h"
 #include "SmallSchool.h"
 #include "TempFolder.h"
 #include "WorkbookReader.h"
@@ -125,4 +126,21 @@ TEST_F(ExamTimetableTest, DefaultDatesSpanTheExamsOrTodayPlusAThousandDays)
     t.SetDefaultTimetableDates(EncodeDate(2026, 6, 1));
     EXPECT_DOUBLE_EQ(t.dt1, EncodeDate(2026, 6, 1) + 1000);
     EXPECT_DOUBLE_EQ(t.dt2, 0);
+}
+
+TEST_F(ExamTimetableTest, DatesAndNamesShowWholeToAnOutsideReader)
+{
+    // A lesson name longer than its column, as schools name them.
+    LessonList.ByNo(1)->Lesson.Set("MATEMATİK UYGULAMALARI VE PROBLEM ÇÖZME TEKNİKLERİ");
+    Export(EncodeDate(2026, 1, 10), EncodeDate(2026, 1, 12));
+    const auto out = RunOpenpyxl(dir.Str(), dir.Str() + "carsaf.xlsx", R"(import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+w = {c: ws.column_dimensions[c].width for c in 'ABCDEF'}
+print(w['C'] >= 10.5 and w['E'] >= 5.5)  # "10.01.2026" and "09:00" whole
+print(w['B'] >= 20 and w['D'] >= 20 and w['F'] >= 20)
+print(ws['B3'].value.startswith('MATEMATİK UYG') and ws['B3'].alignment.shrink_to_fit)
+print(all(ws.cell(r, c).alignment.shrink_to_fit for r in range(3, 7) for c in (4, 6)))
+)");
+    if (!out) GTEST_SKIP() << "python3-openpyxl is not installed";
+    EXPECT_EQ(*out, "True\nTrue\nTrue\nTrue\n");
 }

@@ -191,6 +191,13 @@ TEST_F(SeatingWorkbookTest, TheNoticeBoardListsEveryStudentWithRoomAndSeat)
     EXPECT_EQ(s.Text(42, 5), "3");
     EXPECT_EQ(s.PageBreaks, (std::set<int>{36, 51}));
     EXPECT_DOUBLE_EQ(s.ColumnWidths.at(3), 30);
+    // Number, name and room shrink to their columns rather than being cut; class and lesson span A..C.
+    for (int c : {2, 3, 4}) EXPECT_TRUE(s.Find(7, c)->Format.Shrink) << c;
+    EXPECT_FALSE(s.Find(7, 5)->Format.Shrink);
+    for (int r : {4, 5}) {
+        EXPECT_TRUE(HasMerge(s, {r, 1, r, 3})) << r;
+        EXPECT_TRUE(s.Find(r, 1)->Format.Shrink) << r;
+    }
     // Four seat cells and thirty notice-board rows.
     EXPECT_EQ(ExportCounter, 34);
 }
@@ -304,6 +311,9 @@ print(ws.row_dimensions[7].height == 65 and ws.row_dimensions[8].height == 12)
 print(ws['C20'].value == 3 and ws['B20'].value == '   TOPLAM')
 print([b.id for b in ws.row_breaks.brk] == [30])
 print(wb['İlan Çizelgesi']['B7'].value == '0042')
+nb = wb['İlan Çizelgesi']
+print(all(nb.cell(7, c).alignment.shrink_to_fit for c in (2, 3, 4)) and nb['A4'].alignment.shrink_to_fit)
+print(ws['A18'].alignment.shrink_to_fit and ws['B18'].alignment.shrink_to_fit)
 )"));
     FILE* p = popen((python + " " + script + " " + path + " 2>&1").c_str(), "r");
     ASSERT_NE(p, nullptr);
@@ -311,5 +321,5 @@ print(wb['İlan Çizelgesi']['B7'].value == '0042')
     char buf[256];
     while (fgets(buf, sizeof buf, p) != nullptr) out += buf;
     pclose(p);
-    EXPECT_EQ(out, "True\nTrue\nTrue\nTrue\nTrue\nTrue\nTrue\nTrue\n");
+    EXPECT_EQ(out, "True\nTrue\nTrue\nTrue\nTrue\nTrue\nTrue\nTrue\nTrue\nTrue\n");
 }

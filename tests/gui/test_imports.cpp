@@ -208,6 +208,64 @@ TEST_F(ImportTest, AClassWorkbookInTheOlderFormatIsReadToo)
 
 // ---- Merging ------------------------------------------------------------------
 
+// The sex a row gives: the first letter of its cell by the Turkish rules; an
+// empty cell leaves a new student's sex empty and a moved student's as it was.
+struct SexCase {
+    const char* Name;
+    const char* Cell;
+    bool Moved; // the student exists in another class (with sex "K"), else he is new
+    const char* Expected;
+};
+
+void PrintTo(const SexCase& c, std::ostream* os) { *os << c.Name; }
+
+class SexTest : public ImportTest, public ::testing::WithParamInterface<SexCase> {};
+
+TEST_P(SexTest, TheFirstLetterUpperCased)
+{
+    const SexCase& c = GetParam();
+    const int a = AddClass("9/A");
+    const int b = AddClass("9/B");
+    if (c.Moved) AddStudentRec("101", "ALİ ARSLAN", a, "K");
+    report_.Rows = {{"101", "ALİ ARSLAN", c.Cell, b}};
+    report_.MergeImport();
+    const StudentType* s = StudentList.ByNo(QueryObj.FindStudentByIdName("101", "ALİ ARSLAN"));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Clss, b);
+    EXPECT_EQ(s->Sex.Get(), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, SexTest,
+    ::testing::Values(SexCase{"E", "E", false, "E"}, SexCase{"K", "K", false, "K"}, SexCase{"LowerK", "k", false, "K"},
+                      SexCase{"LowerE", "e", false, "E"}, SexCase{"KIZ", "KIZ", false, "K"},
+                      SexCase{"Kiz", "Kız", false, "K"}, SexCase{"kiz", "kız", false, "K"},
+                      SexCase{"Erkek", "Erkek", false, "E"}, SexCase{"erkek", "erkek", false, "E"},
+                      SexCase{"ERKEK", "ERKEK", true, "E"}, SexCase{"BlanksAround", "  kız ", false, "K"},
+                      SexCase{"DottedI", "ilk", false, "İ"}, SexCase{"DotlessI", "ılık", false, "I"},
+                      SexCase{"EmptyNew", "", false, ""}, SexCase{"BlankNew", "   ", false, ""},
+                      SexCase{"EmptyMovedKeeps", "", true, "K"}, SexCase{"MovedTakesTheRow", "erkek", true, "E"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ImportTest, WithoutASexColumnNewStudentsHaveNoSex)
+{
+    WriteBook(folder_ + "9A.xlsx", ClassSheet({{"101", "ALİ", "ARSLAN", "K"}}));
+    AddClass("9/A", "9A.xlsx");
+    OptionRec.ImportSexCol = 0;
+    RunReport();
+    ASSERT_EQ(report_.NewStudents.size(), 1u);
+    EXPECT_EQ(StudentList.ByNo(report_.NewStudents[0])->Sex.Get(), "");
+}
+
+TEST_F(ImportTest, LineBreaksInCellsBecomeBlanks)
+{
+    WriteBook(folder_ + "9A.xlsx", ClassSheet({{"101", "ALİ\nCAN", "AR\tSLAN", "K"}}));
+    const int clss = AddClass("9/A", "9A.xlsx");
+    report_.ReadClassWorkbook(clss);
+    ASSERT_EQ(report_.Rows.size(), 1u);
+    EXPECT_EQ(report_.Rows[0].Name, "ALİ CAN AR SLAN");
+}
+
 TEST_F(ImportTest, NewMovedAndUnchangedStudentsAndASecondRunAddsNothing)
 {
     const int a = AddClass("9/A", "9A.xlsx");
@@ -238,9 +296,9 @@ TEST_F(ImportTest, NewMovedAndUnchangedStudentsAndASecondRunAddsNothing)
     EXPECT_EQ(s->Sex.Get(), "E"); // unchanged: the row's sex is not taken
     EXPECT_EQ(StudentList.ByNo(moves)->Clss, b);
     EXPECT_EQ(StudentList.ByNo(moves)->Sex.Get(), "K");
-    EXPECT_EQ(StudentList.ByNo(keepsSex)->Sex.Get(), "K"); // "X" is no sex
+    EXPECT_EQ(StudentList.ByNo(keepsSex)->Sex.Get(), "X"); // the cell's first letter, whatever it is
     EXPECT_EQ(StudentList.ByNo(QueryObj.FindStudentByIdName("102", "AYŞE BULUT"))->Sex.Get(), "K");
-    EXPECT_EQ(StudentList.ByNo(QueryObj.FindStudentByIdName("203", "FATMA GÜNEŞ"))->Sex.Get(), "E"); // default
+    EXPECT_EQ(StudentList.ByNo(QueryObj.FindStudentByIdName("203", "FATMA GÜNEŞ"))->Sex.Get(), ""); // empty cell
     EXPECT_EQ(StudentList.ByNo(other)->Clss, c);
     EXPECT_EQ(StudentList.Count(), 6);
 
@@ -479,6 +537,21 @@ TEST_F(EkLoadTest, CreatesWhatIsMissingAndEveryPairOnce)
     std::string bytes;
     ASSERT_EQ(ReadFileBytes(DataPath + "common.plr2", bytes), ReadResult::Ok);
     EXPECT_EQ(bytes.size(), 3 * sizeof(CommonType));
+}
+
+TEST_F(EkLoadTest, AnEmptyLessonCellGivesTheStudentButNoNamelessLessonAndLineBreaksBecomeBlanks)
+{
+    WriteReport({{"101", "ALİ\nARSLAN", "10. Sınıf / B Şubesi", ""},
+                 {"102", "AYŞE BULUT", "10. Sınıf / B Şubesi", "MATEMATİK\nUYGULAMALARI"}});
+    Open(form_);
+    form_.Edit1->setText(QString::fromStdString(report_path_));
+    Ok();
+    EXPECT_EQ(form_.result(), mrOk);
+    EXPECT_NE(QueryObj.FindStudentByIdName("101", "ALİ ARSLAN"), 0);
+    ASSERT_EQ(LessonList.Count(), 1);
+    EXPECT_EQ(LessonList.At(0).Lesson.Get(), "MATEMATİK UYGULAMALARI");
+    ASSERT_EQ(CommonList.Count(), 1);
+    EXPECT_EQ(CommonList.At(0).st, QueryObj.FindStudentByIdName("102", "AYŞE BULUT"));
 }
 
 TEST_F(EkLoadTest, DefaultRoomsAreAddedOnlyWhenMissingByNameUnderFreeNumbers)

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
@@ -25,6 +26,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -223,10 +225,13 @@ TEST_F(PreviewFormTest, PreviewDrawsAVirtualA4SheetAndAnEmptyListDisablesPrintin
 {
     OpenPreview(1);
     const QImage& img = preview_->PreviewImage();
-    const int w = preview_->Pages.PageWidth, h = preview_->Pages.PageHeight;
-    EXPECT_EQ(img.size(), QSize(2 * w, 2 * h));
-    // A4 on a 96 dpi form, the sheet 15 % taller than the paper's proportion.
-    EXPECT_NEAR(static_cast<double>(h) / w, 297.0 / 210.0 * 1.15, 0.05);
+    const int w = img.width() / 2, h = img.height() / 2;
+    // A4 on a 96 dpi form in the proportion of the printer's page, not taller.
+    const double printed = static_cast<double>(preview_->Printer().height()) / preview_->Printer().width();
+    EXPECT_NEAR(static_cast<double>(h) / w, printed, 0.005);
+    EXPECT_NEAR(printed, 297.0 / 210.0, 0.03);
+    EXPECT_EQ(preview_->Pages.PageWidth, preview_->Printer().width());
+    EXPECT_EQ(preview_->Pages.PageHeight, preview_->Printer().height());
     EXPECT_EQ(img.pixelColor(w + 5, 5), QColor(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(img.pixelColor(w - 2, h - 2), QColor(Qt::white));
     int dark = 0;
@@ -416,6 +421,104 @@ TEST_F(PreviewFormTest, CancelledOrUnchosenRangePrintsNothing)
     preview_->hide();
 }
 
+TEST_F(PreviewFormTest, TheRangeDialogOpensOnAllSoThatOkPrintsEverything)
+{
+    OpenPreview(3);
+    SelectRow(1);
+    int shown = -2;
+    Script().OnForm(QStringLiteral("PrnChForm"), [&shown](QDialog& f) {
+        auto& range = static_cast<TPrnChForm&>(f);
+        range.show(); // its activation, as a user opens it
+        shown = range.ItemIndex();
+        range.hide();
+        return mrOk; // "Tamam" without touching the options
+    });
+    const std::string dir = root_.Str() + "hepsi";
+    ForceDirs(dir);
+    Script().ThenPath(QString::fromStdString(dir));
+    Script().Then(mrOk); // the closing message
+    preview_->PrintBtn->click();
+    EXPECT_EQ(shown, PrintRange::All);
+    EXPECT_EQ(static_cast<int>(Files(QString::fromStdString(dir)).size()), preview_->CurrentView().HasRows);
+    EXPECT_GT(preview_->CurrentView().HasRows, 1);
+    preview_->hide();
+}
+
+TEST_F(PreviewFormTest, APdfRunStoppedByAnErrorSaysHowManyFilesWereWritten)
+{
+    OpenPreview(3);
+    const int total = preview_->CurrentView().HasRows;
+    ASSERT_GE(total, 3);
+    const QString dir = ScriptPdfPrint(PrintRange::All, "hata");
+    // A folder in the place of the second file: its PDF cannot be put there.
+    const QString blocked = QDir(dir).filePath(QStringLiteral("Sınıf Programı 0002 9-B.pdf"));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    preview_->PrintBtn->click();
+    const QStringList errors = Script().Texts(DialogKind::Error);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(blocked)) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("Yazdırma durduruldu: 1 / %1 PDF dosyası").arg(total)))
+        << errors[0].toStdString();
+    EXPECT_FALSE(errors[0].contains(QStringLiteral("veriler"))) << errors[0].toStdString(); // no data was saved
+    EXPECT_EQ(Script().Count(DialogKind::Message), 0);
+    EXPECT_EQ(Files(dir), QStringList{QStringLiteral("Sınıf Programı 0001 9-A.pdf")}); // no temporary file left
+    preview_->hide();
+}
+
+TEST_F(PreviewFormTest, ThePreviewHasThePrintersPageGeometry)
+{
+    // A class programme's table and its columns, as shown and as printed.
+    OpenPreview(3);
+    SelectRow(1);
+    preview_->Grid1Click();
+    const int previewWidth = preview_->Pages.PageWidth, previewHeight = preview_->Pages.PageHeight;
+    const std::array<int, 5> shown = {preview_->Pages.X1, preview_->Pages.X2, preview_->Pages.X3, preview_->Pages.X4,
+                                      preview_->Pages.X5};
+    const QString pdf = QDir(QString::fromStdString(root_.Str())).filePath(QStringLiteral("sinif.pdf"));
+    preview_->Printer().setOutputFormat(QPrinter::PdfFormat);
+    preview_->PrintPreviewPage(1, pdf);
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(previewWidth, preview_->Pages.PageWidth);
+    EXPECT_EQ(previewHeight, preview_->Pages.PageHeight);
+    const std::array<int, 5> printed = {preview_->Pages.X1, preview_->Pages.X2, preview_->Pages.X3, preview_->Pages.X4,
+                                        preview_->Pages.X5};
+    EXPECT_EQ(shown, printed); // measured alike: the preview is what the printer gets
+
+    // Nothing drawn on the sheet runs past the page's right edge.
+    preview_->Grid1Click();
+    const QImage& img = preview_->PreviewImage();
+    const int w = img.width() / 2, h = img.height() / 2;
+    int beyond = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = w; x < img.width(); ++x) beyond += img.pixelColor(x, y) != QColor(0xC0, 0xC0, 0xC0) ? 1 : 0;
+    EXPECT_EQ(beyond, 0);
+    preview_->hide();
+}
+
+TEST_F(PreviewFormTest, APrintedDutyLetterCutsALongRoomNameAtItsColumn)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext missing";
+    for (RoomType& r : RoomList) r.Room.Set(r.Room.Get() == "A101" ? "FİZİK LABORATUVARI" : r.Room.Get());
+    OpenPreview(4);
+    SelectRow(1);
+    const QString dir = ScriptPdfPrint(PrintRange::Selection, "gorev");
+    preview_->PrintBtn->click();
+    const QStringList files = Files(dir);
+    ASSERT_EQ(files.size(), 1);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                          QDir(dir).filePath(files[0]), QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    QString row;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (line.contains(QStringLiteral("FİZİK LAB"))) row = line;
+    ASSERT_FALSE(row.isEmpty()) << text.toStdString();
+    EXPECT_FALSE(row.contains(QStringLiteral("LABORATUVARI"))) << row.toStdString();
+    EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral("FİZİK LAB\\S*\\s+Gözetmen")))) << row.toStdString();
+    preview_->hide();
+}
+
 TEST_F(PreviewFormTest, APdfOfAnEntryCardPageHoldsTheTurkishTexts)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext missing";
@@ -518,17 +621,22 @@ TEST_F(PreviewFormTest, WritesPngsOfAnEntryCardAndADutyLetterPageWhenAsked)
     const std::string photoPath = root_.Str() + "foto.jpg";
     ASSERT_TRUE(photo.save(QString::fromStdString(photoPath)));
     StudentList.ByNo(1)->photo.Set(photoPath);
+    // Names longer than their columns, as schools have them.
+    for (RoomType& r : RoomList) r.Room.Set(r.Room.Get() == "A101" ? "FİZİK LABORATUVARI" : r.Room.Get());
+    small_school::Exam(1).ExImp.Set("1. DÖNEM 1. ORTAK YAZILI SINAVI");
     const struct {
         int kind;
         const char* file;
-    } pages[] = {{1, "entry_cards.png"}, {4, "duty_letter.png"}};
+    } pages[] = {
+        {1, "entry_cards.png"}, {4, "duty_letter.png"}, {3, "class_programme.png"}, {2, "student_programme.png"}};
     for (const auto& p : pages) {
         NoteForm->no = p.kind == 4 ? 2 : 1;
         OpenPreview(p.kind);
         preview_->Edit7->setText(QStringLiteral("2025/117"));
         SelectRow(1);
         preview_->Grid1Click();
-        const QImage page = preview_->PreviewImage().copy(0, 0, preview_->Pages.PageWidth, preview_->Pages.PageHeight);
+        const QImage& sheet = preview_->PreviewImage();
+        const QImage page = sheet.copy(0, 0, sheet.width() / 2, sheet.height() / 2);
         EXPECT_TRUE(page.save(QDir(dir).filePath(QString::fromLatin1(p.file))));
         if (p.kind == 4) {
             EXPECT_TRUE(preview_->grab().save(QDir(dir).filePath(QStringLiteral("preview_window.png"))));

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -258,7 +259,8 @@ TEST_F(PreviewPagesTest, NotesOfTheChosenSetAreWrittenAndEmptyLinesSkipped)
     pages.DrawStudentProgramPage(1);
     const int y = 20 + 3 * LH;
     ExpectText(QStringLiteral("Sınava kimlik kartınızla geliniz."), X + TW, y + 5 * LH);
-    ExpectText(QString(150, QLatin1Char('A')), X + TW, y + 7 * LH);
+    // A note longer than the line is cut a letter before the paper's edge.
+    ExpectText(QString((PW - TW - (X + TW)) / TW, QLatin1Char('A')), X + TW, y + 7 * LH);
     EXPECT_EQ(surface.Find(QStringLiteral("Başka set")), nullptr);
     for (const auto& t : surface.Texts) EXPECT_FALSE(t.Text.isEmpty());
 }
@@ -332,7 +334,9 @@ TEST_F(PreviewPagesTest, DutyLetterPlacesLetterPartsAndOneRowPerDuty)
         std::vector<QString> at;
         for (const auto& t : surface.Texts)
             if (t.Y == ry) at.push_back(QString::number(t.X) + QLatin1Char(':') + t.Text);
-        std::vector<QString> want{QString::number(X + TW) + QLatin1Char(':') + r.date,
+        // Every letter of this surface is as wide as "O", so a ten-letter date keeps the eight
+        // that end before its column's rule (a font's digits are narrower and show whole).
+        std::vector<QString> want{QString::number(X + TW) + QLatin1Char(':') + r.date.left(8),
                                   QString::number(x2 + TW) + QLatin1Char(':') +
                                       (r.e == 5 ? QStringLiteral("10:40") : QStringLiteral("09:00"))};
         if (!r.lesson.isEmpty()) want.push_back(QString::number(x3 + TW) + QLatin1Char(':') + r.lesson);
@@ -341,6 +345,53 @@ TEST_F(PreviewPagesTest, DutyLetterPlacesLetterPartsAndOneRowPerDuty)
         EXPECT_EQ(at, want) << r.e;
     }
     EXPECT_EQ(surface.All(QStringLiteral("SINAV GÖREVİ")).size(), 1u);
+}
+
+TEST_F(PreviewPagesTest, ALongTextIsCutAtItsCellsRuleAndAtThePaperEdge)
+{
+    for (RoomType& r : RoomList)
+        if (r.Room.Get() == "A101") r.Room.Set("FİZİK LABORATUVARI");
+    OptionRec.Header2.Set(std::string(100, 'K')); // wider than the page
+    pages.NoteSet = 2;
+    OptionRec.Notes(2, 1).Set(std::string(150, 'N'));
+    pages.DrawDutyLetterPage(1);
+    const int y = 20 + 3 * LH;
+    const int x2 = X + 10 * TW, x3 = x2 + 8 * TW, x4 = x3 + 28 * TW, x5 = x4 + 12 * TW, x6 = x5 + 12 * TW;
+    // The room ends a quarter letter before the rule of "Sınav Görevi": ten letters of 10 pixels.
+    ExpectText(QStringLiteral("FİZİK LABO"), x4 + TW, y + 13 * LH);
+    ExpectText(QStringLiteral("Gözetmen"), x5 + TW, y + 13 * LH);
+    // Every text of the table ends before its column's right rule.
+    const std::vector<int> edges{X, x2, x3, x4, x5, x6};
+    for (const TRecordedText& t : surface.Texts) {
+        if (t.Y <= y + 12 * LH) continue;
+        const auto right = std::upper_bound(edges.begin(), edges.end(), t.X);
+        ASSERT_NE(right, edges.end()) << t.Text.toStdString();
+        EXPECT_LE(t.X + static_cast<int>(t.Text.size()) * TW, *right - TW / 4) << t.Text.toStdString();
+    }
+    // A header line wider than the page starts at its left edge, cut to the page.
+    const TRecordedText* header = nullptr;
+    for (const TRecordedText& t : surface.Texts)
+        if (t.Text.startsWith(QLatin1Char('K')) && t.Text.count(QLatin1Char('K')) == t.Text.size()) header = &t;
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->X, 0);
+    EXPECT_EQ(header->Text.size(), PW / 14);
+    // A note runs to a letter before the paper's edge.
+    const TRecordedText* note = nullptr;
+    for (const TRecordedText& t : surface.Texts)
+        if (t.Text.startsWith(QLatin1Char('N'))) note = &t;
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->X, X + TW);
+    EXPECT_EQ(note->Text.size(), (PW - TW - (X + TW)) / TW);
+}
+
+TEST_F(PreviewPagesTest, FitTextKeepsALetterAndItsAccentTogether)
+{
+    // "İ" written as I and a combining dot: one character, never split.
+    const QString text = QStringLiteral("AI\u0307B");
+    EXPECT_EQ(surface.FitText(text, 30), QStringLiteral("AI\u0307")); // 3 code units of 10 pixels
+    EXPECT_EQ(surface.FitText(text, 25), QStringLiteral("A"));
+    EXPECT_EQ(surface.FitText(text, 0), QString());
+    EXPECT_EQ(surface.FitText(text, 40), text);
 }
 
 TEST_F(PreviewPagesTest, DoublePrintDrawsTheSameLetterAgainFromHalfThePage)
@@ -391,9 +442,10 @@ TEST_F(PreviewPagesTest, ClassProgrammeListsEachLessonAndDateOnce)
     ExpectText(QStringLiteral("Sınıfın Adı : 9-A"), Centred(QStringLiteral("Sınıfın Adı : 9-A")), y + 3 * LH, true);
     ExpectText(QStringLiteral(": Sınav Programı"), X + 8 * TW, y + 2 * LH);
     ExpectText(QStringLiteral("Açıklama"), x4 + (12 * TW - 8 * TW) / 2, y + 12 * LH);
-    ExpectText(QStringLiteral("1. YAZILI MATEMATİK"), x4 + TW, y + 13 * LH);
+    // A description is cut to the ten letters that end before the column's rule.
+    ExpectText(QStringLiteral("1. YAZILI "), x4 + TW, y + 13 * LH);
     ExpectText(QStringLiteral("09:00"), x2 + TW, y + 13 * LH); // the first exam's hour
-    ExpectText(QStringLiteral("TELAFİ SINAVI ÇOK UZUN BİR AÇIKLAMA METNİ"), x4 + TW, y + 15 * LH);
+    ExpectText(QStringLiteral("TELAFİ SIN"), x4 + TW, y + 15 * LH);
     EXPECT_EQ(surface.Find(QStringLiteral("2. YAZILI")), nullptr);
 }
 

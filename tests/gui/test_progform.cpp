@@ -246,6 +246,45 @@ TEST_F(ProgFormTest, RenamingNeedsANameAndClosingKeepsTheCurrentDataSet)
     EXPECT_EQ(ProgramsOnDisk(), expected);
 }
 
+TEST_F(ProgFormTest, F7DeletesAndF5OpensAlsoWhileTheNamePanelIsOpen)
+{
+    WritePrograms({"ORTAK SINAV-1", "İKİ", "ÜÇ"});
+    Open();
+
+    // Inserting: the deletion leaves the new name being typed.
+    Select(3);
+    dialog->btnInsert->click();
+    Type(dialog->edtName, QStringLiteral("yeni"));
+    script.Then(mrOk);
+    QTest::keyClick(dialog->edtName, Qt::Key_F7);
+    EXPECT_EQ(script.Texts(DialogKind::Ask), QStringList{"Bu kayıt silinecek !"});
+    EXPECT_EQ(ProgList.Count(), 2);
+    EXPECT_TRUE(dialog->pnlInsert->isVisible());
+    EXPECT_EQ(dialog->State(), TDataEditingState::desInsert);
+    EXPECT_EQ(dialog->edtName->text(), "YENİ");
+    QTest::keyClick(dialog->edtName, Qt::Key_F4);
+    ASSERT_EQ(ProgList.Count(), 3);
+
+    // Renaming the data set that F7 deletes: the panel closes, no other data set takes the name.
+    Select(2);
+    Key(Qt::Key_Return);
+    ASSERT_EQ(dialog->State(), TDataEditingState::desEdit);
+    script.Then(mrOk);
+    QTest::keyClick(dialog->edtName, Qt::Key_F7);
+    EXPECT_EQ(ProgList.Count(), 2);
+    EXPECT_FALSE(dialog->pnlInsert->isVisible());
+    EXPECT_EQ(dialog->State(), TDataEditingState::desRead);
+
+    // F5 from the open panel opens the selected data set.
+    Select(2);
+    const int selected = dialog->ProgNo();
+    dialog->btnInsert->click();
+    QTest::keyClick(dialog->edtName, Qt::Key_F5);
+    EXPECT_EQ(dialog->result(), mrOk);
+    ASSERT_NE(ProgList.ByNo(selected), nullptr);
+    EXPECT_EQ(ProgList.ByNo(selected)->Current, 1);
+}
+
 TEST_F(ProgFormTest, AnUnreadableCurrentDataSetStillLetsAnotherOneBeOpened)
 {
     WritePrograms({"ORTAK SINAV-1", "BOZUK"}, 2);

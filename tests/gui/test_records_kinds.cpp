@@ -380,3 +380,40 @@ TEST_F(RecordKindsTest, NameFieldsUpperCaseTypedAndPastedLetters)
         Close(*form);
     }
 }
+
+TEST_F(RecordKindsTest, APastedLineBreakIsStoredAsTheBlankItShows)
+{
+    for (const KindCase& k : Kinds()) {
+        SCOPED_TRACE(k.name);
+        SmallSchool();
+        script.Clear();
+        auto form = k.make();
+        Open(*form);
+        SetFields(form->Fields, k.valid);
+        const std::size_t name = std::string(k.name) == "students" ? 1 : 0;
+        auto* edit = qobject_cast<QLineEdit*>(form->Fields.at(name));
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->selectAll();
+        edit->insert("Ali\r\nVeli\tX\x01"); // a paste of two lines and a tab
+        EXPECT_EQ(edit->text(), "ALİ VELİ X");
+        const std::vector<int> before = k.order();
+        ASSERT_TRUE(form->SaveBtn->isEnabled());
+        form->SaveBtn->click();
+        const std::vector<int> after = k.order();
+        ASSERT_EQ(after.size(), before.size() + 1);
+        const auto added = std::find_if(after.begin(), after.end(), [&](int no) {
+            return std::find(before.begin(), before.end(), no) == before.end();
+        });
+        ASSERT_NE(added, after.end());
+        form->GoToRow(static_cast<int>(added - after.begin()) + 1);
+        QString stored;
+        OnEdit(k.editForm, [&](TRecordEditForm& f) {
+            stored = qobject_cast<QLineEdit*>(f.Fields.at(name))->text();
+            f.CancelBtn->click();
+        });
+        form->EditBtn->click();
+        EXPECT_EQ(stored, "ALİ VELİ X"); // no line-feed byte in the record
+        Close(*form);
+    }
+}

@@ -109,9 +109,10 @@ TEST_F(BackupFormTest, RestoreReportsOneAndKeepsTheCurrentData)
     Save("yedek");
     const auto changed = WriteDataFiles(DataPath, "sonra");
     Select("yedek.zip");
-    script.Then(mrOk);
+    script.Then(mrCancel); // the message has both buttons; its answer changes nothing
     form->btnUndo->click();
-    EXPECT_EQ(script.Texts(DialogKind::Warning), QStringList{"Geri alma işlemi tamamlanmıştır."});
+    EXPECT_EQ(script.Texts(DialogKind::Ask), QStringList{"Geri alma işlemi tamamlanmıştır."});
+    EXPECT_EQ(script.Count(DialogKind::Warning), 0);
     EXPECT_EQ(ReadDataFiles(DataPath), original);
     // The state before the restore is in "yedekler".
     int kept = 0;
