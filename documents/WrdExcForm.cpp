@@ -646,8 +646,8 @@ QString TWrdExcForm::ExportOutcome(const std::exception_ptr& error) const
     int papers = 0;
     for (const auto& f : x.Written) papers += f.Papers;
     if (error) {
-        lines << QStringLiteral("Word'e aktarma \"%1\" salonunda durdu: %2")
-                     .arg(Q(x.StoppedRoom), Q(ExportCause(error)));
+        lines
+            << QStringLiteral("Word'e aktarma \"%1\" salonunda durdu: %2").arg(Q(x.StoppedRoom), Q(ExportCause(error)));
     } else {
         lines << QStringLiteral("Word'e aktarma iptal edildi. Durdurulmadan önce %1 kağıt yazıldı.").arg(papers);
     }

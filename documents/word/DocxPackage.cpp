@@ -55,8 +55,8 @@ std::string LowerExtension(const std::string& part)
 // Pictures and other parts that are packed already gain nothing from deflate.
 bool StoredUnpacked(const std::string& part)
 {
-    static const char* const packed[] = {"png", "jpg", "jpeg", "jpe", "jfif", "gif", "wdp", "hdp",
-                                         "mp3", "mp4", "m4a", "zip", "odttf", "webp"};
+    static const char* const packed[] = {"png", "jpg", "jpeg", "jpe", "jfif", "gif",   "wdp",
+                                         "hdp", "mp3", "mp4",  "m4a", "zip",  "odttf", "webp"};
     const std::string ext = LowerExtension(part);
     return std::any_of(std::begin(packed), std::end(packed), [&](const char* e) { return ext == e; });
 }
@@ -76,7 +76,8 @@ TDocxPackage TDocxPackage::Read(const std::string& path, const TDocxLimits& limi
     // The file itself can be no larger than the parts it may hold.
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > limits.MaxTotalBytes) TooLarge(path, "dosya çok büyük (en çok " + Megabytes(limits.MaxTotalBytes) + ").");
+    if (!ec && size > limits.MaxTotalBytes)
+        TooLarge(path, "dosya çok büyük (en çok " + Megabytes(limits.MaxTotalBytes) + ").");
     std::string bytes;
     switch (ReadFileBytes(path, bytes)) {
     case ReadResult::Ok: break;
@@ -149,8 +150,8 @@ TDocxPackage TDocxPackage::FromBytes(std::string_view bytes, const std::string& 
         data.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(e.size, chunk.size())));
         for (;;) {
             const std::uint64_t room = e.size - data.size() + 1; // one byte more shows a longer entry
-            const zip_int64_t r =
-                zip_fread(f.get(), chunk.data(), static_cast<zip_uint64_t>(std::min<std::uint64_t>(room, chunk.size())));
+            const zip_int64_t r = zip_fread(f.get(), chunk.data(),
+                                            static_cast<zip_uint64_t>(std::min<std::uint64_t>(room, chunk.size())));
             if (r < 0) Unreadable(name);
             if (r == 0) break;
             data.append(chunk.data(), static_cast<std::size_t>(r));

@@ -341,12 +341,24 @@ struct TNoteKind {
     const char* contentType; // last word of the content type
 };
 const TNoteKind kNoteKinds[] = {
-    {"footnotes", "word/footnotes.xml", "w:footnotes", "w:footnote", {"footnoteReference", nullptr, nullptr},
+    {"footnotes",
+     "word/footnotes.xml",
+     "w:footnotes",
+     "w:footnote",
+     {"footnoteReference", nullptr, nullptr},
      "footnotes+xml"},
-    {"endnotes", "word/endnotes.xml", "w:endnotes", "w:endnote", {"endnoteReference", nullptr, nullptr},
+    {"endnotes",
+     "word/endnotes.xml",
+     "w:endnotes",
+     "w:endnote",
+     {"endnoteReference", nullptr, nullptr},
      "endnotes+xml"},
-    {"comments", "word/comments.xml", "w:comments", "w:comment",
-     {"commentReference", "commentRangeStart", "commentRangeEnd"}, "comments+xml"},
+    {"comments",
+     "word/comments.xml",
+     "w:comments",
+     "w:comment",
+     {"commentReference", "commentRangeStart", "commentRangeEnd"},
+     "comments+xml"},
 };
 
 bool IsNoteRef(const pugi::xml_node& n, const TNoteKind& kind)
@@ -362,8 +374,7 @@ void MergeNamespaces(pugi::xml_node to, const pugi::xml_node& from)
 {
     for (pugi::xml_attribute a = from.first_attribute(); a; a = a.next_attribute()) {
         const std::string name = a.name();
-        if (name.rfind("xmlns", 0) == 0 && !to.attribute(name.c_str()))
-            to.append_attribute(name.c_str()) = a.value();
+        if (name.rfind("xmlns", 0) == 0 && !to.attribute(name.c_str())) to.append_attribute(name.c_str()) = a.value();
     }
     const std::string theirs = from.attribute("mc:Ignorable").value();
     if (theirs.empty()) return;
@@ -381,20 +392,92 @@ void MergeNamespaces(pugi::xml_node to, const pugi::xml_node& from)
 // Schema order of the children of a style, of run properties and of paragraph
 // properties: Word refuses a file whose properties stand in another order.
 using TOrder = std::vector<const char*>;
-const TOrder kStyleOrder = {"name", "aliases", "basedOn", "next", "link", "autoRedefine", "hidden", "uiPriority",
-                            "semiHidden", "unhideWhenUsed", "qFormat", "locked", "personal", "personalCompose",
-                            "personalReply", "rsid", "pPr", "rPr", "tblPr", "trPr", "tcPr", "tblStylePr"};
-const TOrder kRunPropsOrder = {
-    "rStyle", "rFonts", "b", "bCs", "i", "iCs", "caps", "smallCaps", "strike", "dstrike", "outline", "shadow",
-    "emboss", "imprint", "noProof", "snapToGrid", "vanish", "webHidden", "color", "spacing", "w", "kern", "position",
-    "sz", "szCs", "highlight", "u", "effect", "bdr", "shd", "fitText", "vertAlign", "rtl", "cs", "em", "lang",
-    "eastAsianLayout", "specVanish", "oMath"};
-const TOrder kParaPropsOrder = {
-    "pStyle", "keepNext", "keepLines", "pageBreakBefore", "framePr", "widowControl", "numPr", "suppressLineNumbers",
-    "pBdr", "shd", "tabs", "suppressAutoHyphens", "kinsoku", "wordWrap", "overflowPunct", "topLinePunct",
-    "autoSpaceDE", "autoSpaceDN", "bidi", "adjustRightInd", "snapToGrid", "spacing", "ind", "contextualSpacing",
-    "mirrorIndents", "suppressOverlap", "jc", "textDirection", "textAlignment", "textboxTightWrap", "outlineLvl",
-    "divId", "cnfStyle", "rPr", "sectPr", "pPrChange"};
+const TOrder kStyleOrder = {"name",          "aliases",
+                            "basedOn",       "next",
+                            "link",          "autoRedefine",
+                            "hidden",        "uiPriority",
+                            "semiHidden",    "unhideWhenUsed",
+                            "qFormat",       "locked",
+                            "personal",      "personalCompose",
+                            "personalReply", "rsid",
+                            "pPr",           "rPr",
+                            "tblPr",         "trPr",
+                            "tcPr",          "tblStylePr"};
+const TOrder kRunPropsOrder = {"rStyle",
+                               "rFonts",
+                               "b",
+                               "bCs",
+                               "i",
+                               "iCs",
+                               "caps",
+                               "smallCaps",
+                               "strike",
+                               "dstrike",
+                               "outline",
+                               "shadow",
+                               "emboss",
+                               "imprint",
+                               "noProof",
+                               "snapToGrid",
+                               "vanish",
+                               "webHidden",
+                               "color",
+                               "spacing",
+                               "w",
+                               "kern",
+                               "position",
+                               "sz",
+                               "szCs",
+                               "highlight",
+                               "u",
+                               "effect",
+                               "bdr",
+                               "shd",
+                               "fitText",
+                               "vertAlign",
+                               "rtl",
+                               "cs",
+                               "em",
+                               "lang",
+                               "eastAsianLayout",
+                               "specVanish",
+                               "oMath"};
+const TOrder kParaPropsOrder = {"pStyle",
+                                "keepNext",
+                                "keepLines",
+                                "pageBreakBefore",
+                                "framePr",
+                                "widowControl",
+                                "numPr",
+                                "suppressLineNumbers",
+                                "pBdr",
+                                "shd",
+                                "tabs",
+                                "suppressAutoHyphens",
+                                "kinsoku",
+                                "wordWrap",
+                                "overflowPunct",
+                                "topLinePunct",
+                                "autoSpaceDE",
+                                "autoSpaceDN",
+                                "bidi",
+                                "adjustRightInd",
+                                "snapToGrid",
+                                "spacing",
+                                "ind",
+                                "contextualSpacing",
+                                "mirrorIndents",
+                                "suppressOverlap",
+                                "jc",
+                                "textDirection",
+                                "textAlignment",
+                                "textboxTightWrap",
+                                "outlineLvl",
+                                "divId",
+                                "cnfStyle",
+                                "rPr",
+                                "sectPr",
+                                "pPrChange"};
 
 std::size_t Rank(const char* name, const TOrder& order)
 {
@@ -562,7 +645,8 @@ struct TWordDocument::Impl {
         pugi::xml_node types = PartXml("[Content_Types].xml").document_element();
         const std::string ext = Extension(part);
         bool extKnown = false;
-        for (pugi::xml_node d : types.children("Default")) extKnown = extKnown || Lower(d.attribute("Extension").value()) == ext;
+        for (pugi::xml_node d : types.children("Default"))
+            extKnown = extKnown || Lower(d.attribute("Extension").value()) == ext;
         if (!extKnown && !ext.empty() && ext != "xml") {
             pugi::xml_node d = types.prepend_child("Default");
             d.append_attribute("Extension") = ext.c_str();
@@ -633,8 +717,7 @@ public:
     std::string CopyPart(const std::string& part)
     {
         if (auto it = parts_.find(part); it != parts_.end()) return it->second;
-        if (!from_.pkg.Has(part))
-            throw EWordError("\"" + from_.name + "\" belgesinde \"" + part + "\" bölümü yok.");
+        if (!from_.pkg.Has(part)) throw EWordError("\"" + from_.name + "\" belgesinde \"" + part + "\" bölümü yok.");
         const std::string type = from_.ContentTypeOf(part);
         const std::string ext = Extension(part);
         std::string fresh;
@@ -678,8 +761,7 @@ public:
         const std::string type = rel->second.attribute("Type").value();
         const std::string mode = rel->second.attribute("TargetMode").value();
         std::string target = rel->second.attribute("Target").value();
-        if (mode != "External")
-            target = RelativeTarget(toOwner, CopyPart(ResolveTarget(FolderOf(fromOwner), target)));
+        if (mode != "External") target = RelativeTarget(toOwner, CopyPart(ResolveTarget(FolderOf(fromOwner), target)));
         return rels_[key] = to_.AddRelationship(toOwner, type, target, mode.c_str());
     }
 
@@ -733,9 +815,10 @@ void CleanSettings(pugi::xml_document& xml)
     std::vector<pugi::xml_node> drop;
     Walk(xml.document_element(), [&](pugi::xml_node n) {
         bool linked = false;
-        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) linked = linked || IsRelAttribute(a);
-        const bool noteRef = (Is(n, "footnote") || Is(n, "endnote")) &&
-                             (Is(n.parent(), "footnotePr") || Is(n.parent(), "endnotePr"));
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+            linked = linked || IsRelAttribute(a);
+        const bool noteRef =
+            (Is(n, "footnote") || Is(n, "endnote")) && (Is(n.parent(), "footnotePr") || Is(n.parent(), "endnotePr"));
         if (linked || noteRef || Is(n, "attachedTemplate") || Is(n, "mailMerge")) {
             drop.push_back(n);
             return false;
@@ -981,7 +1064,8 @@ void TWordDocument::InsertDocument(const TWordDocument& source)
         if (newId != id) {
             copy.remove_attribute(AttrByLocal(copy, "default"));
             pugi::xml_attribute nameAttr = AttrByLocal(copy.child("w:name"), "val");
-            if (nameAttr) nameAttr.set_value((std::string(nameAttr.value()) + " " + newId.substr(id.size() + 1)).c_str());
+            if (nameAttr)
+                nameAttr.set_value((std::string(nameAttr.value()) + " " + newId.substr(id.size() + 1)).c_str());
         }
         ForEachElement(copy, [&](pugi::xml_node n) {
             if (Is(n, "basedOn") || Is(n, "next") || Is(n, "link")) {

@@ -72,8 +72,7 @@ public:
     // exists, every footnote, endnote and comment that the text refers to is
     // there, and every part has a content type. Throws EWordError naming shownName.
     static void CheckFile(const std::string& path, const std::string& shownName, const TDocxLimits& limits = {});
-    static void CheckPackage(const TDocxPackage& package, const std::string& shownName,
-                             const TDocxLimits& limits = {});
+    static void CheckPackage(const TDocxPackage& package, const std::string& shownName, const TDocxLimits& limits = {});
 
     // The document's state; opaque outside its source file.
     struct Impl;

@@ -4,7 +4,8 @@ namespace {
 
 // Not a path of any file system the program writes to: a relative name that
 // begins with a character no room or template name has.
-const std::string ScratchPrefix = "\x01" "bellek/";
+const std::string ScratchPrefix = "\x01"
+                                  "bellek/";
 
 } // namespace
 
