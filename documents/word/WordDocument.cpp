@@ -1164,6 +1164,35 @@ void TWordDocument::InsertDocument(const TWordDocument& source)
         ForEachElement(copy, [&](pugi::xml_node n) { merge.MapRelAttributes(n, kDocumentPart, kDocumentPart); });
         for (pugi::xml_attribute a = copy.first_attribute(); a; a = a.next_attribute())
             if (IsRelAttribute(a)) a.set_value(merge.MapRel(kDocumentPart, kDocumentPart, a.value()).c_str());
+        // A section without a header or footer of some kind shows the one of the
+        // section before it: a paper would carry another student's header.
+        for (const char* kind : {"header", "footer"})
+            for (const char* type : {"default", "first", "even"}) {
+                const std::string ref = std::string(kind) + "Reference";
+                const auto hasRef = [&](const pugi::xml_node& sect) {
+                    for (pugi::xml_node c : sect.children())
+                        if (Is(c, ref.c_str()) && std::string(AttrByLocal(c, "type").value()) == type) return true;
+                    return false;
+                };
+                if (hasRef(copy)) continue;
+                bool before = false;
+                for (pugi::xml_node p : to.Body().children("w:p"))
+                    before = before || hasRef(p.child("w:pPr").child("w:sectPr"));
+                if (!before) continue;
+                const bool header = std::string(kind) == "header";
+                const std::string part = to.FreshPartName("word/", "xml");
+                to.pkg.SetPart(part,
+                               std::string(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)") +
+                                   (header ? "<w:hdr" : "<w:ftr") +
+                                   R"( xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:p/>)" +
+                                   (header ? "</w:hdr>" : "</w:ftr>"));
+                to.EnsureContentType(part, std::string(kContentTypeBase) + kind + "+xml");
+                const std::string id = to.AddRelationship(kDocumentPart, std::string(kRelTypeBase) + kind,
+                                                          RelativeTarget(kDocumentPart, part), nullptr);
+                pugi::xml_node r = copy.prepend_child(("w:" + ref).c_str());
+                r.append_attribute("w:type") = type;
+                r.append_attribute("r:id") = id.c_str();
+            }
         to.sectionOpen = true;
     }
 

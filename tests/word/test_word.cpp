@@ -795,3 +795,29 @@ TEST_F(WordTest, ADeepDocumentWithinTheBoundIsWalkedWithoutRecursion)
     room.InsertDocument(doc);
     EXPECT_EQ(room.Text(), "ALİ\n\n");
 }
+
+TEST_F(WordTest, APaperWithoutAHeaderDoesNotShowThePaperBeforeIt)
+{
+    DocxSpec a;
+    a.body = Para(TextRun("KAĞIT A"));
+    a.header = Para(TextRun("Öğrenci: X_ADI"));
+    DocxSpec b;
+    b.body = Para(TextRun("KAĞIT B"));
+    TWordDocument room = MergeThree(dir_.Str(), Write("ha.docx", a), Write("hb.docx", b));
+    const TDocxPackage pkg = room.Package();
+    TWordDocument::CheckPackage(pkg, "oda.docx");
+    const pugi::xml_document doc = Xml(pkg, "word/document.xml");
+    const pugi::xml_document rels = Xml(pkg, "word/_rels/document.xml.rels");
+    std::vector<std::string> headers; // the header text of each paper's section
+    for (const auto& n : doc.select_nodes("//w:sectPr")) {
+        const pugi::xml_node ref = n.node().find_child_by_attribute("w:headerReference", "w:type", "default");
+        ASSERT_TRUE(ref);
+        const pugi::xml_node r =
+            rels.document_element().find_child_by_attribute("Relationship", "Id", ref.attribute("r:id").value());
+        const std::string part = pkg.Part("word/" + std::string(r.attribute("Target").value()));
+        headers.push_back(part.find("ALİ") != std::string::npos   ? "ALİ"
+                          : part.find("CEM") != std::string::npos ? "CEM"
+                                                                  : "");
+    }
+    EXPECT_EQ(headers, (std::vector<std::string>{"ALİ", "", "CEM"}));
+}
