@@ -71,20 +71,23 @@ bool IsXmlPartName(const std::string& part)
     return ext == "xml" || ext == "rels";
 }
 
-TDocxPackage TDocxPackage::Read(const std::string& path, const TDocxLimits& limits)
+TDocxPackage TDocxPackage::Read(const std::string& path, const TDocxLimits& limits, TBinaryParts binary,
+                                const std::string& nameForMessages)
 {
-    // The file itself can be no larger than the parts it may hold.
+    const std::string& name = nameForMessages.empty() ? path : nameForMessages;
     std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) throw EWordError("\"" + name + "\" dosyası bulunamadı.");
     const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > limits.MaxTotalBytes)
-        TooLarge(path, "dosya çok büyük (en çok " + Megabytes(limits.MaxTotalBytes) + ").");
-    std::string bytes;
-    switch (ReadFileBytes(path, bytes)) {
-    case ReadResult::Ok: break;
-    case ReadResult::Missing: throw EWordError("\"" + path + "\" dosyası bulunamadı.");
-    case ReadResult::Error: throw EWordError("\"" + path + "\" dosyası okunamadı.");
-    }
-    return FromBytes(bytes, path, limits);
+    if (ec) throw EWordError("\"" + name + "\" dosyası okunamadı.");
+    // The file itself can be no larger than the parts it may hold.
+    if (size > limits.MaxTotalBytes)
+        TooLarge(name, "dosya çok büyük (en çok " + Megabytes(limits.MaxTotalBytes) + ").");
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* src = zip_source_file_create(path.c_str(), 0, -1, &err);
+    zip_error_fini(&err);
+    if (src == nullptr) throw EWordError("\"" + name + "\" dosyası okunamadı.");
+    return FromSource(src, size, name, limits, binary);
 }
 
 TDocxPackage TDocxPackage::FromBytes(std::string_view bytes, const std::string& name, const TDocxLimits& limits)
@@ -92,7 +95,17 @@ TDocxPackage TDocxPackage::FromBytes(std::string_view bytes, const std::string& 
     zip_error_t err;
     zip_error_init(&err);
     zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
+    zip_error_fini(&err);
     if (src == nullptr) Unreadable(name);
+    return FromSource(src, bytes.size(), name, limits, TBinaryParts::Keep);
+}
+
+TDocxPackage TDocxPackage::FromSource(void* source, std::uint64_t packedBytes, const std::string& name,
+                                      const TDocxLimits& limits, TBinaryParts binary)
+{
+    zip_source_t* src = static_cast<zip_source_t*>(source);
+    zip_error_t err;
+    zip_error_init(&err);
     std::unique_ptr<zip_t, ZipCloser> zip(zip_open_from_source(src, ZIP_RDONLY, &err));
     if (!zip) {
         zip_source_free(src);
@@ -126,7 +139,7 @@ TDocxPackage TDocxPackage::FromBytes(std::string_view bytes, const std::string& 
         // What the archive holds packed cannot be more than the file's bytes,
         // nor unpack to more than deflate can make of it.
         packedTotal += st.comp_size;
-        if (st.comp_size > bytes.size() || packedTotal > bytes.size()) Unreadable(name);
+        if (st.comp_size > packedBytes || packedTotal > packedBytes) Unreadable(name);
         if (st.comp_method == ZIP_CM_STORE ? st.size != st.comp_size
                                            : st.size > st.comp_size * MaxPackRatio + PackSlack)
             Unreadable(name);
@@ -146,18 +159,21 @@ TDocxPackage TDocxPackage::FromBytes(std::string_view bytes, const std::string& 
         if (!f) Unreadable(name);
         // Read no more than was claimed (and checked): a directory that lies
         // about a size cannot make this take more.
+        const bool keep = binary == TBinaryParts::Keep || IsXmlPartName(e.part);
         std::string data;
-        data.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(e.size, chunk.size())));
+        if (keep) data.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(e.size, chunk.size())));
+        std::uint64_t got = 0;
         for (;;) {
-            const std::uint64_t room = e.size - data.size() + 1; // one byte more shows a longer entry
+            const std::uint64_t room = e.size - got + 1; // one byte more shows a longer entry
             const zip_int64_t r = zip_fread(f.get(), chunk.data(),
                                             static_cast<zip_uint64_t>(std::min<std::uint64_t>(room, chunk.size())));
             if (r < 0) Unreadable(name);
             if (r == 0) break;
-            data.append(chunk.data(), static_cast<std::size_t>(r));
-            if (data.size() > e.size) Unreadable(name);
+            got += static_cast<std::uint64_t>(r);
+            if (got > e.size) Unreadable(name);
+            if (keep) data.append(chunk.data(), static_cast<std::size_t>(r));
         }
-        if (data.size() != e.size) Unreadable(name);
+        if (got != e.size) Unreadable(name);
         pkg.parts_[e.part] = std::make_shared<const std::string>(std::move(data));
     }
     if (!pkg.Has("[Content_Types].xml") || !pkg.Has("word/document.xml")) Unreadable(name);

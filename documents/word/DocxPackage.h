@@ -35,9 +35,16 @@ class TDocxPackage {
 public:
     using TBytes = std::shared_ptr<const std::string>;
 
+    // What reading keeps of the parts that are not XML (pictures and the
+    // like): their bytes, or only their names after reading them through (a
+    // read-back check, which needs no copy of a large picture).
+    enum class TBinaryParts { Keep, NamesOnly };
+
     // Throws EWordError with a Turkish message naming the file when it is not a
-    // readable package or is beyond the limits.
-    static TDocxPackage Read(const std::string& path, const TDocxLimits& limits = {});
+    // readable package or is beyond the limits. The file is read through, not
+    // loaded whole. nameForMessages: how messages call it (the path when empty).
+    static TDocxPackage Read(const std::string& path, const TDocxLimits& limits = {},
+                             TBinaryParts binary = TBinaryParts::Keep, const std::string& nameForMessages = {});
     static TDocxPackage FromBytes(std::string_view bytes, const std::string& nameForMessages,
                                   const TDocxLimits& limits = {});
     // The zip file's bytes (parts in name order, "[Content_Types].xml" first).
@@ -54,6 +61,9 @@ public:
     std::vector<std::string> Names() const;
 
 private:
+    // The parts of an open archive whose packed data is packedBytes long; frees src.
+    static TDocxPackage FromSource(void* src, std::uint64_t packedBytes, const std::string& name,
+                                   const TDocxLimits& limits, TBinaryParts binary);
     // Hands the zip's bytes to sink piece by piece.
     template <class Sink>
     void Zip(Sink&& sink) const;

@@ -1286,9 +1286,8 @@ std::string TWordDocument::Text() const
 
 void TWordDocument::CheckFile(const std::string& path, const std::string& shownName, const TDocxLimits& limits)
 {
-    std::string bytes;
-    if (ReadFileBytes(path, bytes) != ReadResult::Ok) throw EWordError("\"" + shownName + "\" dosyası okunamadı.");
-    CheckPackage(TDocxPackage::FromBytes(bytes, shownName, limits), shownName, limits);
+    // The pictures are read through (their checksums tested) but not kept: the check needs their names only.
+    CheckPackage(TDocxPackage::Read(path, limits, TDocxPackage::TBinaryParts::NamesOnly, shownName), shownName, limits);
 }
 
 void TWordDocument::CheckPackage(const TDocxPackage& package, const std::string& shownName, const TDocxLimits& limits)
