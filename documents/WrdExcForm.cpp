@@ -26,6 +26,7 @@
 #include "GridBuilder.h"
 #include "GridSetup.h"
 #include "IOFiles.h"
+#include "LogWriter.h"
 #include "QueryObj.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
@@ -604,7 +605,9 @@ void TWrdExcForm::btnSendWordClick()
     // One closing message that says what was written; "Tamam" only when every
     // ticked room's file is written whole.
     if (error) {
-        ShowErrorBox(ExportOutcome(error));
+        const QString outcome = ExportOutcome(error);
+        WriteLog("TWrdExcForm", "btnSendWordClick", outcome.toStdString());
+        ShowErrorBox(outcome);
     } else if (ExitCod > 0) {
         ShowMessageBox(ExportOutcome(nullptr), windowTitle());
     } else {

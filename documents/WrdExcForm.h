@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <ctime>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
