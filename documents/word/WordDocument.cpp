@@ -195,6 +195,9 @@ void SetText(pugi::xml_node t, const std::string& text)
     if (!t.attribute("xml:space")) t.append_attribute("xml:space") = "preserve";
 }
 
+// The occurrences are found in the paragraph's text once and replaced from the
+// last to the first, so the offsets of the earlier ones stay valid: the work
+// grows with the paragraph, not with the paragraph times its occurrences.
 int ReplaceInParagraph(const pugi::xml_node& p, const std::string& find, const std::string& replacement, bool matchCase,
                        int limit)
 {
@@ -202,44 +205,47 @@ int ReplaceInParagraph(const pugi::xml_node& p, const std::string& find, const s
     CollectTexts(p, ts);
     if (ts.empty() || find.empty()) return 0;
     std::vector<std::string> texts;
-    for (const auto& t : ts) texts.emplace_back(t.text().get());
+    std::vector<std::size_t> starts;
+    std::string joined;
+    for (const auto& t : ts) {
+        texts.emplace_back(t.text().get());
+        starts.push_back(joined.size());
+        joined += texts.back();
+    }
     const std::string needle = matchCase ? find : Lower(find);
-    int count = 0;
-    std::size_t from = 0;
-    while (limit < 0 || count < limit) {
-        std::string joined;
-        std::vector<std::size_t> starts;
-        for (const auto& s : texts) {
-            starts.push_back(joined.size());
-            joined += s;
-        }
-        const std::size_t pos = (matchCase ? joined : Lower(joined)).find(needle, from);
-        if (pos == std::string::npos) break;
+    const std::string hay = matchCase ? joined : Lower(joined); // same length: only ASCII letters change
+    std::vector<std::size_t> found;
+    for (std::size_t pos = hay.find(needle);
+         pos != std::string::npos && (limit < 0 || static_cast<int>(found.size()) < limit);
+         pos = hay.find(needle, pos + find.size()))
+        found.push_back(pos);
+    std::vector<bool> changed(texts.size(), false);
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        const std::size_t pos = *it;
         const std::size_t end = pos + find.size(); // one past the occurrence
-        std::size_t i = 0;
-        while (i + 1 < texts.size() && starts[i + 1] <= pos) ++i;
-        // Skip empty pieces at the start so the replacement lands in a run that holds text.
-        while (i + 1 < texts.size() && texts[i].empty()) ++i;
-        std::size_t j = i;
-        while (j + 1 < texts.size() && starts[j + 1] < end) ++j;
+        // The last piece that starts at or before the occurrence holds its first
+        // character (an empty piece never does), and the last that starts before its end its last.
+        const std::size_t i =
+            static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), pos) - starts.begin()) - 1;
+        const std::size_t j =
+            static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end(), end) - starts.begin()) - 1;
         const std::size_t inI = pos - starts[i];
         if (i == j) {
             texts[i] = texts[i].substr(0, inI) + replacement + texts[i].substr(end - starts[i]);
-            SetText(ts[i], texts[i]);
         } else {
             texts[i] = texts[i].substr(0, inI) + replacement;
-            SetText(ts[i], texts[i]);
             for (std::size_t k = i + 1; k < j; ++k) {
                 texts[k].clear();
-                SetText(ts[k], texts[k]);
+                changed[k] = true;
             }
             texts[j] = texts[j].substr(end - starts[j]);
-            SetText(ts[j], texts[j]);
+            changed[j] = true;
         }
-        from = pos + replacement.size();
-        ++count;
+        changed[i] = true;
     }
-    return count;
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        if (changed[k]) SetText(ts[k], texts[k]);
+    return static_cast<int>(found.size());
 }
 
 pugi::xml_attribute AttrByLocal(const pugi::xml_node& n, const char* local)
@@ -726,6 +732,16 @@ public:
             parts_[part] = fresh;
             const std::string rels = RelsOf(part);
             if (from_.pkg.Has(rels)) {
+                // Parts that link to parts that link on (a chart's workbook) are
+                // followed only so far: a crafted chain must not exhaust the stack.
+                struct TDepth {
+                    int& depth;
+                    explicit TDepth(int& d) : depth(d) { ++depth; }
+                    ~TDepth() { --depth; }
+                } nested(depth_);
+                if (depth_ > MaxLinkDepth)
+                    throw EWordError("\"" + from_.name +
+                                     "\" Word belgesi okunamadı: bölümleri çok derin iç içe bağlı.");
                 // Its own links are copied along and renumbered.
                 auto xml = std::make_unique<pugi::xml_document>();
                 xml->reset(from_.PartXml(part));
@@ -801,8 +817,11 @@ private:
         return it->second;
     }
 
+    static constexpr int MaxLinkDepth = 16;
+
     TWordDocument::Impl& to_;
     TWordDocument::Impl& from_;
+    int depth_ = 0;
     std::map<std::string, std::string> parts_;
     std::map<std::string, std::string> rels_;
     std::map<std::string, std::map<std::string, pugi::xml_node>> sourceRels_;
