@@ -821,3 +821,54 @@ TEST_F(WordTest, APaperWithoutAHeaderDoesNotShowThePaperBeforeIt)
     }
     EXPECT_EQ(headers, (std::vector<std::string>{"ALİ", "", "CEM"}));
 }
+
+TEST_F(WordTest, AParagraphOfManyPlaceholdersSplitOverRunsIsReplacedInOnePass)
+{
+    // 20,000 placeholders, each split over two runs: every one replaced, each run keeping its piece.
+    std::string runs;
+    for (int k = 0; k < 20000; ++k) runs += TextRun("X_A") + TextRun("DI;", true);
+    DocxSpec spec;
+    spec.body = Para(runs);
+    TWordDocument doc = TWordDocument::Open(Write("cok.docx", spec));
+    EXPECT_EQ(doc.ReplaceAll("X_ADI", "Ö", false), 20000);
+    std::string expected;
+    for (int k = 0; k < 20000; ++k) expected += "Ö;";
+    EXPECT_EQ(doc.Text(), expected + "\n");
+    EXPECT_FALSE(doc.ReplaceFirst("X_ADI", "?", false));
+}
+
+TEST_F(WordTest, PartsLinkedInAChainTooLongAreRefusedWhenMerged)
+{
+    // The header links to a part that links to the next, 40 times over.
+    TDocxPackage pkg = TWordDocument::New().Package();
+    const std::string hdr =
+        std::string(R"(<?xml version="1.0"?><w:hdr )") + W + R"(><w:p><w:hyperlink r:id="rIdN"/></w:p></w:hdr>)";
+    const auto rels = [](const std::string& target) {
+        return std::string(
+                   R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                   R"(<Relationship Id="rIdN" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/header" Target=")") +
+               target + "\"/></Relationships>";
+    };
+    for (int k = 1; k <= 40; ++k) {
+        pkg.SetPart("word/h" + std::to_string(k) + ".xml", hdr);
+        pkg.SetPart("word/_rels/h" + std::to_string(k) + ".xml.rels", rels("h" + std::to_string(k + 1) + ".xml"));
+    }
+    pkg.SetPart("word/h41.xml", hdr);
+    std::string docRels = pkg.Part("word/_rels/document.xml.rels");
+    docRels.insert(
+        docRels.find("</Relationships>"),
+        R"(<Relationship Id="rIdH" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/header" Target="h1.xml"/>)");
+    pkg.SetPart("word/_rels/document.xml.rels", docRels);
+    std::string xml = pkg.Part("word/document.xml");
+    xml.replace(xml.find("<w:sectPr>"), 10, R"(<w:sectPr><w:headerReference w:type="default" r:id="rIdH"/>)");
+    pkg.SetPart("word/document.xml", xml);
+    const TWordDocument chain = TWordDocument::FromPackage(pkg, "zincir.docx");
+    TWordDocument room = TWordDocument::New();
+    try {
+        room.InsertDocument(chain);
+        FAIL() << "merged";
+    } catch (const EWordError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"zincir.docx\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("çok derin"), std::string::npos) << e.what();
+    }
+}
