@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -123,7 +124,7 @@ std::unique_ptr<pugi::xml_document> Parse(const std::string& bytes, const std::s
     const std::size_t tags = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '<'));
     const std::string tooMany =
         "\"" + part + "\" bölümünde çok fazla öğe var (en çok " + std::to_string(limits.MaxElements) + ").";
-    if (tags / 2 > limits.MaxElements + 1) Refuse(name, tooMany);
+    if (tags / 2 > limits.MaxElements) Refuse(name, tooMany);
     auto doc = std::make_unique<pugi::xml_document>();
     if (!doc->load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single))
         Refuse(name, "\"" + part + "\" bölümü bozuk.");
@@ -1278,9 +1279,14 @@ TDocxPackage TWordDocument::Package() const
 void TWordDocument::SaveAs(const std::string& path) const
 {
     const TDocxPackage pkg = Package();
+    // A room file of many papers holds many times what one template may: the
+    // read-back bounds only the nesting, which merging never deepens.
+    TDocxLimits own = d_->limits;
+    own.MaxParts = own.MaxElements = own.MaxParagraphs = std::numeric_limits<std::size_t>::max();
+    own.MaxPartBytes = own.MaxXmlPartBytes = own.MaxTotalBytes = std::numeric_limits<std::uint64_t>::max();
     CommitFileByPath(path, [&](const std::string& temp) {
         pkg.WriteTo(temp, path);
-        CheckFile(temp, path, d_->limits);
+        CheckFile(temp, path, own);
     });
 }
 

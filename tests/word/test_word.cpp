@@ -872,3 +872,24 @@ TEST_F(WordTest, PartsLinkedInAChainTooLongAreRefusedWhenMerged)
         EXPECT_NE(std::string(e.what()).find("çok derin"), std::string::npos) << e.what();
     }
 }
+
+TEST_F(WordTest, ARoomFileHoldingMoreThanOneTemplateMayIsWrittenAndReadBack)
+{
+    TDocxLimits small;
+    small.MaxParagraphs = 100;
+    small.MaxElements = 1000;
+    std::string body;
+    for (int k = 0; k < 60; ++k) body += Para(TextRun("Soru " + std::to_string(k)));
+    DocxSpec spec;
+    spec.body = body;
+    const TWordDocument paper = TWordDocument::Open(Write("uzun.docx", spec), small);
+    TWordDocument room = TWordDocument::FromPackage(TWordDocument::New().Package(), "oda.docx", small);
+    room.GoToFirstPage();
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0) room.InsertPageBreak();
+        room.InsertDocument(paper);
+    }
+    const std::string out = dir_.Str() + "oda.docx";
+    room.SaveAs(out); // 180 paragraphs: more than a template may have, all of them the program's own
+    EXPECT_EQ(CountOf(TWordDocument::Open(out).Text(), "Soru 59"), 3);
+}
