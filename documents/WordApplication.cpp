@@ -47,6 +47,19 @@ void TWordApplication::CheckRunning() const
 
 TWordDocument TWordApplication::Load(const std::string& path) const
 {
+    if (Files) {
+        if (const TDocxPackage* kept = Files->Find(path)) return TWordDocument::FromPackage(*kept, FileName(path));
+        if (Files->IsScratch(path)) throw EWordError("\"" + FileName(path) + "\" belgesi kaydedilmedi.");
+        TWordDocument doc = LoadFromDisk(path);
+        Files->CountDiskRead();
+        Files->Keep(path, doc.Package());
+        return doc;
+    }
+    return LoadFromDisk(path);
+}
+
+TWordDocument TWordApplication::LoadFromDisk(const std::string& path) const
+{
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) throw EWordError("\"" + path + "\" dosyası bulunamadı.");
     if (!IsLegacyWordFile(path)) return TWordDocument::Open(path);
@@ -118,6 +131,8 @@ void TWordApplication::Quit()
     docs_.clear();
     quitted_ = true;
 }
+
+void TWordApplication::PrintDocument(const TWordDocument& doc, const std::string& name) { Print(doc, name); }
 
 void TWordApplication::Print(const TWordDocument& doc, const std::string& name)
 {

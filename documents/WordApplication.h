@@ -17,26 +17,14 @@
 #include <vector>
 
 #include "WordDocument.h"
+#include "WordHost.h"
 #include "WordOpenDocument.h"
 #include "WordSelection.h"
 
-// Values of Word's constants as the papers pass them.
-constexpr int wdFindContinue = 1;
-constexpr int wdReplaceOne = 1;
-constexpr int wdReplaceAll = 2;
-constexpr int wdGoToPage = 1;
-constexpr int wdGoToFirst = 1;
-constexpr int wdPageBreak = 7;
-constexpr int wdFormatDocumentDefault = 16;
-constexpr int wdDoNotSaveChanges = 0;
-constexpr int wdSaveChanges = -1;
-
-class TWordApplication {
+class TWordApplication : public TWordHost {
 public:
     TWordApplication();
-    ~TWordApplication();
-    TWordApplication(const TWordApplication&) = delete;
-    TWordApplication& operator=(const TWordApplication&) = delete;
+    ~TWordApplication() override;
 
     // Word is never shown here; kept so callers read as they do against Word.
     bool Visible = false;
@@ -73,13 +61,15 @@ public:
     bool Quitted() const { return quitted_; }
 
     // The document in a file: a .docx package, or a Word 97-2003 ".doc" file that
-    // LibreOffice converts first. Throws EWordError with a Turkish message.
+    // LibreOffice converts first. With a file store, a file is read from the
+    // disk once and then taken from the store. Throws EWordError with a Turkish message.
     TWordDocument Load(const std::string& path) const;
+    void PrintDocument(const TWordDocument& doc, const std::string& name) override;
     // The file or printer that the last PrintOut went to.
     const std::string& LastPrintTarget() const { return lastPrintTarget_; }
 
 private:
-    friend class TWordOpenDocument;
+    TWordDocument LoadFromDisk(const std::string& path) const;
     TWordOpenDocument& Adopt(TWordDocument doc, std::string path, std::string name);
     void CheckRunning() const;
     void Print(const TWordDocument& doc, const std::string& name);

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "WordApplication.h"
+#include "WordHost.h"
 
-TWordOpenDocument::TWordOpenDocument(TWordApplication& app, TWordDocument doc, std::string path, std::string name)
-    : app_(app), doc_(std::move(doc)), path_(std::move(path)), name_(std::move(name))
+TWordOpenDocument::TWordOpenDocument(TWordHost& host, TWordDocument doc, std::string path, std::string name)
+    : host_(host), doc_(std::move(doc)), path_(std::move(path)), name_(std::move(name))
 {}
 
 void TWordOpenDocument::CheckOpen() const
@@ -17,7 +17,7 @@ void TWordOpenDocument::SaveAs(const std::string& path, int format)
 {
     CheckOpen();
     if (format != wdFormatDocumentDefault) throw EWordError("Belge yalnızca .docx biçiminde kaydedilebilir.");
-    doc_.SaveAs(path);
+    host_.SaveDocument(doc_, path);
     path_ = path;
     name_ = std::filesystem::path(path).filename().string();
 }
@@ -27,11 +27,11 @@ void TWordOpenDocument::Close(int saveChanges)
     if (closed_) return;
     // Marked closed first: a failing save still leaves the document closed, as Word's Close does.
     closed_ = true;
-    if (saveChanges != wdDoNotSaveChanges && !path_.empty()) doc_.SaveAs(path_);
+    if (saveChanges != wdDoNotSaveChanges && !path_.empty()) host_.SaveDocument(doc_, path_);
 }
 
 void TWordOpenDocument::PrintOut()
 {
     CheckOpen();
-    app_.Print(doc_, name_);
+    host_.PrintDocument(doc_, name_);
 }

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTableView>
 
 #include <cstdio>
@@ -19,17 +20,19 @@
 #include "Codepage1254.h"
 #include "DialogSeam.h"
 #include "ExamExcel.h"
+#include "FileCommit.h"
 #include "FileUtil.h"
 #include "FormButton.h"
 #include "GridBuilder.h"
 #include "GridSetup.h"
 #include "IOFiles.h"
-#include "PrivateFolder.h"
+#include "LogWriter.h"
 #include "QueryObj.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
 #include "WinColor.h"
 #include "WordApplication.h"
+#include "WordFileStore.h"
 #include "XlsConverter.h"
 
 TWrdExcForm* WrdExcForm = nullptr;
@@ -424,15 +427,17 @@ bool TWrdExcForm::WordReplace(int aix, int are, TWordReplaceFlags Flags)
 
 bool TWrdExcForm::WordSave(int aix, int are, TWordReplaceFlags Flags, std::string& sSourceFileName)
 {
-    // A folder of this run's own holds the paper, so no other run or file can clash with it.
-    if (!paperFolder_) paperFolder_ = std::make_unique<TPrivateFolder>("pelorin-paper");
-    sSourceFileName = paperFolder_->File("tmpWord.docx");
+    // The run's store keeps the paper in memory, so no other run or file can
+    // clash with it and a template's pictures are not copied for every paper.
+    if (!runFiles_) runFiles_ = std::make_shared<TWordFileStore>();
+    sSourceFileName = runFiles_->ScratchPath("tmpWord.docx");
     const ExamType* e = Exam();
     if (e == nullptr || aix < 1 || aix > e->EntryCount()) return false;
     const std::string path = PaperTemplateFile(Pairs, *e, aix);
     if (path.empty()) return false;
     ProcessMessages();
     TWordApplication word;
+    word.Files = runFiles_;
     word.Visible = false;
     // A paper that failed is not saved: only a finished paper goes into the temporary file.
     word.Documents.Open(path);
@@ -440,6 +445,7 @@ bool TWrdExcForm::WordSave(int aix, int are, TWordReplaceFlags Flags, std::strin
     word.ActiveDocument().SaveAs(sSourceFileName, wdFormatDocumentDefault);
     word.ActiveDocument().Close(wdSaveChanges);
     word.Quit();
+    templateReads_ = runFiles_->DiskReads();
     do_print = true;
     ProcessMessages();
     return true;
@@ -472,7 +478,6 @@ void TWrdExcForm::RunWithFinalMessage(Body body, bool testPrint)
         else
             ShowMessageBox(QStringLiteral("Tamam"), windowTitle());
         SetRunState(false);
-        paperFolder_.reset();
     };
     try {
         body();
@@ -578,18 +583,103 @@ void TWrdExcForm::btnSendWordClick()
     ExitCod = 0;
     prv = 0;
     do_print = false;
+    export_ = TExportReport();
+    templateReads_ = 0;
     SetRunState(true);
-    RunWithFinalMessage(
-        [this] {
-            IO.SaveAll();
-            ExportRoomPapers();
-        },
-        false);
+    try {
+        IO.SaveAll();
+    } catch (...) {
+        // Nothing was exported; the save's own message says what became of the data.
+        SetRunState(false);
+        throw;
+    }
+    runFiles_ = std::make_shared<TWordFileStore>();
+    std::exception_ptr error;
+    try {
+        ExportRoomPapers();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    runFiles_.reset();
+    SetRunState(false);
+    // One closing message that says what was written; "Tamam" only when every
+    // ticked room's file is written whole.
+    if (error) {
+        const QString outcome = ExportOutcome(error);
+        WriteLog("TWrdExcForm", "btnSendWordClick", outcome.toStdString());
+        ShowErrorBox(outcome);
+    } else if (ExitCod > 0) {
+        ShowMessageBox(ExportOutcome(nullptr), windowTitle());
+    } else {
+        ShowMessageBox(QStringLiteral("Tamam"), windowTitle());
+    }
+    if (closeAfterRun_) {
+        closeAfterRun_ = false;
+        close();
+    }
+}
+
+namespace {
+
+// An export changes no data: a file error's remark on the data does not belong in its message.
+std::string ExportCause(const std::exception_ptr& error)
+{
+    std::string cause;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ECommitError& e) {
+        cause = e.Cause();
+    } catch (const std::exception& e) {
+        cause = e.what();
+    } catch (...) {
+        cause = "Beklenmeyen bir hata oluştu.";
+    }
+    const std::string dataRemark = " Hiçbir dosya değiştirilmedi; veriler kaydetmeden önceki halinde kaldı.";
+    for (auto at = cause.find(dataRemark); at != std::string::npos; at = cause.find(dataRemark))
+        cause.erase(at, dataRemark.size());
+    return cause;
+}
+
+} // namespace
+
+QString TWrdExcForm::ExportOutcome(const std::exception_ptr& error) const
+{
+    const TExportReport& x = export_;
+    QStringList lines;
+    int papers = 0;
+    for (const auto& f : x.Written) papers += f.Papers;
+    if (error) {
+        lines
+            << QStringLiteral("Word'e aktarma \"%1\" salonunda durdu: %2").arg(Q(x.StoppedRoom), Q(ExportCause(error)));
+    } else {
+        lines << QStringLiteral("Word'e aktarma iptal edildi. Durdurulmadan önce %1 kağıt yazıldı.").arg(papers);
+    }
+    if (x.Written.empty()) {
+        lines << QStringLiteral("Hiçbir oda dosyası yazılmadı.");
+    } else {
+        lines << QStringLiteral("Yazılan oda dosyaları (%1):").arg(x.Written.size());
+        for (const auto& f : x.Written)
+            lines << (f.Partial ? QStringLiteral("  %1 (%2 kağıt; salonun kalan kağıtları yazılmadı)")
+                                : QStringLiteral("  %1 (%2 kağıt)"))
+                         .arg(Q(f.Name))
+                         .arg(f.Papers);
+    }
+    if (error)
+        lines << QStringLiteral("\"%1\" salonunun dosyası yazılmadı (hazırlanan %2 kağıt kaydedilmedi).")
+                     .arg(Q(x.StoppedRoom))
+                     .arg(x.StoppedPapers);
+    const int notBegun = x.TickedRooms - x.BegunRooms;
+    if (notBegun > 0) lines << QStringLiteral("Başlanmayan %1 salonun dosyası yazılmadı.").arg(notBegun);
+    return lines.join(QLatin1Char('\n'));
 }
 
 void TWrdExcForm::ExportRoomPapers()
 {
+    const ExamType* e = Exam();
+    for (int r = 1; e != nullptr && r <= e->SlotCount() && r <= re_obj.HasRows; ++r)
+        if (re_obj.Items2[r] == 1) ++export_.TickedRooms;
     ForTickedRooms([this](int r) {
+        ++export_.BegunRooms;
         MergeWordPapers(r);
         return true;
     });
@@ -599,22 +689,24 @@ void TWrdExcForm::MergeWordPapers(int r)
 {
     const ExamType* e = Exam();
     if (e == nullptr) return;
+    if (!runFiles_) runFiles_ = std::make_shared<TWordFileStore>();
     const TableType& tb = e->TB(r);
     psgDers->setRange(0, std::max(tb.Cols(), 1));
     psgOgrenci->setRange(0, std::max(tb.Rows(), 1));
-    const std::string name =
-        RoomFileName(ExportFolder, QueryObj.RoomName(e->RN(r)), e->ExImp.Get(), e->ExHour.Get(), Now());
+    const std::string room = QueryObj.RoomName(e->RN(r));
+    const std::string name = RoomFileName(ExportFolder, room, e->ExImp.Get(), e->ExHour.Get(), Now());
 
+    // The room's document is built in memory and written once, whole, at the
+    // end: a stop by an error or by the program's end leaves no half file.
     TWordApplication word;
+    word.Files = runFiles_;
     word.Visible = false;
+    int papers = 0;
+    bool stop = false;
+    int stopC = 0, stopY = 0;
     try {
         word.Documents.Add();
-        word.ActiveDocument().SaveAs(name, wdFormatDocumentDefault);
-        word.ActiveDocument().Close(wdSaveChanges);
-        word.Documents.Open(name);
         word.Selection.GoTo(wdGoToPage, wdGoToFirst);
-        int papers = 0;
-        bool stop = false;
         for (int c = 1; c <= tb.Cols() && !stop; ++c) {
             psgDers->setValue(c);
             lblDers->setText(Q(e->ExImp.Get() + "_" + e->ExHour.Get()));
@@ -635,21 +727,29 @@ void TWrdExcForm::MergeWordPapers(int r)
                 if (prv == 1 && do_print) stop = true;
                 ProcessMessages();
                 if (ExitCod > 0) stop = true;
+                if (stop) {
+                    stopC = c;
+                    stopY = y;
+                }
             }
         }
+        // Written under a temporary name, read back, renamed: only a whole file takes the room's name.
         word.ActiveDocument().SaveAs(name, wdFormatDocumentDefault);
     } catch (...) {
-        // The room's file keeps the papers merged so far; only a document that was opened is closed.
-        if (word.HasActiveDocument()) {
-            try {
-                word.ActiveDocument().Close(wdSaveChanges);
-            } catch (...) {}
-        }
+        export_.StoppedRoom = room;
+        export_.StoppedPapers = papers;
         word.Quit();
         throw;
     }
-    word.ActiveDocument().Close(wdSaveChanges);
+    // Saved just now: closing it has nothing more to write.
+    word.ActiveDocument().Close(wdDoNotSaveChanges);
     word.Quit();
+    // Cut short when a seated student after the stop had no paper made.
+    bool partial = false;
+    for (int c = stopC; stop && c <= tb.Cols(); ++c)
+        for (int y = c == stopC ? stopY + 1 : 1; y <= tb.Rows(); ++y)
+            partial = partial || (tb.Seat(y, c) > 0 && tb.Seat(y, c) <= e->EntryCount());
+    export_.Written.push_back({std::filesystem::path(name).filename().string(), papers, partial});
 }
 
 // ---- The workbench's single paper and closing -------------------------------------

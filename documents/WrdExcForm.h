@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <ctime>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,7 +24,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTableView;
-class TPrivateFolder;
+class TWordFileStore;
 
 // Printer of the papers, chosen with "Yazıcı Ayarı"; empty: the system's default printer.
 extern std::string WordPrinterName;
@@ -76,7 +77,8 @@ public:
 
     // The paper of entry aix seated in slot are, printed. False when it has no template.
     bool WordReplace(int aix, int are, TWordReplaceFlags Flags);
-    // The same paper saved into a temporary file of this run, whose path goes to sSourceFileName.
+    // The same paper saved under a scratch name of this run's file store (it
+    // never reaches the disk), which goes to sSourceFileName.
     bool WordSave(int aix, int are, TWordReplaceFlags Flags, std::string& sSourceFileName);
 
     // Pairs and seat numbers of exam_no, as at activation.
@@ -102,7 +104,26 @@ public:
     void PrintAllRoomPapers();
     void PrintRoomPapers(int r);
     void ExportRoomPapers();
+    // The room's papers merged and its file written whole: under a temporary
+    // name, read back, then renamed. A room that fails leaves no file.
     void MergeWordPapers(int r);
+
+    // What a merged export wrote, for its closing message.
+    struct TExportReport {
+        struct TRoomFile {
+            std::string Name; // file name without the folder
+            int Papers = 0;
+            bool Partial = false; // stopped by "İptal" before the room's last paper
+        };
+        std::vector<TRoomFile> Written;
+        int TickedRooms = 0;
+        int BegunRooms = 0;
+        std::string StoppedRoom; // the room whose file was not written
+        int StoppedPapers = 0;   // papers of that room made before it stopped
+    };
+    const TExportReport& LastExport() const { return export_; }
+    // Files of the run's templates read from the disk (each template once per run).
+    int TemplateReads() const { return templateReads_; }
 
     // Seated students of the ticked rooms whose paper has no template file.
     int StudentsWithoutTemplate() const;
@@ -128,12 +149,15 @@ private:
     // Asks whether to go on when students have no template; true when none lack one.
     bool ConfirmMissingTemplates();
     void SetSeatLabel(int entry);
+    QString ExportOutcome(const std::exception_ptr& error) const;
     template <class Body>
     void RunWithFinalMessage(Body body, bool testPrint);
 
     std::string printer_;
     std::string pdfFolder_;
-    std::unique_ptr<TPrivateFolder> paperFolder_; // temporary papers of a merged export
+    std::shared_ptr<TWordFileStore> runFiles_; // templates and papers of a merged export
+    TExportReport export_;
+    int templateReads_ = 0;
     bool running_ = false;
     bool closeAfterRun_ = false;
     TQuietRows quiet_;

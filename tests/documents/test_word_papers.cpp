@@ -20,6 +20,7 @@
 #include "SeatedExamSchool.h"
 #include "TempFolder.h"
 #include "WordApplication.h"
+#include "WordFileStore.h"
 #include "XlsConverter.h"
 
 namespace fs = std::filesystem;
@@ -166,6 +167,35 @@ TEST_F(WordApplicationTest, ARoomFileIsBuiltAsTheExportBuildsItWithBreaksOnlyBet
     EXPECT_LT(text.find("ÖĞRENCİ 2"), secondBreak);
     EXPECT_GT(text.find("ÖĞRENCİ 3"), secondBreak);
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(Count(text, "ÖĞRENCİ " + std::to_string(k)), 3) << k;
+}
+
+TEST_F(WordApplicationTest, ARunsStoreReadsATemplateOnceAndKeepsPapersOffTheDisk)
+{
+    const std::string path = Template();
+    auto files = std::make_shared<TWordFileStore>();
+    const std::string scratch = files->ScratchPath("tmpWord.docx");
+    for (int k = 1; k <= 3; ++k) {
+        TWordApplication paper;
+        paper.Files = files;
+        paper.Documents.Open(path);
+        Replace(paper, "X_ADI", "ÖĞRENCİ " + std::to_string(k), wdReplaceAll);
+        paper.ActiveDocument().SaveAs(scratch, wdFormatDocumentDefault);
+        paper.ActiveDocument().Close(wdSaveChanges);
+        // The template changed on the disk meanwhile: the run goes on with what it read.
+        std::ofstream(path, std::ios::trunc) << "artık bir Word belgesi değil";
+        TWordApplication room;
+        room.Files = files;
+        room.Documents.Add();
+        room.Selection.InsertFile(scratch);
+        EXPECT_NE(room.ActiveDocument().Content().Text().find("Sayın ÖĞRENCİ " + std::to_string(k)), std::string::npos);
+    }
+    EXPECT_EQ(files->DiskReads(), 1);
+    EXPECT_FALSE(fs::exists(scratch));
+    EXPECT_FALSE(fs::exists(dir_.Str() + "tmpWord.docx"));
+    // A scratch name that nothing was saved to is not looked for on the disk.
+    TWordApplication word;
+    word.Files = files;
+    EXPECT_THROW(word.Documents.Open(files->ScratchPath("yok.docx")), EWordError);
 }
 
 TEST_F(WordApplicationTest, WithoutLibreOfficePrintingSaysItIsNeededAndSavingStillWorks)

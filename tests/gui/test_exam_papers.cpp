@@ -27,6 +27,7 @@
 #include "DataSetFixture.h"
 #include "DialogScript.h"
 #include "ExamExcel.h"
+#include "FaultFileOps.h"
 #include "FileUtil.h"
 #include "IOFiles.h"
 #include "PaperTemplate.h"
@@ -174,6 +175,7 @@ TEST_F(ExamPapersTest, ExportWritesOneMergedFilePerTickedRoomWithEveryValueRepla
     EXPECT_EQ(fs::path(files[0]).filename().string(), "Oda_SALON 1_1. DÖNEM 1. YAZILI_10-40_12012026100509.docx");
     EXPECT_EQ(std::distance(fs::directory_iterator(out_.Path()), fs::directory_iterator()), 2); // nothing else left
     EXPECT_FALSE(fs::exists(BasePath + "tmpWord.docx"));
+    EXPECT_EQ(form_->TemplateReads(), 2); // each template read once for the whole run
 
     const std::string room1 = TWordDocument::Open(files[0]).Text();
     EXPECT_EQ(Count(room1, "\f"), 5); // six papers, breaks only between them
@@ -241,13 +243,21 @@ TEST_P(ExamPapersCancelTest, CancelDuringPaperKLeavesKPapersAndNoFurtherRoom)
     });
     Export();
     EXPECT_EQ(form_->ExitCod, 27);
-    EXPECT_EQ(script_.Texts(DialogKind::Message), QStringList{QStringLiteral("Tamam")});
     const std::vector<std::string> files = FilesIn(out_.Str(), ".docx");
     ASSERT_EQ(files.size(), 1u);
     const std::string text = TWordDocument::Open(files[0]).Text();
     EXPECT_EQ(Count(text, "Adı Soyadı: "), k);
     EXPECT_EQ(Count(text, "\f"), k - 1);
     EXPECT_TRUE(form_->pnlProcces->isHidden());
+    // The closing message says what the stop left: no "Tamam" for a cut-short export.
+    const QStringList messages = script_.Texts(DialogKind::Message);
+    ASSERT_EQ(messages.size(), 1);
+    const QString m = messages.front();
+    EXPECT_TRUE(m.contains(QStringLiteral("iptal edildi"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("önce %1 kağıt yazıldı").arg(k))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QString::fromStdString(fs::path(files[0]).filename().string()))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("kalan kağıtları yazılmadı"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("Başlanmayan 1 salonun"))) << m.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers, ExamPapersCancelTest, ::testing::Values(1, 3),
@@ -401,20 +411,62 @@ TEST_F(ExamPapersTest, TheWorkbenchPopUpItemGoesToTheDialogWithItsExamAndEntry)
     EXPECT_TRUE(script_.Texts(DialogKind::Message).front().contains(QStringLiteral("şablon dosyası yok")));
 }
 
-TEST_F(ExamPapersTest, APaperThatFailsEndsTheRunAndTheRoomFileKeepsThePapersBeforeIt)
+TEST_F(ExamPapersTest, APaperThatFailsStopsTheRunAndItsRoomKeepsNoHalfFile)
 {
     // Level 10's template is no Word document: entry 5 (room 1, column 2, row 2) fails.
     std::ofstream(files_.Str() + "on.docx", std::ios::trunc) << "bu bir Word belgesi değil";
     Export();
-    EXPECT_EQ(script_.Texts(DialogKind::Message), QStringList{QStringLiteral("Tamam")});
-    EXPECT_EQ(script_.Count(DialogKind::Error), 1);
+    EXPECT_EQ(script_.Count(DialogKind::Message), 0); // no "Tamam" before or after the error
+    const QStringList errors = script_.Texts(DialogKind::Error);
+    ASSERT_EQ(errors.size(), 1);
+    const std::string m = errors.front().toStdString();
+    EXPECT_NE(m.find("\"SALON 1\" salonunda durdu"), std::string::npos) << m;
+    EXPECT_NE(m.find("on.docx"), std::string::npos) << m;
+    EXPECT_NE(m.find("Hiçbir oda dosyası yazılmadı."), std::string::npos) << m;
+    EXPECT_NE(m.find("hazırlanan 4 kağıt kaydedilmedi"), std::string::npos) << m;
+    EXPECT_NE(m.find("Başlanmayan 1 salonun dosyası yazılmadı."), std::string::npos) << m;
     EXPECT_TRUE(form_->pnlProcces->isHidden());
+    EXPECT_TRUE(fs::is_empty(out_.Path()));
+}
+
+TEST_F(ExamPapersTest, AFullDiskInTheSecondRoomSaysWhatWasWrittenAndKeepsNoRoomFile)
+{
+    TFaultFileOps faults;
+    TFileOpsOverride use(faults);
+    faults.OnlyPathsContaining("SALON 2");
+    faults.Arm(1, TFaultFileOps::Mode::Fail, ENOSPC); // the first write of room 2's file
+    Export();
+    EXPECT_EQ(script_.Count(DialogKind::Message), 0);
+    const QStringList errors = script_.Texts(DialogKind::Error);
+    ASSERT_EQ(errors.size(), 1);
+    const std::string m = errors.front().toStdString();
     const std::vector<std::string> files = FilesIn(out_.Str(), ".docx");
     ASSERT_EQ(files.size(), 1u);
-    const std::string text = TWordDocument::Open(files[0]).Text();
-    EXPECT_EQ(Count(text, "DOKUZLAR"), 4);
-    EXPECT_EQ(Count(text, "\f"), 3);
-    EXPECT_EQ(text.find("X_"), std::string::npos);
+    EXPECT_NE(files[0].find("Oda_SALON 1_"), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(out_.Path()), fs::directory_iterator()), 1); // no temporary file
+    EXPECT_NE(m.find("\"SALON 2\" salonunda durdu"), std::string::npos) << m;
+    EXPECT_NE(m.find("diskte yeterli yer yok"), std::string::npos) << m;
+    EXPECT_NE(m.find("Yazılan oda dosyaları (1):"), std::string::npos) << m;
+    EXPECT_NE(m.find(fs::path(files[0]).filename().string() + " (6 kağıt)"), std::string::npos) << m;
+    EXPECT_NE(m.find("\"SALON 2\" salonunun dosyası yazılmadı"), std::string::npos) << m;
+    // The export changed no data: nothing is said about the data.
+    EXPECT_EQ(m.find("veriler"), std::string::npos) << m;
+    EXPECT_EQ(m.find("Hiçbir dosya değiştirilmedi"), std::string::npos) << m;
+    EXPECT_EQ(TWordDocument::Open(files[0]).Text().find("X_"), std::string::npos);
+}
+
+TEST_F(ExamPapersTest, AnExportThatDiesWhileWritingARoomLeavesNoFileUnderTheRoomsName)
+{
+    TFaultFileOps faults;
+    {
+        TFileOpsOverride use(faults);
+        faults.OnlyPathsContaining("Oda_SALON 1_");
+        faults.Arm(1, TFaultFileOps::Mode::Stop); // the process dies halfway through the room's file
+        Export();
+        faults.Disarm();
+    }
+    EXPECT_EQ(script_.Count(DialogKind::Message), 0);
+    EXPECT_TRUE(FilesIn(out_.Str(), ".docx").empty());
 }
 
 TEST_F(ExamPapersTest, ClosingTheWindowDuringTheExportStopsItAfterThePaperInHandThenCloses)
