@@ -12,49 +12,6 @@
 
 namespace fs = std::filesystem;
 
-const TExcelWorkbook::Cell* TExcelWorkbook::Sheet::Find(int row, int col) const
-{
-    const auto it = Cells.find({row, col});
-    return it == Cells.end() ? nullptr : &it->second;
-}
-
-std::string TExcelWorkbook::Sheet::Text(int row, int col) const
-{
-    const Cell* c = Find(row, col);
-    return c == nullptr ? std::string() : c->Text;
-}
-
-const TExcelWorkbook::Area* TExcelWorkbook::Sheet::MergeAt(int row, int col) const
-{
-    for (const Area& a : Merges)
-        if (a.Contains(row, col)) return &a;
-    return nullptr;
-}
-
-TExcelWorkbook::Sheet& TExcelWorkbook::SheetAt(int n)
-{
-    if (n < 1 || n > SheetCount()) throw EExcelError("Çalışma kitabında " + std::to_string(n) + ". sayfa yok.");
-    return Sheets[static_cast<std::size_t>(n - 1)];
-}
-
-const TExcelWorkbook::Sheet& TExcelWorkbook::SheetAt(int n) const
-{
-    return const_cast<TExcelWorkbook*>(this)->SheetAt(n);
-}
-
-int TExcelWorkbook::AddSheet()
-{
-    // The first "SayfaN" that no sheet carries yet.
-    int k = SheetCount() + 1;
-    auto taken = [&](const std::string& name) {
-        return std::any_of(Sheets.begin(), Sheets.end(), [&](const Sheet& s) { return s.Name == name; });
-    };
-    while (taken("Sayfa" + std::to_string(k))) ++k;
-    Sheets.emplace_back();
-    Sheets.back().Name = "Sayfa" + std::to_string(k);
-    return SheetCount();
-}
-
 void TExcelWorkbook::SaveAs(const std::string& path)
 {
     if (path.empty()) throw EExcelError("Çalışma kitabı için dosya adı verilmedi.");

@@ -46,7 +46,7 @@ uint8_t VAlignOf(int a)
 class TFormats {
 public:
     explicit TFormats(lxw_workbook* wb) : wb_(wb) {}
-    lxw_format* Get(const TExcelWorkbook::Style& s)
+    lxw_format* Get(const TWorkbookData::Style& s)
     {
         const auto key = s.Key();
         auto it = formats_.find(key);
@@ -64,12 +64,12 @@ public:
 
 private:
     lxw_workbook* wb_;
-    std::map<decltype(TExcelWorkbook::Style{}.Key()), lxw_format*> formats_;
+    std::map<decltype(TWorkbookData::Style{}.Key()), lxw_format*> formats_;
 };
 
 double Inches(double points, double fallback) { return points < 0 ? fallback : points / 72.0; }
 
-void WriteSheet(lxw_workbook* wb, TFormats& formats, const TExcelWorkbook::Sheet& sheet)
+void WriteSheet(lxw_workbook* wb, TFormats& formats, const TWorkbookData::Sheet& sheet)
 {
     lxw_worksheet* ws = workbook_add_worksheet(wb, sheet.Name.c_str());
     if (ws == nullptr) throw EExcelError("Çalışma kitabına \"" + sheet.Name + "\" sayfası eklenemedi.");
@@ -84,7 +84,7 @@ void WriteSheet(lxw_workbook* wb, TFormats& formats, const TExcelWorkbook::Sheet
     // Merged areas first: the library fills every cell of an area with the
     // first cell's format; the cells' own values and formats are written over it.
     for (const auto& m : sheet.Merges) {
-        const TExcelWorkbook::Cell* first = sheet.Find(m.Row1, m.Col1);
+        const TWorkbookData::Cell* first = sheet.Find(m.Row1, m.Col1);
         lxw_format* f = first != nullptr ? formats.Get(first->Format) : nullptr;
         Check(worksheet_merge_range(ws, static_cast<lxw_row_t>(m.Row1 - 1), static_cast<lxw_col_t>(m.Col1 - 1),
                                     static_cast<lxw_row_t>(m.Row2 - 1), static_cast<lxw_col_t>(m.Col2 - 1), "", f),
@@ -94,7 +94,7 @@ void WriteSheet(lxw_workbook* wb, TFormats& formats, const TExcelWorkbook::Sheet
     for (const auto& [pos, cell] : sheet.Cells) {
         const auto row = static_cast<lxw_row_t>(pos.first - 1);
         const auto col = static_cast<lxw_col_t>(pos.second - 1);
-        const TExcelWorkbook::Style none;
+        const TWorkbookData::Style none;
         const bool plain = cell.Format.Key() == none.Key();
         lxw_format* f = plain ? nullptr : formats.Get(cell.Format);
         if (cell.IsNumber)
@@ -120,7 +120,7 @@ void WriteSheet(lxw_workbook* wb, TFormats& formats, const TExcelWorkbook::Sheet
 
 } // namespace
 
-void WriteXlsxFile(const TExcelWorkbook& book, const std::string& path)
+void WriteXlsxFile(const TWorkbookData& book, const std::string& path)
 {
     lxw_workbook_options options{};
     std::unique_ptr<lxw_workbook, TBookCloser> wb(workbook_new_opt(path.c_str(), &options));

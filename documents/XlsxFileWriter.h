@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ExcelWorkbook.h"
+#include "WorkbookData.h"
 
 // Writes the workbook to path (created or replaced); throws EExcelError.
-void WriteXlsxFile(const TExcelWorkbook& book, const std::string& path);
+void WriteXlsxFile(const TWorkbookData& book, const std::string& path);
