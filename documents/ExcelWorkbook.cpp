@@ -5,12 +5,21 @@
 #include <filesystem>
 
 #include "ExcelError.h"
+#include "FileCommit.h"
 #include "FileUtil.h"
 #include "PrivateFolder.h"
 #include "XlsConverter.h"
 #include "XlsxFileWriter.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// An export changes no data: a failed one leaves the data as it was, the file
+// at its path as it was, and nothing else.
+const std::string NothingElseChanged = " Başka hiçbir dosya değişmedi.";
+
+} // namespace
 
 void TExcelWorkbook::SaveAs(const std::string& path)
 {
@@ -23,11 +32,20 @@ void TExcelWorkbook::SaveAs(const std::string& path)
     // replaced in one step at the end, so a failure leaves an earlier file whole.
     TPrivateFolder work("pelorin-xlsx");
     const std::string xlsx = work.File("kitap.xlsx");
-    WriteXlsxFile(*this, xlsx);
+    try {
+        WriteXlsxFile(*this, xlsx, path);
+    } catch (const EExcelError& e) {
+        throw EExcelError(e.what() + NothingElseChanged);
+    }
     const std::string made = ext == ".xls" ? ConvertXlsxToXls(xlsx, work.Path()) : xlsx;
     std::string bytes;
     if (ReadFileBytes(made, bytes) != ReadResult::Ok)
-        throw EExcelError("\"" + path + "\" çalışma kitabı hazırlanamadı.");
-    WriteFileAtomic(path, bytes);
+        throw EExcelError("\"" + path + "\" çalışma kitabı hazırlanamadı." + NothingElseChanged);
+    try {
+        WriteFileAtomic(path, bytes);
+    } catch (const ECommitError& e) {
+        // The commit's own outcome speaks of saved data, which an export never touches.
+        throw EExcelError(e.Cause() + (e.Unchanged() ? NothingElseChanged : std::string()));
+    }
     FullName = path;
 }
