@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Fuzzes the readers of outside files with libFuzzer: configures and builds the
+# harnesses with clang in build-fuzz/ (address and undefined-behaviour
+# sanitizers), then runs each for the given seconds, starting from its seeds in
+# tests/fuzz/corpus/<reader>/. New inputs that reach new code are kept in
+# build-fuzz/corpus/<reader>/ (the seeds in the tree are never changed); an
+# input that crashes a harness is written to build-fuzz/findings/<reader>/ and
+# ends the run with a failure.
+#
+# Usage: scripts/fuzz.sh <reader|all> [seconds per reader, default 60]
+# Readers: transobj xlsx xls docx archive datafiles oldformat jpeg
+# FUZZ_JOBS (default 1) runs that many fuzzing processes per reader.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+readers=(transobj xlsx xls docx archive datafiles oldformat jpeg)
+which="${1:-}"
+seconds="${2:-60}"
+if [ -z "$which" ]; then
+  echo "kullanım: scripts/fuzz.sh <okuyucu|all> [saniye]; okuyucular: ${readers[*]}" >&2
+  exit 2
+fi
+if [ "$which" = all ]; then
+  chosen=("${readers[@]}")
+else
+  if [[ ! " ${readers[*]} " =~ " $which " ]]; then
+    echo "bilinmeyen okuyucu: $which (okuyucular: ${readers[*]})" >&2
+    exit 2
+  fi
+  chosen=("$which")
+fi
+
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
+  -DPELORIN_FUZZ=ON -DPELORIN_BUILD_BENCH=OFF >/dev/null
+targets=()
+for r in "${chosen[@]}"; do targets+=("fuzz_$r"); done
+cmake --build build-fuzz -j "${CMAKE_BUILD_PARALLEL_LEVEL:-4}" --target "${targets[@]}"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export QT_QPA_PLATFORM=offscreen
+# The data files hold exams of 312,576 bytes each; the other readers' inputs are small.
+max_len() {
+  case "$1" in
+    datafiles | oldformat) echo 1048576 ;;
+    *) echo 65536 ;;
+  esac
+}
+failed=0
+for r in "${chosen[@]}"; do
+  work="build-fuzz/corpus/$r"
+  findings="build-fuzz/findings/$r"
+  mkdir -p "$work" "$findings"
+  echo "== $r: $seconds s"
+  log="build-fuzz/fuzz-$r.log"
+  if ! "build-fuzz/tests/fuzz/fuzz_$r" "$work" "tests/fuzz/corpus/$r" \
+    -max_total_time="$seconds" -max_len="$(max_len "$r")" -rss_limit_mb=2048 -timeout=30 \
+    -jobs="${FUZZ_JOBS:-1}" -workers="${FUZZ_JOBS:-1}" \
+    -artifact_prefix="$findings/" -print_final_stats=1 >"$log" 2>&1; then
+    echo "!! $r: bulgu var, bkz. $log ve $findings/" >&2
+    failed=1
+  fi
+  grep -E '^stat::number_of_executed_units|^stat::new_units_added|^stat::peak_rss_mb' "$log" | sed "s/^/   $r /" || true
+done
+exit "$failed"
