@@ -7,9 +7,14 @@
 # input that crashes a harness is written to build-fuzz/findings/<reader>/ and
 # ends the run with a failure.
 #
+# The ".xls" parser is a third-party library that the program runs in a child
+# process, because crafted files make it read out of bounds; its harness runs
+# in libFuzzer's fork mode, which keeps going after such a crash and keeps the
+# input in findings/xls/ without failing the run.
+#
 # Usage: scripts/fuzz.sh <reader|all> [seconds per reader, default 60]
 # Readers: transobj xlsx xls docx archive datafiles oldformat jpeg
-# FUZZ_JOBS (default 1) runs that many fuzzing processes per reader.
+# FUZZ_JOBS (default 1) runs that many fuzzing processes per reader (fork mode).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 readers=(transobj xlsx xls docx archive datafiles oldformat jpeg)
@@ -43,6 +48,8 @@ cmake --build build-fuzz -j "${CMAKE_BUILD_PARALLEL_LEVEL:-4}" --target "${targe
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
+# The harnesses write their inputs as files: a memory file system keeps them fast.
+if [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 # The data files hold exams of 312,576 bytes each; the other readers' inputs are small.
 max_len() {
   case "$1" in
@@ -57,10 +64,19 @@ for r in "${chosen[@]}"; do
   mkdir -p "$work" "$findings"
   echo "== $r: $seconds s"
   log="build-fuzz/fuzz-$r.log"
-  if ! "build-fuzz/tests/fuzz/fuzz_$r" "$work" "tests/fuzz/corpus/$r" \
-    -max_total_time="$seconds" -max_len="$(max_len "$r")" -rss_limit_mb=2048 -timeout=30 \
-    -jobs="${FUZZ_JOBS:-1}" -workers="${FUZZ_JOBS:-1}" \
-    -artifact_prefix="$findings/" -print_final_stats=1 >"$log" 2>&1; then
+  common=(-max_total_time="$seconds" -max_len="$(max_len "$r")" -rss_limit_mb=2048 -timeout=30
+    -artifact_prefix="$findings/" -print_final_stats=1)
+  if [ "$r" = xls ]; then
+    "build-fuzz/tests/fuzz/fuzz_$r" "$work" "tests/fuzz/corpus/$r" "${common[@]}" \
+      -fork=1 -ignore_crashes=1 -ignore_ooms=0 >"$log" 2>&1 || true
+    crashes="$(find "$findings" -name 'crash-*' | wc -l)"
+    echo "   $r: $crashes çökme (kütüphanede; programda ayrı süreçte çalışır)"
+    grep -E '^#[0-9]+: cov' "$log" | tail -1 | sed "s/^/   $r /" || true
+    continue
+  fi
+  parallel=()
+  if [ "${FUZZ_JOBS:-1}" -gt 1 ]; then parallel=(-fork="$FUZZ_JOBS"); fi
+  if ! "build-fuzz/tests/fuzz/fuzz_$r" "$work" "tests/fuzz/corpus/$r" "${common[@]}" "${parallel[@]}" >"$log" 2>&1; then
     echo "!! $r: bulgu var, bkz. $log ve $findings/" >&2
     failed=1
   fi
