@@ -222,12 +222,12 @@ void TImportForm::OkBtnClick()
     {
         Done done{this};
         TBusyCursor busy;
-        // Every workbook is read before any list changes, each only as far as
-        // its reader goes: the rows and columns of its table.
-        const TExcelWorkbook::Sheet lessons = ReadFirstSheet(paths[0], {1, 2000, {1}});
-        const TExcelWorkbook::Sheet students = ReadFirstSheet(paths[1], {1, 5000, {1, 2, 3, 4, 5}});
-        const TExcelWorkbook::Sheet rooms = ReadFirstSheet(paths[2], {1, 1000, {1, 2, 3}});
-        const TExcelWorkbook::Sheet teachers = ReadFirstSheet(paths[3], {1, 1000, {2, 3}});
+        // Every workbook is read before any list changes, each only in the
+        // columns its readers use; the rows go to the last one that holds a cell.
+        const TExcelWorkbook::Sheet lessons = ReadFirstSheet(paths[0], {1, ExcelMaxRows, {1}});
+        const TExcelWorkbook::Sheet students = ReadFirstSheet(paths[1], {1, ExcelMaxRows, {1, 2, 3, 4, 5}});
+        const TExcelWorkbook::Sheet rooms = ReadFirstSheet(paths[2], {1, ExcelMaxRows, {1, 2, 3}});
+        const TExcelWorkbook::Sheet teachers = ReadFirstSheet(paths[3], {1, ExcelMaxRows, {2, 3}});
         // Replaced as a whole, or (a list full) put back as they were.
         const auto keep = [](auto& list) {
             std::vector<std::remove_reference_t<decltype(list.At(0))>> copy;
