@@ -57,6 +57,15 @@ max_len() {
     *) echo 65536 ;;
   esac
 }
+# The readers of data files fill the program's global lists, which keep their
+# records from one input to the next; libFuzzer's leak check after every such
+# input would scan the whole heap each time. Leaks are still reported at exit.
+leak_check() {
+  case "$1" in
+    transobj | datafiles | oldformat | archive) echo -detect_leaks=0 ;;
+    *) echo -detect_leaks=1 ;;
+  esac
+}
 failed=0
 for r in "${chosen[@]}"; do
   work="build-fuzz/corpus/$r"
@@ -65,7 +74,7 @@ for r in "${chosen[@]}"; do
   echo "== $r: $seconds s"
   log="build-fuzz/fuzz-$r.log"
   common=(-max_total_time="$seconds" -max_len="$(max_len "$r")" -rss_limit_mb=2048 -timeout=30
-    -artifact_prefix="$findings/" -print_final_stats=1)
+    -artifact_prefix="$findings/" -print_final_stats=1 "$(leak_check "$r")")
   if [ "$r" = xls ]; then
     "build-fuzz/tests/fuzz/fuzz_$r" "$work" "tests/fuzz/corpus/$r" "${common[@]}" \
       -fork=1 -ignore_crashes=1 -ignore_ooms=0 >"$log" 2>&1 || true

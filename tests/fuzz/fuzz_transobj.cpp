@@ -3,6 +3,8 @@
 // loaders and the importers into the program's lists.
 
 #include <cstdint>
+#include <iterator>
+#include <set>
 #include <stdexcept>
 
 #include "DataTypes.h"
@@ -30,11 +32,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     trans.IndexCvtTeacherList();
     trans.LoadCvtCommonList();
     trans.IndexCvtCommonList();
+    // The names the invigilator dialog looks up; each lookup reads its file, so
+    // a few distinct numbers are looked up once each.
+    std::set<int> lessons, classes;
     for (const CvtTeacherRec& t : CvtTeacherList.Items())
         for (int day = 0; day <= CvtDays + 1; ++day)
-            for (int period = 0; period <= CvtPeriods + 1; ++period) (void)trans.CvtLessonName(t.Lesson(day, period));
-    for (const CvtCommonRec& c : CvtCommonList.Items())
-        for (const int clss : c.Classes) (void)trans.CvtClssName(clss);
+            for (int period = 0; period <= CvtPeriods + 1; ++period) lessons.insert(t.Lesson(day, period));
+    for (const CvtCommonRec& c : CvtCommonList.Items()) classes.insert(c.Classes.begin(), c.Classes.end());
+    lessons.insert(-1);
+    classes.insert(CvtIndexSize + 1);
+    for (auto it = lessons.begin(); it != lessons.end() && std::distance(lessons.begin(), it) < 20; ++it)
+        (void)trans.CvtLessonName(*it);
+    for (auto it = classes.begin(); it != classes.end() && std::distance(classes.begin(), it) < 20; ++it)
+        (void)trans.CvtClssName(*it);
     try {
         trans.TransLessons();
         trans.TransLevels();
@@ -56,5 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A list that is full ends the import with a message; nothing else may escape.
     }
     ClearDataLists();
+    CvtClssList.Assign({});
+    CvtTeacherList.Assign({});
+    CvtCommonList.Assign({});
     return 0;
 }
