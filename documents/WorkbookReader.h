@@ -33,7 +33,7 @@ struct TWorkbookLimits {
     std::uint64_t Parts = 10000;             // entries of the package, sheets of the workbook
     std::uint64_t PartBytes = 128ull << 20;  // one part, unpacked
     std::uint64_t TotalBytes = 512ull << 20; // all parts read, unpacked
-    std::uint64_t XmlItems = 4000000;        // elements and attributes of one part (each a tree node)
+    std::uint64_t XmlItems = 2000000;        // elements and attributes of one part (each a tree node)
     std::uint64_t TextBytes = 64ull << 20;   // text kept, each shared string counted once
     std::uint64_t Cells = 1000000;           // cells kept
 };
