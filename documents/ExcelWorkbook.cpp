@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 
 #include "ExcelError.h"
 #include "FileCommit.h"
@@ -30,7 +32,16 @@ void TExcelWorkbook::SaveAs(const std::string& path)
 
     // Everything is produced in a private folder first; the file at path is
     // replaced in one step at the end, so a failure leaves an earlier file whole.
-    TPrivateFolder work("pelorin-xlsx");
+    std::optional<TPrivateFolder> folder;
+    try {
+        errno = 0;
+        folder.emplace("pelorin-xlsx");
+    } catch (const std::exception&) {
+        const int error = errno;
+        throw EExcelError("\"" + path + "\" çalışma kitabı yazılamadı: geçici klasör oluşturulamadı" +
+                          (error != 0 ? " (" + FileErrorText(error) + ")" : std::string()) + "." + NothingElseChanged);
+    }
+    const TPrivateFolder& work = *folder;
     const std::string xlsx = work.File("kitap.xlsx");
     try {
         WriteXlsxFile(*this, xlsx, path);

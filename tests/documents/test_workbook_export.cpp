@@ -127,3 +127,27 @@ TEST(WorkbookExport, AFullDiskAtTheTargetLeavesTheEarlierFileAndSaysNothingElseC
     ASSERT_EQ(ReadFileBytes(path, bytes), ReadResult::Ok);
     EXPECT_EQ(bytes, "eski");
 }
+
+// The private folder itself cannot be made (the temporary folder is gone):
+// the message names the file asked for, not the temporary folder.
+TEST(WorkbookExport, ATemporaryFolderThatCannotBeMadeNamesTheFile)
+{
+    TempFolder dir;
+    const std::string path = dir.Str() + "liste.xlsx";
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old != nullptr ? old : "";
+    const std::string missing = dir.Str() + "yok";
+    setenv("TMPDIR", missing.c_str(), 1);
+    TExcelWorkbook book = SmallBook();
+    const std::string message = SaveMessage(book, path);
+    if (old != nullptr)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_EQ(message.rfind("\"" + path + "\" çalışma kitabı yazılamadı: geçici klasör oluşturulamadı", 0), 0u)
+        << message;
+    EXPECT_NE(message.find("Başka hiçbir dosya değişmedi."), std::string::npos) << message;
+    EXPECT_EQ(message.find(missing), std::string::npos) << message;
+    ExpectPlainTurkish(message);
+    EXPECT_FALSE(FileExists(path));
+}
