@@ -91,4 +91,8 @@ for r in "${chosen[@]}"; do
   fi
   grep -E '^stat::number_of_executed_units|^stat::new_units_added|^stat::peak_rss_mb' "$log" | sed "s/^/   $r /" || true
 done
+# A harness that crashed left its scratch folder behind (named by its process id).
+for d in "${TMPDIR:-/tmp}"/pelorin-fuzz-*; do
+  [ -d "$d" ] && [ ! -d "/proc/${d##*-}" ] && rm -rf "$d"
+done
 exit "$failed"
