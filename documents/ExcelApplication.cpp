@@ -1,7 +1,6 @@
 #include "ExcelApplication.h"
 
 #include "ExcelError.h"
-#include "WorkbookReader.h"
 
 TExcelWorkbook& TExcelApplication::TWorkbooks::Add()
 {
@@ -11,9 +10,9 @@ TExcelWorkbook& TExcelApplication::TWorkbooks::Add()
     return *app_.books_.back();
 }
 
-TExcelWorkbook& TExcelApplication::TWorkbooks::Open(const std::string& path)
+TExcelWorkbook& TExcelApplication::TWorkbooks::Open(const std::string& path, const TWorkbookScope& scope)
 {
-    auto book = std::make_unique<TExcelWorkbook>(ReadWorkbookFile(path));
+    auto book = std::make_unique<TExcelWorkbook>(ReadWorkbookFile(path, scope));
     app_.books_.push_back(std::move(book));
     app_.activeBook_ = Count();
     app_.activeSheet_ = 1;

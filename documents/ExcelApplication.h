@@ -18,6 +18,7 @@
 
 #include "ExcelSheet.h"
 #include "ExcelWorkbook.h"
+#include "WorkbookReader.h"
 
 class TExcelApplication {
 public:
@@ -26,8 +27,9 @@ public:
         explicit TWorkbooks(TExcelApplication& app) : app_(app) {}
         // A new empty workbook, made active.
         TExcelWorkbook& Add();
-        // Reads an .xlsx or .xls file (chosen by its first bytes), made active.
-        TExcelWorkbook& Open(const std::string& path);
+        // Reads an .xlsx or .xls file (chosen by its first bytes), made active;
+        // only the cells of the scope are kept.
+        TExcelWorkbook& Open(const std::string& path, const TWorkbookScope& scope = {});
         int Count() const { return static_cast<int>(app_.books_.size()); }
 
     private:

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 
 #include "ExcelError.h"
+#include "FileCommit.h"
 #include "FileUtil.h"
 #include "PrivateFolder.h"
 #include "XlsConverter.h"
@@ -12,48 +15,13 @@
 
 namespace fs = std::filesystem;
 
-const TExcelWorkbook::Cell* TExcelWorkbook::Sheet::Find(int row, int col) const
-{
-    const auto it = Cells.find({row, col});
-    return it == Cells.end() ? nullptr : &it->second;
-}
+namespace {
 
-std::string TExcelWorkbook::Sheet::Text(int row, int col) const
-{
-    const Cell* c = Find(row, col);
-    return c == nullptr ? std::string() : c->Text;
-}
+// An export changes no data: a failed one leaves the data as it was, the file
+// at its path as it was, and nothing else.
+const std::string NothingElseChanged = " Başka hiçbir dosya değişmedi.";
 
-const TExcelWorkbook::Area* TExcelWorkbook::Sheet::MergeAt(int row, int col) const
-{
-    for (const Area& a : Merges)
-        if (a.Contains(row, col)) return &a;
-    return nullptr;
-}
-
-TExcelWorkbook::Sheet& TExcelWorkbook::SheetAt(int n)
-{
-    if (n < 1 || n > SheetCount()) throw EExcelError("Çalışma kitabında " + std::to_string(n) + ". sayfa yok.");
-    return Sheets[static_cast<std::size_t>(n - 1)];
-}
-
-const TExcelWorkbook::Sheet& TExcelWorkbook::SheetAt(int n) const
-{
-    return const_cast<TExcelWorkbook*>(this)->SheetAt(n);
-}
-
-int TExcelWorkbook::AddSheet()
-{
-    // The first "SayfaN" that no sheet carries yet.
-    int k = SheetCount() + 1;
-    auto taken = [&](const std::string& name) {
-        return std::any_of(Sheets.begin(), Sheets.end(), [&](const Sheet& s) { return s.Name == name; });
-    };
-    while (taken("Sayfa" + std::to_string(k))) ++k;
-    Sheets.emplace_back();
-    Sheets.back().Name = "Sayfa" + std::to_string(k);
-    return SheetCount();
-}
+} // namespace
 
 void TExcelWorkbook::SaveAs(const std::string& path)
 {
@@ -64,13 +32,31 @@ void TExcelWorkbook::SaveAs(const std::string& path)
 
     // Everything is produced in a private folder first; the file at path is
     // replaced in one step at the end, so a failure leaves an earlier file whole.
-    TPrivateFolder work("pelorin-xlsx");
+    std::optional<TPrivateFolder> folder;
+    try {
+        errno = 0;
+        folder.emplace("pelorin-xlsx");
+    } catch (const std::exception&) {
+        const int error = errno;
+        throw EExcelError("\"" + path + "\" çalışma kitabı yazılamadı: geçici klasör oluşturulamadı" +
+                          (error != 0 ? " (" + FileErrorText(error) + ")" : std::string()) + "." + NothingElseChanged);
+    }
+    const TPrivateFolder& work = *folder;
     const std::string xlsx = work.File("kitap.xlsx");
-    WriteXlsxFile(*this, xlsx);
+    try {
+        WriteXlsxFile(*this, xlsx, path);
+    } catch (const EExcelError& e) {
+        throw EExcelError(e.what() + NothingElseChanged);
+    }
     const std::string made = ext == ".xls" ? ConvertXlsxToXls(xlsx, work.Path()) : xlsx;
     std::string bytes;
     if (ReadFileBytes(made, bytes) != ReadResult::Ok)
-        throw EExcelError("\"" + path + "\" çalışma kitabı hazırlanamadı.");
-    WriteFileAtomic(path, bytes);
+        throw EExcelError("\"" + path + "\" çalışma kitabı hazırlanamadı." + NothingElseChanged);
+    try {
+        WriteFileAtomic(path, bytes);
+    } catch (const ECommitError& e) {
+        // The commit's own outcome speaks of saved data, which an export never touches.
+        throw EExcelError(e.Cause() + (e.Unchanged() ? NothingElseChanged : std::string()));
+    }
     FullName = path;
 }

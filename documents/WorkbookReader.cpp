@@ -18,16 +18,20 @@
 
 namespace {
 
-constexpr std::uint64_t MaxPartBytes = 128ull << 20;  // one part of a package, unpacked
-constexpr std::uint64_t MaxTotalBytes = 512ull << 20; // all parts read from one package
-constexpr std::uintmax_t MaxXlsBytes = 256ull << 20;  // an .xls file
-constexpr long long MaxXlsCells = 20000000;           // rows x columns of one .xls sheet
+constexpr std::uintmax_t MaxXlsBytes = 256ull << 20; // an .xls file
+constexpr long long MaxXlsCells = 20000000;          // rows x columns of one .xls sheet
 
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 [[noreturn]] void Damaged(const std::string& path, const std::string& why)
 {
     throw EExcelError("\"" + FileName(path) + "\" okunamadı: " + why);
+}
+
+[[noreturn]] void TooLarge(const std::string& path, const std::string& what)
+{
+    throw EExcelError("\"" + FileName(path) + "\" okunamadı: " + what +
+                      " izin verilen sınırı aşıyor. Dosya çok büyük ya da bozuk.");
 }
 
 // ---- .xlsx ------------------------------------------------------------------
@@ -39,46 +43,72 @@ struct TZipFileCloser {
     void operator()(zip_file_t* f) const { zip_fclose(f); }
 };
 
+// One XML part and the text its nodes point into (parsed in place).
+struct TXmlPart {
+    std::string Text;
+    pugi::xml_document Doc;
+};
+
 class TPackage {
 public:
-    explicit TPackage(const std::string& path) : path_(path)
+    TPackage(const std::string& path, const TWorkbookLimits& limits) : path_(path), limits_(limits)
     {
         int err = 0;
         zip_.reset(zip_open(path.c_str(), ZIP_RDONLY, &err));
         if (!zip_) Damaged(path, "dosya bir Excel 2007 çalışma kitabı değil ya da bozuk.");
+        const zip_int64_t entries = zip_get_num_entries(zip_.get(), 0);
+        if (entries < 0 || static_cast<std::uint64_t>(entries) > limits_.Parts) TooLarge(path, "bölüm sayısı");
     }
     bool Has(const std::string& name) const { return zip_name_locate(zip_.get(), name.c_str(), 0) >= 0; }
-    // The unpacked part; throws when it is missing or larger than the caps.
+    // The unpacked part; throws when it is missing or larger than the caps. The
+    // size the zip directory gives is checked before anything is allocated; the
+    // bytes actually unpacked are counted as well, since that size may lie.
     std::string Read(const std::string& name)
     {
         const zip_int64_t index = zip_name_locate(zip_.get(), name.c_str(), 0);
         if (index < 0) Damaged(path_, "\"" + name + "\" bölümü yok.");
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(zip_.get(), static_cast<zip_uint64_t>(index), 0, &st) != 0)
+            Damaged(path_, "\"" + name + "\" bölümü okunamadı.");
+        if ((st.valid & ZIP_STAT_SIZE) != 0) {
+            if (st.size > limits_.PartBytes || st.size > limits_.TotalBytes - total_) TooLarge(path_, "açılmış boyutu");
+        }
         std::unique_ptr<zip_file_t, TZipFileCloser> f(zip_fopen_index(zip_.get(), static_cast<zip_uint64_t>(index), 0));
         if (!f) Damaged(path_, "\"" + name + "\" bölümü açılamadı.");
         std::string out;
-        char buf[65536];
+        if ((st.valid & ZIP_STAT_SIZE) != 0) out.reserve(static_cast<std::size_t>(st.size));
+        std::vector<char> buf(65536);
         for (;;) {
-            const zip_int64_t n = zip_fread(f.get(), buf, sizeof buf);
+            const zip_int64_t n = zip_fread(f.get(), buf.data(), buf.size());
             if (n < 0) Damaged(path_, "\"" + name + "\" bölümü bozuk.");
             if (n == 0) break;
-            out.append(buf, static_cast<std::size_t>(n));
             total_ += static_cast<std::uint64_t>(n);
-            if (out.size() > MaxPartBytes || total_ > MaxTotalBytes)
-                Damaged(path_, "açılmış boyutu izin verilen sınırı aşıyor.");
+            if (out.size() + static_cast<std::size_t>(n) > limits_.PartBytes || total_ > limits_.TotalBytes)
+                TooLarge(path_, "açılmış boyutu");
+            out.append(buf.data(), static_cast<std::size_t>(n));
         }
         return out;
     }
-    pugi::xml_document Xml(const std::string& name)
+    // The part parsed. Every element and attribute becomes a node of some tens
+    // of bytes, so their number is bounded before the tree is built: a small
+    // part of empty cells would otherwise take far more memory than its size.
+    std::unique_ptr<TXmlPart> Xml(const std::string& name)
     {
-        const std::string text = Read(name);
-        pugi::xml_document doc;
-        if (!doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single))
+        auto part = std::make_unique<TXmlPart>();
+        part->Text = Read(name);
+        std::uint64_t items = 0;
+        for (const char ch : part->Text) items += (ch == '<' || ch == '=') ? 1 : 0;
+        if (items > limits_.XmlItems) TooLarge(path_, "\"" + name + "\" bölümündeki öğe sayısı");
+        if (!part->Doc.load_buffer_inplace(part->Text.data(), part->Text.size(),
+                                           pugi::parse_default | pugi::parse_ws_pcdata_single))
             Damaged(path_, "\"" + name + "\" bölümü geçerli XML değil.");
-        return doc;
+        return part;
     }
 
 private:
     std::string path_;
+    TWorkbookLimits limits_;
     std::unique_ptr<zip_t, TZipCloser> zip_;
     std::uint64_t total_ = 0;
 };
@@ -131,20 +161,20 @@ std::map<std::string, std::string> Relationships(TPackage& pkg, const std::strin
 {
     std::map<std::string, std::string> out;
     if (!pkg.Has(relsName)) return out;
-    const pugi::xml_document doc = pkg.Xml(relsName);
-    for (pugi::xml_node r : Child(doc, "Relationships").children())
+    const auto part = pkg.Xml(relsName);
+    for (pugi::xml_node r : Child(part->Doc, "Relationships").children())
         if (Is(r, "Relationship")) out[Attr(r, "Id").value()] = ResolveTarget(folder, Attr(r, "Target").value());
     return out;
 }
 
 int Int(const pugi::xml_attribute& a, int fallback) { return a ? a.as_int(fallback) : fallback; }
 
-std::vector<TExcelWorkbook::Style> ReadStyles(TPackage& pkg, const std::string& name)
+std::vector<TWorkbookData::Style> ReadStyles(TPackage& pkg, const std::string& name)
 {
-    std::vector<TExcelWorkbook::Style> styles;
+    std::vector<TWorkbookData::Style> styles;
     if (name.empty() || !pkg.Has(name)) return styles;
-    const pugi::xml_document doc = pkg.Xml(name);
-    const pugi::xml_node sheet = Child(doc, "styleSheet");
+    const auto part = pkg.Xml(name);
+    const pugi::xml_node sheet = Child(part->Doc, "styleSheet");
     std::vector<int> fontSizes;
     for (pugi::xml_node f : Child(sheet, "fonts").children())
         if (Is(f, "font")) fontSizes.push_back(static_cast<int>(std::lround(Attr(Child(f, "sz"), "val").as_double(0))));
@@ -160,7 +190,7 @@ std::vector<TExcelWorkbook::Style> ReadStyles(TPackage& pkg, const std::string& 
     }
     for (pugi::xml_node xf : Child(sheet, "cellXfs").children()) {
         if (!Is(xf, "xf")) continue;
-        TExcelWorkbook::Style s;
+        TWorkbookData::Style s;
         const int font = Int(Attr(xf, "fontId"), 0);
         if (font >= 0 && font < static_cast<int>(fontSizes.size()) && fontSizes[static_cast<std::size_t>(font)] != 11)
             s.FontSize = fontSizes[static_cast<std::size_t>(font)];
@@ -187,24 +217,50 @@ double CharacterWidth(double stored)
     return std::round(chars * 100) / 100;
 }
 
-void ReadSheet(TPackage& pkg, const std::string& part, const std::vector<std::string>& shared,
-               const std::vector<TExcelWorkbook::Style>& styles, TExcelWorkbook::Sheet& sheet, const std::string& path)
+// What one package read has kept so far, against the bounds of the limits.
+class TKept {
+public:
+    TKept(const std::string& path, const TWorkbookLimits& limits) : path_(path), limits_(limits) {}
+    void Text(std::size_t bytes)
+    {
+        text_ += bytes;
+        if (text_ > limits_.TextBytes) TooLarge(path_, "metinlerin toplam uzunluğu");
+    }
+    void Cell()
+    {
+        if (++cells_ > limits_.Cells) TooLarge(path_, "hücre sayısı");
+    }
+
+private:
+    const std::string& path_;
+    const TWorkbookLimits& limits_;
+    std::uint64_t text_ = 0;
+    std::uint64_t cells_ = 0;
+};
+
+using TSharedStrings = std::vector<std::shared_ptr<const std::string>>;
+
+void ReadSheet(TPackage& pkg, const std::string& partName, const TSharedStrings& shared,
+               const std::vector<TWorkbookData::Style>& styles, const TWorkbookScope& scope, TKept& kept,
+               TWorkbookData::Sheet& sheet, const std::string& path)
 {
-    const pugi::xml_document doc = pkg.Xml(part);
-    const pugi::xml_node ws = Child(doc, "worksheet");
+    const auto part = pkg.Xml(partName);
+    const pugi::xml_node ws = Child(part->Doc, "worksheet");
     for (pugi::xml_node col : Child(ws, "cols").children()) {
         if (!Is(col, "col") || !Attr(col, "width")) continue;
         const int lo = Int(Attr(col, "min"), 0), hi = Int(Attr(col, "max"), 0);
         if (lo < 1 || hi < lo || hi > ExcelMaxColumns) continue;
         // A width for every column to the last one is a default, not a setting.
         if (hi - lo > 1000) continue;
-        for (int c = lo; c <= hi; ++c) sheet.ColumnWidths[c] = CharacterWidth(Attr(col, "width").as_double());
+        for (int c = lo; c <= hi; ++c)
+            if (scope.Keeps(1, c)) sheet.ColumnWidths[c] = CharacterWidth(Attr(col, "width").as_double());
     }
     int rowNo = 0;
     for (pugi::xml_node row : Child(ws, "sheetData").children()) {
         if (!Is(row, "row")) continue;
         rowNo = Int(Attr(row, "r"), rowNo + 1);
         if (rowNo < 1 || rowNo > ExcelMaxRows) Damaged(path, "satır numarası geçersiz.");
+        if (rowNo > scope.LastRow) continue;
         if (Attr(row, "customHeight").as_bool(false)) sheet.RowHeights[rowNo] = Attr(row, "ht").as_double();
         int colNo = 0;
         for (pugi::xml_node c : row.children()) {
@@ -220,27 +276,39 @@ void ReadSheet(TPackage& pkg, const std::string& part, const std::vector<std::st
                 ++colNo;
             }
             if (colNo < 1 || colNo > ExcelMaxColumns) Damaged(path, "sütun numarası geçersiz.");
-            TExcelWorkbook::Cell cell;
+            if (!scope.Keeps(r, colNo)) continue;
+            TWorkbookData::Cell cell;
             const int s = Int(Attr(c, "s"), 0);
-            if (s > 0 && s < static_cast<int>(styles.size())) cell.Format = styles[static_cast<std::size_t>(s)];
+            const bool styled = s > 0 && s < static_cast<int>(styles.size());
+            if (styled) cell.Format = styles[static_cast<std::size_t>(s)];
             const std::string type = Attr(c, "t").value();
             const pugi::xml_node v = Child(c, "v");
+            bool hasValue = true;
             if (type == "s") {
                 const long long k = v.text().as_llong(-1);
                 if (k < 0 || k >= static_cast<long long>(shared.size()))
                     Damaged(path, "ortak metin numarası geçersiz.");
-                cell.Text = shared[static_cast<std::size_t>(k)];
+                cell.Text = TWorkbookData::SharedText(shared[static_cast<std::size_t>(k)]);
             } else if (type == "inlineStr") {
-                cell.Text = StringItem(Child(c, "is"));
+                std::string text = StringItem(Child(c, "is"));
+                kept.Text(text.size());
+                cell.Text = std::move(text);
             } else if (type == "b") {
                 cell.Text = v.text().as_int() != 0 ? "TRUE" : "FALSE";
             } else if (type == "str" || type == "e") {
-                cell.Text = v.text().get();
+                std::string text = v.text().get();
+                kept.Text(text.size());
+                cell.Text = std::move(text);
             } else if (v) {
                 cell.IsNumber = true;
                 cell.Number = v.text().as_double();
                 cell.Text = NumberText(cell.Number);
+            } else {
+                hasValue = false;
             }
+            // A cell with neither value nor format holds nothing a caller could read.
+            if (!hasValue && !styled) continue;
+            kept.Cell();
             sheet.Cells[{r, colNo}] = std::move(cell);
         }
     }
@@ -249,7 +317,7 @@ void ReadSheet(TPackage& pkg, const std::string& part, const std::vector<std::st
         const std::string ref = Attr(m, "ref").value();
         const std::size_t colon = ref.find(':');
         if (colon == std::string::npos) continue;
-        TExcelWorkbook::Area a;
+        TWorkbookData::Area a;
         try {
             TExcelSheet::ParseCellAddress(ref.substr(0, colon), a.Row1, a.Col1);
             TExcelSheet::ParseCellAddress(ref.substr(colon + 1), a.Row2, a.Col2);
@@ -271,9 +339,9 @@ void ReadSheet(TPackage& pkg, const std::string& part, const std::vector<std::st
     }
 }
 
-TExcelWorkbook ReadXlsx(const std::string& path)
+TExcelWorkbook ReadXlsx(const std::string& path, const TWorkbookScope& scope, const TWorkbookLimits& limits)
 {
-    TPackage pkg(path);
+    TPackage pkg(path, limits);
     std::string workbookPart = "xl/workbook.xml";
     for (const auto& [id, target] : Relationships(pkg, "_rels/.rels", ""))
         if (target.find("workbook") != std::string::npos || target.find("Workbook") != std::string::npos)
@@ -294,26 +362,41 @@ TExcelWorkbook ReadXlsx(const std::string& path)
             if (target.size() >= 10 && target.compare(target.size() - 10, 10, "styles.xml") == 0) stylesPart = target;
         }
     }
-    std::vector<std::string> shared;
+    TKept kept(path, limits);
+    // Each shared string is held once; the cells that use it share it.
+    TSharedStrings shared;
     if (!sharedPart.empty() && pkg.Has(sharedPart)) {
-        const pugi::xml_document doc = pkg.Xml(sharedPart);
-        for (pugi::xml_node si : Child(doc, "sst").children())
-            if (Is(si, "si")) shared.push_back(StringItem(si));
+        const auto part = pkg.Xml(sharedPart);
+        for (pugi::xml_node si : Child(part->Doc, "sst").children())
+            if (Is(si, "si")) {
+                std::string text = StringItem(si);
+                kept.Text(text.size());
+                shared.push_back(std::make_shared<const std::string>(std::move(text)));
+            }
     }
     const auto styles = ReadStyles(pkg, stylesPart);
 
-    TExcelWorkbook book;
+    TWorkbookData book;
     book.FullName = path;
-    const pugi::xml_document wb = pkg.Xml(workbookPart);
-    for (pugi::xml_node s : Child(Child(wb, "workbook"), "sheets").children()) {
-        if (!Is(s, "sheet")) continue;
-        const auto it = rels.find(Attr(s, "id").value());
-        if (it == rels.end() || !pkg.Has(it->second)) Damaged(path, "bir sayfanın bölümü yok.");
-        TExcelWorkbook::Sheet& sheet = book.Sheets.emplace_back();
-        sheet.Name = Attr(s, "name").value();
-        ReadSheet(pkg, it->second, shared, styles, sheet, path);
+    std::vector<std::pair<std::string, std::string>> sheets; // name, part
+    {
+        const auto wb = pkg.Xml(workbookPart);
+        for (pugi::xml_node s : Child(Child(wb->Doc, "workbook"), "sheets").children()) {
+            if (!Is(s, "sheet")) continue;
+            const auto it = rels.find(Attr(s, "id").value());
+            if (it == rels.end() || !pkg.Has(it->second)) Damaged(path, "bir sayfanın bölümü yok.");
+            if (sheets.size() >= limits.Parts) TooLarge(path, "sayfa sayısı");
+            sheets.emplace_back(Attr(s, "name").value(), it->second);
+        }
     }
-    return book;
+    for (const auto& [name, part] : sheets) {
+        TWorkbookData::Sheet& sheet = book.Sheets.emplace_back();
+        sheet.Name = name;
+        // Sheets past the caller's are listed, not read.
+        if (scope.Sheets == 0 || book.SheetCount() <= scope.Sheets)
+            ReadSheet(pkg, part, shared, styles, scope, kept, sheet, path);
+    }
+    return TExcelWorkbook(std::move(book));
 }
 
 // ---- .xls -------------------------------------------------------------------
@@ -386,7 +469,12 @@ TWorkbookFormat DetectWorkbookFormat(const std::string& head)
     return TWorkbookFormat::Unknown;
 }
 
-TExcelWorkbook ReadWorkbookFile(const std::string& path)
+bool TWorkbookScope::Keeps(int row, int col) const
+{
+    return row <= LastRow && (Columns.empty() || Columns.count(col) != 0);
+}
+
+TExcelWorkbook ReadWorkbookFile(const std::string& path, const TWorkbookScope& scope, const TWorkbookLimits& limits)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw EExcelError("\"" + FileName(path) + "\" açılamadı.");
@@ -395,7 +483,7 @@ TExcelWorkbook ReadWorkbookFile(const std::string& path)
     head.resize(static_cast<std::size_t>(in.gcount()));
     in.close();
     switch (DetectWorkbookFormat(head)) {
-    case TWorkbookFormat::Xlsx: return ReadXlsx(path);
+    case TWorkbookFormat::Xlsx: return ReadXlsx(path, scope, limits);
     case TWorkbookFormat::Xls: return ReadXls(path);
     default: throw EExcelError("\"" + FileName(path) + "\" bir Excel çalışma kitabı değil.");
     }

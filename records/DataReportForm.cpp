@@ -161,7 +161,12 @@ void TDataReportForm::ReadClassWorkbook(int clssNo)
     const TOptionRec& o = OptionRec;
     TExcelApplication app;
     app.SetVisible(false);
-    app.Workbooks().Open(c->filepathstr.Get());
+    // Only the rows and columns that the settings name are kept.
+    TWorkbookScope scope{1, LastRow, {}};
+    for (const int col : {o.ImportNoCol, o.ImportFirstNameCol, o.ImportSurnameCol, o.ImportSexCol})
+        if (col > 0) scope.Columns.insert(col);
+    if (scope.Columns.empty()) scope.LastRow = 0;
+    app.Workbooks().Open(c->filepathstr.Get(), scope);
     TExcelSheet sheet = app.WorkSheets(1);
     // A cell may hold line breaks (Alt+Enter); the name fields hold one line.
     const auto cell = [&sheet](int row, int col) {

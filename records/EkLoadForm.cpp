@@ -104,7 +104,8 @@ void TEkLoadForm::ImportMakeupExamExcel(const std::string& path)
 {
     TExcelApplication app;
     app.SetVisible(false);
-    app.Workbooks().Open(path);
+    // Only the report's four columns of its rows are kept.
+    app.Workbooks().Open(path, {1, LastRow, {1, 2, 6, 9}});
     TExcelSheet sheet = app.WorkSheets(1);
 
     TLessonObj lessons;

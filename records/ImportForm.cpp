@@ -99,14 +99,14 @@ void TImportForm::Choose(QLineEdit* edit)
     if (!file.isEmpty()) edit->setText(file);
 }
 
-TExcelWorkbook::Sheet TImportForm::ReadFirstSheet(const std::string& path)
+TExcelWorkbook::Sheet TImportForm::ReadFirstSheet(const std::string& path, const TWorkbookScope& scope)
 {
     OpenExcelWorkbook();
     struct Close {
         ~Close() { CloseExcel(); }
     } close;
     ExcelApp->SetVisible(false);
-    ExcelApp->Workbooks().Open(path);
+    ExcelApp->Workbooks().Open(path, scope);
     const int index = ExcelApp->WorkSheets(1).Index();
     TExcelWorkbook::Sheet sheet = ExcelApp->ActiveWorkBook().SheetAt(index);
     // A cell may hold line breaks (Alt+Enter); the record fields hold one line.
@@ -226,11 +226,12 @@ void TImportForm::OkBtnClick()
     {
         Done done{this};
         TBusyCursor busy;
-        // Every workbook is read before any list changes.
-        const TExcelWorkbook::Sheet lessons = ReadFirstSheet(paths[0]);
-        const TExcelWorkbook::Sheet students = ReadFirstSheet(paths[1]);
-        const TExcelWorkbook::Sheet rooms = ReadFirstSheet(paths[2]);
-        const TExcelWorkbook::Sheet teachers = ReadFirstSheet(paths[3]);
+        // Every workbook is read before any list changes, each only in the
+        // columns its readers use; the rows go to the last one that holds a cell.
+        const TExcelWorkbook::Sheet lessons = ReadFirstSheet(paths[0], {1, ExcelMaxRows, {1}});
+        const TExcelWorkbook::Sheet students = ReadFirstSheet(paths[1], {1, ExcelMaxRows, {1, 2, 3, 4, 5}});
+        const TExcelWorkbook::Sheet rooms = ReadFirstSheet(paths[2], {1, ExcelMaxRows, {1, 2, 3}});
+        const TExcelWorkbook::Sheet teachers = ReadFirstSheet(paths[3], {1, ExcelMaxRows, {2, 3}});
         // Replaced as a whole, or (a list full) put back as they were.
         const auto keep = [](auto& list) {
             std::vector<std::remove_reference_t<decltype(list.At(0))>> copy;

@@ -11,6 +11,7 @@
 
 #include "BaseForm.h"
 #include "ExcelWorkbook.h"
+#include "WorkbookReader.h"
 
 class QLineEdit;
 class QPushButton;
@@ -25,8 +26,9 @@ public:
     QLineEdit* Edit3 = nullptr; // rooms
     QLineEdit* Edit4 = nullptr; // teachers
 
-    // The first sheet of the workbook, read through the shared workbook application.
-    static TExcelWorkbook::Sheet ReadFirstSheet(const std::string& path);
+    // The first sheet of the workbook, read through the shared workbook application;
+    // only the rows and columns of the scope are kept.
+    static TExcelWorkbook::Sheet ReadFirstSheet(const std::string& path, const TWorkbookScope& scope);
 
     // The readers: each appends to its (emptied) global list from its sheet.
     static void ImportLessonsFromExcel(const TExcelWorkbook::Sheet& sheet);

@@ -21,6 +21,8 @@ PACKAGES=(
   # tests and benchmarks: workbooks read back by an outside reader, PDF text, the HTTPS
   # test server with its certificate, the real program on an X server
   libgtest-dev libbenchmark-dev python3 python3-openpyxl poppler-utils openssl xvfb x11-utils
+  # fuzzing: the readers' harnesses under libFuzzer (scripts/fuzz.sh, .ci/fuzz.sh)
+  clang
   # fonts with the metrics of the documents' faces, and the tiles' face
   fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core
 )

@@ -206,3 +206,175 @@ TEST(WorkbookReader, APartLargerThanTheCapIsRefused)
         EXPECT_NE(std::string(e.what()).find("sınırı"), std::string::npos) << e.what();
     }
 }
+
+namespace {
+
+const std::string SharedRels = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                               R"(<Relationship Id="rId1" Target="worksheets/sheet1.xml" Type="x"/>)"
+                               R"(<Relationship Id="rId2" Target="worksheets/sheet2.xml" Type="x"/>)"
+                               R"(<Relationship Id="rId3" Target="sharedStrings.xml" Type="y"/></Relationships>)";
+const std::string TwoSheets = R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+                              R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+                              R"(<sheets><sheet name="S" sheetId="1" r:id="rId1"/>)"
+                              R"(<sheet name="T" sheetId="2" r:id="rId2"/></sheets></workbook>)";
+
+// rows x cols cells, each made by cell(row, col) (1-based).
+template <class F>
+std::string Grid(int rows, int cols, F cell)
+{
+    std::string xml;
+    for (int r = 1; r <= rows; ++r) {
+        xml += "<row r=\"" + std::to_string(r) + "\">";
+        for (int c = 1; c <= cols; ++c) xml += cell(r, c);
+        xml += "</row>";
+    }
+    return SheetXml(xml);
+}
+
+std::string Message(const std::string& path, const TWorkbookScope& scope, const TWorkbookLimits& limits)
+{
+    try {
+        ReadWorkbookFile(path, scope, limits);
+    } catch (const EExcelError& e) {
+        return e.what();
+    }
+    return "(okundu)";
+}
+
+// Bounds small enough to keep the files of these tests small.
+TWorkbookLimits SmallLimits()
+{
+    TWorkbookLimits l;
+    l.TextBytes = 1u << 20;
+    l.Cells = 1000;
+    l.XmlItems = 100000;
+    return l;
+}
+
+} // namespace
+
+// One long shared string used by many cells is held once: its length counts
+// once against the text bound, and every cell refers to the same text.
+TEST(WorkbookReaderBounds, ASharedStringIsHeldOnceHoweverManyCellsUseIt)
+{
+    TempFolder dir;
+    const std::string path = dir.Str() + "ortak.xlsx";
+    const std::string text(100000, 'x');
+    WriteZip(path, {{"xl/workbook.xml", WorkbookXml},
+                    {"xl/_rels/workbook.xml.rels", WorkbookRels},
+                    {"xl/sharedStrings.xml", "<sst><si><t>" + text + "</t></si></sst>"},
+                    {"xl/worksheets/sheet1.xml",
+                     Grid(500, 1, [](int, int) { return std::string(R"(<c t="s"><v>0</v></c>)"); })}});
+    const TExcelWorkbook book = ReadWorkbookFile(path, {}, SmallLimits());
+    const TExcelWorkbook::Sheet& sheet = book.SheetAt(1);
+    ASSERT_EQ(sheet.Cells.size(), 500u);
+    EXPECT_EQ(sheet.Text(500, 1), text);
+    EXPECT_EQ(&sheet.Find(1, 1)->Text.Get(), &sheet.Find(500, 1)->Text.Get());
+}
+
+TEST(WorkbookReaderBounds, CellsWithNeitherValueNorFormatAreNotKept)
+{
+    TempFolder dir;
+    const std::string path = dir.Str() + "bos.xlsx";
+    WriteZip(path, {{"xl/workbook.xml", WorkbookXml},
+                    {"xl/_rels/workbook.xml.rels", WorkbookRels},
+                    {"xl/worksheets/sheet1.xml", Grid(100, 100, [](int, int) { return std::string("<c/>"); })}});
+    const TExcelWorkbook book = ReadWorkbookFile(path, {}, SmallLimits());
+    EXPECT_TRUE(book.SheetAt(1).Cells.empty());
+}
+
+// The callers say which rows and columns they read; only those cells are
+// kept, and only they count against the bounds.
+TEST(WorkbookReaderBounds, OnlyTheCallersRowsAndColumnsAreKept)
+{
+    TempFolder dir;
+    const std::string path = dir.Str() + "liste.xlsx";
+    const auto numbers = [](int r, int c) { return "<c><v>" + std::to_string(r * 100 + c) + "</v></c>"; };
+    WriteZip(path, {{"xl/workbook.xml", TwoSheets},
+                    {"xl/_rels/workbook.xml.rels", SharedRels},
+                    {"xl/worksheets/sheet1.xml", Grid(100, 50, numbers)},
+                    {"xl/worksheets/sheet2.xml", Grid(100, 50, numbers)}});
+    const TExcelWorkbook book = ReadWorkbookFile(path, {1, 10, {2, 5}}, SmallLimits());
+    ASSERT_EQ(book.SheetCount(), 2);
+    const TExcelWorkbook::Sheet& sheet = book.SheetAt(1);
+    EXPECT_EQ(sheet.Cells.size(), 20u);
+    EXPECT_EQ(sheet.Text(10, 5), "1005");
+    EXPECT_EQ(sheet.Text(10, 4), "");
+    EXPECT_EQ(sheet.Text(11, 5), "");
+    EXPECT_EQ(book.SheetAt(2).Name, "T");
+    EXPECT_TRUE(book.SheetAt(2).Cells.empty());
+
+    // Without a scope the same workbook holds more cells than the bound allows.
+    const std::string message = Message(path, {}, SmallLimits());
+    EXPECT_NE(message.find("\"liste.xlsx\""), std::string::npos) << message;
+    EXPECT_NE(message.find("hücre sayısı"), std::string::npos) << message;
+}
+
+struct BoundCase {
+    const char* Name;
+    std::string (*Cell)();
+    int Rows, Cols;
+    const char* Says;
+};
+void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.Name; }
+
+class WorkbookReaderBound : public ::testing::TestWithParam<BoundCase> {};
+
+// Past a bound the file is refused by name, with what it exceeds, in Turkish.
+TEST_P(WorkbookReaderBound, IsRefusedByName)
+{
+    const BoundCase& c = GetParam();
+    TempFolder dir;
+    const std::string path = dir.Str() + "sinif 9-A.xlsx";
+    WriteZip(path, {{"xl/workbook.xml", WorkbookXml},
+                    {"xl/_rels/workbook.xml.rels", WorkbookRels},
+                    {"xl/worksheets/sheet1.xml", Grid(c.Rows, c.Cols, [&](int, int) { return c.Cell(); })}});
+    const std::string message = Message(path, {}, SmallLimits());
+    EXPECT_EQ(message.rfind("\"sinif 9-A.xlsx\" okunamadı: ", 0), 0u) << message;
+    EXPECT_NE(message.find(c.Says), std::string::npos) << message;
+    EXPECT_NE(message.find("sınırı aşıyor"), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, WorkbookReaderBound,
+    ::testing::Values(
+        // 500 cells of 2,560 characters: more text than the bound of 1 MiB.
+        BoundCase{"InlineText", [] { return R"(<c t="inlineStr"><is><t>)" + std::string(2560, 'a') + "</t></is></c>"; },
+                  10, 50, "metinlerin toplam uzunluğu"},
+        BoundCase{"Cells", [] { return std::string("<c><v>1</v></c>"); }, 20, 100, "hücre sayısı"},
+        BoundCase{"XmlNodes", [] { return std::string("<c/>"); }, 400, 300, "öğe sayısı"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The unpacked size that the zip directory gives is checked before any byte is
+// read: a directory claiming gigabytes is refused, whatever the data holds.
+TEST(WorkbookReaderBounds, ADirectorySizeBeyondTheBoundIsRefusedBeforeReading)
+{
+    TempFolder dir;
+    const std::string path = dir.Str() + "yalanci.xlsx";
+    const std::string sheetName = "xl/worksheets/sheet1.xml";
+    WriteZip(path, {{"xl/workbook.xml", WorkbookXml},
+                    {"xl/_rels/workbook.xml.rels", WorkbookRels},
+                    {sheetName, SheetXml(R"(<row r="1"><c><v>1</v></c></row>)")}});
+    std::string bytes;
+    ASSERT_EQ(ReadFileBytes(path, bytes), ReadResult::Ok);
+    // The central directory entry of the sheet: its uncompressed size field.
+    const std::string entry = std::string("PK\x01\x02", 4);
+    std::size_t at = 0;
+    bool patched = false;
+    while ((at = bytes.find(entry, at)) != std::string::npos) {
+        const auto u16 = [&](std::size_t o) {
+            return static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + o])) |
+                   static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + o + 1])) << 8;
+        };
+        if (bytes.compare(at + 46, u16(28), sheetName) == 0) {
+            for (int k = 0; k < 4; ++k) bytes[at + 24 + k] = k == 3 ? '\x7f' : '\xff';
+            patched = true;
+        }
+        at += 4;
+    }
+    ASSERT_TRUE(patched);
+    WriteFileAtomic(path, std::string_view(bytes));
+    const std::string message = Message(path, {}, {});
+    EXPECT_NE(message.find("\"yalanci.xlsx\""), std::string::npos) << message;
+    EXPECT_NE(message.find("açılmış boyutu izin verilen sınırı aşıyor"), std::string::npos) << message;
+}

@@ -1,0 +1,40 @@
+// Fuzzing harness: a data set of the previous generation (the eight ".plr"
+// files, one part each) converted into an empty current data set.
+
+#include <cstdint>
+
+#include "DataTypes.h"
+#include "FuzzFolder.h"
+#include "FuzzParts.h"
+#include "IOError.h"
+#include "IOFiles.h"
+#include "OldFormat.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static TFuzzFolder folder;
+    folder.Clear();
+    const char* const names[] = {"lesson.plr", "level.plr",   "Clss.plr",   "student.plr",
+                                 "room.plr",   "teacher.plr", "common.plr", "exam.plr"};
+    const auto parts = SplitFuzzParts(data, size, std::size(names));
+
+    ClearDataLists();
+    ProgList.Clear();
+    IO.Reset();
+    BasePath = folder.Path() + "base/";
+    DataPath = BasePath + "01/";
+    CurrentProgNo = 0;
+    try {
+        IO.LoadAll();
+        for (std::size_t k = 0; k < parts.size(); ++k)
+            if (!parts[k].empty()) folder.Write("base/01/" + std::string(names[k]), parts[k]);
+        if (OldFilesExist() && DataSetEmpty()) ConvertOldDataSet();
+        ReadOldTeachers();
+    } catch (const EIOError&) {
+        // A file that cannot be read or records that do not fit: reported, nothing changed.
+    }
+    ClearDataLists();
+    ProgList.Clear();
+    IO.Reset();
+    return 0;
+}
