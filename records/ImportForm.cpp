@@ -110,7 +110,7 @@ TExcelWorkbook::Sheet TImportForm::ReadFirstSheet(const std::string& path, const
     const int index = ExcelApp->WorkSheets(1).Index();
     TExcelWorkbook::Sheet sheet = ExcelApp->ActiveWorkBook().SheetAt(index);
     // A cell may hold line breaks (Alt+Enter); the record fields hold one line.
-    for (auto& [at, cell] : sheet.Cells) cell.Text = OneLineText(cell.Text);
+    for (auto& [at, cell] : sheet.Cells) cell.Text = OneLineText(cell.Text.Get());
     return sheet;
 }
 
