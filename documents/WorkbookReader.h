@@ -6,6 +6,7 @@
 // computed value. From ".xlsx" files the merged areas, row heights, column
 // widths, page breaks, margins, font sizes, borders and alignment come too.
 // Unpacked sizes are capped, so a crafted file cannot exhaust the memory.
+// ".xls" files are read in a helper process (XlsReaderProcess.h).
 
 #include <string>
 
