@@ -6,6 +6,7 @@
 TExcelWorkbook& TExcelApplication::TWorkbooks::Add()
 {
     app_.books_.push_back(std::make_unique<TExcelWorkbook>());
+    app_.books_.back()->Runner = app_.runner_;
     app_.activeBook_ = Count();
     app_.activeSheet_ = 1;
     return *app_.books_.back();
@@ -14,6 +15,7 @@ TExcelWorkbook& TExcelApplication::TWorkbooks::Add()
 TExcelWorkbook& TExcelApplication::TWorkbooks::Open(const std::string& path)
 {
     auto book = std::make_unique<TExcelWorkbook>(ReadWorkbookFile(path));
+    book->Runner = app_.runner_;
     app_.books_.push_back(std::move(book));
     app_.activeBook_ = Count();
     app_.activeSheet_ = 1;
@@ -56,4 +58,10 @@ void TExcelApplication::Quit()
     books_.clear();
     activeBook_ = 0;
     activeSheet_ = 1;
+}
+
+void TExcelApplication::SetChildRunner(TChildRunner* runner)
+{
+    runner_ = runner;
+    for (auto& book : books_) book->Runner = runner;
 }

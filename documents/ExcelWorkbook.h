@@ -7,10 +7,12 @@
 #include <deque>
 #include <map>
 #include <set>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
+
+class TChildRunner;
 
 // Alignment values of the workbook members.
 constexpr int xlCenter = -4108;
@@ -80,7 +82,15 @@ public:
     // Appends a sheet named "Sayfa<n>" and returns its number.
     int AddSheet();
 
+    // Waits for LibreOffice when a ".xls" file is made; nullptr: on this thread.
+    // A window's code sets one that keeps its event loop going (EventLoopRunner.h).
+    TChildRunner* Runner = nullptr;
+
     // Writes the workbook to path: a ".xls" name through LibreOffice, any other as ".xlsx".
-    // The file at path is replaced only when the whole workbook was written.
+    // The file at path is replaced only when the whole workbook was written; a
+    // folder that cannot be written is told before anything is made.
     void SaveAs(const std::string& path);
+
+    // Throws EExcelError naming the folder of path when no file can be written there.
+    static void CheckTargetFolder(const std::string& path);
 };
