@@ -20,6 +20,9 @@
 #include "WordOpenDocument.h"
 #include "WordSelection.h"
 
+class TChildRunner;
+class TPaperPrinter;
+
 // Values of Word's constants as the papers pass them.
 constexpr int wdFindContinue = 1;
 constexpr int wdReplaceOne = 1;
@@ -49,6 +52,11 @@ public:
     std::string PdfName;
     // Seconds LibreOffice may take for one conversion.
     int TimeLimitSeconds = 120;
+    // Waits for LibreOffice and "lp"; nullptr: they are waited for on this thread.
+    TChildRunner* Runner = nullptr;
+    // Where PrintOut puts the papers of a run, which sends them all at once
+    // (PaperPrinter.h); nullptr: each PrintOut prints at once.
+    TPaperPrinter* PrintQueue = nullptr;
 
     class TDocuments {
     public:
@@ -75,7 +83,8 @@ public:
     // The document in a file: a .docx package, or a Word 97-2003 ".doc" file that
     // LibreOffice converts first. Throws EWordError with a Turkish message.
     TWordDocument Load(const std::string& path) const;
-    // The file or printer that the last PrintOut went to.
+    // The file or printer that the last PrintOut went to (the printer or the
+    // folder, for a paper left in the PrintQueue).
     const std::string& LastPrintTarget() const { return lastPrintTarget_; }
 
 private:

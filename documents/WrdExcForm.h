@@ -3,17 +3,22 @@
 // exam, made from the Word templates that the school names per (level, lesson)
 // pair. The papers are printed room by room in seat order, a single test paper
 // is printed, or the papers of each ticked room are merged into one .docx file
-// ("Word'e Aktar"). "İptal" and closing the window act between two papers.
+// ("Word'e Aktar"). The papers of a room go to the printer together: one
+// LibreOffice process converts them all (PaperPrinter.h), waited for with the
+// event loop running. "İptal" and closing the window stop a run between two
+// papers, or end the conversion in progress at once.
 
 #include <QString>
 
 #include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BaseForm.h"
+#include "EventLoopRunner.h"
 #include "ExamPapers.h"
 #include "QuietRows.h"
 #include "ViewObj.h"
@@ -23,6 +28,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTableView;
+class TLibreOffice;
+class TPaperPrinter;
 class TPrivateFolder;
 
 // Printer of the papers, chosen with "Yazıcı Ayarı"; empty: the system's default printer.
@@ -95,7 +102,7 @@ public:
     void btnSendWordClick();
     void btnPrintSetupClick();
     void TickAll(bool on);
-    void CancelBtnClick() { ExitCod = 27; }
+    void CancelBtnClick();
 
     // Walks the ticked rooms with the room bar and caption set; stops on Cancel or when each says so.
     void ForTickedRooms(const std::function<bool(int)>& each);
@@ -112,6 +119,10 @@ public:
     const std::string& PrintFolder() const { return pdfFolder_; }
     // The local time that names a room file; tests fix it.
     std::function<std::tm()> Now;
+    // The template as a .docx file: a Word 97-2003 (".doc") template is converted
+    // by LibreOffice once per run; any other file is itself. Empty when the
+    // conversion was cancelled.
+    std::string OpenableTemplate(const std::string& path);
 
     void reject() override;
 
@@ -128,12 +139,24 @@ private:
     // Asks whether to go on when students have no template; true when none lack one.
     bool ConfirmMissingTemplates();
     void SetSeatLabel(int entry);
+    TLibreOffice& Office();
+    TPaperPrinter& Papers();
+    // Sends the papers made so far; none when the run was cancelled. False when nothing was sent.
+    bool FlushPapers();
+    // Drops what a run kept: its LibreOffice profile, unsent papers, converted templates.
+    void EndPaperRun();
     template <class Body>
     void RunWithFinalMessage(Body body, bool testPrint);
 
     std::string printer_;
     std::string pdfFolder_;
     std::unique_ptr<TPrivateFolder> paperFolder_; // temporary papers of a merged export
+    TEventLoopRunner runner_;                     // waits for LibreOffice and "lp"
+    std::unique_ptr<TLibreOffice> office_;        // one profile for the run
+    std::unique_ptr<TPaperPrinter> papers_;       // the printed papers not yet sent
+    std::unique_ptr<TPrivateFolder> templateFolder_;
+    std::map<std::string, std::string> templates_; // .doc template -> its .docx of this run
+    bool batching_ = false;                        // papers are sent per room, not one by one
     bool running_ = false;
     bool closeAfterRun_ = false;
     TQuietRows quiet_;
