@@ -575,10 +575,22 @@ void TWrdExcForm::ForTickedRooms(const std::function<bool(int)>& each)
 
 void TWrdExcForm::PrintAllRoomPapers()
 {
-    ForTickedRooms([this](int r) {
-        PrintRoomPapers(r);
-        return !(ExitCod > 0 || (prv == 1 && do_print));
-    });
+    // The papers are made first and printed together, in seat order, as many per
+    // LibreOffice process as it takes (PrintRoomPapers sends a full batch early).
+    batching_ = true;
+    try {
+        ForTickedRooms([this](int r) {
+            PrintRoomPapers(r);
+            return !(ExitCod > 0 || (prv == 1 && do_print));
+        });
+    } catch (...) {
+        // A paper that failed ends the run; the papers before it still go out.
+        try {
+            FlushPapers();
+        } catch (...) {}
+        throw;
+    }
+    FlushPapers();
 }
 
 void TWrdExcForm::PrintRoomPapers(int r)
@@ -588,37 +600,25 @@ void TWrdExcForm::PrintRoomPapers(int r)
     const TableType& tb = e->TB(r);
     psgDers->setRange(0, std::max(tb.Cols(), 1));
     psgOgrenci->setRange(0, std::max(tb.Rows(), 1));
-    const auto makePapers = [&] {
-        for (int c = 1; c <= tb.Cols(); ++c) {
-            psgDers->setValue(c);
-            lblDers->setText(Q(e->ExHour.Get()));
-            for (int y = 1; y <= tb.Rows(); ++y) {
-                psgOgrenci->setValue(y);
-                lblOgrenci->clear();
-                const int entry = tb.Seat(y, c);
-                if (entry <= 0 || entry > e->EntryCount()) continue;
-                SetSeatLabel(entry);
-                nm_x = c;
-                nm_y = y;
-                WordReplace(entry, r, wrfReplaceAll);
-                if (prv == 1 && do_print) return;
-                ProcessMessages();
-                if (ExitCod > 0) return;
-            }
+    for (int c = 1; c <= tb.Cols(); ++c) {
+        psgDers->setValue(c);
+        lblDers->setText(Q(e->ExHour.Get()));
+        for (int y = 1; y <= tb.Rows(); ++y) {
+            psgOgrenci->setValue(y);
+            lblOgrenci->clear();
+            const int entry = tb.Seat(y, c);
+            if (entry <= 0 || entry > e->EntryCount()) continue;
+            SetSeatLabel(entry);
+            nm_x = c;
+            nm_y = y;
+            WordReplace(entry, r, wrfReplaceAll);
+            if (prv == 1 && do_print) return;
+            // A full batch goes out now, so the printer starts before the run ends.
+            if (batching_ && papers_ && papers_->Pending() >= Office().FilesPerProcess) FlushPapers();
+            ProcessMessages();
+            if (ExitCod > 0) return;
         }
-    };
-    // The room's papers are made first, then printed together, in seat order.
-    batching_ = true;
-    try {
-        makePapers();
-    } catch (...) {
-        // A paper that failed ends the run; the papers before it still go out.
-        try {
-            FlushPapers();
-        } catch (...) {}
-        throw;
     }
-    FlushPapers();
 }
 
 void TWrdExcForm::PrintBtnClick()

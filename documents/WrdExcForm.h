@@ -3,10 +3,10 @@
 // exam, made from the Word templates that the school names per (level, lesson)
 // pair. The papers are printed room by room in seat order, a single test paper
 // is printed, or the papers of each ticked room are merged into one .docx file
-// ("Word'e Aktar"). The papers of a room go to the printer together: one
-// LibreOffice process converts them all (PaperPrinter.h), waited for with the
-// event loop running. "İptal" and closing the window stop a run between two
-// papers, or end the conversion in progress at once.
+// ("Word'e Aktar"). The papers of a run go to the printer in batches: one
+// LibreOffice process converts up to 50 of them (PaperPrinter.h), waited for
+// with the event loop running. "İptal" and closing the window stop a run
+// between two papers, or end the conversion in progress at once.
 
 #include <QString>
 
@@ -156,7 +156,7 @@ private:
     std::unique_ptr<TPaperPrinter> papers_;       // the printed papers not yet sent
     std::unique_ptr<TPrivateFolder> templateFolder_;
     std::map<std::string, std::string> templates_; // .doc template -> its .docx of this run
-    bool batching_ = false;                        // papers are sent per room, not one by one
+    bool batching_ = false;                        // papers are sent in batches, not one by one
     bool running_ = false;
     bool closeAfterRun_ = false;
     TQuietRows quiet_;

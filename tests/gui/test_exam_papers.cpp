@@ -3,7 +3,7 @@
 // replaced, page breaks between papers, the room file's name), "İptal" between
 // papers, printing without LibreOffice, the test print and the workbench's
 // single paper (PDF files read back with pdftotext where LibreOffice is present);
-// with a stand-in LibreOffice: one process per room in seat order, "İptal" and
+// with a stand-in LibreOffice: one process for a run's papers in seat order, "İptal" and
 // closing during the conversion, a .doc template converted once per run.
 
 // Before any Qt header: these use names that Qt defines as keywords.
@@ -346,8 +346,9 @@ TEST_F(ExamPapersTest, TheTestPrintMakesTheFirstPaperThatHasATemplate)
 
 // ---- Printing through a stand-in LibreOffice: processes, order, cancelling ----------
 
-// Room 1's six papers, then room 2's two of level 10 (level 11 has no template).
-TEST_F(ExamPapersTest, EachRoomsPapersGoThroughOneLibreOfficeAndOneLpCallInSeatOrder)
+// Room 1's six papers, then room 2's two of level 10 (level 11 has no template):
+// one LibreOffice process and one "lp" job for the run, in seat order.
+TEST_F(ExamPapersTest, ThePapersOfARunGoThroughOneLibreOfficeAndOneLpCallInSeatOrder)
 {
     FakeLibreOffice office;
     WordPrinterName = "Oda Yazıcısı";
@@ -355,7 +356,7 @@ TEST_F(ExamPapersTest, EachRoomsPapersGoThroughOneLibreOfficeAndOneLpCallInSeatO
     form_->PrintBtn->click();
     EXPECT_EQ(script_.Texts(DialogKind::Message), QStringList{QStringLiteral("Tamam")});
     EXPECT_EQ(script_.Count(DialogKind::Error), 0);
-    ASSERT_EQ(office.Starts().size(), 2u);
+    ASSERT_EQ(office.Starts().size(), 1u);
     const std::vector<std::string> files = office.Files();
     ASSERT_EQ(files.size(), 8u);
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -364,11 +365,10 @@ TEST_F(ExamPapersTest, EachRoomsPapersGoThroughOneLibreOfficeAndOneLpCallInSeatO
         EXPECT_EQ(fs::path(files[i]).filename().string(), name);
     }
     const std::vector<std::string> lp = office.LpCalls();
-    ASSERT_EQ(lp.size(), 2u);
+    ASSERT_EQ(lp.size(), 1u);
     EXPECT_EQ(lp[0].rfind("-d Oda Yazıcısı ", 0), 0u) << lp[0];
-    EXPECT_EQ(Count(lp[0], ".pdf"), 6) << lp[0];
-    EXPECT_EQ(Count(lp[1], ".pdf"), 2) << lp[1];
-    EXPECT_LT(lp[0].find("kagit00001.pdf"), lp[0].find("kagit00006.pdf"));
+    EXPECT_EQ(Count(lp[0], ".pdf"), 8) << lp[0];
+    EXPECT_LT(lp[0].find("kagit00001.pdf"), lp[0].find("kagit00008.pdf"));
 }
 
 TEST_F(ExamPapersTest, WithoutAPrinterEachPaperIsKeptAsAPdfNamedForItsSeatAndStudent)
@@ -442,7 +442,7 @@ TEST_P(ExamPapersStopTest, StoppingDuringTheConversionEndsLibreOfficeAtOnceAndSe
     form_->PrintBtn->click();
     EXPECT_TRUE(stopped);
     EXPECT_EQ(form_->ExitCod, 27);
-    EXPECT_EQ(office.Starts().size(), 1u); // room 2 was never started
+    EXPECT_EQ(office.Starts().size(), 1u); // killed, and nothing started after it
     EXPECT_TRUE(office.LpCalls().empty());
     EXPECT_EQ(script_.Count(DialogKind::Error), 0);
     EXPECT_EQ(form_->isVisible(), !GetParam().CloseWindow);
@@ -464,12 +464,12 @@ TEST_F(ExamPapersTest, AWord97TemplateIsConvertedOncePerRunNotOncePerPaper)
     script_.Then(QMessageBox::Yes);
     form_->PrintBtn->click();
     EXPECT_EQ(script_.Count(DialogKind::Error), 0);
-    // One conversion of the template, one per room for the papers.
-    ASSERT_EQ(office.Starts().size(), 3u);
+    // One conversion of the template, one for the papers.
+    ASSERT_EQ(office.Starts().size(), 2u);
     const std::vector<std::string> files = office.Files();
     ASSERT_EQ(files.size(), 9u);
     EXPECT_EQ(fs::path(files[0]).extension(), ".doc");
-    EXPECT_EQ(office.LpCalls().size(), 2u);
+    EXPECT_EQ(office.LpCalls().size(), 1u);
     EXPECT_EQ(ReadFileText(files_.Str() + "eski.doc").size(), 8u); // the template itself is untouched
 }
 
