@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the built program into a scratch prefix and starts it offscreen on
-# an empty drive; fails unless it is still running after a few seconds.
+# an empty drive; fails unless it is still running after a few seconds, or
+# when a helper program that it starts is not installed beside it.
 # Usage: .ci/check-install.sh [build folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,6 +9,11 @@ build="${1:-build}"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
+# The .xls workbooks are read by a helper that the program looks for beside itself.
+if [ ! -x "$scratch/prefix/bin/pelorin-xls-reader" ]; then
+  echo "The install has no bin/pelorin-xls-reader beside bin/pelorin." >&2
+  exit 1
+fi
 mkdir "$scratch/drive"
 # Its own runtime folder, so a copy already running elsewhere does not stop it.
 mkdir -m 700 "$scratch/run"

@@ -50,10 +50,11 @@ int WriteDutyTables(TExcelApplication& app, int examNo)
     return row;
 }
 
-void ExportDutyWorkbook(int examNo, const std::string& path)
+void ExportDutyWorkbook(int examNo, const std::string& path, TChildRunner* runner)
 {
     TExcelApplication app;
     app.SetVisible(false);
+    app.SetChildRunner(runner);
     app.Workbooks().Add();
     app.WorkSheets().Add();
     try {

@@ -9,5 +9,6 @@
 // Writes both tables on sheet 1; returns the row after the last room.
 int WriteDutyTables(TExcelApplication& app, int examNo);
 // Writes the workbook at path. When a step fails nothing is saved (an earlier
-// file at path stays) and the error propagates.
-void ExportDutyWorkbook(int examNo, const std::string& path);
+// file at path stays) and the error propagates. runner waits for LibreOffice
+// when the workbook is saved as ".xls"; nullptr: on this thread.
+void ExportDutyWorkbook(int examNo, const std::string& path, TChildRunner* runner = nullptr);

@@ -11,6 +11,8 @@
 
 #include "BusyCursor.h"
 #include "DialogSeam.h"
+#include "ExcelWorkbook.h"
+#include "ExportLock.h"
 #include "SeatingWorkbook.h"
 #include "SlotGuard.h"
 
@@ -118,13 +120,22 @@ void TExamPrnForm::SpeedButton1Click() { ChooseInto(Edit2, timetable_.dt2); }
 
 void TExamPrnForm::ExcelBtnClick()
 {
+    if (exporting_) return;
     const QString path = ChooseSaveFile(this, QStringLiteral("Kaydet"), QString(), QString::fromUtf8(SaveFilter),
                                         QStringLiteral("xlsx"));
     if (path.isEmpty()) return;
     timetable_.dt1 = ReadDate(Edit1->text());
     timetable_.dt2 = ReadDate(Edit2->text());
+    TExcelWorkbook::CheckTargetFolder(path.toStdString());
+    TExportLock lock(exporting_, {ExcelBtn, CloseBtn, Edit1, Edit2, SpeedButton1, SpeedButton2});
     TBusyCursor busy;
+    timetable_.Runner = &runner_;
     timetable_.Export(path.toStdString());
+}
+
+void TExamPrnForm::reject()
+{
+    if (!exporting_) TBaseForm::reject();
 }
 
 void TExamPrnForm::CloseBtnClick() { SetModalResult(mrCancel); }

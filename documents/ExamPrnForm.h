@@ -11,6 +11,7 @@
 
 #include "BaseForm.h"
 #include "DataTypes.h"
+#include "EventLoopRunner.h"
 #include "ExamTimetable.h"
 
 class QLabel;
@@ -46,6 +47,9 @@ public:
 
     // "dd.MM.yyyy" to a day; throws with a Turkish message for any other text.
     static TDate ReadDate(const QString& text);
+    bool Exporting() const { return exporting_; }
+    // Refused while the workbook is written: the export would go on unseen.
+    void reject() override;
 
 protected:
     void FormActivate() override;
@@ -53,6 +57,8 @@ protected:
 private:
     void ChooseInto(QLineEdit* edit, TDate start);
     TExamTimetable timetable_;
+    TEventLoopRunner runner_;
+    bool exporting_ = false;
 };
 
 // Created once at start (AppForms) and kept until the end of the run.

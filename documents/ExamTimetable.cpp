@@ -107,6 +107,7 @@ void TExamTimetable::Export(const std::string& path)
     BuildLessonExamTable();
     TimetableExcel = std::make_unique<TExcelApplication>();
     TimetableExcel->SetVisible(false);
+    TimetableExcel->SetChildRunner(Runner);
     TimetableExcel->Workbooks().Add();
     TimetableExcel->WorkSheets().Add();
     try {

@@ -29,6 +29,8 @@ public:
     // " 9-A, 9-B": the classes of the lesson's entries in the exam, each once, in order of appearance.
     static std::string LessonClassNames(int examNo, int lessonNo);
     void WriteTimetableSheet(TExcelApplication& app) const;
+    // Waits for LibreOffice when the workbook is saved as ".xls"; nullptr: on this thread.
+    TChildRunner* Runner = nullptr;
     // Collects, builds and writes the workbook at path. When a step fails nothing is
     // saved (an earlier file at path stays) and the error propagates.
     void Export(const std::string& path);

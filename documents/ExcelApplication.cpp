@@ -5,6 +5,7 @@
 TExcelWorkbook& TExcelApplication::TWorkbooks::Add()
 {
     app_.books_.push_back(std::make_unique<TExcelWorkbook>());
+    app_.books_.back()->Runner = app_.runner_;
     app_.activeBook_ = Count();
     app_.activeSheet_ = 1;
     return *app_.books_.back();
@@ -13,6 +14,7 @@ TExcelWorkbook& TExcelApplication::TWorkbooks::Add()
 TExcelWorkbook& TExcelApplication::TWorkbooks::Open(const std::string& path, const TWorkbookScope& scope)
 {
     auto book = std::make_unique<TExcelWorkbook>(ReadWorkbookFile(path, scope));
+    book->Runner = app_.runner_;
     app_.books_.push_back(std::move(book));
     app_.activeBook_ = Count();
     app_.activeSheet_ = 1;
@@ -55,4 +57,10 @@ void TExcelApplication::Quit()
     books_.clear();
     activeBook_ = 0;
     activeSheet_ = 1;
+}
+
+void TExcelApplication::SetChildRunner(TChildRunner* runner)
+{
+    runner_ = runner;
+    for (auto& book : books_) book->Runner = runner;
 }

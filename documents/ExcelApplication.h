@@ -50,6 +50,9 @@ public:
     void SetVisible(bool on) { visible_ = on; }
     bool DisplayAlerts() const { return displayAlerts_; }
     void SetDisplayAlerts(bool on) { displayAlerts_ = on; }
+    // What waits for LibreOffice when a workbook is saved as ".xls", for every
+    // workbook open now or later; nullptr: the wait is on this thread.
+    void SetChildRunner(TChildRunner* runner);
 
     TWorkbooks Workbooks() { return TWorkbooks(*this); }
     // The n-th open workbook (1-based).
@@ -67,6 +70,7 @@ private:
     std::vector<std::unique_ptr<TExcelWorkbook>> books_;
     int activeBook_ = 0;  // 1-based, 0 = none
     int activeSheet_ = 1; // of the active workbook
+    TChildRunner* runner_ = nullptr;
     bool visible_ = true;
     bool displayAlerts_ = true;
 };

@@ -1,5 +1,9 @@
 #include "ExcelWorkbook.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -29,6 +33,7 @@ void TExcelWorkbook::SaveAs(const std::string& path)
     std::string ext = fs::path(path).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
     if (Sheets.empty()) AddSheet();
+    CheckTargetFolder(path);
 
     // Everything is produced in a private folder first; the file at path is
     // replaced in one step at the end, so a failure leaves an earlier file whole.
@@ -48,7 +53,7 @@ void TExcelWorkbook::SaveAs(const std::string& path)
     } catch (const EExcelError& e) {
         throw EExcelError(e.what() + NothingElseChanged);
     }
-    const std::string made = ext == ".xls" ? ConvertXlsxToXls(xlsx, work.Path()) : xlsx;
+    const std::string made = ext == ".xls" ? ConvertXlsxToXls(xlsx, work.Path(), Runner) : xlsx;
     std::string bytes;
     if (ReadFileBytes(made, bytes) != ReadResult::Ok)
         throw EExcelError("\"" + path + "\" çalışma kitabı hazırlanamadı." + NothingElseChanged);
@@ -59,4 +64,21 @@ void TExcelWorkbook::SaveAs(const std::string& path)
         throw EExcelError(e.Cause() + (e.Unchanged() ? NothingElseChanged : std::string()));
     }
     FullName = path;
+}
+
+void TExcelWorkbook::CheckTargetFolder(const std::string& path)
+{
+    const fs::path folder = fs::path(path).parent_path().empty() ? fs::path(".") : fs::path(path).parent_path();
+    // A file made and removed again: the only test that holds for read-only
+    // mounts, access lists and missing folders alike.
+    std::string probe = (folder / ".pelorin-yazma-XXXXXX").string();
+    const int fd = mkstemp(probe.data());
+    if (fd >= 0) {
+        close(fd);
+        unlink(probe.c_str());
+        return;
+    }
+    throw EExcelError("\"" + folder.string() +
+                      "\" klasörüne yazılamıyor; çalışma kitabı kaydedilmedi. "
+                      "Başka bir klasör seçin.");
 }

@@ -5,6 +5,8 @@
 #include "BusyCursor.h"
 #include "DialogSeam.h"
 #include "DutyWorkbook.h"
+#include "ExcelWorkbook.h"
+#include "ExportLock.h"
 #include "SlotGuard.h"
 
 TGozPrnForm* GozPrnForm = nullptr;
@@ -34,12 +36,20 @@ TGozPrnForm::TGozPrnForm(QWidget* parent) : TBaseForm(parent)
 
 void TGozPrnForm::ExcelBtnClick()
 {
+    if (exporting_) return;
     const QString path =
         ChooseSaveFile(this, QStringLiteral("Kaydet"), QString(),
                        QStringLiteral("Excel 2003|*.xls|Excel 2007 ve sonrası|*.xlsx"), QStringLiteral("xlsx"));
     if (path.isEmpty()) return;
+    TExcelWorkbook::CheckTargetFolder(path.toStdString());
+    TExportLock lock(exporting_, {ExcelBtn, CloseBtn});
     TBusyCursor busy;
-    ExportDutyWorkbook(exam_no, path.toStdString());
+    ExportDutyWorkbook(exam_no, path.toStdString(), &runner_);
+}
+
+void TGozPrnForm::reject()
+{
+    if (!exporting_) TBaseForm::reject();
 }
 
 void TGozPrnForm::CloseBtnClick() { SetModalResult(mrCancel); }

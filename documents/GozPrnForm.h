@@ -3,6 +3,7 @@
 // workbook. The invigilator dialog sets exam_no and shows it.
 
 #include "BaseForm.h"
+#include "EventLoopRunner.h"
 
 class QPushButton;
 
@@ -15,8 +16,13 @@ public:
 
     void ExcelBtnClick();
     void CloseBtnClick();
+    bool Exporting() const { return exporting_; }
+    // Refused while the workbook is written: the export would go on unseen.
+    void reject() override;
 
 private:
+    TEventLoopRunner runner_;
+    bool exporting_ = false;
     QPushButton* ExcelBtn = nullptr;
     QPushButton* CloseBtn = nullptr;
 };

@@ -10,6 +10,7 @@
 
 #include "DialogSeam.h"
 #include "ExamExcel.h"
+#include "ExcelWorkbook.h"
 #include "Functions.h"
 #include "SlotGuard.h"
 
@@ -133,9 +134,14 @@ void TPrintMenuForm::PrnBtn1Click()
     const QString path = ChooseSaveFile(this, QStringLiteral("Kaydet"), QString(), QString::fromUtf8(SaveFilter),
                                         QStringLiteral("xlsx"));
     if (path.isEmpty()) return;
+    // Told now, not after the sheets are written and converted.
+    TExcelWorkbook::CheckTargetFolder(path.toStdString());
 
     zaman = 0;
     writer_.RowHeight = *height;
+    // LibreOffice's ".xls" conversion is waited for with the event loop running: the
+    // seconds keep counting, and the disabled "Aktar" takes no click meanwhile.
+    writer_.Runner = &runner_;
     // Pending events at the first seat, then at most every MessageIntervalMs.
     QElapsedTimer sinceEvents;
     writer_.ProcessMessages = [&sinceEvents] {

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "BaseForm.h"
+#include "EventLoopRunner.h"
 #include "SeatingWorkbook.h"
 
 class QLabel;
@@ -42,6 +43,7 @@ public:
 
 private:
     TSeatingWorkbook writer_;
+    TEventLoopRunner runner_;
     bool exporting_ = false;
 };
 

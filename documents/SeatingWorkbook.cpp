@@ -388,6 +388,7 @@ void TSeatingWorkbook::WriteStudentCounts()
 void TSeatingWorkbook::Export(const std::string& path)
 {
     OpenExcelWorkbook();
+    ExcelApp->SetChildRunner(Runner);
     try {
         // Each sheet gets its margins once it is written.
         WriteSingleRooms();

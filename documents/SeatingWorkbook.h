@@ -12,6 +12,8 @@
 
 #include "DataTypes.h"
 
+class TChildRunner;
+
 class TSeatingWorkbook {
 public:
     // Students of one level writing one lesson in the room being written.
@@ -31,6 +33,8 @@ public:
     // Called after every seat or desk and before every notice-board group, so a
     // window can keep its progress moving.
     std::function<void()> ProcessMessages;
+    // Waits for LibreOffice when the workbook is saved as ".xls"; nullptr: on this thread.
+    TChildRunner* Runner = nullptr;
 
     // Writes the four sheets into a new workbook and saves it at path. When any
     // step fails, nothing is saved (an earlier file at path stays), the workbook

@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "FileUtil.h"
+#include "LibreOffice.h"
+#include "PaperPrinter.h"
 #include "PrivateFolder.h"
 #include "XlsConverter.h"
 
@@ -13,17 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string FileName(const std::string& path) { return fs::path(path).filename().string(); }
-
-// A name for a kept PDF that no file in the folder has yet.
-std::string FreePdfName(const std::string& folder, const std::string& stem)
-{
-    for (int n = 1;; ++n) {
-        const std::string candidate =
-            WithSlash(folder) + stem + (n > 1 ? "_" + std::to_string(n) : std::string()) + ".pdf";
-        std::error_code ec;
-        if (!fs::exists(candidate, ec)) return candidate;
-    }
-}
 
 } // namespace
 
@@ -74,7 +65,7 @@ TWordDocument TWordApplication::LoadFromDisk(const std::string& path) const
     fs::copy_file(path, copy, ec);
     if (ec) throw EWordError("\"" + path + "\" dosyası okunamadı.");
     std::string failure;
-    const std::string docx = LibreOfficeConvert(copy, work.Path(), "docx", TimeLimitSeconds, failure);
+    const std::string docx = LibreOfficeConvert(copy, work.Path(), "docx", TimeLimitSeconds, failure, Runner);
     if (docx.empty()) throw EWordError("\"" + FileName(path) + "\" açılamadı: " + failure);
     return TWordDocument::Open(docx);
 }
@@ -140,28 +131,16 @@ void TWordApplication::Print(const TWordDocument& doc, const std::string& name)
     if (FindLibreOffice().empty())
         throw EWordError("Sınav kağıtlarını yazdırmak için LibreOffice gerekir; bu bilgisayarda kurulu değil. "
                          "Kağıtları \"Word'e Aktar\" ile kaydedebilirsiniz.");
-    TPrivateFolder work("pelorin-print");
-    const std::string docx = work.File("kagit.docx");
-    doc.SaveAs(docx);
-    std::string failure;
-    const std::string pdf = LibreOfficeConvert(docx, work.Path(), "pdf", TimeLimitSeconds, failure);
-    if (pdf.empty()) throw EWordError("Kağıt yazdırılamadı: " + failure);
-
-    if (!ActivePrinter.empty()) {
-        const std::string lp = FindProgram("lp");
-        if (lp.empty())
-            throw EWordError("Yazıcıya göndermek için \"lp\" programı gerekir; bu bilgisayarda bulunamadı.");
-        if (!RunChildProgram({lp, "-d", ActivePrinter, pdf}, TimeLimitSeconds).Ok())
-            throw EWordError("Kağıt \"" + ActivePrinter + "\" yazıcısına gönderilemedi.");
-        lastPrintTarget_ = ActivePrinter;
+    const std::string stem = !PdfName.empty() ? PdfName : fs::path(name).stem().string();
+    if (PrintQueue != nullptr) {
+        PrintQueue->Add(doc, ActivePrinter, PdfFolder, stem);
+        lastPrintTarget_ = ActivePrinter.empty() ? PdfFolder : ActivePrinter;
         return;
     }
-    if (PdfFolder.empty()) throw EWordError("Yazıcı yok; PDF dosyalarının klasörü belirtilmedi.");
-    if (!ForceDirs(PdfFolder)) throw EWordError("\"" + PdfFolder + "\" klasörü oluşturulamadı.");
-    std::string bytes;
-    if (ReadFileBytes(pdf, bytes) != ReadResult::Ok) throw EWordError("Yazdırılan kağıt okunamadı.");
-    const std::string stem = !PdfName.empty() ? PdfName : fs::path(name).stem().string();
-    const std::string target = FreePdfName(PdfFolder, stem.empty() ? "Belge" : stem);
-    WriteFileAtomic(target, bytes);
-    lastPrintTarget_ = target;
+    TLibreOffice office(Runner);
+    office.TimeLimitSeconds = TimeLimitSeconds;
+    TPaperPrinter printer(office);
+    printer.Add(doc, ActivePrinter, PdfFolder, stem);
+    if (!printer.Flush()) throw EWordError("Yazdırma durduruldu.");
+    if (!printer.Targets().empty()) lastPrintTarget_ = printer.Targets().back();
 }

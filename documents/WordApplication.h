@@ -21,6 +21,9 @@
 #include "WordOpenDocument.h"
 #include "WordSelection.h"
 
+class TChildRunner;
+class TPaperPrinter;
+
 class TWordApplication : public TWordHost {
 public:
     TWordApplication();
@@ -37,6 +40,11 @@ public:
     std::string PdfName;
     // Seconds LibreOffice may take for one conversion.
     int TimeLimitSeconds = 120;
+    // Waits for LibreOffice and "lp"; nullptr: they are waited for on this thread.
+    TChildRunner* Runner = nullptr;
+    // Where PrintOut puts the papers of a run, which sends them all at once
+    // (PaperPrinter.h); nullptr: each PrintOut prints at once.
+    TPaperPrinter* PrintQueue = nullptr;
 
     class TDocuments {
     public:
@@ -65,7 +73,8 @@ public:
     // disk once and then taken from the store. Throws EWordError with a Turkish message.
     TWordDocument Load(const std::string& path) const;
     void PrintDocument(const TWordDocument& doc, const std::string& name) override;
-    // The file or printer that the last PrintOut went to.
+    // The file or printer that the last PrintOut went to (the printer or the
+    // folder, for a paper left in the PrintQueue).
     const std::string& LastPrintTarget() const { return lastPrintTarget_; }
 
 private:

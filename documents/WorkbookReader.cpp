@@ -1,6 +1,5 @@
 #include "WorkbookReader.h"
 
-#include <freexl.h>
 #include <pugixml.hpp>
 #include <zip.h>
 
@@ -15,11 +14,11 @@
 
 #include "ExcelError.h"
 #include "ExcelSheet.h"
+#include "XlsReaderProcess.h"
 
 namespace {
 
 constexpr std::uintmax_t MaxXlsBytes = 256ull << 20; // an .xls file
-constexpr long long MaxXlsCells = 20000000;          // rows x columns of one .xls sheet
 
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
@@ -401,61 +400,15 @@ TExcelWorkbook ReadXlsx(const std::string& path, const TWorkbookScope& scope, co
 
 // ---- .xls -------------------------------------------------------------------
 
-struct TXlsCloser {
-    void operator()(const void* h) const { freexl_close(h); }
-};
-
+// Read in a helper process of its own (XlsReaderProcess.h): the .xls library is
+// not trusted with files from outside.
 TExcelWorkbook ReadXls(const std::string& path)
 {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) Damaged(path, "dosya açılamadı.");
     if (size > MaxXlsBytes) Damaged(path, "dosya izin verilen boyuttan büyük.");
-    const void* raw = nullptr;
-    const int rc = freexl_open(path.c_str(), &raw);
-    std::unique_ptr<const void, TXlsCloser> h(raw);
-    if (rc != FREEXL_OK) Damaged(path, "dosya bir Excel 2003 çalışma kitabı değil ya da bozuk.");
-    unsigned int count = 0;
-    if (freexl_get_info(h.get(), FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) Damaged(path, "sayfalar okunamadı.");
-    TExcelWorkbook book;
-    book.FullName = path;
-    for (unsigned int k = 0; k < count && k <= 0xFFFF; ++k) {
-        const auto index = static_cast<unsigned short>(k);
-        TExcelWorkbook::Sheet& sheet = book.Sheets.emplace_back();
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(h.get(), index, &name) == FREEXL_OK && name != nullptr) sheet.Name = name;
-        if (freexl_select_active_worksheet(h.get(), index) != FREEXL_OK) Damaged(path, "sayfa seçilemedi.");
-        unsigned int rows = 0;
-        unsigned short cols = 0;
-        if (freexl_worksheet_dimensions(h.get(), &rows, &cols) != FREEXL_OK) Damaged(path, "sayfa boyutu okunamadı.");
-        if (static_cast<long long>(rows) * cols > MaxXlsCells) Damaged(path, "sayfa izin verilen boyuttan büyük.");
-        for (unsigned int r = 0; r < rows; ++r)
-            for (unsigned short c = 0; c < cols; ++c) {
-                FreeXL_CellValue v;
-                if (freexl_get_cell_value(h.get(), r, c, &v) != FREEXL_OK) Damaged(path, "hücre okunamadı.");
-                TExcelWorkbook::Cell cell;
-                switch (v.type) {
-                case FREEXL_CELL_INT:
-                    cell.IsNumber = true;
-                    cell.Number = v.value.int_value;
-                    cell.Text = NumberText(cell.Number);
-                    break;
-                case FREEXL_CELL_DOUBLE:
-                    cell.IsNumber = true;
-                    cell.Number = v.value.double_value;
-                    cell.Text = NumberText(cell.Number);
-                    break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME: cell.Text = v.value.text_value != nullptr ? v.value.text_value : ""; break;
-                default: continue;
-                }
-                sheet.Cells[{static_cast<int>(r) + 1, static_cast<int>(c) + 1}] = std::move(cell);
-            }
-    }
-    return book;
+    return TXlsReaderProcess().Read(path);
 }
 
 } // namespace

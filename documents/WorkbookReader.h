@@ -7,6 +7,7 @@
 // widths, page breaks, margins, font sizes, borders and alignment come too.
 // Only the cells the caller reads are kept, and what a file may unpack and
 // hold is bounded, so a small crafted file cannot exhaust the memory.
+// ".xls" files are read in a helper process (XlsReaderProcess.h).
 
 #include <cstdint>
 #include <set>

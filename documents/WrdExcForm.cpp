@@ -27,6 +27,9 @@
 #include "GridSetup.h"
 #include "IOFiles.h"
 #include "LogWriter.h"
+#include "LibreOffice.h"
+#include "PaperPrinter.h"
+#include "PrivateFolder.h"
 #include "QueryObj.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
@@ -410,19 +413,84 @@ bool TWrdExcForm::WordReplace(int aix, int are, TWordReplaceFlags Flags)
     const std::string path = PaperTemplateFile(Pairs, *e, aix);
     if (path.empty()) return false;
     ProcessMessages();
-    TWordApplication word; // quits when it goes out of scope, also after an error
+    const std::string source = OpenableTemplate(path);
+    if (source.empty()) return false; // cancelled while a .doc template was converted
+    TWordApplication word;            // quits when it goes out of scope, also after an error
     word.Visible = false;
-    word.Documents.Open(path);
+    word.Runner = &runner_;
+    word.Documents.Open(source);
     ReplacePlaceholders(word, PaperValues(*e, aix, are, nm_x, nm_y), Flags);
     word.ActivePrinter = printer_;
     word.PdfFolder = pdfFolder_;
     word.PdfName = PaperPdfName(*e, aix, are, nm_x, nm_y);
+    word.PrintQueue = &Papers();
     word.ActiveDocument().PrintOut();
     // The template itself stays as it is.
     word.ActiveDocument().Close(wdDoNotSaveChanges);
     word.Quit();
     do_print = true;
+    // A paper on its own (the workbench's) goes out now; a run's go out per room.
+    if (!batching_) FlushPapers();
     return true;
+}
+
+std::string TWrdExcForm::OpenableTemplate(const std::string& path)
+{
+    // Without LibreOffice the .doc file is left to Documents.Open, which says what is missing.
+    if (!IsLegacyWordFile(path) || FindLibreOffice().empty()) return path;
+    const auto known = templates_.find(path);
+    if (known != templates_.end()) return known->second;
+    if (!templateFolder_) templateFolder_ = std::make_unique<TPrivateFolder>("pelorin-doc");
+    // A copy under a plain name, so the name of the user's file never reaches the command line.
+    const std::string copy = templateFolder_->File("sablon" + std::to_string(templates_.size() + 1) + ".doc");
+    std::error_code ec;
+    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) throw EWordError("\"" + path + "\" dosyası okunamadı.");
+    const TLibreOffice::TResult r = Office().Convert({copy}, templateFolder_->Path(), "docx");
+    if (r.Cancelled) return {};
+    if (!r.Ok())
+        throw EWordError("\"" + std::filesystem::path(path).filename().string() + "\" açılamadı: " + r.Failure);
+    templates_[path] = r.Files.front();
+    return r.Files.front();
+}
+
+TLibreOffice& TWrdExcForm::Office()
+{
+    if (!office_) office_ = std::make_unique<TLibreOffice>(&runner_);
+    return *office_;
+}
+
+TPaperPrinter& TWrdExcForm::Papers()
+{
+    if (!papers_) papers_ = std::make_unique<TPaperPrinter>(Office());
+    return *papers_;
+}
+
+bool TWrdExcForm::FlushPapers()
+{
+    if (!papers_ || papers_->Pending() == 0) return false;
+    // "İptal" means no further paper goes to the printer.
+    if (ExitCod > 0) {
+        papers_->Discard();
+        return false;
+    }
+    lblOgrenci->setText(QStringLiteral("Kağıtlar yazıcıya hazırlanıyor..."));
+    return papers_->Flush();
+}
+
+void TWrdExcForm::EndPaperRun()
+{
+    batching_ = false;
+    papers_.reset();
+    office_.reset();
+    templates_.clear();
+    templateFolder_.reset();
+}
+
+void TWrdExcForm::CancelBtnClick()
+{
+    ExitCod = 27;
+    runner_.Cancel();
 }
 
 bool TWrdExcForm::WordSave(int aix, int are, TWordReplaceFlags Flags, std::string& sSourceFileName)
@@ -436,11 +504,13 @@ bool TWrdExcForm::WordSave(int aix, int are, TWordReplaceFlags Flags, std::strin
     const std::string path = PaperTemplateFile(Pairs, *e, aix);
     if (path.empty()) return false;
     ProcessMessages();
+    const std::string source = OpenableTemplate(path);
+    if (source.empty()) return false; // cancelled while a .doc template was converted
     TWordApplication word;
     word.Files = runFiles_;
     word.Visible = false;
     // A paper that failed is not saved: only a finished paper goes into the temporary file.
-    word.Documents.Open(path);
+    word.Documents.Open(source);
     ReplacePlaceholders(word, PaperValues(*e, aix, are, nm_x, nm_y), Flags);
     word.ActiveDocument().SaveAs(sSourceFileName, wdFormatDocumentDefault);
     word.ActiveDocument().Close(wdSaveChanges);
@@ -478,6 +548,7 @@ void TWrdExcForm::RunWithFinalMessage(Body body, bool testPrint)
         else
             ShowMessageBox(QStringLiteral("Tamam"), windowTitle());
         SetRunState(false);
+        EndPaperRun();
     };
     try {
         body();
@@ -510,10 +581,22 @@ void TWrdExcForm::ForTickedRooms(const std::function<bool(int)>& each)
 
 void TWrdExcForm::PrintAllRoomPapers()
 {
-    ForTickedRooms([this](int r) {
-        PrintRoomPapers(r);
-        return !(ExitCod > 0 || (prv == 1 && do_print));
-    });
+    // The papers are made first and printed together, in seat order, as many per
+    // LibreOffice process as it takes (PrintRoomPapers sends a full batch early).
+    batching_ = true;
+    try {
+        ForTickedRooms([this](int r) {
+            PrintRoomPapers(r);
+            return !(ExitCod > 0 || (prv == 1 && do_print));
+        });
+    } catch (...) {
+        // A paper that failed ends the run; the papers before it still go out.
+        try {
+            FlushPapers();
+        } catch (...) {}
+        throw;
+    }
+    FlushPapers();
 }
 
 void TWrdExcForm::PrintRoomPapers(int r)
@@ -536,6 +619,8 @@ void TWrdExcForm::PrintRoomPapers(int r)
             nm_y = y;
             WordReplace(entry, r, wrfReplaceAll);
             if (prv == 1 && do_print) return;
+            // A full batch goes out now, so the printer starts before the run ends.
+            if (batching_ && papers_ && papers_->Pending() >= Office().FilesPerProcess) FlushPapers();
             ProcessMessages();
             if (ExitCod > 0) return;
         }
@@ -769,6 +854,18 @@ void TWrdExcForm::PrintSeatPaper(int examNo, int entry)
         return;
     }
     if (!PreparePrintTarget()) return;
+    // No second paper starts while this one is converted with the event loop running.
+    if (running_) return;
+    running_ = true;
+    struct TEnd {
+        TWrdExcForm& form;
+        ~TEnd()
+        {
+            form.running_ = false;
+            form.EndPaperRun();
+        }
+    } end{*this};
+    ExitCod = 0;
     WordReplace(entry, e->KR(entry), wrfReplaceAll);
 }
 
@@ -778,6 +875,7 @@ void TWrdExcForm::reject()
     if (running_) {
         ExitCod = 27;
         closeAfterRun_ = true;
+        runner_.Cancel();
         return;
     }
     TBaseForm::reject();

@@ -3,18 +3,23 @@
 // exam, made from the Word templates that the school names per (level, lesson)
 // pair. The papers are printed room by room in seat order, a single test paper
 // is printed, or the papers of each ticked room are merged into one .docx file
-// ("Word'e Aktar"). "İptal" and closing the window act between two papers.
+// ("Word'e Aktar"). The papers of a run go to the printer in batches: one
+// LibreOffice process converts up to 50 of them (PaperPrinter.h), waited for
+// with the event loop running. "İptal" and closing the window stop a run
+// between two papers, or end the conversion in progress at once.
 
 #include <QString>
 
 #include <ctime>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BaseForm.h"
+#include "EventLoopRunner.h"
 #include "ExamPapers.h"
 #include "QuietRows.h"
 #include "ViewObj.h"
@@ -25,6 +30,9 @@ class QProgressBar;
 class QPushButton;
 class QTableView;
 class TWordFileStore;
+class TLibreOffice;
+class TPaperPrinter;
+class TPrivateFolder;
 
 // Printer of the papers, chosen with "Yazıcı Ayarı"; empty: the system's default printer.
 extern std::string WordPrinterName;
@@ -97,7 +105,7 @@ public:
     void btnSendWordClick();
     void btnPrintSetupClick();
     void TickAll(bool on);
-    void CancelBtnClick() { ExitCod = 27; }
+    void CancelBtnClick();
 
     // Walks the ticked rooms with the room bar and caption set; stops on Cancel or when each says so.
     void ForTickedRooms(const std::function<bool(int)>& each);
@@ -133,6 +141,10 @@ public:
     const std::string& PrintFolder() const { return pdfFolder_; }
     // The local time that names a room file; tests fix it.
     std::function<std::tm()> Now;
+    // The template as a .docx file: a Word 97-2003 (".doc") template is converted
+    // by LibreOffice once per run; any other file is itself. Empty when the
+    // conversion was cancelled.
+    std::string OpenableTemplate(const std::string& path);
 
     void reject() override;
 
@@ -150,6 +162,12 @@ private:
     bool ConfirmMissingTemplates();
     void SetSeatLabel(int entry);
     QString ExportOutcome(const std::exception_ptr& error) const;
+    TLibreOffice& Office();
+    TPaperPrinter& Papers();
+    // Sends the papers made so far; none when the run was cancelled. False when nothing was sent.
+    bool FlushPapers();
+    // Drops what a run kept: its LibreOffice profile, unsent papers, converted templates.
+    void EndPaperRun();
     template <class Body>
     void RunWithFinalMessage(Body body, bool testPrint);
 
@@ -158,6 +176,12 @@ private:
     std::shared_ptr<TWordFileStore> runFiles_; // templates and papers of a merged export
     TExportReport export_;
     int templateReads_ = 0;
+    TEventLoopRunner runner_;                     // waits for LibreOffice and "lp"
+    std::unique_ptr<TLibreOffice> office_;        // one profile for the run
+    std::unique_ptr<TPaperPrinter> papers_;       // the printed papers not yet sent
+    std::unique_ptr<TPrivateFolder> templateFolder_;
+    std::map<std::string, std::string> templates_; // .doc template -> its .docx of this run
+    bool batching_ = false;                        // papers are sent in batches, not one by one
     bool running_ = false;
     bool closeAfterRun_ = false;
     TQuietRows quiet_;

@@ -2,7 +2,9 @@
 // twelve slots, the merged export to one .docx per ticked room (every value
 // replaced, page breaks between papers, the room file's name), "İptal" between
 // papers, printing without LibreOffice, the test print and the workbench's
-// single paper (PDF files read back with pdftotext where LibreOffice is present).
+// single paper (PDF files read back with pdftotext where LibreOffice is present);
+// with a stand-in LibreOffice: one process for a run's papers in seat order, "İptal" and
+// closing during the conversion, a .doc template converted once per run.
 
 // Before any Qt header: these use names that Qt defines as keywords.
 #include "SeatedExamSchool.h"
@@ -14,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,7 @@
 #include "DialogScript.h"
 #include "ExamExcel.h"
 #include "FaultFileOps.h"
+#include "FakeLibreOffice.h"
 #include "FileUtil.h"
 #include "IOFiles.h"
 #include "PaperTemplate.h"
@@ -55,6 +59,13 @@ std::vector<std::string> FilesIn(const std::string& folder, const std::string& e
         if (f.path().extension() == extension) out.push_back(f.path().string());
     std::sort(out.begin(), out.end());
     return out;
+}
+
+std::string ReadFileText(const std::string& path)
+{
+    std::string bytes;
+    ReadFileBytes(path, bytes);
+    return bytes;
 }
 
 std::string PdfText(const std::string& pdf)
@@ -343,9 +354,57 @@ TEST_F(ExamPapersTest, TheTestPrintMakesTheFirstPaperThatHasATemplate)
     EXPECT_EQ(FilesIn(out_.Str(), ".pdf").size(), 1u);
 }
 
-TEST_F(ExamPapersTest, APrintRunCancelledDuringTheSecondPaperPrintsTwo)
+// ---- Printing through a stand-in LibreOffice: processes, order, cancelling ----------
+
+// Room 1's six papers, then room 2's two of level 10 (level 11 has no template):
+// one LibreOffice process and one "lp" job for the run, in seat order.
+TEST_F(ExamPapersTest, ThePapersOfARunGoThroughOneLibreOfficeAndOneLpCallInSeatOrder)
 {
-    if (!CanPrint()) GTEST_SKIP() << "LibreOffice is missing or a real printer is set up; printing is not checked";
+    FakeLibreOffice office;
+    WordPrinterName = "Oda Yazıcısı";
+    script_.Then(QMessageBox::Yes);
+    form_->PrintBtn->click();
+    EXPECT_EQ(script_.Texts(DialogKind::Message), QStringList{QStringLiteral("Tamam")});
+    EXPECT_EQ(script_.Count(DialogKind::Error), 0);
+    ASSERT_EQ(office.Starts().size(), 1u);
+    const std::vector<std::string> files = office.Files();
+    ASSERT_EQ(files.size(), 8u);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "kagit%05zu.docx", i + 1); // numbered as they were made
+        EXPECT_EQ(fs::path(files[i]).filename().string(), name);
+    }
+    const std::vector<std::string> lp = office.LpCalls();
+    ASSERT_EQ(lp.size(), 1u);
+    EXPECT_EQ(lp[0].rfind("-d Oda Yazıcısı ", 0), 0u) << lp[0];
+    EXPECT_EQ(Count(lp[0], ".pdf"), 8) << lp[0];
+    EXPECT_LT(lp[0].find("kagit00001.pdf"), lp[0].find("kagit00008.pdf"));
+}
+
+TEST_F(ExamPapersTest, WithoutAPrinterEachPaperIsKeptAsAPdfNamedForItsSeatAndStudent)
+{
+    if (!QPrinterInfo::defaultPrinterName().isEmpty()) GTEST_SKIP() << "a real printer is set up";
+    FakeLibreOffice office; // its "PDF" is the paper's .docx itself, so the text can be read back
+    script_.ThenPath(QString::fromStdString(out_.Str()));
+    script_.Then(QMessageBox::Yes);
+    form_->PrintBtn->click();
+    EXPECT_EQ(script_.Count(DialogKind::Error), 0);
+    const std::vector<std::string> pdfs = FilesIn(out_.Str(), ".pdf");
+    ASSERT_EQ(pdfs.size(), 8u);
+    for (int entry : {1, 2, 3, 4, 5, 6, 7, 8}) {
+        char seat[8];
+        std::snprintf(seat, sizeof seat, "%04d", SeatNumber(exam_->KR(entry), exam_->KY(entry), exam_->KX(entry)));
+        const std::string room = entry <= 6 ? "SALON 1" : "SALON 2";
+        const std::string file = out_.Str() + "Sınav Kağıdı " + room + " " + seat + " " + Name(entry) + ".pdf";
+        ASSERT_TRUE(fs::exists(file)) << file;
+        EXPECT_NE(TWordDocument::Open(file).Text().find("Adı Soyadı: " + Name(entry) + "\n"), std::string::npos);
+    }
+}
+
+TEST_F(ExamPapersTest, APrintRunCancelledWhileARoomsPapersAreMadeSendsNoneOfThem)
+{
+    FakeLibreOffice office;
+    WordPrinterName = "Oda Yazıcısı";
     bool clicked = false;
     QObject::connect(form_->psgOgrenci, &QProgressBar::valueChanged, form_.get(), [&](int row) {
         if (!clicked && row == 2) {
@@ -353,16 +412,87 @@ TEST_F(ExamPapersTest, APrintRunCancelledDuringTheSecondPaperPrintsTwo)
             form_->CancelBtn->click();
         }
     });
-    script_.ThenPath(QString::fromStdString(out_.Str()));
     script_.Then(QMessageBox::Yes);
     form_->PrintBtn->click();
+    EXPECT_EQ(form_->ExitCod, 27);
     EXPECT_EQ(script_.Texts(DialogKind::Message), QStringList{QStringLiteral("Tamam")});
-    const std::vector<std::string> pdfs = FilesIn(out_.Str(), ".pdf");
-    ASSERT_EQ(pdfs.size(), 2u);
-    std::string both = PdfText(pdfs[0]) + PdfText(pdfs[1]);
-    EXPECT_NE(both.find(Name(1)), std::string::npos);
-    EXPECT_NE(both.find(Name(2)), std::string::npos);
-    EXPECT_EQ(both.find("X_"), std::string::npos) << both;
+    EXPECT_TRUE(office.Starts().empty());
+    EXPECT_TRUE(office.LpCalls().empty());
+    EXPECT_TRUE(form_->pnlProcces->isHidden());
+}
+
+struct StopCase {
+    const char* Name;
+    bool CloseWindow; // else "İptal"
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.Name; }
+
+class ExamPapersStopTest : public ExamPapersTest, public ::testing::WithParamInterface<StopCase> {};
+
+// The stand-in never ends by itself: the run can only end when the stop kills it.
+TEST_P(ExamPapersStopTest, StoppingDuringTheConversionEndsLibreOfficeAtOnceAndSendsNothing)
+{
+    FakeLibreOffice office(FakeLibreOffice::Hangs);
+    WordPrinterName = "Oda Yazıcısı";
+    bool stopped = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, form_.get(), [&] {
+        if (stopped || office.Starts().empty()) return;
+        stopped = true;
+        EXPECT_TRUE(form_->isVisible());
+        if (GetParam().CloseWindow)
+            form_->close();
+        else
+            form_->CancelBtn->click();
+    });
+    poll.start();
+    script_.Then(QMessageBox::Yes);
+    form_->PrintBtn->click();
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(form_->ExitCod, 27);
+    EXPECT_EQ(office.Starts().size(), 1u); // killed, and nothing started after it
+    EXPECT_TRUE(office.LpCalls().empty());
+    EXPECT_EQ(script_.Count(DialogKind::Error), 0);
+    EXPECT_EQ(form_->isVisible(), !GetParam().CloseWindow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, ExamPapersStopTest,
+                         ::testing::Values(StopCase{"Iptal", false}, StopCase{"ClosingTheWindow", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ExamPapersTest, AWord97TemplateIsConvertedOncePerRunNotOncePerPaper)
+{
+    FakeLibreOffice office;
+    office.SetDocxResult(files_.Str() + "dokuz.docx");
+    // Only the first bytes make it a Word 97-2003 file; the stand-in gives dokuz.docx for it.
+    std::ofstream(files_.Str() + "eski.doc", std::ios::binary) << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    exam_->Paper(1).Set(files_.Str() + "eski.doc");
+    exam_->Paper(2).Set(files_.Str() + "eski.doc");
+    WordPrinterName = "Oda Yazıcısı";
+    script_.Then(QMessageBox::Yes);
+    form_->PrintBtn->click();
+    EXPECT_EQ(script_.Count(DialogKind::Error), 0);
+    // One conversion of the template, one for the papers.
+    ASSERT_EQ(office.Starts().size(), 2u);
+    const std::vector<std::string> files = office.Files();
+    ASSERT_EQ(files.size(), 9u);
+    EXPECT_EQ(fs::path(files[0]).extension(), ".doc");
+    EXPECT_EQ(office.LpCalls().size(), 1u);
+    EXPECT_EQ(ReadFileText(files_.Str() + "eski.doc").size(), 8u); // the template itself is untouched
+}
+
+TEST_F(ExamPapersTest, TheTestPrintSendsOnePaperThroughOneProcess)
+{
+    FakeLibreOffice office;
+    WordPrinterName = "Oda Yazıcısı";
+    form_->btnDenemeYazdir->click();
+    EXPECT_EQ(script_.Texts(DialogKind::Message), QStringList{QStringLiteral("Tamam")});
+    ASSERT_EQ(office.Starts().size(), 1u);
+    EXPECT_EQ(office.Files().size(), 1u);
+    ASSERT_EQ(office.LpCalls().size(), 1u);
+    EXPECT_EQ(Count(office.LpCalls()[0], ".pdf"), 1);
 }
 
 TEST_F(ExamPapersTest, TheWorkbenchPrintsTheSelectedSeatedStudentsPaper)

@@ -1,16 +1,19 @@
 // The exam timetable dialog ("SINAV ÇARŞAFI") and the exam list's "Yazdır"
-// that opens it after saving all data.
+// that opens it after saving all data; an ".xls" export holds the dialog until
+// LibreOffice (a stand-in) has finished, with the window live meanwhile.
 
 #include "test_exam_fixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include <filesystem>
 
 #include "ExamForm.h"
 #include "ExamPrnForm.h"
+#include "FakeLibreOffice.h"
 #include "TempFolder.h"
 #include "WorkbookReader.h"
 
@@ -126,4 +129,43 @@ TEST_F(ExamPrnFormTest, RendersWithEveryCaptionWhole)
     if (const char* out = std::getenv("PELORIN_RENDER_DIR")) img.save(QString::fromUtf8(out) + "/examprn.png");
     for (QPushButton* b : {form_->ExcelBtn, form_->CloseBtn})
         EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()) + 12, b->width()) << b->text().toStdString();
+}
+
+// The stand-in LibreOffice waits at its gate until the poll has looked at the window,
+// which it can only do while the conversion is waited for with the event loop running.
+TEST_F(ExamPrnFormTest, AnXlsExportRefusesClosingAndASecondExportUntilItEnds)
+{
+    Show(*form_);
+    FakeLibreOffice office(FakeLibreOffice::WaitsAtGate);
+    const std::string path = out_.Str() + "carsaf.xls";
+    Script().ThenPath(QString::fromStdString(path));
+    bool looked = false, held = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, form_.get(), [&] {
+        if (looked || office.Starts().empty()) return;
+        looked = true;
+        form_->ExcelBtnClick(); // refused: no second save dialog
+        form_->reject();        // refused: the export goes on
+        held =
+            form_->Exporting() && form_->isVisible() && !form_->ExcelBtn->isEnabled() && !form_->CloseBtn->isEnabled();
+        poll.stop();
+        office.OpenGateWaiting();
+    });
+    poll.start();
+    form_->ExcelBtn->click();
+    EXPECT_TRUE(looked);
+    EXPECT_TRUE(held);
+    EXPECT_EQ(Script().Count(DialogKind::SaveFile), 1);
+    EXPECT_EQ(Script().Count(DialogKind::Error), 0);
+    EXPECT_TRUE(form_->ExcelBtn->isEnabled());
+    EXPECT_FALSE(form_->Exporting());
+    EXPECT_EQ(ReadWorkbookFile(path).SheetCount(), 1); // the stand-in's ".xls" is the .xlsx it got
+
+    Script().Clear();
+    Script().ThenPath(QString::fromStdString(out_.Str() + "yok/carsaf.xls"));
+    form_->ExcelBtn->click();
+    ASSERT_EQ(Script().Count(DialogKind::Error), 1);
+    EXPECT_TRUE(Script().Texts(DialogKind::Error).front().contains(QStringLiteral("klasörüne yazılamıyor")));
+    EXPECT_EQ(office.Starts().size(), 1u); // the second export never reached LibreOffice
 }

@@ -1,13 +1,17 @@
 // The seating print menu: the export through the save dialog, its progress,
-// the row-height check before anything starts, and no second export while one runs.
+// the row-height check before anything starts, and no second export while one runs,
+// also while LibreOffice makes the ".xls" (a stand-in on the PATH); a folder that
+// cannot be written is told before the workbook is made.
 
 // Before any Qt header: these use names that Qt defines as keywords.
 #include "SeatedExamSchool.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +19,7 @@
 #include <memory>
 
 #include "DialogScript.h"
+#include "FakeLibreOffice.h"
 #include "ExamExcel.h"
 #include "PrintMenuForm.h"
 #include "TempFolder.h"
@@ -121,6 +126,62 @@ TEST_F(PrintMenuTest, AFailedExportIsShownAndKeepsTheEarlierFile)
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_TRUE(form->PrnBtn1->isEnabled());
     EXPECT_TRUE(form->StaticText12->isHidden());
+}
+
+// The stand-in LibreOffice is held at its gate until the window has been looked at;
+// the poll's ticks can only come while the conversion is waited for with the event loop running.
+TEST_F(PrintMenuTest, AnXlsConversionKeepsTheWindowLiveAndTakesNoClickOrClose)
+{
+    FakeLibreOffice office(FakeLibreOffice::WaitsAtGate);
+    const std::string path = dir.Str() + "oturma.xls";
+    script.ThenPath(QString::fromStdString(path));
+    int ticks = 0;
+    bool disabled = false, stayed = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, form.get(), [&] {
+        if (office.Starts().empty()) return;
+        if (++ticks == 1) {
+            disabled = !form->PrnBtn1->isEnabled();
+            QTest::mouseClick(form->PrnBtn1, Qt::LeftButton); // dropped: the button is greyed
+            form->reject();
+            form->close();
+            stayed = form->isVisible() && form->Exporting();
+        }
+        if (ticks == 3) {
+            poll.stop();
+            office.OpenGateWaiting();
+        }
+    });
+    poll.start();
+    form->PrnBtn1->click();
+    QApplication::processEvents(); // nothing queued starts a second export afterwards
+    EXPECT_EQ(ticks, 3);
+    EXPECT_TRUE(disabled);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(script.Count(DialogKind::SaveFile), 1);
+    EXPECT_EQ(script.Count(DialogKind::Error), 0);
+    EXPECT_EQ(office.Starts().size(), 1u);
+    EXPECT_FALSE(form->Exporting());
+    EXPECT_TRUE(form->PrnBtn1->isEnabled());
+    // The stand-in's ".xls" is the .xlsx it was given; the reader goes by the bytes.
+    EXPECT_EQ(ReadWorkbookFile(path).SheetCount(), 4);
+}
+
+TEST_F(PrintMenuTest, AFolderThatCannotBeWrittenIsToldBeforeAnythingIsMade)
+{
+    FakeLibreOffice office;
+    const std::string folder = dir.Str() + "yok";
+    script.ThenPath(QString::fromStdString(folder + "/oturma.xls"));
+    form->PrnBtn1->click();
+    ASSERT_EQ(script.Count(DialogKind::Error), 1);
+    const QString error = script.Texts(DialogKind::Error).front();
+    EXPECT_TRUE(error.contains(QString::fromStdString("\"" + folder + "\" klasörüne yazılamıyor")))
+        << error.toStdString();
+    EXPECT_TRUE(office.Starts().empty());
+    EXPECT_EQ(ExportCounter, 0); // not a seat was written
+    EXPECT_TRUE(form->PrnBtn1->isEnabled());
+    EXPECT_FALSE(form->Exporting());
 }
 
 TEST_F(PrintMenuTest, RendersWithItsCaptionWhole)

@@ -1,0 +1,84 @@
+#include "LibreOffice.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "PrivateFolder.h"
+#include "XlsConverter.h"
+
+namespace fs = std::filesystem;
+
+TLibreOffice::TLibreOffice(TChildRunner* runner) : runner_(runner != nullptr ? *runner : own_) {}
+
+TLibreOffice::~TLibreOffice() = default;
+
+std::string TLibreOffice::Program() { return FindLibreOffice(); }
+
+TLibreOffice::TResult TLibreOffice::Convert(const std::vector<std::string>& files, const std::string& outDir,
+                                            const std::string& format)
+{
+    TResult result;
+    result.Files.resize(files.size());
+    if (files.empty()) return result;
+    if (Program().empty()) {
+        result.Failure = "LibreOffice bu bilgisayarda kurulu değil.";
+        return result;
+    }
+    std::set<std::string> stems;
+    for (const std::string& f : files)
+        if (!stems.insert(fs::path(f).stem().string()).second) {
+            result.Failure = "Aynı adlı iki dosya birlikte dönüştürülemez.";
+            return result;
+        }
+    const std::size_t step = std::max<std::size_t>(FilesPerProcess, 1);
+    for (std::size_t at = 0; at < files.size(); at += step) {
+        const auto first = files.begin() + static_cast<std::ptrdiff_t>(at);
+        const auto last = files.begin() + static_cast<std::ptrdiff_t>(std::min(files.size(), at + step));
+        TResult part = ConvertBatch(std::vector<std::string>(first, last), outDir, format);
+        std::copy(part.Files.begin(), part.Files.end(), result.Files.begin() + static_cast<std::ptrdiff_t>(at));
+        result.Cancelled = part.Cancelled;
+        if (result.Failure.empty()) result.Failure = part.Failure;
+        // After a failure or a cancel no further process is started.
+        if (!part.Ok()) break;
+    }
+    return result;
+}
+
+TLibreOffice::TResult TLibreOffice::ConvertBatch(const std::vector<std::string>& files, const std::string& outDir,
+                                                 const std::string& format)
+{
+    TResult result;
+    result.Files.resize(files.size());
+    const std::string program = Program();
+    if (!profile_) profile_ = std::make_unique<TPrivateFolder>("pelorin-lo");
+    std::vector<std::string> args = {program,         "-env:UserInstallation=file://" + profile_->Path(),
+                                     "--headless",    "--norestore",
+                                     "--nolockcheck", "--convert-to",
+                                     format,          "--outdir",
+                                     outDir};
+    args.insert(args.end(), files.begin(), files.end());
+    const int limit = TimeLimitSeconds + SecondsPerFile * static_cast<int>(files.size() - 1);
+    const TChildRun run = runner_.Run(args, limit);
+    switch (run.Result) {
+    case TChildRun::NotStarted: result.Failure = "LibreOffice başlatılamadı."; return result;
+    case TChildRun::Lost: result.Failure = "LibreOffice çalışırken bir hata oluştu."; return result;
+    case TChildRun::Cancelled: result.Cancelled = true; return result;
+    case TChildRun::TimedOut:
+        result.Failure = "LibreOffice dönüştürmeyi " + std::to_string(limit) + " saniyede bitiremedi; dosya yazılmadı.";
+        return result;
+    case TChildRun::Finished: break;
+    }
+    // A process that ended badly may have left a file half-written: none of its files is used.
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string out = (fs::path(outDir) / fs::path(files[i]).stem()).string() + "." + format;
+        std::error_code ec;
+        if (run.ExitCode == 0 && fs::is_regular_file(out, ec) && fs::file_size(out, ec) > 0)
+            result.Files[i] = out;
+        else if (result.Failure.empty())
+            result.Failure = "LibreOffice dosyayı \"" + format + "\" biçimine dönüştüremedi.";
+    }
+    return result;
+}
+
+void TLibreOffice::Cancel() { runner_.Cancel(); }

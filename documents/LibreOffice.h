@@ -1,0 +1,62 @@
+#pragma once
+// LibreOffice's conversions ("pdf", "docx", "xls") in a child process: an
+// argument list (never a shell), a profile folder of this object's own (so a
+// LibreOffice the user has open is not disturbed, and later conversions of
+// the same object start faster), a time limit, and many files converted by one
+// process, since starting LibreOffice costs far more than converting a page.
+//
+//     TLibreOffice office(&runner);               // the runner waits (ChildRunner.h)
+//     const auto r = office.Convert({a, b}, dir, "pdf");
+//     if (!r.Ok()) ... r.Failure ...
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ChildRunner.h"
+
+class TPrivateFolder;
+
+class TLibreOffice {
+public:
+    struct TResult {
+        // The written file of each input, in order; empty for one that was not written.
+        std::vector<std::string> Files;
+        // Why not every file was written (Turkish); empty when all were.
+        std::string Failure;
+        bool Cancelled = false;
+        bool Ok() const { return Failure.empty() && !Cancelled; }
+    };
+
+    // runner waits for LibreOffice; nullptr: it is waited for on this thread.
+    explicit TLibreOffice(TChildRunner* runner = nullptr);
+    ~TLibreOffice();
+    TLibreOffice(const TLibreOffice&) = delete;
+    TLibreOffice& operator=(const TLibreOffice&) = delete;
+
+    // Seconds one conversion may take, and more for each further file of a batch.
+    int TimeLimitSeconds = 120;
+    int SecondsPerFile = 10;
+    // Files given to one process at most: LibreOffice has been seen to stop
+    // converting after some hundreds of files in one call, so longer lists are
+    // converted in several calls of this many.
+    std::size_t FilesPerProcess = 50;
+
+    // The LibreOffice program on the PATH ("soffice" or "libreoffice"), or the empty text.
+    static std::string Program();
+
+    // Converts the files into outDir as format with one LibreOffice process (or
+    // more, FilesPerProcess each). The inputs' names without extension must differ
+    // (each output is named after its input).
+    TResult Convert(const std::vector<std::string>& files, const std::string& outDir, const std::string& format);
+    // Ends a conversion in progress (through the runner); it then reports Cancelled.
+    void Cancel();
+    TChildRunner& Runner() { return runner_; }
+
+private:
+    TResult ConvertBatch(const std::vector<std::string>& files, const std::string& outDir, const std::string& format);
+
+    TChildRunner own_;
+    TChildRunner& runner_;
+    std::unique_ptr<TPrivateFolder> profile_;
+};

@@ -1,0 +1,116 @@
+#include "PaperPrinter.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "FileUtil.h"
+#include "LibreOffice.h"
+#include "PrivateFolder.h"
+#include "XlsConverter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A name for a kept PDF that no file in the folder has yet.
+std::string FreePdfName(const std::string& folder, const std::string& stem)
+{
+    for (int n = 1;; ++n) {
+        const std::string candidate =
+            WithSlash(folder) + stem + (n > 1 ? "_" + std::to_string(n) : std::string()) + ".pdf";
+        std::error_code ec;
+        if (!fs::exists(candidate, ec)) return candidate;
+    }
+}
+
+void RemoveFiles(const std::vector<std::string>& files)
+{
+    std::error_code ec;
+    for (const std::string& f : files)
+        if (!f.empty()) fs::remove(f, ec);
+}
+
+} // namespace
+
+TPaperPrinter::TPaperPrinter(TLibreOffice& office) : office_(office) {}
+
+TPaperPrinter::~TPaperPrinter() = default;
+
+void TPaperPrinter::Add(const TWordDocument& paper, const std::string& printer, const std::string& pdfFolder,
+                        const std::string& pdfName)
+{
+    if (printer.empty() && pdfFolder.empty()) throw EWordError("Yazıcı yok; PDF dosyalarının klasörü belirtilmedi.");
+    if (!work_) work_ = std::make_unique<TPrivateFolder>("pelorin-print");
+    char name[32];
+    std::snprintf(name, sizeof name, "kagit%05d.docx", ++made_);
+    const std::string docx = work_->File(name);
+    paper.SaveAs(docx);
+    queue_.push_back({docx, printer, pdfFolder, pdfName.empty() ? "Belge" : pdfName});
+}
+
+void TPaperPrinter::Discard()
+{
+    std::vector<std::string> docs;
+    for (const TPaper& p : queue_) docs.push_back(p.Docx);
+    RemoveFiles(docs);
+    queue_.clear();
+}
+
+bool TPaperPrinter::Flush()
+{
+    if (queue_.empty()) return true;
+    const std::vector<TPaper> papers = std::move(queue_);
+    queue_.clear();
+    std::vector<std::string> docs;
+    for (const TPaper& p : papers) docs.push_back(p.Docx);
+    const TLibreOffice::TResult r = office_.Convert(docs, work_->Path(), "pdf");
+    RemoveFiles(docs);
+    if (r.Cancelled) {
+        RemoveFiles(r.Files);
+        return false;
+    }
+    // The papers up to the first that failed go out, in order; then the failure is told.
+    std::size_t good = 0;
+    while (good < papers.size() && !r.Files[good].empty()) ++good;
+    try {
+        Send(std::vector<TPaper>(papers.begin(), papers.begin() + static_cast<std::ptrdiff_t>(good)),
+             std::vector<std::string>(r.Files.begin(), r.Files.begin() + static_cast<std::ptrdiff_t>(good)));
+    } catch (...) {
+        RemoveFiles(r.Files);
+        throw;
+    }
+    RemoveFiles(r.Files);
+    if (good < papers.size()) throw EWordError("Kağıt yazdırılamadı: " + r.Failure);
+    return true;
+}
+
+void TPaperPrinter::Send(const std::vector<TPaper>& papers, const std::vector<std::string>& pdfs)
+{
+    std::size_t i = 0;
+    while (i < papers.size()) {
+        const TPaper& first = papers[i];
+        if (first.Printer.empty()) {
+            if (!ForceDirs(first.PdfFolder)) throw EWordError("\"" + first.PdfFolder + "\" klasörü oluşturulamadı.");
+            std::string bytes;
+            if (ReadFileBytes(pdfs[i], bytes) != ReadResult::Ok) throw EWordError("Yazdırılan kağıt okunamadı.");
+            const std::string target = FreePdfName(first.PdfFolder, first.PdfName);
+            WriteFileAtomic(target, bytes);
+            targets_.push_back(target);
+            ++i;
+            continue;
+        }
+        // The papers that follow for the same printer go in one job, in their order.
+        std::size_t end = i;
+        while (end < papers.size() && papers[end].Printer == first.Printer) ++end;
+        const std::string lp = FindProgram("lp");
+        if (lp.empty())
+            throw EWordError("Yazıcıya göndermek için \"lp\" programı gerekir; bu bilgisayarda bulunamadı.");
+        std::vector<std::string> args = {lp, "-d", first.Printer};
+        args.insert(args.end(), pdfs.begin() + static_cast<std::ptrdiff_t>(i),
+                    pdfs.begin() + static_cast<std::ptrdiff_t>(end));
+        const TChildRun run = office_.Runner().Run(args, office_.TimeLimitSeconds);
+        if (run.Result == TChildRun::Cancelled) return;
+        if (!run.Ok()) throw EWordError("Kağıt \"" + first.Printer + "\" yazıcısına gönderilemedi.");
+        for (; i < end; ++i) targets_.push_back(first.Printer);
+    }
+}

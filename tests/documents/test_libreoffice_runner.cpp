@@ -1,0 +1,120 @@
+// The LibreOffice runner and the paper queue, with a stand-in "soffice" and
+// "lp" on the PATH: many files through one process (a long list in several),
+// outputs in the order of the inputs, a process that converts nothing, papers
+// sent to the printer in one "lp" call per printer or kept as PDF files.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "FakeLibreOffice.h"
+#include "LibreOffice.h"
+#include "PaperPrinter.h"
+#include "PaperTemplate.h"
+#include "TempFolder.h"
+#include "WordDocument.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> MakeFiles(const TempFolder& dir, int n)
+{
+    std::vector<std::string> files;
+    for (int i = 1; i <= n; ++i) {
+        files.push_back(dir.Str() + "dosya" + std::to_string(i) + ".docx");
+        std::ofstream(files.back()) << "içerik " << i;
+    }
+    return files;
+}
+
+} // namespace
+
+TEST(LibreOfficeRunner, ALongListGoesThroughAsFewProcessesAsTheBatchSizeAllows)
+{
+    FakeLibreOffice office;
+    TempFolder in, out;
+    const std::vector<std::string> files = MakeFiles(in, 7);
+    TLibreOffice lo;
+    lo.FilesPerProcess = 3;
+    const TLibreOffice::TResult r = lo.Convert(files, out.Str(), "pdf");
+    ASSERT_TRUE(r.Ok()) << r.Failure;
+    EXPECT_EQ(office.Starts().size(), 3u); // 3 + 3 + 1
+    EXPECT_EQ(office.Files(), files);
+    ASSERT_EQ(r.Files.size(), files.size());
+    for (std::size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(r.Files[i], out.Str() + "dosya" + std::to_string(i + 1) + ".pdf");
+}
+
+TEST(LibreOfficeRunner, TwoInputsOfOneNameAreRefusedBeforeAnythingStarts)
+{
+    FakeLibreOffice office;
+    TempFolder a, b, out;
+    const std::vector<std::string> files = {MakeFiles(a, 1).front(), MakeFiles(b, 1).front()};
+    TLibreOffice lo;
+    const TLibreOffice::TResult r = lo.Convert(files, out.Str(), "pdf");
+    EXPECT_FALSE(r.Ok());
+    EXPECT_TRUE(office.Starts().empty());
+}
+
+TEST(LibreOfficeRunner, WithoutLibreOfficeNothingIsWrittenAndWhyIsSaid)
+{
+    TempFolder in, out, empty;
+    const char* old = std::getenv("PATH");
+    const std::string saved = old != nullptr ? old : "";
+    setenv("PATH", empty.Str().c_str(), 1);
+    TLibreOffice lo;
+    const TLibreOffice::TResult r = lo.Convert(MakeFiles(in, 2), out.Str(), "pdf");
+    setenv("PATH", saved.c_str(), 1);
+    EXPECT_NE(r.Failure.find("LibreOffice"), std::string::npos);
+    EXPECT_EQ(r.Files, std::vector<std::string>(2));
+}
+
+TEST(PaperPrinter, PapersGoToTheirPrinterInOneLpCallEachAndToPdfFilesInOrder)
+{
+    FakeLibreOffice office; // its "PDF" of a paper is the paper's .docx, so it can be read back
+    TempFolder tpl, pdfs;
+    paper_template::WriteStandard(tpl.Str() + "sablon.docx", "KAĞIT");
+    TLibreOffice lo;
+    TPaperPrinter printer(lo);
+    const auto paper = [&](const std::string& name) {
+        TWordDocument d = TWordDocument::Open(tpl.Str() + "sablon.docx");
+        d.ReplaceAll("X_ADI", name, false);
+        return d;
+    };
+    printer.Add(paper("BİR"), "Oda 1", "", "");
+    printer.Add(paper("İKİ"), "Oda 1", "", "");
+    printer.Add(paper("ÜÇ"), "", pdfs.Str(), "Sınav Kağıdı 3");
+    printer.Add(paper("DÖRT"), "", pdfs.Str(), "Sınav Kağıdı 3"); // the same name: "_2" is added
+    printer.Add(paper("BEŞ"), "Oda 2", "", "");
+    EXPECT_EQ(printer.Pending(), 5u);
+    ASSERT_TRUE(printer.Flush());
+    EXPECT_EQ(printer.Pending(), 0u);
+    EXPECT_EQ(office.Starts().size(), 1u);
+    const std::vector<std::string> lp = office.LpCalls();
+    ASSERT_EQ(lp.size(), 2u);
+    EXPECT_EQ(lp[0].rfind("-d Oda 1 ", 0), 0u) << lp[0];
+    EXPECT_LT(lp[0].find("kagit00001.pdf"), lp[0].find("kagit00002.pdf"));
+    EXPECT_EQ(lp[1].rfind("-d Oda 2 ", 0), 0u) << lp[1];
+    const std::vector<std::string> targets = {"Oda 1", "Oda 1", pdfs.Str() + "Sınav Kağıdı 3.pdf",
+                                              pdfs.Str() + "Sınav Kağıdı 3_2.pdf", "Oda 2"};
+    EXPECT_EQ(printer.Targets(), targets);
+    EXPECT_NE(TWordDocument::Open(targets[2]).Text().find("ÜÇ"), std::string::npos);
+    EXPECT_NE(TWordDocument::Open(targets[3]).Text().find("DÖRT"), std::string::npos);
+}
+
+TEST(PaperPrinter, APaperWithoutPrinterOrFolderIsRefusedAndDiscardSendsNothing)
+{
+    FakeLibreOffice office;
+    TLibreOffice lo;
+    TPaperPrinter printer(lo);
+    EXPECT_THROW(printer.Add(TWordDocument::New(), "", "", "x"), EWordError);
+    printer.Add(TWordDocument::New(), "Oda 1", "", "x");
+    printer.Discard();
+    EXPECT_TRUE(printer.Flush());
+    EXPECT_TRUE(office.Starts().empty());
+    EXPECT_TRUE(office.LpCalls().empty());
+}
