@@ -10,6 +10,7 @@
 #include "LogWriter.h"
 #include "MainForm.h"
 #include "PropIni.h"
+#include "QtTranslations.h"
 #include "SingleInstance.h"
 #include "SlotGuard.h"
 #include "VisualStyle.h"
@@ -20,6 +21,7 @@ int RunApplication(int& argc, char** argv)
 {
     TGuardedApplication app(argc, argv);
     app.setApplicationName("Pelorin");
+    LoadQtTranslations(app);
     TApplicationEvents events;
     app.installEventFilter(&events);
     ApplyVisualStyle(app);
