@@ -37,10 +37,12 @@ public:
         if (const int err = Reported(TFileOps::Write(fd, data, half))) return err;
         return Reported(TFileOps::Write(fd, data + half, size - half));
     }
-    int Sync(int fd) override { return Reported(TFileOps::Sync(fd)); }
+    // A killed process loses nothing it has written (the system keeps it), so syncs
+    // are only reported: the test is about kills, not power cuts, and runs faster.
+    int Sync(int) override { return Reported(0); }
     int Close(int fd) override { return Reported(TFileOps::Close(fd)); }
     int Rename(const std::string& from, const std::string& to) override { return Reported(TFileOps::Rename(from, to)); }
-    int SyncFolder(const std::string& folder) override { return Reported(TFileOps::SyncFolder(folder)); }
+    int SyncFolder(const std::string&) override { return Reported(0); }
     int Remove(const std::string& path) override { return Reported(TFileOps::Remove(path)); }
 
 private:

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -178,8 +179,10 @@ TEST_F(SaveKill, AKilledSaveLeavesTheOldOrTheNewDataSet)
         news += isNew;
 
         if (isNew) { // back to the old data set for the next kill
-            commit_data::Fill(size, 1);
-            IO.SaveAll();
+            for (const auto& [name, bytes] : oldData) {
+                std::ofstream file(DataPath + name, std::ios::binary | std::ios::trunc);
+                file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            }
             ASSERT_EQ(commit_data::ReadFolder(DataPath), oldData);
         }
     }
