@@ -6,10 +6,13 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include <exception>
+
 #include "BusyCursor.h"
 #include "DataTypes.h"
 #include "DialogSeam.h"
 #include "Functions.h"
+#include "LogWriter.h"
 #include "SlotGuard.h"
 #include "SupportSettings.h"
 #include "WarningForm.h"
@@ -37,6 +40,21 @@ QLineEdit* MakeEdit(const char* name, QWidget* parent, const QRect& r)
     e->setMaxLength(FieldLength);
     e->setGeometry(r);
     return e;
+}
+
+// The service took the request: its status line said so, whatever followed it.
+bool RequestAccepted(const TMyRestResponse& response)
+{
+    return response.StatusCode >= 200 && response.StatusCode < 300;
+}
+
+// What follows "Hata:": the status text, the status code when the answer had no text,
+// or why no answer came.
+QString FailureText(const TMyRestResponse& response)
+{
+    if (!response.StatusText.empty()) return QString::fromStdString(response.StatusText);
+    if (response.StatusCode != 0) return QStringLiteral("HTTP %1").arg(response.StatusCode);
+    return QString::fromStdString(response.ErrorText);
 }
 
 QString DefaultProgramName()
@@ -103,7 +121,10 @@ void TfrmSupport::FormActivate()
     TBusyCursor busy;
     QApplication::processEvents();
     const QDateTime now = Now();
-    bTalebiGonder = now.addSecs(EarlySeconds) > TSupportSettings(IniPath).ExpireDate(now);
+    // The hold stored in the settings file, or the one of this run when it could not be stored.
+    QDateTime until = TSupportSettings(IniPath).ExpireDate(now);
+    if (heldUntil_.isValid() && heldUntil_ > until) until = heldUntil_;
+    bTalebiGonder = now.addSecs(EarlySeconds) > until;
     const ProgType* first = ProgList.ByNo(1);
     edtKurumKodu->setText(first != nullptr ? QString::fromStdString(first->Kurum_Kodu.Get()) : QString());
     OkBtn->setEnabled(bTalebiGonder);
@@ -135,7 +156,7 @@ void TfrmSupport::OkBtnClick()
             QStringLiteral("Destek servisinin adresi (%1) https:// ile başlamalıdır; talep gönderilmedi.").arg(url));
         return;
     }
-    TSupportEndpoint endpoint;
+    TSupportEndpoint endpoint = Transfer;
     endpoint.BaseUrl = url.toStdString();
     endpoint.CaFile = CaFile.toStdString();
     TMyRestResponse response;
@@ -143,11 +164,19 @@ void TfrmSupport::OkBtnClick()
         TBusyCursor busy;
         PostBodyValRestApi(endpoint, body, response);
     }
-    if (response.StatusCode == 200) {
-        settings.SetExpireDate(Now().addSecs(TSupportSettings::HoldSeconds));
+    if (RequestAccepted(response)) {
+        // Held back from here on, also when the settings file cannot take the moment.
+        bTalebiGonder = false;
+        OkBtn->setEnabled(false);
+        heldUntil_ = Now().addSecs(TSupportSettings::HoldSeconds);
+        try {
+            settings.SetExpireDate(heldUntil_);
+        } catch (const std::exception& e) {
+            WriteLog("TfrmSupport", "OkBtnClick", e.what());
+        }
         ShowWarning("Talep başarılı bir şekilde gönderildi.");
         SetModalResult(mrOk);
         return;
     }
-    ShowWarning(QStringLiteral("Talep gönderilemedi! Hata:") + QString::fromStdString(response.StatusText));
+    ShowWarning(QStringLiteral("Talep gönderilemedi! Hata:") + FailureText(response));
 }

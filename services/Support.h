@@ -1,8 +1,8 @@
 #pragma once
 // "Destek talebi oluştur.": the school's support request to the maker's web
-// service (SupportRequest.h). After a request that the service accepts, no new
-// one can be sent for the next 59 minutes, also after a restart (the moment is
-// kept in the settings file). What was typed stays between openings.
+// service (SupportRequest.h). After a request that the service accepts (any 2xx
+// status), no new one can be sent for the next 59 minutes, also after a restart
+// (the moment is kept in the settings file). What was typed stays between openings.
 
 #include <QDateTime>
 #include <QString>
@@ -34,6 +34,8 @@ public:
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
     // Certificates to trust instead of the system's store (tests); empty: the store.
     QString CaFile;
+    // The limits of the transfer (time, answer size); tests make them smaller.
+    TSupportEndpoint Transfer;
     // The settings file; empty: the one beside the executable.
     QString IniPath;
     // The first line of the description: the executable's name in upper case.
@@ -51,6 +53,7 @@ protected:
 
 private:
     bool bTalebiGonder = true;
+    QDateTime heldUntil_; // the hold of a request sent in this run
 };
 
 extern TfrmSupport* frmSupport;

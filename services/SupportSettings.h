@@ -8,16 +8,19 @@
 #include <QDateTime>
 #include <QString>
 
+#include "PropIni.h"
+
 class TSupportSettings {
 public:
     // The settings file; PropIniPath by default.
     explicit TSupportSettings(QString iniPath = QString());
 
-    // How long a sent request holds back the next one.
-    static constexpr int HoldSeconds = 3600;
+    // How far ahead a sent request stores the moment (SupportHoldSeconds).
+    static constexpr int HoldSeconds = SupportHoldSeconds;
 
-    // The stored moment; now when none is stored, it cannot be read, or it lies further
-    // ahead than a request can hold back (written under a clock that was wrong).
+    // The stored moment, read by GetSupportClickExpireDate: now when none is stored, it
+    // cannot be read, or it lies further ahead than a request can hold back (written
+    // under a clock that was wrong).
     QDateTime ExpireDate(const QDateTime& now) const;
     // Throws std::runtime_error when the file cannot be written.
     void SetExpireDate(const QDateTime& until) const;

@@ -11,6 +11,7 @@
 #include "MainForm.h"
 #include "PrivateFolder.h"
 #include "PropIni.h"
+#include "QtTranslations.h"
 #include "SingleInstance.h"
 #include "SlotGuard.h"
 #include "VisualStyle.h"
@@ -30,6 +31,7 @@ int RunApplication(int& argc, char** argv)
 {
     TGuardedApplication app(argc, argv);
     app.setApplicationName("Pelorin");
+    LoadQtTranslations(app);
     TApplicationEvents events;
     app.installEventFilter(&events);
     ApplyVisualStyle(app);

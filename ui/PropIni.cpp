@@ -49,11 +49,8 @@ QString ToText(const QVariant& value)
     }
 }
 
-} // namespace
-
-void WriteIniValue(const QString& section, const QString& key, const QVariant& value)
+void WriteIniValueTo(const QString& file, const QString& section, const QString& key, const QVariant& value)
 {
-    const QString file = IniFile();
     QSettings ini(file, QSettings::IniFormat);
     ini.beginGroup(section);
     ini.setValue(key, ToText(value));
@@ -63,9 +60,9 @@ void WriteIniValue(const QString& section, const QString& key, const QVariant& v
         throw EIOError("Ayar dosyası yazılamadı: " + file.toStdString(), file.toStdString());
 }
 
-QVariant ReadIniValue(const QString& section, const QString& key, const QVariant& defaultValue)
+QVariant ReadIniValueFrom(const QString& file, const QString& section, const QString& key, const QVariant& defaultValue)
 {
-    QSettings ini(IniFile(), QSettings::IniFormat);
+    QSettings ini(file, QSettings::IniFormat);
     const QVariant raw = ini.value(section + "/" + key);
     if (!raw.isValid() || ini.status() != QSettings::NoError) return defaultValue;
     const QString text = raw.toString().trimmed();
@@ -96,15 +93,30 @@ QVariant ReadIniValue(const QString& section, const QString& key, const QVariant
     }
 }
 
-void SetSupportClickExpireDate(const QDateTime& when)
+} // namespace
+
+void WriteIniValue(const QString& section, const QString& key, const QVariant& value)
 {
-    WriteIniValue("ExpireVals", "SendSupportClickExpireDate", when);
+    WriteIniValueTo(IniFile(), section, key, value);
 }
 
-QDateTime GetSupportClickExpireDate()
+QVariant ReadIniValue(const QString& section, const QString& key, const QVariant& defaultValue)
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime stored = ReadIniValue("ExpireVals", "SendSupportClickExpireDate", now).toDateTime();
-    if (!stored.isValid() || stored > now.addSecs(SupportHoldMinutes * 60)) return now;
+    return ReadIniValueFrom(IniFile(), section, key, defaultValue);
+}
+
+void SetSupportClickExpireDate(const QString& iniFile, const QDateTime& when)
+{
+    WriteIniValueTo(iniFile, "ExpireVals", "SendSupportClickExpireDate", when);
+}
+
+QDateTime GetSupportClickExpireDate(const QString& iniFile, const QDateTime& now)
+{
+    const QDateTime stored = ReadIniValueFrom(iniFile, "ExpireVals", "SendSupportClickExpireDate", now).toDateTime();
+    if (!stored.isValid() || stored > now.addSecs(SupportHoldSeconds)) return now;
     return stored;
 }
+
+void SetSupportClickExpireDate(const QDateTime& when) { SetSupportClickExpireDate(IniFile(), when); }
+
+QDateTime GetSupportClickExpireDate() { return GetSupportClickExpireDate(IniFile(), QDateTime::currentDateTime()); }

@@ -26,10 +26,15 @@ inline constexpr const char* IniDateTimeFormat = "dd.MM.yyyy HH:mm:ss";
 void WriteIniValue(const QString& section, const QString& key, const QVariant& value);
 QVariant ReadIniValue(const QString& section, const QString& key, const QVariant& defaultValue);
 
-// How long a sent support request holds back the next one.
-inline constexpr int SupportHoldMinutes = 59;
+// A sent support request stores the moment this far ahead until which the next one is
+// held back (the dialog lets the next one go a minute before it).
+inline constexpr int SupportHoldSeconds = 3600;
 
 void SetSupportClickExpireDate(const QDateTime& when);
 // The stored moment; the current time when none is stored, or when the stored one lies
 // further ahead than a request can hold back (a clock that was wrong when it was written).
 QDateTime GetSupportClickExpireDate();
+
+// The same in a given settings file at a given moment: the one reader of the hold.
+void SetSupportClickExpireDate(const QString& iniFile, const QDateTime& when);
+QDateTime GetSupportClickExpireDate(const QString& iniFile, const QDateTime& now);

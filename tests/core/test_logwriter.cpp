@@ -284,15 +284,18 @@ TEST(LogThreads, StoppingWhileOthersWriteLeavesOnlyWholeLines)
     TempFolder folder;
     StartLogging(TestSettings(folder));
     std::atomic<bool> go{true};
+    std::atomic<int> written{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&] {
             for (int i = 0; go && i < 2000; ++i) {
                 WriteLog("TUpdate", "Check", "busy");
+                ++written;
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
             }
         });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The writers are under way (they write 8,000 lines in all) when the log stops.
+    while (written < 100) std::this_thread::yield();
     StopLogging();
     go = false;
     for (auto& th : threads) th.join();

@@ -1,5 +1,6 @@
 // Widget tests: one application object for every test, offscreen, with the
-// program's "drive" in a temporary folder so no test touches the user's data.
+// program's "drive" in a temporary folder so no test touches the user's data,
+// and Qt's own texts in Turkish as in the program.
 
 #include <QTemporaryDir>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 
 #include "GuardedApplication.h"
+#include "QtTranslations.h"
 #include "WarningForm.h"
 
 int main(int argc, char** argv)
@@ -17,6 +19,7 @@ int main(int argc, char** argv)
     if (std::getenv("PELORIN_DRIVE") == nullptr && drive.isValid())
         setenv("PELORIN_DRIVE", drive.path().toLocal8Bit().constData(), 1);
     TGuardedApplication app(argc, argv);
+    LoadQtTranslations(app); // Qt's own buttons and file dialogs as users see them
     ::testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();
     FreeWarningForm(); // widgets go before the application object

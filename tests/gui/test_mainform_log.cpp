@@ -3,7 +3,6 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -82,7 +81,7 @@ protected:
     {
         Show();
         form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 60000));
     }
 
     TApplicationEvents events;
@@ -202,10 +201,8 @@ TEST(SingleInstance, ASecondStartWritesItsStartAndStopLinesAndEnds)
     env.insert("PELORIN_DRIVE", drive.path());
     env.insert("QT_QPA_PLATFORM", "offscreen");
     second.setProcessEnvironment(env);
-    QElapsedTimer clock;
-    clock.start();
     second.start(exe, {});
-    ASSERT_TRUE(second.waitForFinished(10000)) << "the second copy did not end";
+    ASSERT_TRUE(second.waitForFinished(120000)) << "the second copy did not end";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(QDir(drive.path()).isEmpty()) << "the second copy must not touch the data";

@@ -61,7 +61,8 @@ TEST(MainWindowX11, AsksForMinimiseAndCloseOnly)
     QElapsedTimer clock;
     clock.start();
     bool started = false;
-    while (clock.elapsed() < 20000) {
+    // The window usually shows within seconds; the limit only ends a run whose program never comes up.
+    while (clock.elapsed() < 120000) {
         if (!started && QFile::exists(QString("/tmp/.X11-unix/X%1").arg(number))) {
             program.p.start(exe, {});
             started = program.p.waitForStarted(5000);

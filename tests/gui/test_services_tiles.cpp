@@ -4,7 +4,6 @@
 
 #include "MainFormFixture.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -97,9 +96,8 @@ TEST_F(ServicesTilesTest, UpdateCheckRunsFromTheTimerWithoutAQuestionWhenNothing
     LastUpdateCheck = QDateTime();
     form->tmrDownloadTimer();
     EXPECT_TRUE(LastUpdateCheck.isValid());
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Waits for the check's thread to end (it fails at once: nothing listens); its answer
+    // is then queued to the window and delivered here.
     FreeUpdateProgramClient();
     QCoreApplication::processEvents();
     EXPECT_TRUE(script.Requests().empty());

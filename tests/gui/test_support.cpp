@@ -1,7 +1,9 @@
 // "Destek talebi oluştur.": the request against a local HTTPS server that the
 // test starts: path, content type and the exact JSON for a table of inputs,
-// the certificate check, the hour limit with an injected clock, and the
-// message on an error status.
+// the certificate check, the hour limit with an injected clock, the message on
+// an error status, answers of every shape (huge, deeply nested, not JSON, cut
+// off, none) and transfers that never end, each bounded by a limit the test
+// makes small.
 
 #include <QApplication>
 #include <QDateTime>
@@ -14,6 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <memory>
 #include <ostream>
 #include <string>
@@ -21,12 +28,43 @@
 #include "DataTypes.h"
 #include "DialogScript.h"
 #include "LocalHttpsServer.h"
+#include "LogCapture.h"
+#include "PropIni.h"
 #include "Support.h"
 #include "SupportRequest.h"
 #include "SupportSettings.h"
 #include "TempFolder.h"
 
 namespace {
+
+// A listening socket on 127.0.0.1 that nobody serves: the system takes the
+// connection, and no byte ever comes back, not even the TLS greeting.
+class TMuteListener {
+public:
+    TMuteListener() : fd_(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof a;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 4) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size) != 0)
+            return;
+        port_ = ntohs(a.sin_port);
+    }
+    ~TMuteListener()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TMuteListener(const TMuteListener&) = delete;
+    TMuteListener& operator=(const TMuteListener&) = delete;
+
+    int Port() const { return port_; }
+
+private:
+    int fd_;
+    int port_ = 0;
+};
 
 const QDateTime TenOClock(QDate(2024, 3, 7), QTime(10, 0, 0));
 
@@ -40,6 +78,7 @@ protected:
         ASSERT_TRUE(server->Ok()) << server->Error();
         server->ClearRequests();
         server->SetStatus(200);
+        server->SetAnswer(LocalHttpsServer::Answer::Json);
         iniPath = QString::fromStdString(folder.Str()) + "pelorin_prop.ini";
         QSettings(iniPath, QSettings::IniFormat).setValue("Services/SupportServiceUrl", server->BaseUrl() + "/");
         ProgList.Clear();
@@ -203,7 +242,8 @@ TEST_F(SupportTest, AnUntrustedCertificateSendsNothing)
     Open();
     Send("Ali", "1", "Sorun");
     EXPECT_TRUE(server->Requests().empty()) << "the body went to an unchecked peer";
-    EXPECT_EQ(script.Texts(DialogKind::Warning), QStringList{"Talep gönderilemedi! Hata:"});
+    EXPECT_EQ(script.Texts(DialogKind::Warning),
+              QStringList{"Talep gönderilemedi! Hata:Sunucunun sertifikası doğrulanamadı; bağlantı reddedildi."});
     EXPECT_TRUE(StoredExpiry().isEmpty());
 }
 
@@ -219,6 +259,99 @@ TEST_F(SupportTest, AServiceAddressWithoutHttpsIsRefusedBeforeSending)
     EXPECT_TRUE(form->isVisible());
 }
 
+TEST_F(SupportTest, WithoutAConnectionTheMessageSaysWhy)
+{
+    QSettings(iniPath, QSettings::IniFormat).setValue("Services/SupportServiceUrl", "https://127.0.0.1:1");
+    Open();
+    Send("Ali", "1", "Sorun");
+    EXPECT_EQ(script.Texts(DialogKind::Warning),
+              QStringList{"Talep gönderilemedi! Hata:Sunucuya bağlanılamadı; internet bağlantınızı denetleyin."});
+    EXPECT_TRUE(StoredExpiry().isEmpty());
+    EXPECT_TRUE(form->OkBtn->isEnabled()) << "a new attempt is allowed at once";
+}
+
+TEST_F(SupportTest, AServerThatNeverSpeaksEndsAtTheConnectLimit)
+{
+    TMuteListener mute;
+    ASSERT_GT(mute.Port(), 0);
+    QSettings(iniPath, QSettings::IniFormat)
+        .setValue("Services/SupportServiceUrl", QStringLiteral("https://127.0.0.1:%1").arg(mute.Port()));
+    form->Transfer.ConnectTimeoutSec = 1;
+    Open();
+    Send("Ali", "1", "Sorun");
+    EXPECT_EQ(script.Texts(DialogKind::Warning),
+              QStringList{"Talep gönderilemedi! Hata:Sunucu zamanında yanıt vermedi."});
+    EXPECT_TRUE(StoredExpiry().isEmpty());
+    EXPECT_TRUE(form->isVisible());
+}
+
+// What a service may send back after it has read the request, and what it may never finish.
+struct AnswerCase {
+    const char* name;
+    LocalHttpsServer::Answer answer;
+    int status;
+    long noProgressSec; // the limit on time without a byte; 0: the program's own
+    const char* message;
+    const char* logged; // how the logged answer begins; nullptr: no answer is logged
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
+class SupportAnswerTest : public SupportTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(SupportAnswerTest, TheStatusDecidesAndTheAnswerIsLoggedShort)
+{
+    const AnswerCase& c = GetParam();
+    server->SetStatus(c.status);
+    server->SetAnswer(c.answer);
+    if (c.noProgressSec > 0) form->Transfer.NoProgressTimeoutSec = c.noProgressSec;
+    const bool accepted = c.status == 200 && c.logged != nullptr;
+    LogCapture log;
+    Open();
+    Send("Ali", "1", "Sorun");
+
+    EXPECT_EQ(script.Texts(DialogKind::Warning), QStringList{QString::fromUtf8(c.message)});
+    EXPECT_EQ(server->Requests().size(), 1u);
+    EXPECT_EQ(StoredExpiry().isEmpty(), !accepted) << "an accepted request holds back the next one";
+    EXPECT_EQ(form->OkBtn->isEnabled(), !accepted);
+    EXPECT_EQ(form->isVisible(), !accepted);
+    if (accepted) {
+        form->OkBtnClick(); // pressed again: an accepted request never goes out twice
+        EXPECT_EQ(server->Requests().size(), 1u);
+    }
+
+    std::string response;
+    for (const std::string& line : log.Lines("TfrmSupport")) {
+        EXPECT_LE(line.size(), LoggedAnswerBytes + 200) << "a log line of " << line.size() << " bytes";
+        const auto at = line.find(";Response: ");
+        if (at != std::string::npos && response.empty()) response = line.substr(at + 11);
+    }
+    if (c.logged == nullptr) {
+        EXPECT_TRUE(response.empty()) << response;
+    } else {
+        EXPECT_EQ(response.rfind(c.logged, 0), 0u) << "logged as received: " << response.substr(0, 80);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SupportAnswerTest,
+    ::testing::Values(AnswerCase{"ManyMegabytes", LocalHttpsServer::Answer::Huge, 200, 0,
+                                 "Talep başarılı bir şekilde gönderildi.", "\"xxxxxxxx"},
+                      AnswerCase{"NestedFortyThousandDeep", LocalHttpsServer::Answer::Deep, 200, 0,
+                                 "Talep başarılı bir şekilde gönderildi.", "[[[[[[[["},
+                      AnswerCase{"NotJson", LocalHttpsServer::Answer::Text, 200, 0,
+                                 "Talep başarılı bir şekilde gönderildi.", "<html><body>Bakımdayız</body></html>"},
+                      // The status line came, then the body stopped: the request was taken.
+                      AnswerCase{"StopsAfterTheStatus", LocalHttpsServer::Answer::Stall, 200, 5,
+                                 "Talep başarılı bir şekilde gönderildi.", "{\"success\":"},
+                      AnswerCase{"ErrorWithManyMegabytes", LocalHttpsServer::Answer::Huge, 500, 0,
+                                 "Talep gönderilemedi! Hata:Internal Server Error", "\"xxxxxxxx"},
+                      AnswerCase{"ErrorNestedDeep", LocalHttpsServer::Answer::Deep, 503, 0,
+                                 "Talep gönderilemedi! Hata:Service Unavailable", "[[[[[[[["},
+                      AnswerCase{"NeverAnswers", LocalHttpsServer::Answer::Silent, 200, 1,
+                                 "Talep gönderilemedi! Hata:Sunucu zamanında yanıt vermedi.", nullptr}),
+    [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
 TEST(SupportRequest, NoServiceGivesCodeZeroAndNoText)
 {
     TSupportEndpoint endpoint;
@@ -230,14 +363,38 @@ TEST(SupportRequest, NoServiceGivesCodeZeroAndNoText)
     PostBodyValRestApi(endpoint, "{}", response);
     EXPECT_EQ(response.StatusCode, 0);
     EXPECT_TRUE(response.StatusText.empty());
+    EXPECT_EQ(response.ErrorText, "Sunucuya bağlanılamadı; internet bağlantınızı denetleyin.");
 
     endpoint.BaseUrl = "http://127.0.0.1:1"; // never in clear text
     PostBodyValRestApi(endpoint, "{}", response);
     EXPECT_EQ(response.StatusCode, 0);
     EXPECT_NE(response.Status, 0);
+    EXPECT_EQ(response.ErrorText, "Destek servisinin adresi https:// ile başlamalıdır.");
+}
+
+TEST(SupportRequest, ALongAnswerIsLoggedCutAtACharacterBoundary)
+{
+    EXPECT_EQ(AnswerForLog("kısa", 100), "kısa");
+    const std::string turkish = "ğüşıöç"; // two bytes each
+    const std::string cut = AnswerForLog(turkish, 5);
+    EXPECT_EQ(cut, "ğü ... (12 bayt, kısaltıldı)");
 }
 
 } // namespace
+
+TEST(SupportSettings, TheHoldASentRequestWritesIsReadAsWritten)
+{
+    // A request just sent stores now + an hour; the settings operation must not take that
+    // for a wrong clock and let the next request go at once.
+    QTemporaryDir dir;
+    const QString ini = QDir(dir.path()).filePath("pelorin_prop.ini");
+    const std::string before = PropIniPath;
+    PropIniPath = ini.toStdString();
+    const QDateTime until = QDateTime::currentDateTime().addSecs(TSupportSettings::HoldSeconds);
+    TSupportSettings(ini).SetExpireDate(until);
+    EXPECT_EQ(GetSupportClickExpireDate().toString(IniDateTimeFormat), until.toString(IniDateTimeFormat));
+    PropIniPath = before;
+}
 
 TEST(SupportSettings, AHoldFurtherAheadThanAnHourIsIgnored)
 {

@@ -372,11 +372,23 @@ TEST(WorkbenchRunHost, TicksAreCountedOnlyWhileStartedAndTakenOnce)
     host.Timer1().setInterval(5);
     host.StartTicks();
     EXPECT_TRUE(host.Timer1().isActive());
-    QTest::qWait(60);
-    EXPECT_GT(host.TakeTicks(), 0);
+    // Waits for ticks, not for a time; the limit only keeps a broken timer from hanging the run.
+    int ticks = 0;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            ticks += host.TakeTicks();
+            return ticks > 0;
+        },
+        60000));
     EXPECT_EQ(host.TakeTicks(), 0);
     host.StopTicks();
-    QTest::qWait(30);
+    // A timer of the same interval ticks three times meanwhile: the stopped one would have too.
+    QTimer reference;
+    reference.setInterval(5);
+    int referenceTicks = 0;
+    QObject::connect(&reference, &QTimer::timeout, [&] { ++referenceTicks; });
+    reference.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return referenceTicks >= 3; }, 60000));
     EXPECT_EQ(host.TakeTicks(), 0);
 }
 

@@ -272,9 +272,10 @@ TEST_F(UpdateTest, WorkerThreadReportsBySignalAndChecksAtMostEvery11Minutes)
         result = updated;
     }));
     EXPECT_FALSE(IsCheckUpdatedThread(exe, &context, [&](bool) { ++reports; }));
+    // Waits for the report; the limit only ends a run whose check never reports.
     QElapsedTimer t;
     t.start();
-    while (reports == 0 && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (reports == 0 && t.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(reports, 1);
     EXPECT_TRUE(result);
     EXPECT_EQ(Read(exe), program);

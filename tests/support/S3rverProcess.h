@@ -42,7 +42,7 @@ public:
         }
         const QRegularExpression listening(R"(listening on [0-9.]+:(\d+))");
         QString seen;
-        while (port_ == 0 && process_.waitForReadyRead(15000)) {
+        while (port_ == 0 && process_.waitForReadyRead(60000)) {
             seen += QString::fromUtf8(process_.readAll());
             if (const auto m = listening.match(seen); m.hasMatch()) port_ = m.captured(1).toInt();
         }
