@@ -176,9 +176,9 @@ private:
     std::shared_ptr<TWordFileStore> runFiles_; // templates and papers of a merged export
     TExportReport export_;
     int templateReads_ = 0;
-    TEventLoopRunner runner_;                     // waits for LibreOffice and "lp"
-    std::unique_ptr<TLibreOffice> office_;        // one profile for the run
-    std::unique_ptr<TPaperPrinter> papers_;       // the printed papers not yet sent
+    TEventLoopRunner runner_;               // waits for LibreOffice and "lp"
+    std::unique_ptr<TLibreOffice> office_;  // one profile for the run
+    std::unique_ptr<TPaperPrinter> papers_; // the printed papers not yet sent
     std::unique_ptr<TPrivateFolder> templateFolder_;
     std::map<std::string, std::string> templates_; // .doc template -> its .docx of this run
     bool batching_ = false;                        // papers are sent in batches, not one by one
