@@ -1,18 +1,14 @@
 #pragma once
 // The Excel 97-2003 (".xls") format, which no library here writes, is made by
 // LibreOffice from the ".xlsx" file (LibreOffice.h: a child process with an
-// argument list, a profile of its own and a time limit). Also the look-up of
-// programs on the PATH and single-file conversions for the callers that need one.
+// argument list, a profile of its own and a time limit). Also single-file
+// conversions for the callers that need one.
 
 #include <string>
 #include <vector>
 
 #include "ChildRunner.h"
-
-// A program found on the PATH, or the empty text.
-std::string FindProgram(const std::string& name);
-// The LibreOffice program found on the PATH ("soffice" or "libreoffice"), or the empty text.
-std::string FindLibreOffice();
+#include "LibreOffice.h"
 
 // Runs args[0] with the argument list and waits on this thread (TChildRunner).
 TChildRun RunChildProgram(const std::vector<std::string>& args, int timeLimitSeconds);

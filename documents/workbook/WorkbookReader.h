@@ -42,7 +42,3 @@ struct TWorkbookLimits {
 // Reads the file; throws EExcelError with a Turkish message.
 TExcelWorkbook ReadWorkbookFile(const std::string& path, const TWorkbookScope& scope = {},
                                 const TWorkbookLimits& limits = {});
-
-// A number as the text a cell shows in the general format: integers without
-// a fraction, others with up to 15 significant digits.
-std::string NumberText(double value);

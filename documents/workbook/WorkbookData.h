@@ -109,3 +109,7 @@ public:
     // Appends a sheet named "Sayfa<n>" and returns its number.
     int AddSheet();
 };
+
+// A number as the text a cell shows in the general format: integers without
+// a fraction, others with up to 15 significant digits.
+std::string NumberText(double value);

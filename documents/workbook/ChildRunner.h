@@ -33,3 +33,6 @@ public:
 private:
     std::atomic<bool> cancel_{false};
 };
+
+// A program found on the PATH, or the empty text.
+std::string FindProgram(const std::string& name);

@@ -441,16 +441,3 @@ TExcelWorkbook ReadWorkbookFile(const std::string& path, const TWorkbookScope& s
     default: throw EExcelError("\"" + FileName(path) + "\" bir Excel çalışma kitabı değil.");
     }
 }
-
-std::string NumberText(double value)
-{
-    if (!std::isfinite(value)) return "#SAYI!";
-    if (value == std::floor(value) && std::fabs(value) < 1e15) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.0f", value);
-        return std::strcmp(buf, "-0") == 0 ? "0" : buf;
-    }
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    return buf;
-}

@@ -1,6 +1,9 @@
 #include "WorkbookData.h"
 
 #include <algorithm>
+#include <cstring>
+#include <cstdio>
+#include <cmath>
 
 #include "ExcelError.h"
 
@@ -48,4 +51,17 @@ int TWorkbookData::AddSheet()
     Sheets.emplace_back();
     Sheets.back().Name = "Sayfa" + std::to_string(k);
     return SheetCount();
+}
+
+std::string NumberText(double value)
+{
+    if (!std::isfinite(value)) return "#SAYI!";
+    if (value == std::floor(value) && std::fabs(value) < 1e15) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.0f", value);
+        return std::strcmp(buf, "-0") == 0 ? "0" : buf;
+    }
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", value);
+    return buf;
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "WorkbookReader.h"
+#include "WorkbookData.h"
 #include "XlsAnswerFormat.h"
 
 namespace {

@@ -60,3 +60,6 @@ private:
     TChildRunner& runner_;
     std::unique_ptr<TPrivateFolder> profile_;
 };
+
+// The LibreOffice program found on the PATH ("soffice" or "libreoffice"), or the empty text.
+std::string FindLibreOffice();

@@ -5,7 +5,6 @@
 #include <set>
 
 #include "PrivateFolder.h"
-#include "XlsConverter.h"
 
 namespace fs = std::filesystem;
 
@@ -82,3 +81,9 @@ TLibreOffice::TResult TLibreOffice::ConvertBatch(const std::vector<std::string>&
 }
 
 void TLibreOffice::Cancel() { runner_.Cancel(); }
+
+std::string FindLibreOffice()
+{
+    std::string found = FindProgram("soffice");
+    return found.empty() ? FindProgram("libreoffice") : found;
+}
