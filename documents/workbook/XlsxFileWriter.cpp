@@ -163,31 +163,31 @@ void WriteSheet(lxw_workbook* wb, TFormats& formats, const TWorkbookData::Sheet&
                           Inches(sheet.BottomMargin, -1));
 }
 
-} // namespace
-
-std::string XlsxFailureText(int libraryError, int systemError)
+// The library's codes for a step that writes or reads its temporary files.
+bool IsTemporaryFileStep(int libraryError)
 {
-    if (IsFileError(systemError)) {
-        switch (libraryError) {
-        case LXW_ERROR_CREATING_XLSX_FILE:
-        case LXW_ERROR_CREATING_TMPFILE:
-        case LXW_ERROR_READING_TMPFILE:
-        case LXW_ERROR_ZIP_FILE_OPERATION:
-        case LXW_ERROR_ZIP_FILE_ADD:
-        case LXW_ERROR_ZIP_CLOSE:
-        case LXW_ERROR_ZIP_INTERNAL_ERROR: return "geçici dosyalar yazılamadı (" + FileErrorText(systemError) + ")";
-        default: break;
-        }
-    }
     switch (libraryError) {
-    case LXW_ERROR_MEMORY_MALLOC_FAILED: return "bellek yetersiz";
     case LXW_ERROR_CREATING_XLSX_FILE:
     case LXW_ERROR_CREATING_TMPFILE:
     case LXW_ERROR_READING_TMPFILE:
     case LXW_ERROR_ZIP_FILE_OPERATION:
     case LXW_ERROR_ZIP_FILE_ADD:
     case LXW_ERROR_ZIP_CLOSE:
-    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+std::string XlsxFailureText(int libraryError, int systemError)
+{
+    if (IsTemporaryFileStep(libraryError)) {
+        if (IsFileError(systemError)) return "geçici dosyalar yazılamadı (" + FileErrorText(systemError) + ")";
+        return "geçici dosyalar yazılamadı (geçici klasör dolu ya da yazılamıyor olabilir)";
+    }
+    switch (libraryError) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: return "bellek yetersiz";
     case LXW_ERROR_ZIP_BAD_ZIP_FILE:
     case LXW_ERROR_ZIP_PARAMETER_ERROR:
         return "geçici dosyalar yazılamadı (geçici klasör dolu ya da yazılamıyor olabilir)";
