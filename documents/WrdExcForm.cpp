@@ -542,21 +542,29 @@ void TWrdExcForm::SetRunState(bool on)
 template <class Body>
 void TWrdExcForm::RunWithFinalMessage(Body body, bool testPrint)
 {
-    const auto finish = [this, testPrint] {
-        if (testPrint && !do_print)
-            ShowMessageBox(QStringLiteral("Deneme Sayfası Yazdırılamadı."), windowTitle());
-        else
-            ShowMessageBox(QStringLiteral("Tamam"), windowTitle());
+    // A run stopped by an error says only the error (the caller shows it), never "Tamam" first.
+    const auto finish = [this, testPrint](bool failed) {
+        const std::size_t sent = papers_ ? papers_->Targets().size() : 0;
+        if (!failed) { // a failed run's error itself is shown by the caller
+            if (testPrint && !do_print)
+                ShowMessageBox(QStringLiteral("Deneme Sayfası Yazdırılamadı."), windowTitle());
+            else if (ExitCod > 0)
+                ShowMessageBox(
+                    QStringLiteral("Yazdırma iptal edildi. Durdurulmadan önce %1 kağıt yazdırıldı.").arg(sent),
+                    windowTitle());
+            else
+                ShowMessageBox(QStringLiteral("Tamam"), windowTitle());
+        }
         SetRunState(false);
         EndPaperRun();
     };
     try {
         body();
     } catch (...) {
-        finish();
+        finish(true);
         throw;
     }
-    finish();
+    finish(false);
     if (closeAfterRun_) {
         closeAfterRun_ = false;
         close();

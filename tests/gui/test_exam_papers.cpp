@@ -415,7 +415,9 @@ TEST_F(ExamPapersTest, APrintRunCancelledWhileARoomsPapersAreMadeSendsNoneOfThem
     script_.Then(QMessageBox::Yes);
     form_->PrintBtn->click();
     EXPECT_EQ(form_->ExitCod, 27);
-    EXPECT_EQ(script_.Texts(DialogKind::Message), QStringList{QStringLiteral("Tamam")});
+    // The stop is told with what went out before it, not as a finished run.
+    EXPECT_EQ(script_.Texts(DialogKind::Message),
+              QStringList{QStringLiteral("Yazdırma iptal edildi. Durdurulmadan önce 0 kağıt yazdırıldı.")});
     EXPECT_TRUE(office.Starts().empty());
     EXPECT_TRUE(office.LpCalls().empty());
     EXPECT_TRUE(form_->pnlProcces->isHidden());
