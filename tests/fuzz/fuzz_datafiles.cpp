@@ -7,6 +7,7 @@
 
 #include "DataTypes.h"
 #include "FileCommit.h"
+#include "FuzzDataSet.h"
 #include "FuzzFolder.h"
 #include "FuzzParts.h"
 #include "IOError.h"
@@ -23,12 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t k = 0; k < parts.size(); ++k)
         if (!parts[k].empty()) folder.Write(std::string("base/") + names[k], parts[k]);
 
-    ClearDataLists();
-    ProgList.Clear();
-    IO.Reset();
-    BasePath = folder.Path() + "base/";
-    DataPath = BasePath + "01/";
-    CurrentProgNo = 0;
+    const TFuzzDataSet dataSet(folder.Path());
     try {
         IO.LoadAll();
         // What every exam dialog walks: the entries and the seats of the rooms.
@@ -42,8 +38,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EIOError&) {
         // A file that cannot be read is reported by name; the lists are left empty.
     }
-    ClearDataLists();
-    ProgList.Clear();
-    IO.Reset();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "DataTypes.h"
+#include "FuzzDataSet.h"
 #include "FuzzFolder.h"
 #include "FuzzParts.h"
 #include "IOError.h"
@@ -18,12 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  "room.plr",   "teacher.plr", "common.plr", "exam.plr"};
     const auto parts = SplitFuzzParts(data, size, std::size(names));
 
-    ClearDataLists();
-    ProgList.Clear();
-    IO.Reset();
-    BasePath = folder.Path() + "base/";
-    DataPath = BasePath + "01/";
-    CurrentProgNo = 0;
+    const TFuzzDataSet dataSet(folder.Path());
     try {
         IO.LoadAll();
         for (std::size_t k = 0; k < parts.size(); ++k)
@@ -33,8 +29,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EIOError&) {
         // A file that cannot be read or records that do not fit: reported, nothing changed.
     }
-    ClearDataLists();
-    ProgList.Clear();
-    IO.Reset();
     return 0;
 }
