@@ -714,23 +714,19 @@ void TWrdExcForm::btnSendWordClick()
 
 namespace {
 
-// An export changes no data: a file error's remark on the data does not belong in its message.
+// An export changes no data: of a file error only its cause belongs in the
+// message, not the commit's remark on the data set.
 std::string ExportCause(const std::exception_ptr& error)
 {
-    std::string cause;
     try {
         std::rethrow_exception(error);
     } catch (const ECommitError& e) {
-        cause = e.Cause();
+        return e.Cause();
     } catch (const std::exception& e) {
-        cause = e.what();
+        return e.what();
     } catch (...) {
-        cause = "Beklenmeyen bir hata oluştu.";
+        return "Beklenmeyen bir hata oluştu.";
     }
-    const std::string dataRemark = " Hiçbir dosya değiştirilmedi; veriler kaydetmeden önceki halinde kaldı.";
-    for (auto at = cause.find(dataRemark); at != std::string::npos; at = cause.find(dataRemark))
-        cause.erase(at, dataRemark.size());
-    return cause;
 }
 
 } // namespace
