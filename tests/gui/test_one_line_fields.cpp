@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "AppForms.h"
 #include "BaseForm.h"
 #include "ExamAddForm.h"
 #include "ExamEditForm.h"
@@ -211,6 +212,56 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, OneLineFieldsTest, ::testing::ValuesIn(Cases),
                          [](const ::testing::TestParamInfo<OneLineCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// Every dialog made at start: whatever one-line field it shows takes no line
+// break or tab, whether its dialog asked for the cleaning or not.
+class EveryDialogTest : public DataSetFixture {
+protected:
+    void SetUp() override
+    {
+        DataSetFixture::SetUp();
+        IO.LoadAll();
+        std::vector<ProgType> progs;
+        for (const ProgType& p : ProgList) progs.push_back(p);
+        BuildSmallSchool();
+        for (const ProgType& p : progs) ProgList.Append(p);
+        ProgList.Reindex();
+        CreateAllForms();
+    }
+    void TearDown() override
+    {
+        FreeAllForms();
+        script.Clear();
+        DataSetFixture::TearDown();
+    }
+    TDialogScript script;
+};
+
+TEST_F(EveryDialogTest, NoOneLineFieldTakesALineBreakOrTab)
+{
+    std::vector<TBaseForm*> dialogs;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* f = qobject_cast<TBaseForm*>(w); f != nullptr && f->isWindow()) dialogs.push_back(f);
+    ASSERT_GE(dialogs.size(), 15u);
+    int pasted = 0;
+    QStringList kept;
+    for (TBaseForm* form : dialogs) {
+        form->show();
+        QApplication::processEvents();
+        for (QLineEdit* edit : form->findChildren<QLineEdit*>()) {
+            if (edit->window() != form || !edit->isVisible() || !edit->isEnabled() || edit->isReadOnly()) continue;
+            if (qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) != nullptr) continue;
+            Paste(edit, Pasted);
+            ++pasted;
+            if (edit->text().contains('\n') || edit->text().contains('\t'))
+                kept << form->objectName() + "." + edit->objectName();
+        }
+        if (form->isVisible()) form->done(mrCancel);
+        QApplication::processEvents();
+    }
+    EXPECT_GE(pasted, 20);
+    EXPECT_TRUE(kept.isEmpty()) << kept.join(", ").toStdString();
+}
 
 // A form with a plain line edit and a spin box, as a new dialog would add them.
 class TPlainForm : public TBaseForm {
