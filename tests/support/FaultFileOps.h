@@ -74,6 +74,11 @@ public:
         if (const int err = Step("syncfolder " + folder, folder)) return err;
         return skipSyncs_ ? 0 : TFileOps::SyncFolder(folder);
     }
+    int SyncFileSystem(const std::string& folder) override
+    {
+        if (const int err = Step("syncfs " + folder, folder)) return err;
+        return skipSyncs_ ? 0 : TFileOps::SyncFileSystem(folder);
+    }
     int Remove(const std::string& path) override
     {
         if (const int err = Step("remove " + path, path)) return err;
