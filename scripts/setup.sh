@@ -19,6 +19,8 @@ PACKAGES=(
   # workbooks and Word files (xlsx write/read, xls read), object store, update, support
   libpugixml-dev libzip-dev libxlsxwriter-dev libfreexl-dev
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
+  # the print queues, asked whether they took each print job
+  libcups2-dev
   # .xls written through LibreOffice's spreadsheet, Word papers printed and .doc templates read
   libreoffice-calc-nogui libreoffice-writer-nogui
   # tests and benchmarks: workbooks read back by an outside reader, PDF text, the HTTPS
