@@ -1,7 +1,11 @@
 #include "CommitBatch.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "FileBasics.h"
 #include "FileCommit.h"
@@ -24,7 +28,16 @@ TCommitBatch::~TCommitBatch() { RemovePending(); }
 
 std::string TCommitBatch::TempPath(const std::string& name) const { return folder_ + name + TempSuffix; }
 
-void TCommitBatch::Add(const std::string& name) { pending_.push_back(name); }
+void TCommitBatch::Add(const std::string& name)
+{
+    pending_.push_back(name);
+    // Its data start on their way to the disk now, so the sync at the commit finds little left to write.
+    const int fd = ::open(TempPath(name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        ::close(fd);
+    }
+}
 
 void TCommitBatch::Discard(const std::string& name)
 {
@@ -44,9 +57,21 @@ void TCommitBatch::Commit()
     if (pending_.empty()) return;
     std::size_t done = 0;
     try {
-        // One sync for the whole batch: every file's data reaches the disk before any rename.
-        if (const int err = FileOps().SyncFileSystem(folder_))
-            Fail("klasöründeki dosyalar diske yazılamadı", folder_, err);
+        // Every file's data reach the disk before any rename. Synced together at the end, the
+        // files share the file system's journal commits instead of waiting for one each.
+        for (const std::string& name : pending_) {
+            const int fd = ::open(TempPath(name).c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) Fail("dosyası yazılamadı", folder_ + name, errno);
+            int err = 0;
+            try {
+                err = FileOps().Sync(fd);
+            } catch (...) {
+                ::close(fd);
+                throw;
+            }
+            ::close(fd);
+            if (err != 0) Fail("dosyası diske yazılamadı", folder_ + name, err);
+        }
         for (; done < pending_.size(); ++done) {
             const std::string& name = pending_[done];
             if (const int err = FileOps().Rename(TempPath(name), folder_ + name))

@@ -1,10 +1,11 @@
 #pragma once
 // A batch of exported files (the PDF files of one print run) committed
 // together: each file is written whole under "<name>.tmp" while the batch runs,
-// with no sync of its own; Commit then syncs them all at once (one sync of the
-// file system), renames each over its final name and syncs the folder once. A
-// stop at any moment leaves no half-written file under a final name: before the
-// sync nothing is renamed, and a rename replaces a name only with a whole, synced
+// its data sent on their way to the disk but not waited for; Commit then syncs
+// them one after another (together they share the file system's journal
+// commits), renames each over its final name and syncs the folder once. A stop
+// at any moment leaves no half-written file under a final name: before the syncs
+// nothing is renamed, and a rename replaces a name only with a whole, synced
 // file. Files of the batch not committed are removed when the batch ends.
 
 #include <string>

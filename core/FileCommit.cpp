@@ -188,15 +188,6 @@ int TFileOps::SyncFolder(const std::string& folder)
     return err;
 }
 
-int TFileOps::SyncFileSystem(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    const int err = ::syncfs(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return err;
-}
-
 int TFileOps::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
 
 TFileOps& FileOps() { return *CurrentOps; }

@@ -60,9 +60,6 @@ public:
     virtual int Close(int fd);
     virtual int Rename(const std::string& from, const std::string& to);
     virtual int SyncFolder(const std::string& folder);
-    // Writes everything of the file system that holds folder to the disk (one
-    // sync for many files).
-    virtual int SyncFileSystem(const std::string& folder);
     virtual int Remove(const std::string& path);
 };
 

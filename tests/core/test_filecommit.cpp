@@ -520,16 +520,19 @@ protected:
     const Files pdfs_{{"a.pdf", std::string(5000, 'a')}, {"b.pdf", std::string(7000, 'b')}, {"c.pdf", "ccc"}};
 };
 
-TEST_F(CommitBatchTest, OneSyncForTheWholeBatchBeforeAnyRenameAndOneFolderSync)
+TEST_F(CommitBatchTest, EveryFileIsSyncedBeforeAnyRenameAndTheFolderOnce)
 {
     TCommitBatch batch(folder_);
     WriteBatch(batch, pdfs_);
     EXPECT_TRUE(commit_data::ReadFolder(folder_).count("a.pdf") == 0); // nothing under a final name yet
     batch.Commit();
-    const std::vector<std::string> expected = {
-        "syncfs " + folder_, "rename " + Name("a.pdf.tmp") + " > " + Name("a.pdf"),
-        "rename " + Name("b.pdf.tmp") + " > " + Name("b.pdf"), "rename " + Name("c.pdf.tmp") + " > " + Name("c.pdf"),
-        "syncfolder " + folder_};
+    const std::vector<std::string> expected = {"sync " + Name("a.pdf.tmp"),
+                                               "sync " + Name("b.pdf.tmp"),
+                                               "sync " + Name("c.pdf.tmp"),
+                                               "rename " + Name("a.pdf.tmp") + " > " + Name("a.pdf"),
+                                               "rename " + Name("b.pdf.tmp") + " > " + Name("b.pdf"),
+                                               "rename " + Name("c.pdf.tmp") + " > " + Name("c.pdf"),
+                                               "syncfolder " + folder_};
     EXPECT_EQ(ops_.Log(), expected);
     EXPECT_EQ(commit_data::ReadFolder(folder_), pdfs_);
     EXPECT_EQ(batch.Committed(), 3);
@@ -541,7 +544,7 @@ TEST_F(CommitBatchTest, OneSyncForTheWholeBatchBeforeAnyRenameAndOneFolderSync)
 
 TEST_F(CommitBatchTest, AStopOrFailureAtAnyStepLeavesOnlyWholeFilesUnderTheirNames)
 {
-    const int steps = 5; // syncfs, three renames, folder sync
+    const int steps = 7; // three syncs, three renames, folder sync
     for (const TFaultFileOps::Mode mode : {TFaultFileOps::Mode::Fail, TFaultFileOps::Mode::Stop})
         for (int step = 0; step < steps; ++step) {
             SCOPED_TRACE(std::string(ModeName(mode)) + " at step " + std::to_string(step));
@@ -572,7 +575,7 @@ TEST_F(CommitBatchTest, AStopOrFailureAtAnyStepLeavesOnlyWholeFilesUnderTheirNam
                         EXPECT_EQ(bytes, pdfs_.at(name)) << name;
                     }
                 }
-                EXPECT_EQ(committed, std::min(step - 1, 3) < 0 ? 0 : std::min(step - 1, 3));
+                EXPECT_EQ(committed, std::clamp(step - 3, 0, 3));
             }
             ops_.Disarm();
             // A failed batch leaves no temporary file behind; a stopped one only temporary names.
