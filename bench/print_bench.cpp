@@ -1,6 +1,8 @@
 // Speed of the printed pages: one page of four entry cards drawn on the
-// preview sheet, and one print job of such a page written as a PDF file (the
-// unit of a 750-page print of a 3,000-entry exam).
+// preview sheet, one print job of such a page written as a PDF file (the unit
+// of a 750-page print of a 3,000-entry exam), and the whole 750-page print to
+// PDF files committed as one synced batch, as before one file at a time (each
+// synced with its folder), and without any sync.
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +17,9 @@
 #include <memory>
 #include <string>
 
+#include "CommitBatch.h"
 #include "DataTypes.h"
+#include "FileCommit.h"
 #include "OptionRec.h"
 #include "PageSurface.h"
 #include "PreviewPages.h"
@@ -114,6 +118,61 @@ void CardPageAsPdfJob(benchmark::State& state)
     }
 }
 BENCHMARK(CardPageAsPdfJob)->Unit(benchmark::kMillisecond);
+
+// The real steps without the syncs: what the print cost before it was made safe.
+class TNoSyncOps : public TFileOps {
+public:
+    int Sync(int) override { return 0; }
+    int SyncFolder(const std::string&) override { return 0; }
+};
+
+enum class Commit { Batch, EachFile, NoSync };
+
+// The 750 pages of the exam's cards, one PDF file each, as the preview prints them to a folder.
+void CardPagesToPdfFiles(benchmark::State& state, Commit how)
+{
+    TNoSyncOps noSync;
+    std::unique_ptr<TFileOpsOverride> override_;
+    if (how == Commit::NoSync) override_ = std::make_unique<TFileOpsOverride>(noSync);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    TPreviewPages pages;
+    pages.exam_no = 1;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        const std::string folder = dir.path().toStdString() + "/";
+        TCommitBatch batch(folder);
+        for (int row = 1; row <= 3000; row += 4) {
+            const std::string name = "Giriş Kartları " + std::to_string(row) + ".pdf";
+            const std::string temp = how == Commit::EachFile ? folder + name + ".tmp" : batch.TempPath(name);
+            printer.setOutputFileName(QString::fromStdString(temp));
+            pages.PageWidth = printer.width();
+            pages.PageHeight = printer.height();
+            {
+                QPainter painter(&printer);
+                TPainterSurface surface(painter, printer.logicalDpiY());
+                pages.Canvas = &surface;
+                pages.ApplyPrintFont(1);
+                pages.DrawEntryCardPage(row);
+                pages.Canvas = nullptr;
+            }
+            if (how == Commit::EachFile)
+                CommitTempFile(temp, folder + name);
+            else
+                batch.Add(name);
+        }
+        batch.Commit();
+    }
+    state.counters["pages"] = 750;
+}
+
+void CardPrintToPdfSyncedBatch(benchmark::State& state) { CardPagesToPdfFiles(state, Commit::Batch); }
+void CardPrintToPdfEachFileSynced(benchmark::State& state) { CardPagesToPdfFiles(state, Commit::EachFile); }
+void CardPrintToPdfWithoutSync(benchmark::State& state) { CardPagesToPdfFiles(state, Commit::NoSync); }
+BENCHMARK(CardPrintToPdfSyncedBatch)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(CardPrintToPdfEachFileSynced)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(CardPrintToPdfWithoutSync)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 } // namespace
 

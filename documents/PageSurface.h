@@ -6,8 +6,10 @@
 // QImage (the preview) or a QPrinter (a print job); tests use a recording
 // surface with fixed letter metrics.
 //
-// A text in a fixed cell is cut to the whole characters that fit before the
-// cell's edge, so it never runs over the next column or off the paper.
+// A text in a fixed span (a table cell, the rest of a line) is drawn whole: in
+// narrower letters when it is wider than the span, on two smaller lines inside
+// its row when narrowing alone would make it unreadable, and cut with "…" only
+// past that, so it never runs over the next column or off the paper.
 
 #include <QFont>
 #include <QRect>
@@ -28,6 +30,9 @@ public:
     virtual int TextHeight(const QString& text) = 0;
     // Writes the text with the top-left corner of its cell at (x, y).
     virtual void TextOut(int x, int y, const QString& text) = 0;
+    // Writes the text scaled by sx across and sy down, the top-left corner of its
+    // cell at (x, y): a text sx times its width and sy times its height.
+    virtual void TextOutScaled(int x, int y, const QString& text, double sx, double sy) = 0;
     virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
     // Stretches the picture into the rectangle.
     virtual void StretchDraw(const QRect& rect, const QImage& image) = 0;
@@ -40,8 +45,15 @@ public:
     void DrawCentredText(int x, int y, int width, const QString& text);
     // The longest beginning of the text, in whole characters, at most width wide.
     QString FitText(const QString& text, int width);
-    // Writes the text at (x, y) cut to the characters that end before right.
-    void TextOutClipped(int x, int y, int right, const QString& text);
+    // Writes the whole text from x to no further than right, its top at y. A text
+    // that fits is written as it is; a wider one in narrower letters, down to
+    // MinScale of their width; below that on two lines of smaller letters inside
+    // its row (lineStep high, beginning a quarter letter above y); a text that
+    // does not fit even so ends its second line with "…".
+    void TextOutFitted(int x, int y, int right, int lineStep, const QString& text);
+
+    // The narrowest letters still read easily, as a part of their width.
+    static constexpr double MinScale = 0.55;
 };
 
 class TPainterSurface : public TPageSurface {
@@ -58,6 +70,7 @@ public:
     int TextWidth(const QString& text) override;
     int TextHeight(const QString& text) override;
     void TextOut(int x, int y, const QString& text) override;
+    void TextOutScaled(int x, int y, const QString& text, double sx, double sy) override;
     void DrawLine(int x1, int y1, int x2, int y2) override;
     void StretchDraw(const QRect& rect, const QImage& image) override;
 

@@ -32,6 +32,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "CommitBatch.h"
+#include "CupsPrintQueue.h"
 #include "DialogSeam.h"
 #include "FileCommit.h"
 #include "GridSetup.h"
@@ -110,6 +112,7 @@ TPreviewForm::TPreviewForm(QWidget* parent)
     setPalette(pal);
 
     PrinterAvailable = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
+    Queue = std::make_unique<TCupsPrintQueue>();
     if (!PrinterAvailable()) {
         // No printer: the preview and the PDF files use a virtual A4 sheet.
         printer_->setOutputFormat(QPrinter::PdfFormat);
@@ -496,16 +499,42 @@ QString TPreviewForm::PdfFileName(int row) const
     }
 }
 
-void TPreviewForm::PrintPreviewPage(int row, const QString& pdfPath)
+QString TPreviewForm::JobName(int row) const
+{
+    QString name = PdfFileName(row);
+    name.chop(4); // ".pdf"
+    if (PrintKind == DocKind::EntryCards) {
+        // The students of the page's first and last card.
+        const int first = CardPageFirstRow(row);
+        const int last = std::min(first + CardsPerPage - 1, Pages.ItemCount());
+        const StudentType* a = StudentList.ByNo(Pages.ItemAt(first));
+        const StudentType* b = StudentList.ByNo(Pages.ItemAt(last));
+        if (a != nullptr) name += QStringLiteral(" ") + QString::fromStdString(a->Name.Get()).trimmed();
+        if (b != nullptr && last != first)
+            name += QStringLiteral(" - ") + QString::fromStdString(b->Name.Get()).trimmed();
+        if (const ExamType* e = ExamList.ByNo(exam_no); e != nullptr && !e->ExImp.Get().empty())
+            name += QStringLiteral(" (") + QString::fromStdString(e->ExImp.Get()).trimmed() + QStringLiteral(")");
+    }
+    return name;
+}
+
+void TPreviewForm::SetUpPrintDialog(QPrintDialog& dialog)
+{
+    // The range dialog has chosen the jobs; each job is one page, so a page
+    // range here would have nothing to choose from.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+}
+
+void TPreviewForm::DrawJob(int row, const QString& outputFile)
 {
     const int k = PrintKind;
-    if (!KnownKind(k)) return;
-    // A PDF is written beside its target and put in place only when whole.
-    const QString tmpPath = pdfPath.isEmpty() ? QString() : pdfPath + QStringLiteral(".tmp");
-    if (!pdfPath.isEmpty()) {
+    if (!outputFile.isEmpty()) {
         printer_->setOutputFormat(QPrinter::PdfFormat);
-        printer_->setOutputFileName(tmpPath);
+        printer_->setOutputFileName(outputFile);
     }
+    printer_->setDocName(JobName(row));
     if (OptionRec.Orientation(k) == 0)
         printer_->setPageOrientation(QPageLayout::Portrait);
     else if (OptionRec.Orientation(k) == 1)
@@ -515,8 +544,8 @@ void TPreviewForm::PrintPreviewPage(int row, const QString& pdfPath)
     try {
         QPainter painter;
         if (!painter.begin(printer_.get()))
-            throw std::runtime_error(pdfPath.isEmpty() ? "Yazıcıya yazdırılamadı."
-                                                       : "PDF dosyası yazılamadı: " + pdfPath.toStdString());
+            throw std::runtime_error(outputFile.isEmpty() ? "Yazıcıya yazdırılamadı."
+                                                          : "PDF dosyası yazılamadı: " + outputFile.toStdString());
         TPainterSurface surface(painter, printer_->logicalDpiY());
         Pages.Canvas = &surface;
         Pages.ApplyPrintFont(k);
@@ -525,26 +554,38 @@ void TPreviewForm::PrintPreviewPage(int row, const QString& pdfPath)
         if (!painter.end()) throw std::runtime_error("Yazdırma tamamlanamadı.");
     } catch (...) {
         Pages.Canvas = nullptr;
-        if (!tmpPath.isEmpty()) {
+        if (!outputFile.isEmpty()) {
             printer_->setOutputFileName(QString());
-            QFile::remove(tmpPath);
+            QFile::remove(outputFile);
         }
         throw;
     }
-    if (!pdfPath.isEmpty()) {
-        printer_->setOutputFileName(QString());
-        try {
-            CommitTempFile(tmpPath.toStdString(), pdfPath.toStdString());
-        } catch (const ECommitError& e) {
-            // An export changes no data: the message says what failed, nothing more.
-            throw std::runtime_error(e.Cause());
-        }
+    if (!outputFile.isEmpty()) printer_->setOutputFileName(QString());
+}
+
+void TPreviewForm::PrintPreviewPage(int row, const QString& pdfPath)
+{
+    if (!KnownKind(PrintKind)) return;
+    if (pdfPath.isEmpty()) {
+        DrawJob(row, QString());
+        return;
+    }
+    // A PDF is written beside its target and put in place only when whole.
+    const QString tmpPath = pdfPath + QStringLiteral(".tmp");
+    DrawJob(row, tmpPath);
+    try {
+        CommitTempFile(tmpPath.toStdString(), pdfPath.toStdString());
+    } catch (const ECommitError& e) {
+        // An export changes no data: the message says what failed, nothing more.
+        throw std::runtime_error(e.Cause());
     }
 }
 
 void TPreviewForm::PrintRows(const std::vector<int>& rows, const QString& folder)
 {
     const int total = static_cast<int>(rows.size());
+    const bool toPrinter = folder.isEmpty();
+    const QString printer = printer_->printerName();
     QProgressDialog progress(QStringLiteral("Yazdırılıyor..."), QStringLiteral("İptal"), 0, total, this);
     progress.setObjectName(QStringLiteral("PrintProgress"));
     progress.setWindowTitle(QStringLiteral("YAZDIR"));
@@ -552,34 +593,67 @@ void TPreviewForm::PrintRows(const std::vector<int>& rows, const QString& folder
     progress.setMinimumDuration(total > 1 ? 0 : 1000000);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
+    // The PDF files of the run are committed together, synced once at the end.
+    TCommitBatch batch(folder.toStdString());
+    // What went out: pages to the printer's queue (one page per job), or PDF files put in place.
+    const auto outcome = [&](int done) {
+        return toPrinter ? QStringLiteral("%1 / %2 sayfa yazıcı kuyruğuna gönderildi.").arg(done).arg(total)
+                         : QStringLiteral("%1 / %2 PDF dosyası \"%3\" klasörüne yazıldı.")
+                               .arg(done)
+                               .arg(total)
+                               .arg(QDir::toNativeSeparators(folder));
+    };
+    // Puts the PDF files written so far in place; the cause of a failure, or empty.
+    const auto commitFiles = [&]() -> QString {
+        try {
+            batch.Commit();
+        } catch (const ECommitError& e) {
+            return QString::fromStdString(e.Cause());
+        }
+        return {};
+    };
     int done = 0;
     for (int row : rows) {
         if (progress.wasCanceled()) break;
         progress.setLabelText(QStringLiteral("Yazdırılıyor: %1 / %2").arg(done + 1).arg(total));
         try {
-            PrintPreviewPage(row, folder.isEmpty() ? QString() : QDir(folder).filePath(PdfFileName(row)));
+            if (toPrinter) {
+                if (const QString refused = Queue->Refusal(printer); !refused.isEmpty())
+                    throw std::runtime_error(refused.toStdString());
+                DrawJob(row, QString());
+                if (const QString refused = Queue->JobRefusal(printer); !refused.isEmpty())
+                    throw std::runtime_error(refused.toStdString());
+            } else {
+                const std::string name = PdfFileName(row).toStdString();
+                DrawJob(row, QString::fromStdString(batch.TempPath(name)));
+                batch.Add(name);
+            }
         } catch (...) {
-            // Stopped by an error: say what was done before it, as a cancel does.
+            // Stopped by an error: what was done before it stays, and the message says how much.
             progress.close();
-            const QString cause = ExceptionMessage(std::current_exception());
-            const QString count =
-                folder.isEmpty() ? QStringLiteral("Yazdırma durduruldu: %1 / %2 iş gönderildi.").arg(done).arg(total)
-                                 : QStringLiteral("Yazdırma durduruldu: %1 / %2 PDF dosyası \"%3\" klasörüne yazıldı.")
-                                       .arg(done)
-                                       .arg(total)
-                                       .arg(QDir::toNativeSeparators(folder));
-            throw std::runtime_error((cause + QLatin1Char(' ') + count).toStdString());
+            QString cause = ExceptionMessage(std::current_exception());
+            if (!toPrinter) {
+                const QString failed = commitFiles();
+                if (!failed.isEmpty()) cause += QLatin1Char(' ') + failed;
+                done = batch.Committed();
+            }
+            throw std::runtime_error((cause + QStringLiteral(" Yazdırma durduruldu: ") + outcome(done)).toStdString());
         }
         ++done;
         progress.setValue(done);
         QApplication::processEvents(); // the cancel button acts between two jobs
     }
-    const bool cancelled = done < total;
     progress.close();
-    if (cancelled)
-        ShowMessageBox(QStringLiteral("Yazdırma durduruldu: %1 / %2 iş gönderildi.").arg(done).arg(total),
-                       QStringLiteral("YAZDIR"));
-    else if (!folder.isEmpty())
+    if (!toPrinter) {
+        if (const QString failed = commitFiles(); !failed.isEmpty())
+            throw std::runtime_error(
+                (failed + QStringLiteral(" Yazdırma durduruldu: ") + outcome(batch.Committed())).toStdString());
+    }
+    if (done < total)
+        ShowMessageBox(QStringLiteral("Yazdırma durduruldu: ") + outcome(done), QStringLiteral("YAZDIR"));
+    else if (toPrinter)
+        ShowMessageBox(QStringLiteral("%1 sayfa yazıcı kuyruğuna gönderildi.").arg(done), QStringLiteral("YAZDIR"));
+    else
         ShowMessageBox(
             QStringLiteral("%1 PDF dosyası \"%2\" klasörüne yazıldı.").arg(done).arg(QDir::toNativeSeparators(folder)),
             QStringLiteral("YAZDIR"));
@@ -605,6 +679,7 @@ void TPreviewForm::PrintBtnClick()
         const DialogAnswer answer =
             AnswerOrShow({DialogKind::Other, QStringLiteral("PrintDialog"), QStringLiteral("Yazdır")}, [this] {
                 QPrintDialog dialog(printer_.get(), this);
+                SetUpPrintDialog(dialog);
                 return DialogAnswer(dialog.exec() == QDialog::Accepted ? mrOk : mrCancel);
             });
         if (answer.Result != mrOk) return;

@@ -19,6 +19,7 @@
 
 #include "BaseForm.h"
 #include "PreviewPages.h"
+#include "PrintQueue.h"
 #include "QuietRows.h"
 #include "ViewObj.h"
 
@@ -26,6 +27,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPrintDialog;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
@@ -76,6 +78,8 @@ public:
 
     // Whether a printer is installed; tests replace it.
     std::function<bool()> PrinterAvailable;
+    // Asked whether the printer takes each job; tests put a stand-in in place.
+    std::unique_ptr<TPrintQueue> Queue;
 
     QPrinter& Printer() { return *printer_; }
     // The preview sheet as last drawn (2W x 2H, the page W x H at its top left).
@@ -95,8 +99,18 @@ public:
     // One print job of the list row on the printer as it is set up; with a file
     // name, to that PDF file (written whole or not at all).
     void PrintPreviewPage(int row, const QString& pdfPath = QString());
+    // One job per row, to the printer as it is set up (folder empty) or as PDF
+    // files into folder, with the progress and the closing word. A printer's
+    // queue is asked before and after each job whether it took it; a refusal
+    // stops the run with the number of pages that went out.
+    void PrintRows(const std::vector<int>& rows, const QString& folder);
     // The PDF file name of a job, without folder.
     QString PdfFileName(int row) const;
+    // The name of a job in the print queue: the document and whom it is for.
+    QString JobName(int row) const;
+    // The print dialog of a run whose jobs the range dialog has chosen already:
+    // it offers no page range of its own.
+    static void SetUpPrintDialog(QPrintDialog& dialog);
 
 protected:
     void FormActivate() override;
@@ -106,7 +120,9 @@ protected:
 private:
     void BindView(TViewObj& view);
     void DrawItem(int row);
-    void PrintRows(const std::vector<int>& rows, const QString& folder);
+    // Draws the job of the row on the printer as it is set up; with a file name,
+    // into that file.
+    void DrawJob(int row, const QString& outputFile);
 
     QImage image_;
     double sheetScaleX_ = 1.0, sheetScaleY_ = 1.0; // sheet pixels per printer pixel

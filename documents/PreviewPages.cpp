@@ -63,11 +63,14 @@ void TPreviewPages::Measure()
 
 void TPreviewPages::CellText(int left, int right, int y, const QString& text)
 {
-    // A letter in from the left rule, cut a quarter letter before the right one.
-    Canvas->TextOutClipped(left + TW, y, right - TW / 4, text);
+    // A letter in from the left rule, ending a quarter letter before the right one.
+    Canvas->TextOutFitted(left + TW, y, right - TW / 4, RH, text);
 }
 
-void TPreviewPages::LineText(int x, int y, const QString& text) { Canvas->TextOutClipped(x, y, PageWidth - TW, text); }
+void TPreviewPages::LineText(int x, int y, int step, const QString& text)
+{
+    Canvas->TextOutFitted(x, y, PageWidth - TW, step, text);
+}
 
 void TPreviewPages::DrawDocumentHeader(int step)
 {
@@ -82,15 +85,15 @@ void TPreviewPages::DrawDocumentHeader(int step)
 void TPreviewPages::DrawSignatureBlock(int step, int firstLine)
 {
     const int x = X + 3 * (PageWidth / 5);
-    LineText(x, Y + firstLine * step, Text(OptionRec.SignTitle1.Get()));
-    LineText(x, Y + (firstLine + 1) * step, Text(OptionRec.SignName1.Get()));
+    LineText(x, Y + firstLine * step, step, Text(OptionRec.SignTitle1.Get()));
+    LineText(x, Y + (firstLine + 1) * step, step, Text(OptionRec.SignName1.Get()));
 }
 
 void TPreviewPages::DrawNotes()
 {
     for (int j = 1; j <= NoteLines; ++j) {
         const QString line = Text(OptionRec.Notes(NoteSet, j).Get());
-        if (!line.isEmpty()) LineText(X1 + TW, Y + (j + 4) * RH, line);
+        if (!line.isEmpty()) LineText(X1 + TW, Y + (j + 4) * RH, RH, line);
     }
 }
 
@@ -143,7 +146,7 @@ void TPreviewPages::DrawEntryCard(int i)
         Text(QueryObj.RoomName(room)),
     };
     const int valueX = labelX + 12 * TW;
-    for (int k = 0; k < 5; ++k) LineText(valueX, Y + (k + 2) * LH, QStringLiteral(": ") + values[k]);
+    for (int k = 0; k < 5; ++k) LineText(valueX, Y + (k + 2) * LH, LH, QStringLiteral(": ") + values[k]);
     if (s != nullptr) DrawPhoto(*s);
     DrawSignatureBlock(LH, 8);
     Y += 11 * LH;
@@ -175,9 +178,9 @@ void TPreviewPages::DrawStudentProgram(int studentNo)
     Canvas->TextOut(X + 24 * TW, Y + 2 * RH, QStringLiteral("Adı Soyadı"));
     Canvas->TextOut(X + 24 * TW, Y + 3 * RH, QStringLiteral("Sınıfı"));
     Canvas->SetBold(false);
-    LineText(X + 36 * TW, Y + RH, QStringLiteral(": ") + Text(s.Id.Get()));
-    LineText(X + 36 * TW, Y + 2 * RH, QStringLiteral(": ") + Text(s.Name.Get()));
-    LineText(X + 36 * TW, Y + 3 * RH, QStringLiteral(": ") + Text(QueryObj.ClssName(s.Clss)));
+    LineText(X + 36 * TW, Y + RH, RH, QStringLiteral(": ") + Text(s.Id.Get()));
+    LineText(X + 36 * TW, Y + 2 * RH, RH, QStringLiteral(": ") + Text(s.Name.Get()));
+    LineText(X + 36 * TW, Y + 3 * RH, RH, QStringLiteral(": ") + Text(QueryObj.ClssName(s.Clss)));
 
     X1 = X;
     X2 = X1 + 12 * TW;
@@ -212,6 +215,8 @@ void TPreviewPages::DrawTableFrame(int firstRow, int rows, const std::vector<int
     const int right = edges.back();
     const int top = Y + firstRow * RH - d;
     const int bottom = Y + (rows + firstRow + 1) * RH - d;
+    TableTop = top;
+    TableBottom = bottom;
     Canvas->DrawLine(X, top, right, top);
     for (int edge : edges) Canvas->DrawLine(edge, top, edge, bottom);
     for (std::size_t c = 0; c + 1 < edges.size() && c < headings.size(); ++c)
@@ -234,8 +239,8 @@ void TPreviewPages::DrawLetterTop(const QString& title, const QString& addressee
     Canvas->TextOut(X + TW, Y + 2 * RH, QStringLiteral("Konu"));
     Canvas->DrawCentredText(0, Y + 3 * RH, PageWidth, addressee);
     Canvas->SetBold(false);
-    LineText(X + 8 * TW, Y + RH, QStringLiteral(": ") + Number);
-    LineText(X + 8 * TW, Y + 2 * RH, subject);
+    LineText(X + 8 * TW, Y + RH, RH, QStringLiteral(": ") + Number);
+    LineText(X + 8 * TW, Y + 2 * RH, RH, subject);
     DrawNotes();
     DrawSignatureBlock(RH, 9);
 }
@@ -317,6 +322,7 @@ void TPreviewPages::DrawClassProgram(int clssNo)
         CellText(X1, X2, y, DateText(exam.ExDate));
         CellText(X2, X3, y, Text(exam.ExHour.Get()));
         CellText(X3, X4, y, Text(QueryObj.LessonName(row.Lesson)));
-        CellText(X4, X5, y, Text(exam.ExImp.Get()));
+        // The description runs on past the table's edge, up to the paper's.
+        LineText(X4 + TW, y, RH, Text(exam.ExImp.Get()));
     }
 }

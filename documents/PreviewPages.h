@@ -5,8 +5,8 @@
 // PageHeight pixels and places everything in widths (TW) and heights (TH) of
 // the letter "O" measured there, so the preview image and the printer get the
 // same page. A running top Y moves down the page as the documents are drawn.
-// A text never runs over its column's rule or off the paper: it is cut to the
-// whole letters that fit.
+// A text never runs over its column's rule or off the paper, and keeps every
+// letter: a wider one is drawn in narrower letters or on two lines in its row.
 
 #include <QSize>
 #include <QString>
@@ -40,6 +40,8 @@ public:
     // Column edges of the tables and the row height, as the last document set them.
     int RH = 0;
     int X1 = 0, X2 = 0, X3 = 0, X4 = 0, X5 = 0, X6 = 0;
+    // Top and bottom rule of the last table drawn.
+    int TableTop = 0, TableBottom = 0;
 
     int ItemCount() const { return static_cast<int>(Items.size()); }
     // Record No of list row r, 0 outside the list.
@@ -64,10 +66,11 @@ public:
 
 private:
     void Measure();
-    // A table cell's text between the column's rules, cut to whole letters that fit.
+    // A table cell's text between the column's rules, fitted to the cell (RH high).
     void CellText(int left, int right, int y, const QString& text);
-    // A text from x on, cut a letter before the paper's right edge.
-    void LineText(int x, int y, const QString& text);
+    // A text from x on, fitted to end a letter before the paper's right edge; step
+    // is the height of its line.
+    void LineText(int x, int y, int step, const QString& text);
     void DrawDocumentHeader(int step);
     void DrawEntryCard(int entry);
     void DrawPhoto(const StudentType& student);

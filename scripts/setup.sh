@@ -20,6 +20,9 @@ PACKAGES=(
   # workbooks and Word files (xlsx write/read, xls read), object store, update, support
   libpugixml-dev libzip-dev libxlsxwriter-dev libfreexl-dev
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
+  # the print queues, asked whether they took each print job; the print-queue test runs
+  # a CUPS scheduler of its own (cupsd, lpadmin, cupsreject ...) when run as root
+  libcups2-dev cups cups-client
   # .xls written through LibreOffice's spreadsheet, Word papers printed and .doc templates read
   libreoffice-calc-nogui libreoffice-writer-nogui
   # tests and benchmarks: workbooks read back by an outside reader, PDF text, the HTTPS

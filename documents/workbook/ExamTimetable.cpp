@@ -99,6 +99,15 @@ void TExamTimetable::WriteTimetableSheet(TExcelApplication& app) const
     app.WorkSheets(1).Range("A1:F" + last).SetVerticalAlignment(xlCenter);
     app.WorkSheets(1).Range("A2:F" + last).Borders().SetLineStyle(xlContinuous);
     if (row > 3) app.WorkSheets(1).Range("B3:F" + last).SetShrinkToFit(true);
+
+    // Printed one page wide on A4: across the paper when the columns are wider
+    // than a portrait page holds, and scaled down to the page's width if need be.
+    double widthPoints = 0;
+    for (double w : widths) widthPoints += (std::trunc(w * 7 + 5)) * 0.75; // pixels of Excel's standard font
+    constexpr double PortraitA4Points = 595.3 - 2 * 0.7 * 72;              // less the default margins
+    app.WorkSheets(1).PageSetup().SetPaperSize(xlPaperA4);
+    app.WorkSheets(1).PageSetup().SetOrientation(widthPoints > PortraitA4Points ? xlLandscape : xlPortrait);
+    app.WorkSheets(1).PageSetup().SetFitToPages(1, 0);
 }
 
 void TExamTimetable::Export(const std::string& path)

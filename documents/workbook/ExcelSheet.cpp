@@ -80,3 +80,22 @@ double CheckedMargin(double points)
 void TExcelSheet::TPageSetup::SetLeftMargin(double points) { sheet_.LeftMargin = CheckedMargin(points); }
 void TExcelSheet::TPageSetup::SetRightMargin(double points) { sheet_.RightMargin = CheckedMargin(points); }
 void TExcelSheet::TPageSetup::SetBottomMargin(double points) { sheet_.BottomMargin = CheckedMargin(points); }
+
+void TExcelSheet::TPageSetup::SetOrientation(int orientation)
+{
+    if (orientation != xlPortrait && orientation != xlLandscape) throw EExcelError("Geçersiz sayfa yönü.");
+    sheet_.Landscape = orientation == xlLandscape;
+}
+
+void TExcelSheet::TPageSetup::SetPaperSize(int paper)
+{
+    if (paper < 0 || paper > 255) throw EExcelError("Geçersiz kağıt boyutu.");
+    sheet_.PaperSize = paper;
+}
+
+void TExcelSheet::TPageSetup::SetFitToPages(int wide, int tall)
+{
+    if (wide < 0 || tall < 0 || wide > 32767 || tall > 32767) throw EExcelError("Geçersiz sayfa sığdırma.");
+    sheet_.FitPagesWide = wide;
+    sheet_.FitPagesTall = tall;
+}

@@ -28,6 +28,12 @@ public:
         void SetLeftMargin(double points);
         void SetRightMargin(double points);
         void SetBottomMargin(double points);
+        // xlPortrait or xlLandscape.
+        void SetOrientation(int orientation);
+        // Excel's paper number (xlPaperA4 = 9).
+        void SetPaperSize(int paper);
+        // Fits the printout to this many pages across and down; 0 = as many as it takes.
+        void SetFitToPages(int wide, int tall);
 
     private:
         TExcelWorkbook::Sheet& sheet_;

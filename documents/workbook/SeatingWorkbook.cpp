@@ -17,6 +17,21 @@ TExcelSheet Sheet() { return ExcelApp->WorkSheets(CurSheet); }
 std::string Cell(int col, int row) { return ExcelColumnName(col) + std::to_string(row); }
 std::string Area(int col1, int row1, int col2, int row2) { return Cell(col1, row1) + ":" + Cell(col2, row2); }
 
+// Columns A..C of the notice board (10, 10 and 30 characters) in pixels, less a margin.
+constexpr double NoticeNameWidthPixels = (10 * 7 + 5) + (10 * 7 + 5) + (30 * 7 + 5) - 10;
+
+// The font size, in whole points below the sheet's 11, at which a text runs no
+// wider than `pixels` at the standard font's scale; 0 when it does at 11. Every
+// letter is counted as wide as a capital, a space narrower.
+int FontSizeToFit(const std::string& utf8, double pixels)
+{
+    double width = 0;
+    for (unsigned char c : utf8)
+        if ((c & 0xC0) != 0x80) width += c == ' ' ? 4 : 9; // one count per character, not per byte
+    if (width <= pixels) return 0;
+    return std::max(1, static_cast<int>(11 * pixels / width));
+}
+
 // Entry e of the exam when its index is inside the exam's entries, else nullptr for its student.
 const StudentType* EntryStudent(const ExamType& exam, int e)
 {
@@ -264,10 +279,11 @@ void TSeatingWorkbook::WriteNoticeGroup(int g)
     WriteRoomSheetHeader(Yn, 0);
     Sheet().Cells(Yn + 4, 1).SetValue("Sınıf :" + QueryObj.ClssName(group.Clss));
     Sheet().Cells(Yn + 5, 1).SetValue("Ders :" + QueryObj.LessonName(group.Lesson));
-    // Class and lesson take A..C, up to the date; a longer name shows smaller, whole.
+    // Class and lesson run on over the empty B and C, up to the date in D; a name
+    // too long for that is written in smaller letters that still end before D.
     for (int row : {Yn + 4, Yn + 5}) {
-        Sheet().Range(Area(1, row, 3, row)).SetMergeCells(true);
-        Sheet().Cells(row, 1).SetShrinkToFit(true);
+        const int size = FontSizeToFit(Sheet().Cells(row, 1).Value(), NoticeNameWidthPixels);
+        if (size > 0) Sheet().Cells(row, 1).Font().SetSize(size);
     }
     Sheet().Range(Area(1, Yn + 4, 5, Yn + 5)).SetVerticalAlignment(xlCenter);
     Sheet().Cells(Yn + 4, 4).SetValue("Sınav Tarihi :" + SheetDateText(exam.ExDate));

@@ -15,6 +15,7 @@
 
 // Alignment values of the workbook members.
 constexpr int xlCenter = -4108;
+constexpr int xlPortrait = 1, xlLandscape = 2, xlPaperA4 = 9;
 constexpr int xlLeft = -4131;
 constexpr int xlRight = -4152;
 constexpr int xlTop = -4160;
@@ -89,6 +90,12 @@ public:
         std::set<int> PageBreaks;           // rows with a manual page break above them
         // Margins in points; below 0 = the default.
         double LeftMargin = -1, RightMargin = -1, TopMargin = -1, BottomMargin = -1;
+        // Page setup: landscape paper, the paper size (Excel's number, 9 = A4, 0 =
+        // the printer's), and the number of pages the printout is fitted to
+        // across and down (0 = as many as it takes; both 0 = printed at its size).
+        bool Landscape = false;
+        int PaperSize = 0;
+        int FitPagesWide = 0, FitPagesTall = 0;
 
         const Cell* Find(int row, int col) const;
         // The cell's value as text; empty for a cell never written.

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 #include <zip.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "ExcelError.h"
@@ -335,6 +337,16 @@ void ReadSheet(TPackage& pkg, const std::string& partName, const TSharedStrings&
         sheet.RightMargin = Attr(pm, "right").as_double(-1.0 / 72) * 72;
         sheet.TopMargin = Attr(pm, "top").as_double(-1.0 / 72) * 72;
         sheet.BottomMargin = Attr(pm, "bottom").as_double(-1.0 / 72) * 72;
+    }
+    if (const pugi::xml_node ps = Child(ws, "pageSetup")) {
+        sheet.Landscape = std::string_view(Attr(ps, "orientation").as_string()) == "landscape";
+        sheet.PaperSize = std::clamp(Int(Attr(ps, "paperSize"), 0), 0, 255);
+        // The fit counts hold only when the sheet asks to be fitted to pages; 1 when not given.
+        const pugi::xml_node setup = Child(Child(ws, "sheetPr"), "pageSetUpPr");
+        if (setup && Attr(setup, "fitToPage").as_bool(false)) {
+            sheet.FitPagesWide = std::clamp(Int(Attr(ps, "fitToWidth"), 1), 0, 32767);
+            sheet.FitPagesTall = std::clamp(Int(Attr(ps, "fitToHeight"), 1), 0, 32767);
+        }
     }
 }
 

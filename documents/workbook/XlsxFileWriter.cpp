@@ -161,6 +161,11 @@ void WriteSheet(lxw_workbook* wb, TFormats& formats, const TWorkbookData::Sheet&
     }
     worksheet_set_margins(ws, Inches(sheet.LeftMargin, -1), Inches(sheet.RightMargin, -1), Inches(sheet.TopMargin, -1),
                           Inches(sheet.BottomMargin, -1));
+    if (sheet.Landscape) worksheet_set_landscape(ws);
+    if (sheet.PaperSize > 0) worksheet_set_paper(ws, static_cast<uint8_t>(sheet.PaperSize));
+    if (sheet.FitPagesWide > 0 || sheet.FitPagesTall > 0)
+        worksheet_fit_to_pages(ws, static_cast<uint16_t>(sheet.FitPagesWide),
+                               static_cast<uint16_t>(sheet.FitPagesTall));
 }
 
 // The library's codes for a step that writes or reads its temporary files.

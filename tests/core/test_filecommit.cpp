@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "CommitBatch.h"
 #include "CommitDataSet.h"
 #include "DataArchive.h"
 #include "DataSetFixture.h"
@@ -498,4 +500,93 @@ TEST_F(RestoreFaults, EveryStepThatFailsOrStopsLeavesTheOldOrTheRestoredFiles)
     }
     EXPECT_GT(olds, 0);
     EXPECT_GT(news, 0);
+}
+
+// ---- A batch of exported files -------------------------------------------------
+
+class CommitBatchTest : public FileCommit {
+protected:
+    // Writes the files of the batch whole at their temporary paths, as a PDF writer does.
+    void WriteBatch(TCommitBatch& batch, const Files& files)
+    {
+        for (const auto& [name, bytes] : files) {
+            std::ofstream out(batch.TempPath(name), std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            out.close();
+            batch.Add(name);
+        }
+    }
+
+    const Files pdfs_{{"a.pdf", std::string(5000, 'a')}, {"b.pdf", std::string(7000, 'b')}, {"c.pdf", "ccc"}};
+};
+
+TEST_F(CommitBatchTest, EveryFileIsSyncedBeforeAnyRenameAndTheFolderOnce)
+{
+    TCommitBatch batch(folder_);
+    WriteBatch(batch, pdfs_);
+    EXPECT_TRUE(commit_data::ReadFolder(folder_).count("a.pdf") == 0); // nothing under a final name yet
+    batch.Commit();
+    const std::vector<std::string> expected = {"sync " + Name("a.pdf.tmp"),
+                                               "sync " + Name("b.pdf.tmp"),
+                                               "sync " + Name("c.pdf.tmp"),
+                                               "rename " + Name("a.pdf.tmp") + " > " + Name("a.pdf"),
+                                               "rename " + Name("b.pdf.tmp") + " > " + Name("b.pdf"),
+                                               "rename " + Name("c.pdf.tmp") + " > " + Name("c.pdf"),
+                                               "syncfolder " + folder_};
+    EXPECT_EQ(ops_.Log(), expected);
+    EXPECT_EQ(commit_data::ReadFolder(folder_), pdfs_);
+    EXPECT_EQ(batch.Committed(), 3);
+    // A second commit with nothing new does nothing.
+    ops_.Disarm();
+    batch.Commit();
+    EXPECT_TRUE(ops_.Log().empty());
+}
+
+TEST_F(CommitBatchTest, AStopOrFailureAtAnyStepLeavesOnlyWholeFilesUnderTheirNames)
+{
+    const int steps = 7; // three syncs, three renames, folder sync
+    for (const TFaultFileOps::Mode mode : {TFaultFileOps::Mode::Fail, TFaultFileOps::Mode::Stop})
+        for (int step = 0; step < steps; ++step) {
+            SCOPED_TRACE(std::string(ModeName(mode)) + " at step " + std::to_string(step));
+            ResetFolder(folder_, {});
+            int committed = -1;
+            {
+                TCommitBatch batch(folder_);
+                ops_.Disarm();
+                WriteBatch(batch, pdfs_);
+                ops_.Arm(step, mode);
+                bool failed = false;
+                try {
+                    batch.Commit();
+                } catch (const ECommitError& e) {
+                    failed = true;
+                    EXPECT_EQ(mode, TFaultFileOps::Mode::Fail);
+                    EXPECT_NE(std::string(e.what()).find(folder_), std::string::npos) << e.what();
+                } catch (const EProcessStop&) {
+                    failed = true;
+                    EXPECT_EQ(mode, TFaultFileOps::Mode::Stop);
+                }
+                // The folder sync comes after every rename: a failure there has put all in place.
+                EXPECT_EQ(failed, true);
+                committed = batch.Committed();
+                // Whatever stands under a final name is whole.
+                for (const auto& [name, bytes] : commit_data::ReadFolder(folder_)) {
+                    if (pdfs_.count(name) != 0) {
+                        EXPECT_EQ(bytes, pdfs_.at(name)) << name;
+                    }
+                }
+                EXPECT_EQ(committed, std::clamp(step - 3, 0, 3));
+            }
+            ops_.Disarm();
+            // A failed batch leaves no temporary file behind; a stopped one only temporary names.
+            for (const auto& [name, bytes] : commit_data::ReadFolder(folder_)) {
+                const bool temp = name.size() > 4 && name.substr(name.size() - 4) == ".tmp";
+                if (mode == TFaultFileOps::Mode::Fail) {
+                    EXPECT_FALSE(temp) << name;
+                }
+                if (temp) {
+                    EXPECT_EQ(bytes, pdfs_.at(name.substr(0, name.size() - 4))) << name;
+                }
+            }
+        }
 }

@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "ExamTimetable.h"
 #include "FileUtil.h"
+#include "LibreOffice.h"
 #include "OpenpyxlCheck.h"
 #include "SmallSchool.h"
 #include "TempFolder.h"
@@ -143,4 +149,99 @@ print(all(ws.cell(r, c).alignment.shrink_to_fit for r in range(3, 7) for c in (4
 )");
     if (!out) GTEST_SKIP() << "python3-openpyxl is not installed";
     EXPECT_EQ(*out, "True\nTrue\nTrue\nTrue\n");
+}
+
+TEST_F(ExamTimetableTest, TheSheetIsSetToPrintOnePageWideAcrossA4)
+{
+    const TExcelWorkbook book = Export(EncodeDate(2026, 1, 10), EncodeDate(2026, 1, 12));
+    const auto& s = book.SheetAt(1);
+    // Its columns are wider than a portrait A4 page holds.
+    EXPECT_TRUE(s.Landscape);
+    EXPECT_EQ(s.PaperSize, xlPaperA4);
+    EXPECT_EQ(s.FitPagesWide, 1);
+    EXPECT_EQ(s.FitPagesTall, 0); // as many pages down as it takes
+    const auto out = RunOpenpyxl(dir.Str(), dir.Str() + "carsaf.xlsx", R"(import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+p = ws.page_setup
+# A fit of one page across is the format's default: it may be left out.
+print(p.orientation, p.paperSize, p.fitToWidth or 1, p.fitToHeight, ws.sheet_properties.pageSetUpPr.fitToPage)
+)");
+    if (!out) GTEST_SKIP() << "python3-openpyxl is not installed";
+    EXPECT_EQ(*out, "landscape 9 1 0 True\n");
+}
+
+namespace {
+
+// A timetable of lessons x exams rows: every exam has an entry of every lesson.
+void BuildTimetableSchool(int lessons, int exams)
+{
+    using namespace small_school;
+    BuildSmallSchool();
+    for (int l = 4; l <= lessons; ++l) AddLesson(l, "SEÇMELİ UYGULAMALI DERS " + std::to_string(l));
+    for (int x = 3; x <= exams; ++x) AddExam(x, "ORTAK SINAV " + std::to_string(x));
+    Finish();
+    for (int x = 1; x <= exams; ++x) {
+        ExamType& e = Exam(x);
+        e.SX = 0;
+        e.ExDate = EncodeDate(2026, 1, 10) + x;
+        e.ExHour.Set("09:40-10:20");
+        for (int l = 1; l <= lessons; ++l) AddEntry(e, 1 + l % 6, l);
+    }
+    ExamList.RenumberRecNo();
+}
+
+std::string RunText(const std::string& command)
+{
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (p == nullptr) return out;
+    char buf[4096];
+    while (fgets(buf, sizeof buf, p) != nullptr) out += buf;
+    pclose(p);
+    return out;
+}
+
+} // namespace
+
+// The sheet as LibreOffice prints it: every page holds the first column's and the
+// last column's texts, so no column spills onto a page of its own.
+TEST(ExamTimetablePrint, EveryPrintedPageIsOnePageWide)
+{
+    if (TLibreOffice::Program().empty() || RunText("command -v pdfinfo").empty())
+        GTEST_SKIP() << "LibreOffice or pdfinfo missing";
+    TempFolder dir;
+    std::vector<std::string> files;
+    const int shapes[][2] = {{3, 1}, {10, 3}, {100, 3}}; // 3, 30 and 300 rows
+    for (const auto& shape : shapes) {
+        BuildTimetableSchool(shape[0], shape[1]);
+        TExamTimetable t;
+        t.dt1 = EncodeDate(2026, 1, 1);
+        t.dt2 = EncodeDate(2026, 2, 1);
+        files.push_back(dir.Str() + "carsaf" + std::to_string(shape[0] * shape[1]) + ".xlsx");
+        t.Export(files.back());
+    }
+    TLibreOffice office;
+    const TLibreOffice::TResult r = office.Convert(files, dir.Str(), "pdf");
+    ASSERT_TRUE(r.Ok()) << r.Failure;
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        const std::string pdf = r.Files.at(k);
+        SCOPED_TRACE(pdf);
+        // Kept for looking at when PELORIN_PAGE_PNG_DIR names a folder.
+        if (const char* out = std::getenv("PELORIN_PAGE_PNG_DIR"); out != nullptr && *out != '\0')
+            RunText("cp '" + pdf + "' '" + out + "/'");
+        const std::string info = RunText("pdfinfo '" + pdf + "'");
+        const std::size_t at = info.find("Pages:");
+        ASSERT_NE(at, std::string::npos) << info;
+        const int pages = std::stoi(info.substr(at + 6));
+        const int rows = shapes[k][0] * shapes[k][1];
+        // About thirty rows to a landscape page: one page for 3 rows, a few for 300.
+        EXPECT_LE(pages, rows / 20 + 1) << rows;
+        for (int p = 1; p <= pages; ++p) {
+            const std::string text = RunText("pdftotext -enc UTF-8 -f " + std::to_string(p) + " -l " +
+                                             std::to_string(p) + " '" + pdf + "' -");
+            EXPECT_NE(text.find("2026"), std::string::npos) << "page " << p << ": no date\n" << text;
+            EXPECT_NE(text.find("09:40-10:20"), std::string::npos) << "page " << p << ": no hour\n" << text;
+            EXPECT_NE(text.find("-A"), std::string::npos) << "page " << p << ": no class\n" << text;
+        }
+    }
 }

@@ -17,6 +17,14 @@
 
 namespace {
 
+// Characters of a UTF-8 text.
+std::size_t Utf8Length(const std::string& utf8)
+{
+    std::size_t n = 0;
+    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
+
 using Area = TExcelWorkbook::Area;
 
 bool HasMerge(const TExcelWorkbook::Sheet& s, const Area& a)
@@ -191,15 +199,34 @@ TEST_F(SeatingWorkbookTest, TheNoticeBoardListsEveryStudentWithRoomAndSeat)
     EXPECT_EQ(s.Text(42, 5), "3");
     EXPECT_EQ(s.PageBreaks, (std::set<int>{36, 51}));
     EXPECT_DOUBLE_EQ(s.ColumnWidths.at(3), 30);
-    // Number, name and room shrink to their columns rather than being cut; class and lesson span A..C.
+    // Number, name and room shrink to their columns rather than being cut.
     for (int c : {2, 3, 4}) EXPECT_TRUE(s.Find(7, c)->Format.Shrink) << c;
     EXPECT_FALSE(s.Find(7, 5)->Format.Shrink);
+    // Class and lesson stand in column A alone, at the sheet's size, running on over B and C.
     for (int r : {4, 5}) {
-        EXPECT_TRUE(HasMerge(s, {r, 1, r, 3})) << r;
-        EXPECT_TRUE(s.Find(r, 1)->Format.Shrink) << r;
+        EXPECT_EQ(s.MergeAt(r, 1), nullptr) << r;
+        EXPECT_FALSE(s.Find(r, 1)->Format.Shrink) << r;
+        EXPECT_EQ(s.Find(r, 1)->Format.FontSize, 0) << r;
     }
     // Four seat cells and thirty notice-board rows.
     EXPECT_EQ(ExportCounter, 34);
+}
+
+TEST_F(SeatingWorkbookTest, ANoticeBoardLessonTooLongForItsLineIsWrittenSmallerAndWhole)
+{
+    // At the field's maximum: sixty letters.
+    const std::string lesson = "TÜRK DİLİ VE EDEBİYATI SEÇMELİ UYGULAMALI ÇALIŞMALAR DERSİ 1";
+    ASSERT_EQ(Utf8Length(lesson), 60u);
+    LessonList.At(0).Lesson.Set(lesson);
+    const TExcelWorkbook book = ExportAndRead();
+    const auto& s = book.SheetAt(3);
+    EXPECT_EQ(s.Text(5, 1), "Ders :" + lesson);
+    EXPECT_EQ(s.MergeAt(5, 1), nullptr);
+    // Small enough to end before the date in D, large enough to read.
+    const int size = s.Find(5, 1)->Format.FontSize;
+    EXPECT_GE(size, 6);
+    EXPECT_LE(size, 8);
+    EXPECT_EQ(s.Find(4, 1)->Format.FontSize, 0); // the class keeps the sheet's size
 }
 
 TEST_F(SeatingWorkbookTest, TheCountSheetCountsSeatedEntriesByRoomLevelAndClass)
@@ -312,7 +339,8 @@ print(ws['C20'].value == 3 and ws['B20'].value == '   TOPLAM')
 print([b.id for b in ws.row_breaks.brk] == [30])
 print(wb['İlan Çizelgesi']['B7'].value == '0042')
 nb = wb['İlan Çizelgesi']
-print(all(nb.cell(7, c).alignment.shrink_to_fit for c in (2, 3, 4)) and nb['A4'].alignment.shrink_to_fit)
+print(all(nb.cell(7, c).alignment.shrink_to_fit for c in (2, 3, 4)) and not nb['A4'].alignment.shrink_to_fit
+      and not any(str(r).startswith('A4:') for r in nb.merged_cells.ranges))
 print(ws['A18'].alignment.shrink_to_fit and ws['B18'].alignment.shrink_to_fit)
 )"));
     FILE* p = popen((python + " " + script + " " + path + " 2>&1").c_str(), "r");

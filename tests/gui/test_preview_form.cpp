@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -24,7 +25,11 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
+
+#include <cups/cups.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -34,6 +39,7 @@
 #include <vector>
 
 #include "AppForms.h"
+#include "CupsPrintQueue.h"
 #include "DialogScript.h"
 #include "FileUtil.h"
 #include "IOFiles.h"
@@ -42,6 +48,7 @@
 #include "PlrPrnForm.h"
 #include "PreviewForm.h"
 #include "PrintJobs.h"
+#include "PrintQueue.h"
 #include "PrnChForm.h"
 #include "TableForm.h"
 
@@ -402,6 +409,259 @@ TEST_F(PreviewFormTest, WithAPrinterThePrintDialogIsAskedFirst)
     preview_->hide();
 }
 
+// A print queue as the printing system shows it: it takes the first `accepts`
+// jobs, then refuses, either saying so before a job (stopped, not accepting) or
+// by turning the job down once it is handed over. Records the jobs' names.
+class TStandInQueue : public TPrintQueue {
+public:
+    enum class Way { Never, BeforeJob, AfterJob };
+    TStandInQueue(QPrinter& printer, int accepts, Way way) : printer_(printer), accepts_(accepts), way_(way) {}
+
+    QString Refusal(const QString&) override
+    {
+        ++asked;
+        return way_ == Way::BeforeJob && static_cast<int>(Names.size()) >= accepts_
+                   ? QStringLiteral("\"Ofis\" yazıcısı iş kabul etmiyor.")
+                   : QString();
+    }
+    QString JobRefusal(const QString&) override
+    {
+        Names.push_back(printer_.docName());
+        return way_ == Way::AfterJob && static_cast<int>(Names.size()) > accepts_
+                   ? QStringLiteral("\"Ofis\" yazıcısı işi kabul etmedi (queue stopped).")
+                   : QString();
+    }
+
+    QStringList Names;
+    int asked = 0;
+
+private:
+    QPrinter& printer_;
+    int accepts_;
+    Way way_;
+};
+
+struct QueueCase {
+    const char* Name;
+    TStandInQueue::Way Way;
+    int Accepts;
+    int Handed;       // jobs handed to the queue
+    const char* Says; // in the error, or the closing word when every job went out
+};
+
+void PrintTo(const QueueCase& c, std::ostream* os) { *os << c.Name; }
+
+class PreviewQueueTest : public PreviewFormTest, public ::testing::WithParamInterface<QueueCase> {};
+
+TEST_P(PreviewQueueTest, ARefusedJobStopsTheRunAndSaysHowManyPagesWentOut)
+{
+    const QueueCase& c = GetParam();
+    OpenPreview(2);
+    // The printer stands for a queue: each job is drawn into one spool file.
+    preview_->Printer().setOutputFormat(QPrinter::PdfFormat);
+    preview_->Printer().setOutputFileName(
+        QDir(QString::fromStdString(root_.Str())).filePath(QStringLiteral("kuyruk.pdf")));
+    auto queue = std::make_unique<TStandInQueue>(preview_->Printer(), c.Accepts, c.Way);
+    TStandInQueue& q = *queue;
+    preview_->Queue = std::move(queue);
+    Script().Then(mrOk); // a closing word, if any
+    const std::vector<int> rows{1, 2, 3, 4};
+    QString error;
+    try {
+        preview_->PrintRows(rows, QString());
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    const QString says = QString::fromUtf8(c.Says);
+    if (c.Way == TStandInQueue::Way::Never) {
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(Script().Texts(DialogKind::Message), QStringList{says});
+    } else {
+        EXPECT_TRUE(error.contains(says)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("Ofis"))) << error.toStdString(); // the printing system's word
+        EXPECT_EQ(Script().Count(DialogKind::Message), 0);
+    }
+    EXPECT_GE(q.asked, 1); // the printer was asked before the first job
+    // Every job handed over is named for what it holds.
+    const QStringList names{
+        QStringLiteral("Öğrenci Programı 0001 ALİ ARSLAN"), QStringLiteral("Öğrenci Programı 0002 AYŞE BULUT"),
+        QStringLiteral("Öğrenci Programı 0003 CEM ÇELİK"), QStringLiteral("Öğrenci Programı 0004 DENİZ DOĞAN")};
+    EXPECT_EQ(q.Names, names.mid(0, c.Handed));
+    preview_->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Queues, PreviewQueueTest,
+                         ::testing::Values(QueueCase{"TakesEveryJob", TStandInQueue::Way::Never, 4, 4,
+                                                     "4 sayfa yazıcı kuyruğuna gönderildi."},
+                                           QueueCase{"NotAcceptingFromTheStart", TStandInQueue::Way::BeforeJob, 0, 0,
+                                                     "Yazdırma durduruldu: 0 / 4 sayfa yazıcı kuyruğuna gönderildi."},
+                                           QueueCase{"StopsAcceptingAfterTwoJobs", TStandInQueue::Way::BeforeJob, 2, 2,
+                                                     "Yazdırma durduruldu: 2 / 4 sayfa yazıcı kuyruğuna gönderildi."},
+                                           QueueCase{"TurnsDownTheThirdJob", TStandInQueue::Way::AfterJob, 2, 3,
+                                                     "Yazdırma durduruldu: 2 / 4 sayfa yazıcı kuyruğuna gönderildi."}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PreviewFormTest, EachJobIsNamedForTheDocumentAndWhomItIsFor)
+{
+    OpenPreview(1);
+    EXPECT_EQ(preview_->JobName(6),
+              QStringLiteral("Giriş Kartları 0005-0006 EMRE ERDEM - FATMA GÜNEŞ (1. YAZILI MATEMATİK)"));
+    OpenPreview(2);
+    EXPECT_EQ(preview_->JobName(5), QStringLiteral("Öğrenci Programı 0005 EMRE ERDEM"));
+    OpenPreview(3);
+    EXPECT_EQ(preview_->JobName(2), QStringLiteral("Sınıf Programı 0002 9-B"));
+    OpenPreview(4);
+    EXPECT_FALSE(preview_->JobName(1).isEmpty());
+    EXPECT_TRUE(preview_->JobName(1).startsWith(QStringLiteral("Görev Çizelgesi 0001 ")))
+        << preview_->JobName(1).toStdString();
+    preview_->hide();
+}
+
+TEST_F(PreviewFormTest, ThePrintDialogLeavesTheRangeToTheRangeDialog)
+{
+    QPrintDialog dialog(&preview_->Printer(), preview_.get());
+    TPreviewForm::SetUpPrintDialog(dialog);
+    // No page range, selection or current page to choose: the jobs are chosen already.
+    EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintPageRange));
+    EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintSelection));
+    EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintCurrentPage));
+}
+
+// A CUPS scheduler of the test's own, on a socket in a folder of its own, so no
+// printer of the machine is touched; stopped when the object ends.
+class TOwnCups {
+public:
+    explicit TOwnCups(const std::string& folder) : folder_(folder)
+    {
+        for (const char* sub : {"root", "spool", "tmp", "cache", "state", "log", "run"}) ForceDirs(folder + sub);
+        socket_ = folder + "run/cups.sock";
+        Write("cupsd.conf", "LogLevel warn\nListen " + socket_ +
+                                "\nBrowsing Off\nDefaultAuthType None\nWebInterface No\n"
+                                "<Location />\n Order allow,deny\n Allow all\n</Location>\n"
+                                "<Location /admin>\n Order allow,deny\n Allow all\n</Location>\n"
+                                "<Policy default>\n <Limit All>\n Order deny,allow\n </Limit>\n</Policy>\n");
+        Write("cups-files.conf", "FileDevice Yes\nServerRoot " + folder + "root\nRequestRoot " + folder +
+                                     "spool\nTempDir " + folder + "tmp\nCacheDir " + folder + "cache\nStateDir " +
+                                     folder + "state\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\nErrorLog " +
+                                     folder + "log/error_log\nAccessLog " + folder + "log/access_log\nPageLog " +
+                                     folder + "log/page_log\nSystemGroup root\n");
+        process_.setProgram(QStringLiteral("cupsd"));
+        process_.setArguments({QStringLiteral("-f"), QStringLiteral("-c"),
+                               QString::fromStdString(folder + "cupsd.conf"), QStringLiteral("-s"),
+                               QString::fromStdString(folder + "cups-files.conf")});
+        process_.start();
+        if (!process_.waitForStarted(10000)) return;
+        // Up once its socket answers.
+        for (int i = 0; i < 200 && !Run({QStringLiteral("lpstat"), QStringLiteral("-r")}); ++i) QThread::msleep(50);
+        qputenv("CUPS_SERVER", QByteArray::fromStdString(socket_));
+        cupsSetServer(nullptr); // read again from the environment
+        up_ = Run({QStringLiteral("lpstat"), QStringLiteral("-r")});
+    }
+    ~TOwnCups()
+    {
+        qunsetenv("CUPS_SERVER");
+        cupsSetServer(nullptr);
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            if (!process_.waitForFinished(10000)) process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+    bool Up() const { return up_; }
+    // Runs a CUPS command against this scheduler; true when it succeeded.
+    bool Run(const QStringList& command)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CUPS_SERVER"), QString::fromStdString(socket_));
+        p.setProcessEnvironment(env);
+        p.start(command.front(), command.mid(1));
+        return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    // Titles of every job the queue has taken.
+    QStringList JobTitles(const char* printer)
+    {
+        cups_job_t* jobs = nullptr;
+        const int n = cupsGetJobs(&jobs, printer, 0, CUPS_WHICHJOBS_ALL);
+        QStringList titles;
+        for (int i = 0; i < n; ++i) titles << QString::fromUtf8(jobs[i].title);
+        cupsFreeJobs(n, jobs);
+        titles.sort();
+        return titles;
+    }
+
+private:
+    void Write(const std::string& name, const std::string& text)
+    {
+        WriteFileAtomic(folder_ + name, text);
+        WriteFileAtomic(folder_ + "root/" + name, text);
+    }
+    std::string folder_, socket_;
+    QProcess process_;
+    bool up_ = false;
+};
+
+TEST_F(PreviewFormTest, ARealQueueThatRefusesOrIsStoppedIsReportedAndOneThatTakesJobsNamesThem)
+{
+    if (::geteuid() != 0 ||
+        QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin")}).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("lpadmin"), {QStringLiteral("/usr/sbin")}).isEmpty())
+        GTEST_SKIP() << "needs root, cupsd and lpadmin (cups, cups-client)";
+    TOwnCups cups(root_.Str() + "cups/");
+    ASSERT_TRUE(cups.Up());
+    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-p"), QStringLiteral("Ofis"),
+                          QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("file:///dev/null")}));
+    OpenPreview(2);
+    preview_->Printer().setOutputFormat(QPrinter::NativeFormat);
+    preview_->Printer().setPrinterName(QStringLiteral("Ofis"));
+    if (preview_->Printer().outputFormat() != QPrinter::NativeFormat ||
+        preview_->Printer().printerName() != QStringLiteral("Ofis"))
+        GTEST_SKIP() << "Qt's print support does not see the queue";
+    const auto printTwo = [this]() -> QString {
+        try {
+            preview_->PrintRows({1, 2}, QString());
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return {};
+    };
+
+    // Not accepting jobs: nothing goes out, and the message says so.
+    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/cupsreject"), QStringLiteral("Ofis")}));
+    QString error = printTwo();
+    EXPECT_TRUE(error.contains(QStringLiteral("iş kabul etmiyor"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("0 / 2 sayfa yazıcı kuyruğuna gönderildi"))) << error.toStdString();
+    EXPECT_TRUE(cups.JobTitles("Ofis").isEmpty());
+
+    // A job handed over all the same is turned down by the scheduler, and that is seen too.
+    struct TAskAfterOnly : TCupsPrintQueue {
+        QString Refusal(const QString&) override { return {}; }
+    };
+    preview_->Queue = std::make_unique<TAskAfterOnly>();
+    error = printTwo();
+    EXPECT_TRUE(error.contains(QStringLiteral("işi kabul etmedi"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("0 / 2 sayfa"))) << error.toStdString();
+    preview_->Queue = std::make_unique<TCupsPrintQueue>();
+
+    // Stopped: its jobs would wait unprinted, so none is sent.
+    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/cupsaccept"), QStringLiteral("Ofis")}));
+    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/cupsdisable"), QStringLiteral("Ofis")}));
+    error = printTwo();
+    EXPECT_TRUE(error.contains(QStringLiteral("durdurulmuş"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("0 / 2 sayfa"))) << error.toStdString();
+    EXPECT_TRUE(cups.JobTitles("Ofis").isEmpty());
+
+    // Taking jobs: both go out, named for whom they are, and the run says so.
+    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/cupsenable"), QStringLiteral("Ofis")}));
+    Script().Then(mrOk);
+    error = printTwo();
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(Script().Texts(DialogKind::Message), QStringList{QStringLiteral("2 sayfa yazıcı kuyruğuna gönderildi.")});
+    EXPECT_EQ(cups.JobTitles("Ofis"), (QStringList{QStringLiteral("Öğrenci Programı 0001 ALİ ARSLAN"),
+                                                   QStringLiteral("Öğrenci Programı 0002 AYŞE BULUT")}));
+    preview_->hide();
+}
+
 TEST_F(PreviewFormTest, CancelledOrUnchosenRangePrintsNothing)
 {
     OpenPreview(2);
@@ -503,29 +763,145 @@ TEST_F(PreviewFormTest, ThePreviewHasThePrintersPageGeometry)
     preview_->hide();
 }
 
-TEST_F(PreviewFormTest, APrintedDutyLetterCutsALongRoomNameAtItsColumn)
+// ---- Long texts on paper -------------------------------------------------------------
+
+// Sixty letters: a name at its field's maximum.
+const QString LongName = QStringLiteral("ŞEYHÜLİSLAMOĞLU ABDÜLKADİR ÇAĞATAY MUSTAFA KEMALETTİN GÜNDÜZALP").left(60);
+
+// One word of a PDF page as pdftotext reads it, in points.
+struct TPdfWord {
+    double XMin, YMin, XMax, YMax;
+    QString Text;
+};
+
+std::vector<TPdfWord> PdfWords(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    std::vector<TPdfWord> words;
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (auto m = word.globalMatch(html); m.hasNext();) {
+        const auto w = m.next();
+        QString text = w.captured(5);
+        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        words.push_back({w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3).toDouble(),
+                         w.captured(4).toDouble(), text});
+    }
+    return words;
+}
+
+// The page's words as pdftotext finds them, one space between two: a text drawn in
+// narrower letters, or broken into two lines inside its row, reads as its words.
+QString PdfText(const QString& pdf)
+{
+    QStringList words;
+    for (const TPdfWord& w : PdfWords(pdf)) words << w.Text;
+    return words.join(QLatin1Char(' '));
+}
+
+struct PaperCase {
+    const char* Name;
+    int Kind, Row;
+    std::vector<const char*> Texts;
+    bool WithName; // the sixty-letter name is on the page
+};
+
+void PrintTo(const PaperCase& c, std::ostream* os) { *os << c.Name; }
+
+class PaperTextTest : public PreviewFormTest, public ::testing::WithParamInterface<PaperCase> {
+protected:
+    // Rooms, hours, a description and a name as long as schools make them.
+    void SetUp() override
+    {
+        PreviewFormTest::SetUp();
+        const char* rooms[] = {"FİZİK LABORATUVARI 1", "FİZİK LABORATUVARI 12", "ÜST KAT ÇALIŞMA ŞUBESİ ODASI 12 İĞ"};
+        for (int r = 1; r <= 3; ++r) RoomList.ByNo(r)->Room.Set(rooms[r - 1]);
+        small_school::Exam(1).ExHour.Set("09:40-10:20");
+        small_school::Exam(1).ExImp.Set("MATEMATİK ORTAK SINAVI");
+        small_school::Exam(2).ExDate = 46001;
+        small_school::Exam(2).ExHour.Set("ÖĞLE 10:00");
+        StudentList.ByNo(1)->Name.Set(LongName.toStdString());
+    }
+};
+
+TEST_P(PaperTextTest, EveryTextComesBackWholeAndInsideItsColumn)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext missing";
-    for (RoomType& r : RoomList) r.Room.Set(r.Room.Get() == "A101" ? "FİZİK LABORATUVARI" : r.Room.Get());
-    OpenPreview(4);
-    SelectRow(1);
-    const QString dir = ScriptPdfPrint(PrintRange::Selection, "gorev");
-    preview_->PrintBtn->click();
-    const QStringList files = Files(dir);
-    ASSERT_EQ(files.size(), 1);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                          QDir(dir).filePath(files[0]), QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    QString row;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        if (line.contains(QStringLiteral("FİZİK LAB"))) row = line;
-    ASSERT_FALSE(row.isEmpty()) << text.toStdString();
-    EXPECT_FALSE(row.contains(QStringLiteral("LABORATUVARI"))) << row.toStdString();
-    EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral("FİZİK LAB\\S*\\s+Gözetmen")))) << row.toStdString();
-    preview_->hide();
+    const PaperCase& c = GetParam();
+    OpenPreview(c.Kind);
+    SelectRow(c.Row);
+    const QString pdf = QDir(QString::fromStdString(root_.Str())).filePath(QStringLiteral("sayfa.pdf"));
+    preview_->PrintPreviewPage(c.Row, pdf);
+    // Kept for looking at when PELORIN_PAGE_PNG_DIR names a folder.
+    if (const char* out = std::getenv("PELORIN_PAGE_PNG_DIR"); out != nullptr && *out != '\0')
+        QFile::copy(pdf,
+                    QDir(QString::fromLocal8Bit(out)).filePath(QString::fromUtf8(c.Name) + QStringLiteral(".pdf")));
+    const QString text = PdfText(pdf);
+    for (const char* want : c.Texts)
+        EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+    if (c.WithName) {
+        EXPECT_TRUE(text.contains(LongName)) << text.toStdString();
+    }
+    EXPECT_FALSE(text.contains(QStringLiteral("\u2026"))) << text.toStdString(); // nothing had to be cut
+
+    // The page's pixels in points of the PDF.
+    const QPrinter& printer = preview_->Printer();
+    const QRectF paint = printer.pageLayout().paintRect(QPageLayout::Point);
+    const double perPixel = 72.0 / printer.resolution();
+    const auto xPt = [&](int px) { return paint.left() + px * perPixel; };
+    const auto yPt = [&](int px) { return paint.top() + px * perPixel; };
+    const TPreviewPages& pages = preview_->Pages;
+    const std::vector<TPdfWord> words = PdfWords(pdf);
+    ASSERT_FALSE(words.empty());
+    constexpr double Slack = 0.5; // pdftotext's boxes are rounded
+    for (const TPdfWord& w : words)
+        EXPECT_LE(w.XMax, xPt(pages.PageWidth) + Slack) << w.Text.toStdString(); // on the paper
+    if (c.Kind == DocKind::EntryCards) return;
+    // In the table every word ends before the next column's rule; the class
+    // programme's description alone may run on past the table's edge.
+    std::vector<int> edges{pages.X1, pages.X2, pages.X3, pages.X4, pages.X5};
+    if (c.Kind == DocKind::DutyLetters) edges.push_back(pages.X6);
+    if (c.Kind == DocKind::ClassProgram) edges.pop_back();
+    int checked = 0;
+    for (const TPdfWord& w : words) {
+        if (w.YMin < yPt(pages.TableTop) || w.YMax > yPt(pages.TableBottom) + Slack) continue;
+        for (std::size_t k = 0; k + 1 < edges.size(); ++k)
+            if (w.XMin > xPt(edges[k]) && w.XMin < xPt(edges[k + 1])) {
+                EXPECT_LE(w.XMax, xPt(edges[k + 1]) + Slack) << w.Text.toStdString() << " in column " << k + 1;
+                ++checked;
+            }
+    }
+    EXPECT_GT(checked, 8);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, PaperTextTest,
+    ::testing::Values(
+        PaperCase{"DutyLetterRoomsOneAndLong",
+                  DocKind::DutyLetters,
+                  1,
+                  {"FİZİK LABORATUVARI 1 ", "ÜST KAT ÇALIŞMA ŞUBESİ ODASI 12 İĞ", "09:40-10:20", "ÖĞLE 10:00"},
+                  false},
+        PaperCase{"DutyLetterRoomTwelve", DocKind::DutyLetters, 3, {"FİZİK LABORATUVARI 12", "09:40-10:20"}, false},
+        PaperCase{"StudentProgrammeWithALongName",
+                  DocKind::StudentProgram,
+                  1,
+                  {"FİZİK LABORATUVARI 1 ", "FİZİK LABORATUVARI 12", "09:40-10:20", "ÖĞLE 10:00"},
+                  true},
+        PaperCase{
+            "StudentProgrammeLongRoom", DocKind::StudentProgram, 3, {"ÜST KAT ÇALIŞMA ŞUBESİ ODASI 12 İĞ"}, false},
+        PaperCase{
+            "ClassProgramme", DocKind::ClassProgram, 1, {"MATEMATİK ORTAK SINAVI", "09:40-10:20", "ÖĞLE 10:00"}, false},
+        PaperCase{"EntryCards",
+                  DocKind::EntryCards,
+                  1,
+                  {"FİZİK LABORATUVARI 1 ", "FİZİK LABORATUVARI 12", "ÜST KAT ÇALIŞMA ŞUBESİ ODASI 12 İĞ"},
+                  true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PreviewFormTest, APdfOfAnEntryCardPageHoldsTheTurkishTexts)
 {

@@ -259,8 +259,16 @@ TEST_F(PreviewPagesTest, NotesOfTheChosenSetAreWrittenAndEmptyLinesSkipped)
     pages.DrawStudentProgramPage(1);
     const int y = 20 + 3 * LH;
     ExpectText(QStringLiteral("Sınava kimlik kartınızla geliniz."), X + TW, y + 5 * LH);
-    // A note longer than the line is cut a letter before the paper's edge.
-    ExpectText(QString((PW - TW - (X + TW)) / TW, QLatin1Char('A')), X + TW, y + 7 * LH);
+    // A note longer than the line keeps every letter: two lines of smaller
+    // letters inside its row, ending a letter before the paper's edge.
+    const auto half = surface.All(QString(75, QLatin1Char('A')));
+    ASSERT_EQ(half.size(), 2u);
+    for (const TRecordedText& t : half) {
+        EXPECT_EQ(t.X, X + TW);
+        EXPECT_LE(t.X + 75 * TW * t.ScaleX, PW - TW);
+        EXPECT_GE(t.Y, y + 7 * LH - D);
+        EXPECT_LE(t.Y + TH * t.ScaleY, y + 8 * LH - D);
+    }
     EXPECT_EQ(surface.Find(QStringLiteral("Başka set")), nullptr);
     for (const auto& t : surface.Texts) EXPECT_FALSE(t.Text.isEmpty());
 }
@@ -334,9 +342,9 @@ TEST_F(PreviewPagesTest, DutyLetterPlacesLetterPartsAndOneRowPerDuty)
         std::vector<QString> at;
         for (const auto& t : surface.Texts)
             if (t.Y == ry) at.push_back(QString::number(t.X) + QLatin1Char(':') + t.Text);
-        // Every letter of this surface is as wide as "O", so a ten-letter date keeps the eight
-        // that end before its column's rule (a font's digits are narrower and show whole).
-        std::vector<QString> want{QString::number(X + TW) + QLatin1Char(':') + r.date.left(8),
+        // Every letter of this surface is as wide as "O", so a ten-letter date is wider than its
+        // column: it is drawn whole in narrower letters (a font's digits are narrower and fit).
+        std::vector<QString> want{QString::number(X + TW) + QLatin1Char(':') + r.date,
                                   QString::number(x2 + TW) + QLatin1Char(':') +
                                       (r.e == 5 ? QStringLiteral("10:40") : QStringLiteral("09:00"))};
         if (!r.lesson.isEmpty()) want.push_back(QString::number(x3 + TW) + QLatin1Char(':') + r.lesson);
@@ -347,7 +355,7 @@ TEST_F(PreviewPagesTest, DutyLetterPlacesLetterPartsAndOneRowPerDuty)
     EXPECT_EQ(surface.All(QStringLiteral("SINAV GÖREVİ")).size(), 1u);
 }
 
-TEST_F(PreviewPagesTest, ALongTextIsCutAtItsCellsRuleAndAtThePaperEdge)
+TEST_F(PreviewPagesTest, ALongTextKeepsEveryLetterInsideItsCellAndThePaper)
 {
     for (RoomType& r : RoomList)
         if (r.Room.Get() == "A101") r.Room.Set("FİZİK LABORATUVARI");
@@ -357,8 +365,14 @@ TEST_F(PreviewPagesTest, ALongTextIsCutAtItsCellsRuleAndAtThePaperEdge)
     pages.DrawDutyLetterPage(1);
     const int y = 20 + 3 * LH;
     const int x2 = X + 10 * TW, x3 = x2 + 8 * TW, x4 = x3 + 28 * TW, x5 = x4 + 12 * TW, x6 = x5 + 12 * TW;
-    // The room ends a quarter letter before the rule of "Sınav Görevi": ten letters of 10 pixels.
-    ExpectText(QStringLiteral("FİZİK LABO"), x4 + TW, y + 13 * LH);
+    // The room is drawn whole in narrower letters, ending before the rule of "Sınav Görevi".
+    const TRecordedText* room = surface.Find(QStringLiteral("FİZİK LABORATUVARI"));
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->X, x4 + TW);
+    EXPECT_EQ(room->Y, y + 13 * LH);
+    EXPECT_LT(room->ScaleX, 1.0);
+    EXPECT_GE(room->ScaleX, TPageSurface::MinScale);
+    EXPECT_EQ(room->ScaleY, 1.0);
     ExpectText(QStringLiteral("Gözetmen"), x5 + TW, y + 13 * LH);
     // Every text of the table ends before its column's right rule.
     const std::vector<int> edges{X, x2, x3, x4, x5, x6};
@@ -366,7 +380,7 @@ TEST_F(PreviewPagesTest, ALongTextIsCutAtItsCellsRuleAndAtThePaperEdge)
         if (t.Y <= y + 12 * LH) continue;
         const auto right = std::upper_bound(edges.begin(), edges.end(), t.X);
         ASSERT_NE(right, edges.end()) << t.Text.toStdString();
-        EXPECT_LE(t.X + static_cast<int>(t.Text.size()) * TW, *right - TW / 4) << t.Text.toStdString();
+        EXPECT_LE(t.X + static_cast<int>(t.Text.size()) * TW * t.ScaleX, *right - TW / 4) << t.Text.toStdString();
     }
     // A header line wider than the page starts at its left edge, cut to the page.
     const TRecordedText* header = nullptr;
@@ -375,14 +389,85 @@ TEST_F(PreviewPagesTest, ALongTextIsCutAtItsCellsRuleAndAtThePaperEdge)
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->X, 0);
     EXPECT_EQ(header->Text.size(), PW / 14);
-    // A note runs to a letter before the paper's edge.
-    const TRecordedText* note = nullptr;
+    // A note runs on two lines to a letter before the paper's edge, every letter kept.
+    QString note;
     for (const TRecordedText& t : surface.Texts)
-        if (t.Text.startsWith(QLatin1Char('N'))) note = &t;
-    ASSERT_NE(note, nullptr);
-    EXPECT_EQ(note->X, X + TW);
-    EXPECT_EQ(note->Text.size(), (PW - TW - (X + TW)) / TW);
+        if (t.Text.startsWith(QLatin1Char('N'))) {
+            EXPECT_EQ(t.X, X + TW);
+            EXPECT_LE(t.X + t.Text.size() * TW * t.ScaleX, PW - TW);
+            note += t.Text;
+        }
+    EXPECT_EQ(note, QString(150, QLatin1Char('N')));
 }
+
+// ---- Fitting a text to its span ------------------------------------------------------
+
+struct FitCase {
+    const char* Name;
+    const char* Text;
+    int Span;      // pixels from the text's left edge to where it must end
+    int Lines;     // lines drawn
+    bool Narrowed; // letters narrower than their own width
+    bool Cut;      // the second line ends with "…"
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.Name; }
+
+class PageTextFitTest : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(PageTextFitTest, DrawsEveryLetterInsideTheSpanAndTheRow)
+{
+    const FitCase& c = GetParam();
+    const QString text = QString::fromUtf8(c.Text);
+    TRecordingSurface surface;
+    constexpr int Left = 100, Top = 200, Step = 30;
+    surface.TextOutFitted(Left, Top, Left + c.Span, Step, text);
+    ASSERT_EQ(static_cast<int>(surface.Texts.size()), c.Lines);
+    QString drawn;
+    for (const TRecordedText& t : surface.Texts) {
+        EXPECT_EQ(t.X, Left);
+        EXPECT_LE(Left + t.Text.size() * TW * t.ScaleX, Left + c.Span) << t.Text.toStdString();
+        EXPECT_EQ(t.ScaleX < 1.0, c.Narrowed) << t.ScaleX;
+        // Not narrower than readable, for the letters' height.
+        EXPECT_GE(t.ScaleX, TPageSurface::MinScale * t.ScaleY - 1e-9);
+        // Inside the row, which begins a quarter letter above the text's top.
+        EXPECT_GE(t.Y, Top - D);
+        EXPECT_LE(t.Y + TH * t.ScaleY, Top - D + Step + 1e-9);
+        drawn += t.Text;
+    }
+    if (c.Lines == 1) {
+        EXPECT_EQ(surface.Texts[0].Y, Top);
+        EXPECT_EQ(surface.Texts[0].Text, text);
+    } else {
+        EXPECT_LT(surface.Texts[0].Y, surface.Texts[1].Y);
+    }
+    const QString more = QStringLiteral("\u2026");
+    EXPECT_EQ(drawn.endsWith(more), c.Cut);
+    // Every letter is there, apart from the spaces where the lines break, up to the "…".
+    QString letters = text;
+    letters.remove(QLatin1Char(' '));
+    QString got = drawn;
+    got.remove(QLatin1Char(' '));
+    if (c.Cut) {
+        got.chop(1);
+        EXPECT_TRUE(letters.startsWith(got)) << got.toStdString();
+        EXPECT_LT(got.size(), letters.size());
+    } else {
+        EXPECT_EQ(got, letters);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageTextFitTest,
+    ::testing::Values(FitCase{"FitsAsItIs", "09:40-10:20", 110, 1, false, false},
+                      FitCase{"NarrowedOnOneLine", "FİZİK LABORATUVARI 12", 170, 1, true, false},
+                      FitCase{"HourNarrowed", "ÖĞLE 10:00", 80, 1, true, false},
+                      FitCase{"TwoLinesAtASpace", "ÜST KAT ÇALIŞMA ŞUBESİ ODASI 12 İĞ", 120, 2, true, false},
+                      FitCase{"TwoLinesInOneWord", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJ", 120, 2, true, false},
+                      FitCase{"CutPastTwoLines",
+                              "ÇOK ÇOK UZUN BİR AD ÇOK ÇOK UZUN BİR AD ÇOK ÇOK UZUN BİR AD ÇOK ÇOK UZUN BİR AD", 60, 2,
+                              true, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PreviewPagesTest, FitTextKeepsALetterAndItsAccentTogether)
 {
@@ -442,10 +527,18 @@ TEST_F(PreviewPagesTest, ClassProgrammeListsEachLessonAndDateOnce)
     ExpectText(QStringLiteral("Sınıfın Adı : 9-A"), Centred(QStringLiteral("Sınıfın Adı : 9-A")), y + 3 * LH, true);
     ExpectText(QStringLiteral(": Sınav Programı"), X + 8 * TW, y + 2 * LH);
     ExpectText(QStringLiteral("Açıklama"), x4 + (12 * TW - 8 * TW) / 2, y + 12 * LH);
-    // A description is cut to the ten letters that end before the column's rule.
-    ExpectText(QStringLiteral("1. YAZILI "), x4 + TW, y + 13 * LH);
+    // A description runs on past the table's edge whole, narrowed only to end
+    // before the paper's edge.
+    pages.PageWidth = x5 + 20 * TW;
+    surface.Clear();
+    pages.DrawClassProgramPage(1);
+    ExpectText(QStringLiteral("1. YAZILI MATEMATİK"), x4 + TW, y + 13 * LH);
     ExpectText(QStringLiteral("09:00"), x2 + TW, y + 13 * LH); // the first exam's hour
-    ExpectText(QStringLiteral("TELAFİ SIN"), x4 + TW, y + 15 * LH);
+    const TRecordedText* long_ = surface.Find(QStringLiteral("TELAFİ SINAVI ÇOK UZUN BİR AÇIKLAMA METNİ"));
+    ASSERT_NE(long_, nullptr);
+    EXPECT_EQ(long_->Y, y + 15 * LH);
+    EXPECT_LT(long_->ScaleX, 1.0);
+    EXPECT_LE(long_->X + long_->Text.size() * TW * long_->ScaleX, pages.PageWidth - TW);
     EXPECT_EQ(surface.Find(QStringLiteral("2. YAZILI")), nullptr);
 }
 

@@ -5,6 +5,7 @@
 // program had died there. A stopped write leaves half of its bytes behind.
 
 #include <cerrno>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -45,21 +46,22 @@ public:
     }
     int Write(int fd, const char* data, std::size_t size) override
     {
-        const std::string& path = PathOf(fd);
+        const std::string path = PathOf(fd);
         const int err = Step("write " + path, path, [&] { TFileOps::Write(fd, data, size / 2); });
         return err ? err : TFileOps::Write(fd, data, size);
     }
     int Sync(int fd) override
     {
-        const std::string& path = PathOf(fd);
+        const std::string path = PathOf(fd);
         if (const int err = Step("sync " + path, path)) return err;
         return skipSyncs_ ? 0 : TFileOps::Sync(fd);
     }
     int Close(int fd) override
     {
         // A dead process's files are closed by the system, with what was written.
-        if (stopped_) return TFileOps::Close(fd);
         const std::string path = PathOf(fd);
+        Forget(fd); // the number may name another file next
+        if (stopped_) return TFileOps::Close(fd);
         const int err = Step("close " + path, path);
         const int closeErr = TFileOps::Close(fd);
         return err ? err : closeErr;
@@ -81,10 +83,18 @@ public:
     }
 
 private:
-    const std::string& PathOf(int fd) const
+    void Forget(int fd)
     {
-        static const std::string none;
-        return fd >= 0 && static_cast<std::size_t>(fd) < paths_.size() ? paths_.at(static_cast<std::size_t>(fd)) : none;
+        if (fd >= 0 && static_cast<std::size_t>(fd) < paths_.size()) paths_.at(static_cast<std::size_t>(fd)).clear();
+    }
+    // The path a file was created at, or else the one the system gives for the descriptor.
+    std::string PathOf(int fd) const
+    {
+        if (fd >= 0 && static_cast<std::size_t>(fd) < paths_.size() && !paths_.at(static_cast<std::size_t>(fd)).empty())
+            return paths_.at(static_cast<std::size_t>(fd));
+        char target[4096];
+        const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
+        return n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
     }
 
     template <class Partial = void (*)()>

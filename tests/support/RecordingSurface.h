@@ -1,7 +1,8 @@
 #pragma once
 // A drawing surface with fixed letter metrics that records what the page
 // routines draw: every letter is 10 pixels wide and 20 high in the normal style
-// (14 and 22 in bold, so a measure that forgets to clear the style shows).
+// (14 and 22 in bold, so a measure that forgets to clear the style shows). A
+// scaled text is recorded with its scale.
 
 #include <QImage>
 #include <QRect>
@@ -16,6 +17,7 @@ struct TRecordedText {
     int X, Y;
     QString Text;
     bool Bold;
+    double ScaleX = 1.0, ScaleY = 1.0; // the letters' scale across and down
 };
 
 struct TRecordedLine {
@@ -45,6 +47,10 @@ public:
     }
     int TextHeight(const QString&) override { return bold_ ? BoldHeight : LetterHeight; }
     void TextOut(int x, int y, const QString& text) override { Texts.push_back({x, y, text, bold_}); }
+    void TextOutScaled(int x, int y, const QString& text, double sx, double sy) override
+    {
+        Texts.push_back({x, y, text, bold_, sx, sy});
+    }
     void DrawLine(int x1, int y1, int x2, int y2) override { Lines.push_back({x1, y1, x2, y2}); }
     void StretchDraw(const QRect& rect, const QImage&) override { Pictures.push_back(rect); }
 

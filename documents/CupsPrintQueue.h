@@ -1,0 +1,12 @@
+#pragma once
+// The print queues of CUPS, the printing system Qt prints through.
+
+#include "PrintQueue.h"
+
+class TCupsPrintQueue : public TPrintQueue {
+public:
+    QString Refusal(const QString& printer) override;
+    // Qt submits the job through CUPS on this thread; the status of that last
+    // request tells whether the queue accepted it.
+    QString JobRefusal(const QString& printer) override;
+};
