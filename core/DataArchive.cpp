@@ -331,6 +331,28 @@ int RemoveAbandonedArchives(const std::string& folder)
     return removed;
 }
 
+void CheckDataArchive(const std::string& archivePath)
+{
+    std::ifstream in(PathOf(archivePath), std::ios::binary);
+    if (!in) throw DataArchiveError("yedek dosyası açılamadı");
+    StreamInflater inflater(in);
+    std::array<unsigned char, SizesRecordSize> head{};
+    if (inflater.Read(head.data(), head.size()) != head.size()) throw DataArchiveError("dosya boyutları kaydı eksik");
+    const TBackupSizes sizes = DecodeSizes(head.data());
+    if (const std::string why = CheckSizesRecord(sizes); !why.empty()) throw DataArchiveError(why);
+    std::vector<unsigned char> piece(UnpackPieceSize);
+    for (int i = 1; i < BackupListSize; ++i) {
+        std::size_t left = static_cast<std::size_t>(sizes.at(i));
+        while (left > 0) {
+            const std::size_t n = std::min(left, piece.size());
+            if (inflater.Read(piece.data(), n) != n)
+                throw DataArchiveError("açılan veri, dosya boyutları kaydının gösterdiğinden kısa");
+            left -= n;
+        }
+    }
+    inflater.ExpectEnd();
+}
+
 void UnpackDataFiles(const std::string& folder, const std::string& archivePath)
 {
     std::ifstream in(PathOf(archivePath), std::ios::binary);

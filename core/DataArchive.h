@@ -74,6 +74,11 @@ void PackDataFiles(const std::string& archivePath);
 // folder as it was, or, once the set is committed, the next load finishes the restore.
 void UnpackDataFiles(const std::string& folder, const std::string& archivePath);
 
+// Reads the whole archive without writing anything: sizes record, stream integrity and
+// checksum, lengths, nothing after the stream. Throws DataArchiveError whose Cause() is
+// the reason in a few words (no path) when it would not restore.
+void CheckDataArchive(const std::string& archivePath);
+
 // Removes the temporary archives ("*.zip.tmp") that a pack stopped part-way left in the data
 // folder and in its "yedekler", except those a running pack still writes. Returns how many.
 int RemoveAbandonedArchives(const std::string& folder);

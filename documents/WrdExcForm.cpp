@@ -19,6 +19,7 @@
 
 #include "Codepage1254.h"
 #include "DialogSeam.h"
+#include "ErrorText.h"
 #include "ExamExcel.h"
 #include "FileCommit.h"
 #include "FileUtil.h"
@@ -722,10 +723,8 @@ std::string ExportCause(const std::exception_ptr& error)
         std::rethrow_exception(error);
     } catch (const ECommitError& e) {
         return e.Cause();
-    } catch (const std::exception& e) {
-        return e.what();
     } catch (...) {
-        return "Beklenmeyen bir hata oluştu.";
+        return UserErrorText();
     }
 }
 

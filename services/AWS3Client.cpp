@@ -21,6 +21,7 @@
 #include <stdexcept>
 
 #include "DataArchive.h"
+#include "ErrorText.h"
 #include "FileUtil.h"
 #include "LogWriter.h"
 #include "SigV4.h"
@@ -163,6 +164,18 @@ std::string SizeText(std::int64_t bytes)
     std::string s = buf;
     std::replace(s.begin(), s.end(), '.', ',');
     return s;
+}
+
+// "100.000": counts in the messages, thousands marked with the Turkish dot.
+std::string CountText(std::int64_t n)
+{
+    const std::string digits = std::to_string(n);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
+        out += digits[i];
+    }
+    return out;
 }
 
 // The Turkish reason of a transfer that ended without a whole answer.
@@ -312,7 +325,7 @@ QDateTime TAWS3Client::ParseCloudDateTime(const std::string& text, std::string& 
     return local;
 }
 
-std::string TAWS3Client::StatusFailure(long code, const std::string& phrase)
+std::string TAWS3Client::StatusFailure(long code)
 {
     std::string why;
     if (code == 404)
@@ -323,7 +336,8 @@ std::string TAWS3Client::StatusFailure(long code, const std::string& phrase)
         why = "Sunucu şu anda hizmet veremiyor; bir süre sonra yeniden deneyin";
     else
         why = "Sunucu isteği kabul etmedi";
-    return why + " (" + std::to_string(code) + (phrase.empty() ? std::string() : " " + phrase) + ")";
+    // The server's reason phrase is English; it goes to the log line only.
+    return why + " (" + std::to_string(code) + ").";
 }
 
 void TAWS3Client::Log(const std::string& method, const std::string& text) const { WriteLog(Unit, method, text); }
@@ -332,6 +346,20 @@ void TAWS3Client::Fail(const std::string& method, const std::string& why)
 {
     Log(method, why);
     FLastError = why;
+}
+
+void TAWS3Client::Fail(const std::string& method)
+{
+    // The log keeps the library's own words; the user reads Turkish.
+    const std::exception_ptr error = std::current_exception();
+    std::string logged = UserErrorText(error);
+    FLastError = logged;
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        if (logged != e.what()) logged += " [" + std::string(e.what()) + "]";
+    } catch (...) {}
+    Log(method, logged);
 }
 
 void TAWS3Client::CheckKeys() const
@@ -481,10 +509,10 @@ bool TAWS3Client::UploadFile(const std::string& sSourceFilePathAndName, const st
         Send("PUT", sDestinationFilePathAndName, {}, body);
         LogCloudResponse(method);
         if (FaCloudRespInfo.StatusCode == 200) return true;
-        FLastError = StatusFailure(FaCloudRespInfo.StatusCode, FaCloudRespInfo.StatusMessage);
+        FLastError = StatusFailure(FaCloudRespInfo.StatusCode);
         return false;
-    } catch (const std::exception& e) {
-        Fail(method, e.what());
+    } catch (...) {
+        Fail(method);
         return false;
     }
 }
@@ -517,7 +545,7 @@ bool TAWS3Client::DownloadToFile(const std::string& key, const std::string& path
         LogCloudResponse(method);
         if (FaCloudRespInfo.StatusCode != 200) {
             closeAndRemove();
-            FLastError = StatusFailure(FaCloudRespInfo.StatusCode, FaCloudRespInfo.StatusMessage);
+            FLastError = StatusFailure(FaCloudRespInfo.StatusCode);
             return false;
         }
         sink.Flush();
@@ -529,9 +557,9 @@ bool TAWS3Client::DownloadToFile(const std::string& key, const std::string& path
             throw std::runtime_error("Dosya eksik ya da fazla geldi (" + std::to_string(download.Received) + " / " +
                                      std::to_string(expectedSize) + " bayt).");
         return true;
-    } catch (const std::exception& e) {
+    } catch (...) {
         closeAndRemove();
-        Fail(method, e.what());
+        Fail(method);
         return false;
     }
 }
@@ -547,13 +575,13 @@ bool TAWS3Client::DownloadBytes(const std::string& key, std::string& out, std::i
         std::string body = Send("GET", key, {}, TUpload(), &inMemory);
         LogCloudResponse(method);
         if (FaCloudRespInfo.StatusCode != 200) {
-            FLastError = StatusFailure(FaCloudRespInfo.StatusCode, FaCloudRespInfo.StatusMessage);
+            FLastError = StatusFailure(FaCloudRespInfo.StatusCode);
             return false;
         }
         out = std::move(body);
         return true;
-    } catch (const std::exception& e) {
-        Fail(method, e.what());
+    } catch (...) {
+        Fail(method);
         return false;
     }
 }
@@ -568,8 +596,8 @@ bool TAWS3Client::SaveObject(const std::string& key, const std::string& path)
         });
         return true;
     } catch (const Refused&) {
-    } catch (const std::exception& e) {
-        Fail("DownloadFile", e.what());
+    } catch (...) {
+        Fail("DownloadFile");
     }
     return false;
 }
@@ -578,13 +606,14 @@ bool TAWS3Client::DownloadFile(const std::string& sSourceFilePathAndName,
                                const std::string& sDestinationFilePathAndName)
 {
     if (SaveObject(sSourceFilePathAndName, sDestinationFilePathAndName)) return true;
-    if (OnUiThread()) ShowWarning("Hata:" + FLastError);
+    if (OnUiThread()) ShowWarning("Hata: " + FLastError);
     return false;
 }
 
 bool TAWS3Client::ListPages(const std::string& prefix, std::vector<TCloudObject>& out, const std::string& method)
 {
     std::vector<TCloudObject> found;
+    std::int64_t nameBytes = 0;
     std::string token;
     std::set<std::string> seen;
     for (int page = 1;; ++page) {
@@ -596,7 +625,7 @@ bool TAWS3Client::ListPages(const std::string& prefix, std::vector<TCloudObject>
         const std::string body = Send("GET", {}, query);
         LogCloudResponse(method);
         if (FaCloudRespInfo.StatusCode != 200) {
-            FLastError = StatusFailure(FaCloudRespInfo.StatusCode, FaCloudRespInfo.StatusMessage);
+            FLastError = StatusFailure(FaCloudRespInfo.StatusCode);
             return false;
         }
         pugi::xml_document doc;
@@ -614,6 +643,12 @@ bool TAWS3Client::ListPages(const std::string& prefix, std::vector<TCloudObject>
             o.LastModified = ParseCloudDateTime(Child(n, "LastModified").text().get(), display).toUTC();
             o.Size = Child(n, "Size").text().as_llong(-1);
             o.ETag = Child(n, "ETag").text().get();
+            nameBytes += static_cast<std::int64_t>(o.Key.size() + o.ETag.size());
+            if (static_cast<std::int64_t>(found.size()) >= FaAmazonConn.MaxListKeys ||
+                nameBytes > FaAmazonConn.MaxListNameBytes)
+                throw std::runtime_error("Sunucudaki dosya listesi çok uzun: en çok " +
+                                         CountText(FaAmazonConn.MaxListKeys) + " dosya (adlarıyla en çok " +
+                                         SizeText(FaAmazonConn.MaxListNameBytes) + ") okunur; listeleme durduruldu.");
             found.push_back(std::move(o));
         }
         const bool more = std::string_view(Child(result, "IsTruncated").text().get()) == "true";
@@ -639,8 +674,8 @@ bool TAWS3Client::ListFiles(const std::string& sPath, std::vector<TCloudObject>&
         if (ListPages(WithSlashPrefix(sPath), aList, method)) return true;
         Log(method, "Dosya sunucuda bulunamadı.");
         return false;
-    } catch (const std::exception& e) {
-        Fail(method, e.what());
+    } catch (...) {
+        Fail(method);
         return false;
     }
 }
@@ -656,8 +691,8 @@ TRemoteState TAWS3Client::RemoteFileState(const std::string& sPath, const std::s
         for (const TCloudObject& o : list)
             if (o.Key == key) return TRemoteState::Exists;
         return TRemoteState::Missing;
-    } catch (const std::exception& e) {
-        Fail(method, e.what());
+    } catch (...) {
+        Fail(method);
         return TRemoteState::Unknown;
     }
 }
@@ -677,10 +712,10 @@ bool TAWS3Client::RemoteDeleteFile(const std::string& sFileName)
         Send("DELETE", sFileName, {});
         LogCloudResponse(method);
         if (FaCloudRespInfo.StatusCode == 200 || FaCloudRespInfo.StatusCode == 204) return true;
-        FLastError = StatusFailure(FaCloudRespInfo.StatusCode, FaCloudRespInfo.StatusMessage);
+        FLastError = StatusFailure(FaCloudRespInfo.StatusCode);
         return false;
-    } catch (const std::exception& e) {
-        Fail(method, e.what());
+    } catch (...) {
+        Fail(method);
         return false;
     }
 }
@@ -698,8 +733,8 @@ TRemoteState TAWS3Client::GetFileInfo(const std::string& sFileName, TCloudObject
                 return TRemoteState::Exists;
             }
         return TRemoteState::Missing;
-    } catch (const std::exception& e) {
-        Fail(method, e.what());
+    } catch (...) {
+        Fail(method);
         return TRemoteState::Unknown;
     }
 }

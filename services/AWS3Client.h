@@ -94,6 +94,7 @@ public:
     // Ends a transfer in progress on another thread (at the end of the program); later
     // requests fail at once.
     void Abort() { FAbort = true; }
+    bool Aborted() const { return FAbort; }
     // Ends the transfer in progress (the user's "İptal"); requests fail until ResetCancel.
     void Cancel() { FCancel = true; }
     void ResetCancel() { FCancel = false; }
@@ -121,8 +122,8 @@ public:
     // The store's date-time text (UTC) as a local date-time; display := "Parsed date/time: yyyy-mm-dd hh:nn:ss".
     static QDateTime ParseCloudDateTime(const std::string& text, std::string& display);
 
-    // The reason of a refused request in Turkish, with the store's code and text.
-    static std::string StatusFailure(long code, const std::string& phrase);
+    // The reason of a refused request in Turkish, with the store's status code.
+    static std::string StatusFailure(long code);
 
 protected:
     // The body of a request: bytes in memory, or a file of the given size and hash.
@@ -152,6 +153,8 @@ protected:
     // Every page of a listing; false when the store refused or answered no key list.
     bool ListPages(const std::string& prefix, std::vector<TCloudObject>& out, const std::string& method);
     void Fail(const std::string& method, const std::string& why);
+    // Inside a catch block: the caught exception's user text (UserErrorText) becomes LastFailure.
+    void Fail(const std::string& method);
 
     TAWS3Settings FaAmazonConn;
     TCloudRespInfo FaCloudRespInfo;

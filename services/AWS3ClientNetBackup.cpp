@@ -1,10 +1,11 @@
 #include "AWS3ClientNetBackup.h"
 
-#include <QCoreApplication>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 #include <vector>
 
+#include "NetBackupAndRestore.h"
 #include "StoreWork.h"
 
 std::unique_ptr<TAWS3ClientNetBackup> NetBackupClient;
@@ -15,8 +16,9 @@ TAWS3ClientNetBackup::TAWS3ClientNetBackup(const TAWS3Settings& settings) : TAWS
 bool TAWS3ClientNetBackup::ListFiles(const std::string& sPath, QTreeWidget& lvFile, TStoreWorkView* view)
 {
     lvFile.clear();
-    lvFile.setSortingEnabled(false);
-    QCoreApplication::processEvents();
+    // The form sorts on a header click by itself: the view's own sorting stays off, and
+    // setSortingEnabled is not called, since in Qt 6 switching it off also makes the header
+    // sections unclickable.
     std::vector<TCloudObject> objects;
     const bool listed = RunStoreWork(*this, view, [&] { return ListFiles(sPath, objects); });
     lvFile.setUpdatesEnabled(false);
@@ -24,18 +26,29 @@ bool TAWS3ClientNetBackup::ListFiles(const std::string& sPath, QTreeWidget& lvFi
     if (listed) {
         const std::string prefix = sPath.empty() || sPath.back() == '/' ? sPath : sPath + "/";
         int no = 0;
+        int leftOut = 0;
         for (const TCloudObject& o : objects) {
-            // Only the backups right under the code; the name is the rest of the key.
-            if (o.Key.size() <= prefix.size()) continue;
-            const std::string name = o.Key.substr(prefix.size());
+            // Only the backups right under the school's own code, each a plain name: a key
+            // elsewhere, or one that would reach elsewhere when used, is neither shown nor used.
+            const bool ours = o.Key.size() > prefix.size() && o.Key.compare(0, prefix.size(), prefix) == 0 &&
+                              PlainKeyName(o.Key.substr(prefix.size()));
+            if (!ours) {
+                ++leftOut;
+                continue;
+            }
             auto* row = new QTreeWidgetItem(&lvFile);
             row->setText(0, QString::number(++no));
-            row->setText(1, QString::fromStdString(name));
+            row->setText(1, QString::fromStdString(o.Key.substr(prefix.size())));
             row->setText(2, " " + o.LastModified.toLocalTime().toString("yyyy-MM-dd HH:mm:ss"));
             added = true;
         }
+        if (leftOut > 0)
+            Log("ListFiles", std::to_string(leftOut) +
+                                 " anahtar okulun kendi yedeklerinden olmadığı ya da adı düz bir ad olmadığı için "
+                                 "listeye alınmadı.");
         if (added) lvFile.setCurrentItem(lvFile.topLevelItem(0));
     }
+    lvFile.header()->setSectionsClickable(true);
     lvFile.setUpdatesEnabled(true);
     lvFile.update();
     return added;

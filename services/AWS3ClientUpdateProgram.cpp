@@ -5,8 +5,10 @@
 #include <openssl/evp.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include "FileCommit.h"
 #include "FileUtil.h"
@@ -63,7 +65,94 @@ void RemoveIfThere(const fs::path& p)
     fs::remove(p, ec);
 }
 
+// Hex SHA-256 of a file, read in pieces; false when it cannot be read.
+bool FileSha256(const std::string& path, std::string& hex)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::unique_ptr<EVP_MD_CTX, MdCtxDeleter> ctx(EVP_MD_CTX_new());
+    if (!in || !ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return false;
+    std::vector<char> buf(1 << 20);
+    while (in) {
+        in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+        if (const auto n = in.gcount(); n > 0) EVP_DigestUpdate(ctx.get(), buf.data(), static_cast<std::size_t>(n));
+    }
+    if (in.bad()) return false;
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_DigestFinal_ex(ctx.get(), md, &len) != 1) return false;
+    static constexpr char digits[] = "0123456789abcdef";
+    hex.clear();
+    for (unsigned i = 0; i < len; ++i) hex += std::string{digits[md[i] >> 4], digits[md[i] & 15]};
+    return true;
+}
+
+// The numbers of a version; false when it is no version of one to four numbers.
+bool VersionParts(const std::string& text, std::vector<long>& parts)
+{
+    parts.clear();
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t dot = text.find('.', at);
+        const std::string part = text.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
+        if (part.empty() || part.size() > 9 || part.find_first_not_of("0123456789") != std::string::npos ||
+            parts.size() == 4)
+            return false;
+        parts.push_back(std::stol(part));
+        if (dot == std::string::npos) return true;
+        at = dot + 1;
+    }
+}
+
 } // namespace
+
+bool ParseReleaseSignature(const std::string& text, TReleaseSignature& out)
+{
+    TReleaseSignature found;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        const auto sp = line.find(' ');
+        if (sp == std::string::npos) return false;
+        const std::string key = line.substr(0, sp);
+        const std::string value = line.substr(sp + 1);
+        if (key == "version" && found.Version.empty()) {
+            std::vector<long> parts;
+            if (!VersionParts(value, parts)) return false;
+            found.Version = value;
+        } else if (key == "signature" && found.Signature.empty()) {
+            if (!HexToBytes(value, found.Signature) || found.Signature.size() != 64) return false;
+        } else {
+            return false;
+        }
+    }
+    if (found.Version.empty() || found.Signature.empty()) return false;
+    out = std::move(found);
+    return true;
+}
+
+std::string ReleaseSignedText(const std::string& version, const std::string& sha256Hex)
+{
+    return "pelorin-update\nversion " + version + "\nsha256 " + sha256Hex + "\n";
+}
+
+int CompareVersions(const std::string& a, const std::string& b, bool& valid)
+{
+    std::vector<long> pa;
+    std::vector<long> pb;
+    valid = VersionParts(a, pa) && VersionParts(b, pb);
+    if (!valid) return 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const long x = i < pa.size() ? pa[i] : 0;
+        const long y = i < pb.size() ? pb[i] : 0;
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
+}
 
 bool VerifyUpdateSignature(const std::string& data, const std::string& signature, const std::string& publicKeyHex)
 {
@@ -105,11 +194,6 @@ bool TAWS3ClientUpdateProgram::IsCheckUpdated(const std::string& executablePath)
     }
 }
 
-bool TAWS3ClientUpdateProgram::SameObject(const TCloudObject& a, const TCloudObject& b)
-{
-    return a.Key == b.Key && a.ETag == b.ETag && a.Size == b.Size && a.LastModified == b.LastModified;
-}
-
 bool TAWS3ClientUpdateProgram::Install(const std::string& executablePath, const TCloudObject& remote)
 {
     const fs::path exe(executablePath);
@@ -123,13 +207,8 @@ bool TAWS3ClientUpdateProgram::Install(const std::string& executablePath, const 
         log("Güncelleme imza anahtarı ayarlanmamış; yeni sürüm kurulmadı.");
         return false;
     }
-    if (FRefused && SameObject(*FRefused, remote)) {
-        log("Bu sürüm daha önce reddedildi; değişmeden yeniden indirilmeyecek.");
-        return false;
-    }
     const auto refuse = [&](const std::string& why) {
         log(why);
-        FRefused = remote;
         RemoveIfThere(transit);
         return false;
     };
@@ -137,30 +216,29 @@ bool TAWS3ClientUpdateProgram::Install(const std::string& executablePath, const 
         return refuse("Güncelleme dosyası çok büyük (" + std::to_string(remote.Size) + " bayt; en çok " +
                       std::to_string(DownloadLimit()) + "); yeni sürüm kurulmadı.");
 
-    if (!DownloadToFile(name, transit.string(), DownloadLimit(), remote.Size)) {
-        // A refused size stays refused; a broken connection may work next time.
-        const std::string why = LastFailure();
-        if (LastFailureWasSize()) return refuse("Yeni sürüm indirilemedi: " + why);
-        log("Yeni sürüm indirilemedi: " + why);
-        return false;
-    }
-    std::string signature;
-    if (!DownloadBytes(name + ".sig", signature, MaxSignatureBytes)) {
+    // The signature names the release's version: one that is not newer than this program
+    // is not fetched at all.
+    std::string signatureText;
+    if (!DownloadBytes(name + ".sig", signatureText, MaxSignatureBytes)) {
         if (CloudRespInfo().StatusCode == 404) return refuse("İmza dosyası yok; yeni sürüm kurulmadı.");
-        log("İmza indirilemedi: " + LastFailure());
-        RemoveIfThere(transit);
-        return false;
+        return refuse("İmza indirilemedi: " + LastFailure());
     }
-    std::string program;
-    if (ReadFileBytes(transit.string(), program) != ReadResult::Ok) {
-        log("İndirilen sürüm okunamadı.");
-        RemoveIfThere(transit);
-        return false;
-    }
-    if (!VerifyUpdateSignature(program, signature, FaAmazonConn.UpdatePublicKey))
-        return refuse("İmza doğrulanamadı; yeni sürüm kurulmadı.");
-    program.clear();
-    program.shrink_to_fit();
+    TReleaseSignature release;
+    if (!ParseReleaseSignature(signatureText, release))
+        return refuse("İmza dosyası okunamadı (sürüm ve imza satırları yok); yeni sürüm kurulmadı.");
+    const std::string running = GetVersionString();
+    bool valid = false;
+    if (CompareVersions(release.Version, running, valid) <= 0 || !valid)
+        return refuse("Sunucudaki sürüm (" + release.Version + ") bu sürümden (" + running +
+                      ") yeni değil; kurulmadı.");
+
+    if (!DownloadToFile(name, transit.string(), DownloadLimit(), remote.Size))
+        return refuse("Yeni sürüm indirilemedi: " + LastFailure());
+    std::string hash;
+    if (!FileSha256(transit.string(), hash)) return refuse("İndirilen sürüm okunamadı.");
+    if (!VerifyUpdateSignature(ReleaseSignedText(release.Version, hash), release.Signature,
+                               FaAmazonConn.UpdatePublicKey))
+        return refuse("İmza doğrulanamadı; yeni sürüm (" + release.Version + ") kurulmadı.");
 
     const auto fail = [&](const std::string& step, const std::error_code& ec) {
         log("Yeni sürüm yerine konamadı (" + step + "): " + ec.message());
@@ -199,7 +277,7 @@ bool TAWS3ClientUpdateProgram::Install(const std::string& executablePath, const 
         return false;
     }
     RemoveIfThere(folder / ("new" + name)); // left from an older way of updating
-    FRefused.reset();
+    log("Yeni sürüm (" + release.Version + ") kuruldu.");
     return true;
 }
 

@@ -4,16 +4,18 @@
 //
 // The check looks in the update bucket for an object named like the running
 // executable. When it is more than 180 seconds newer than the executable and
-// no larger than MaxUpdateBytes, it streams the object into "new" + name +
-// ".tmp" beside the executable, fetches its detached signature (the same key +
-// ".sig", 64 bytes of Ed25519 over the whole file) and installs the new program
-// only when the signature verifies against the public key of the settings: the
-// new file is made executable, dated with the store's time, the current file is
-// kept as "old" + name, and the new one is renamed over it in one step.
-// A refused or failed update changes nothing on disk but removing its own
-// download; a refused object (too large, unsigned, badly signed, cut short) is
-// remembered by its key, ETag, size and date and not fetched again until it
-// changes.
+// no larger than MaxUpdateBytes, it reads the release's signature object (the
+// same key + ".sig"): the release's version and an Ed25519 signature over that
+// version and the SHA-256 of the program (ReleaseSignedText). A version that is
+// not newer than the running program's own is refused before the program is
+// fetched, so an older release signed in its day cannot be put back. Otherwise
+// the program is streamed into "new" + name + ".tmp" beside the executable and
+// installed only when the signature verifies against the public key of the
+// settings: the new file is made executable, dated with the store's time, the
+// current file is kept as "old" + name, and the new one is renamed over it in
+// one step. A refused or failed update changes nothing on disk but removing its
+// own download. The check runs once per run, so nothing is remembered between
+// checks. scripts/sign-release.sh makes the signature object.
 
 #include <QDateTime>
 #include <QObject>
@@ -21,7 +23,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "AWS3Client.h"
@@ -43,10 +44,20 @@ public:
 
 private:
     bool Install(const std::string& executablePath, const TCloudObject& remote);
-    static bool SameObject(const TCloudObject& a, const TCloudObject& b);
-
-    std::optional<TCloudObject> FRefused; // the last object refused, not fetched again while unchanged
 };
+
+// The release signature object: "version <v>" and "signature <128 hex digits>", one a line.
+struct TReleaseSignature {
+    std::string Version;
+    std::string Signature; // 64 bytes
+};
+// Reads a signature object; false when it is not one.
+bool ParseReleaseSignature(const std::string& text, TReleaseSignature& out);
+// What a release's signature covers: its version and the SHA-256 (hex) of the program.
+std::string ReleaseSignedText(const std::string& version, const std::string& sha256Hex);
+// A version of one to four dot-separated numbers; compares them as numbers, a missing part
+// counting 0. Returns <0, 0 or >0; false in valid when either is no such version.
+int CompareVersions(const std::string& a, const std::string& b, bool& valid);
 
 extern std::unique_ptr<TAWS3ClientUpdateProgram> UpdateProgramClient;
 

@@ -36,6 +36,10 @@ struct TAWS3Settings {
     std::int64_t MaxXmlBytes = 8 * 1024 * 1024;
     // Most pages one listing follows (1,000 keys each at the store).
     int MaxListPages = 1000;
+    // Most keys one listing keeps, and most bytes of their names and tags: a store that sends
+    // page after page of keys is stopped here, long before memory runs out.
+    int MaxListKeys = 100000;
+    std::int64_t MaxListNameBytes = 32LL * 1024 * 1024;
     // Largest download of a backup archive (0: what a sound data archive can reach) and of
     // an updated program.
     std::int64_t MaxBackupBytes = 0;

@@ -20,6 +20,7 @@
 #include "LogWriter.h"
 #include "NetBackupAndRestore.h"
 #include "SlotGuard.h"
+#include "UpperCaseInput.h"
 #include "WarningForm.h"
 #include "WinColor.h"
 
@@ -53,12 +54,16 @@ bool IsZip(const fs::path& p)
     return ext == ".zip";
 }
 
-// A name for a new archive: no folder parts, nothing hidden.
-bool ValidArchiveName(const QString& name)
+// Why a name cannot name a new archive (no folder parts, nothing hidden, no control
+// characters); empty when it can.
+QString ArchiveNameFault(const QString& name)
 {
+    if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }))
+        return "Yedek adı geçersiz: satır sonu, sekme gibi denetim karakterleri içeremez.";
     const QString t = name.trimmed();
-    return !t.isEmpty() && !t.contains('/') && !t.contains('\\') && !t.startsWith('.') &&
-           std::none_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x20; });
+    if (t.isEmpty() || t.contains('/') || t.contains('\\') || t.startsWith('.'))
+        return "Yedek adı geçersiz: klasör işareti (/ veya \\) içeremez ve nokta ile başlayamaz.";
+    return {};
 }
 
 } // namespace
@@ -88,6 +93,8 @@ TBackupForm::TBackupForm(QWidget* parent) : TBaseForm(parent)
     Edit1->setObjectName("Edit1");
     Edit1->setGeometry(6, 255, 210, 22);
     Edit1->setMaxLength(30);
+    // A pasted line break or tab becomes a blank, as in every one-line field.
+    TUpperCaseInput::KeepOneLine(Edit1);
     QPalette ep = Edit1->palette();
     ep.setColor(QPalette::Base, WinColor(clMoneyGreen));
     Edit1->setPalette(ep);
@@ -214,8 +221,8 @@ void TBackupForm::UpdateBackupButtons()
 void TBackupForm::btnSaveClick()
 {
     if (Edit1->text().isEmpty()) return;
-    if (!ValidArchiveName(Edit1->text())) {
-        ShowWarning("Yedek adı geçersiz: klasör işareti (/ veya \\) içeremez ve nokta ile başlayamaz.");
+    if (const QString fault = ArchiveNameFault(Edit1->text()); !fault.isEmpty()) {
+        ShowWarning(fault);
         return;
     }
     const std::string archive = directory_ + Edit1->text().toStdString() + ".zip";

@@ -193,7 +193,17 @@ void TfrmBackupManager::FormActivate()
     pnlKurumKodu->setVisible(false);
     const ProgType* first = ProgList.ByNo(1);
     edtKurumKodu->setText(first != nullptr ? QString::fromStdString(first->Kurum_Kodu.Get()) : QString());
-    if (Listele() || NetBackupClient->Cancelled() || NetBackupClient->LastFailure().empty()) return;
+    // The window is on screen before the store is asked: the listing runs inside it, with
+    // its progress bar and "İptal", while the main window waits behind it.
+    QTimer::singleShot(0, this, [this] { Guarded(this, [this] { ListOnOpening(); }); });
+}
+
+void TfrmBackupManager::ListOnOpening()
+{
+    if (!isVisible() || FBusy || FCloseResult != 0 || !NetBackupClient) return;
+    if (Listele() || NetBackupClient->Cancelled() || NetBackupClient->Aborted() ||
+        NetBackupClient->LastFailure().empty())
+        return;
     ShowWarning("Yedekler listelenemedi.\r" + QString::fromStdString(NetBackupClient->LastFailure()));
 }
 
@@ -214,7 +224,7 @@ void TfrmBackupManager::btnListeleClick()
         return;
     }
     if (Listele()) return;
-    if (NetBackupClient && NetBackupClient->Cancelled()) return;
+    if (NetBackupClient && (NetBackupClient->Cancelled() || NetBackupClient->Aborted())) return;
     // A store that could not be asked is not a store without backups.
     if (NetBackupClient && !NetBackupClient->LastFailure().empty())
         ShowWarning("Yedekler listelenemedi.\r" + QString::fromStdString(NetBackupClient->LastFailure()));
@@ -292,11 +302,9 @@ void TfrmBackupManager::SunucuyaKaydet1Click()
 
 void TfrmBackupManager::btnGeriYukleClick()
 {
-    const TNetResult r = NetRestore(Std(edtKurumKodu->text()), Std(lblYedekAdi->text()), this);
-    if (r == TNetResult::Done)
+    // A failed restore has said why in its one message, which begins "Yedek geri alınamadı".
+    if (NetRestore(Std(edtKurumKodu->text()), Std(lblYedekAdi->text()), this) == TNetResult::Done)
         ShowWarning("Yedek geri alındı.");
-    else if (r == TNetResult::Failed)
-        ShowWarning("Yedek geri alınamadı");
 }
 
 void TfrmBackupManager::btnSilClick()

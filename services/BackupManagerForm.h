@@ -7,7 +7,8 @@
 //
 // The store's requests run off the window's thread: while one runs, a progress
 // bar and "İptal" are shown and the controls that could start another are
-// disabled; closing the window ends the transfer first.
+// disabled; closing the window ends the transfer first. The listing on opening
+// starts once the window is on screen, so every wait has a window and a way out.
 
 #include <array>
 #include <functional>
@@ -72,6 +73,8 @@ protected:
 private:
     void lvFileSelectItem();
     void btnIptalClick();
+    // The listing that opening the window starts, once the window is on screen.
+    void ListOnOpening();
     std::array<unsigned char, 3> BackupListSortDir{};
     bool FBusy = false;
     int FCloseResult = 0;            // the result asked for while a transfer ran; 0: none

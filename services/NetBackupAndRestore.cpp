@@ -53,6 +53,15 @@ bool CheckCodeAndName(const std::string& code, const std::string& name)
     return true;
 }
 
+// The key names one object right under the school's code, never another place; false
+// after telling the user.
+bool CheckPlainKey(const std::string& code, const std::string& name)
+{
+    if (PlainKeyName(code) && PlainKeyName(name)) return true;
+    ShowWarning("Kurum kodu ve yedek adı klasör işareti, nokta adı ya da denetim karakteri içeremez.");
+    return false;
+}
+
 } // namespace
 
 void DeleteTempFiles()
@@ -83,6 +92,23 @@ QString FilterBackupName(const QString& text)
     return out;
 }
 
+bool PlainKeyName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..") return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
+        // C1 control characters, U+0080 to U+009F in UTF-8.
+        if (c == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) <= 0x9F) return false;
+        // A percent-encoded dot or slash is a dot or slash to a server that decodes it.
+        if (c == '%' && i + 2 < name.size() && name[i + 1] == '2') {
+            const char d = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i + 2])));
+            if (d == 'e' || d == 'f') return false;
+        }
+    }
+    return true;
+}
+
 std::string MarkerFileNameFor(const std::string& exePath)
 {
     const std::filesystem::path p(exePath);
@@ -95,6 +121,14 @@ std::string MarkerFileNameFor(const std::string& exePath)
 
 void RestoreDataArchive(const std::string& folder, const std::string& archivePath)
 {
+    // Checked whole first: an archive that would not restore leaves no copy behind.
+    try {
+        CheckDataArchive(archivePath);
+    } catch (const DataArchiveError& e) {
+        throw DataArchiveError("Yedek dosyası geri yüklenemedi (" + e.Cause() + "): \"" + archivePath +
+                                   "\". Mevcut veriler değiştirilmedi.",
+                               e.Cause());
+    }
     const std::string keep = folder + "yedekler/";
     if (!ForceDirs(keep)) throw DataArchiveError("Klasör oluşturulamadı: \"" + keep + "\"");
     const std::string copy =
@@ -122,6 +156,7 @@ TNetResult NetBackup(const std::string& code, const std::string& name, TStoreWor
         ShowWarning("Yedek adında yalnız harf, rakam ve boşluk bulunabilir.");
         return TNetResult::Failed;
     }
+    if (!CheckPlainKey(code, name)) return TNetResult::Failed;
     TAWS3ClientNetBackup& client = *NetBackupClient;
     TRemoteState state = TRemoteState::Unknown;
     RunStoreWork(client, view, [&] {
@@ -130,7 +165,7 @@ TNetResult NetBackup(const std::string& code, const std::string& name, TStoreWor
     });
     // Without an answer a backup of that name may exist: nothing is replaced unasked.
     if (state == TRemoteState::Unknown) {
-        if (client.Cancelled()) return TNetResult::Cancelled;
+        if (client.Cancelled() || client.Aborted()) return TNetResult::Cancelled;
         ShowWarning("Sunucudaki yedekler denetlenemedi; hiçbir şey yüklenmedi.\r" +
                     QString::fromStdString(client.LastFailure()));
         return TNetResult::Failed;
@@ -139,10 +174,11 @@ TNetResult NetBackup(const std::string& code, const std::string& name, TStoreWor
         !AskWarning("------DİKKAT------\rSunucuda aynı isimde bir yedek mevcut!\rMevcut verileri sunucudaki yedeğin "
                     "üzerine yazmak istediğinize emin misiniz?"))
         return TNetResult::Cancelled;
+    if (client.Aborted()) return TNetResult::Cancelled;
     WriteSizesFile(DataPath);
     PackDataFiles(TempArchive());
     if (!RunStoreWork(client, view, [&] { return client.UploadFile(TempArchive(), code + "/" + name); })) {
-        if (client.Cancelled()) return TNetResult::Cancelled;
+        if (client.Cancelled() || client.Aborted()) return TNetResult::Cancelled;
         ShowWarning("Yedek veriler sunucuya yüklenemedi.\r" + QString::fromStdString(client.LastFailure()));
         return TNetResult::Failed;
     }
@@ -153,22 +189,38 @@ TNetResult NetRestore(const std::string& code, const std::string& name, TStoreWo
 {
     SetBackupFileNames(DataPath);
     TempFilesGuard temps;
-    if (!CheckCodeAndName(code, name)) return TNetResult::Failed;
+    if (!CheckCodeAndName(code, name) || !CheckPlainKey(code, name)) return TNetResult::Failed;
     if (!AskWarning("Sunucudaki " + name +
                     " adlı yedek verileri mevcut verilerinizin üzerine yazılacak!\rDevam etmek "
                     "istiyor musunuz?"))
         return TNetResult::Cancelled;
     TAWS3ClientNetBackup& client = *NetBackupClient;
     if (!RunStoreWork(client, view, [&] { return client.SaveObject(code + "/" + name, TempArchive()); })) {
-        if (client.Cancelled()) return TNetResult::Cancelled;
-        ShowWarning("Hata:" + QString::fromStdString(client.LastFailure()));
+        if (client.Cancelled() || client.Aborted()) return TNetResult::Cancelled;
+        ShowWarning("Yedek geri alınamadı.\rHata: " + QString::fromStdString(client.LastFailure()));
+        return TNetResult::Failed;
+    }
+    // The program is ending: nothing is replaced behind its back.
+    if (client.Aborted()) return TNetResult::Cancelled;
+    // The download is read whole before anything else happens, so a file that is no
+    // backup of this program costs neither a copy in "yedekler" nor a changed file.
+    try {
+        CheckDataArchive(TempArchive());
+    } catch (const DataArchiveError& e) {
+        WriteLog("NetBackupAndRestore", "NetRestore", e.what());
+        ShowWarning("Yedek geri alınamadı: sunucudaki \"" + QString::fromStdString(name) +
+                    "\" bu programın okuyabileceği bir veri yedeği değil ya da bozuk (" +
+                    QString::fromStdString(e.Cause()) + ").\rMevcut verileriniz değiştirilmedi.");
         return TNetResult::Failed;
     }
     try {
         RestoreDataArchive(DataPath, TempArchive());
     } catch (const DataArchiveError& e) {
         WriteLog("NetBackupAndRestore", "NetRestore", e.what());
-        ShowWarning(QString::fromStdString(e.what()));
+        // The download's own path means nothing to the user.
+        QString why = QString::fromStdString(e.what());
+        why.replace(QString::fromStdString("\"" + TempArchive() + "\""), "indirilen yedek");
+        ShowWarning("Yedek geri alınamadı.\r" + why);
         return TNetResult::Failed;
     }
     return TNetResult::Done;
@@ -176,7 +228,7 @@ TNetResult NetRestore(const std::string& code, const std::string& name, TStoreWo
 
 TNetResult DeleteNetBackup(const std::string& code, const std::string& name, TStoreWorkView* view)
 {
-    if (!CheckCodeAndName(code, name)) return TNetResult::Failed;
+    if (!CheckCodeAndName(code, name) || !CheckPlainKey(code, name)) return TNetResult::Failed;
     if (!AskWarning("Sunucudaki " + name + " adlı yedek verileri silinecek!\rDevam etmek istiyor musunuz?"))
         return TNetResult::Cancelled;
     TAWS3ClientNetBackup& client = *NetBackupClient;
@@ -184,7 +236,7 @@ TNetResult DeleteNetBackup(const std::string& code, const std::string& name, TSt
         ShowWarning("Yedek veriler sunucudan silindi");
         return TNetResult::Done;
     }
-    if (client.Cancelled()) return TNetResult::Cancelled;
+    if (client.Cancelled() || client.Aborted()) return TNetResult::Cancelled;
     ShowWarning("Yedek veriler sunucudan silinemedi\r" + QString::fromStdString(client.LastFailure()));
     return TNetResult::Failed;
 }

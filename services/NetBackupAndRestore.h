@@ -24,7 +24,8 @@ void DeleteTempFiles();
 // A backup uploads nothing unless the store has said whether the name exists.
 TNetResult NetBackup(const std::string& code, const std::string& name, TStoreWorkView* view = nullptr);
 // Replaces the data files only with a whole, sound archive, after a copy of the current
-// ones has been kept in "yedekler".
+// ones has been kept in "yedekler"; the download is checked whole before that copy is
+// taken. Every failure is told in one message that begins "Yedek geri alınamadı".
 TNetResult NetRestore(const std::string& code, const std::string& name, TStoreWorkView* view = nullptr);
 TNetResult DeleteNetBackup(const std::string& code, const std::string& name, TStoreWorkView* view = nullptr);
 
@@ -35,10 +36,15 @@ QString NetBackupNotSetUpText();
 // letters become their plain ones; anything else is dropped.
 QString FilterBackupName(const QString& text);
 
-// Restores a data archive over the data files of the folder: first keeps a copy of the
-// current files as an archive in the folder's "yedekler", then unpacks (which checks
-// the whole archive before it replaces anything). Throws DataArchiveError.
+// Restores a data archive over the data files of the folder: checks the whole archive,
+// then keeps a copy of the current files as an archive in the folder's "yedekler", then
+// unpacks. Throws DataArchiveError.
 void RestoreDataArchive(const std::string& folder, const std::string& archivePath);
+
+// A name that stands for itself in an object key: not empty, not "." or "..", no "/" or
+// "\\", no control character, no percent-encoded dot or slash. Codes and backup names
+// must be such names, so that a key never reaches outside the school's own prefix.
+bool PlainKeyName(const std::string& name);
 
 // The file whose presence makes the online backup ask for the institution code: the
 // executable's path, its name in lower case, ".exe" replaced by (or else followed by) ".ini".

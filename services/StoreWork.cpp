@@ -5,8 +5,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include "AWS3Client.h"
 
@@ -14,7 +16,21 @@ namespace {
 
 constexpr int ProgressIntervalMs = 100;
 
+// The clients whose work runs, innermost last; touched on the application's thread only.
+std::vector<TAWS3Client*>& Running()
+{
+    static std::vector<TAWS3Client*> running;
+    return running;
+}
+
 } // namespace
+
+bool StoreWorkRunning() { return !Running().empty(); }
+
+void EndStoreWork()
+{
+    for (TAWS3Client* client : Running()) client->Abort();
+}
 
 bool RunStoreWork(TAWS3Client& client, TStoreWorkView* view, const std::function<bool()>& work)
 {
@@ -40,10 +56,16 @@ bool RunStoreWork(TAWS3Client& client, TStoreWorkView* view, const std::function
     });
     if (view != nullptr) view->StoreWorkStarted();
     progress.start();
+    Running().push_back(&client);
     worker->start();
     // The worker's end is a queued signal, so it cannot be missed before the loop runs.
     loop.exec();
+    // The loop also ends when the program does: the transfer must not outlive it.
+    if (!worker->isFinished()) client.Abort();
     worker->wait();
+    auto& running = Running();
+    if (const auto at = std::find(running.rbegin(), running.rend(), &client); at != running.rend())
+        running.erase(std::next(at).base());
     progress.stop();
     if (view != nullptr) view->StoreWorkEnded();
     if (error) std::rethrow_exception(error);

@@ -24,4 +24,12 @@ public:
 // events until it has ended; view (may be null) is told of the start, the progress and
 // the end. Off the application's thread, or without an application, the work runs right
 // here. Returns what the work returned; an exception of the work is passed on.
+// When the event loop is told to end (the program is ending) before the work has, the
+// work's transfer is stopped (TAWS3Client::Abort) and waited for.
 bool RunStoreWork(TAWS3Client& client, TStoreWorkView* view, const std::function<bool()>& work);
+
+// True while store work runs on a worker thread for a window.
+bool StoreWorkRunning();
+// Stops the store work that runs (the program is ending): its transfer ends at once, later
+// requests of its client fail, and RunStoreWork returns as soon as the worker has ended.
+void EndStoreWork();

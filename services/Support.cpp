@@ -48,12 +48,11 @@ bool RequestAccepted(const TMyRestResponse& response)
     return response.StatusCode >= 200 && response.StatusCode < 300;
 }
 
-// What follows "Hata:": the status text, the status code when the answer had no text,
-// or why no answer came.
+// What follows "Hata: ": the service's status code in Turkish (its reason phrase is
+// English and goes to the log only), or why no answer came.
 QString FailureText(const TMyRestResponse& response)
 {
-    if (!response.StatusText.empty()) return QString::fromStdString(response.StatusText);
-    if (response.StatusCode != 0) return QStringLiteral("HTTP %1").arg(response.StatusCode);
+    if (response.StatusCode != 0) return QStringLiteral("Sunucu hata bildirdi (%1).").arg(response.StatusCode);
     return QString::fromStdString(response.ErrorText);
 }
 
@@ -178,5 +177,5 @@ void TfrmSupport::OkBtnClick()
         SetModalResult(mrOk);
         return;
     }
-    ShowWarning(QStringLiteral("Talep gönderilemedi! Hata:") + FailureText(response));
+    ShowWarning(QStringLiteral("Talep gönderilemedi! Hata: ") + FailureText(response));
 }

@@ -173,6 +173,9 @@ void PostBodyValRestApi(const TSupportEndpoint& endpoint, const std::string& bod
         // whatever became of the answer's body.
         response.StatusCode = static_cast<int>(std::min<long>(code, std::numeric_limits<int>::max()));
         response.StatusText = reason;
+        // The reason phrase is the server's English: the user reads the code, the log keeps both.
+        if (code >= 300)
+            WriteLog(Unit, Method, "StatusCode:" + std::to_string(code) + "; StatusMessage:" + reason + ";");
         // Logged as received, never parsed: an answer can be of any size or depth.
         WriteLog(Unit, Method, "Response: " + AnswerForLog(answer.Text));
         if (rc != CURLE_OK)

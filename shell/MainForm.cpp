@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMenu>
+#include <QApplication>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,6 +30,7 @@
 #include "OldFormatRun.h"
 #include "SlotGuard.h"
 #include "NetBackupAndRestore.h"
+#include "StoreWork.h"
 #include "Tile.h"
 #include "WindowHints.h"
 #include "TileIcons.h"
@@ -381,7 +384,10 @@ void TMainForm::BackupPanelClick()
 {
     if (!HasOpener("BackupPanel")) return;
     IO.SaveAll();
-    Open("BackupPanel");
+    {
+        const QScopedValueRollback files(filesInDialog_, true);
+        Open("BackupPanel");
+    }
     LoadAllData(); // whatever the dialog did to the files
 }
 
@@ -418,7 +424,10 @@ void TMainForm::NetBtnClick()
 {
     if (!HasOpener("NetBtn")) return;
     IO.SaveAll();
-    Open("NetBtn");
+    {
+        const QScopedValueRollback files(filesInDialog_, true);
+        Open("NetBtn");
+    }
     LoadAllData();
 }
 
@@ -483,14 +492,24 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Closed behind a dialog (the update prompt's OK can do it while the online backup
+    // works): the store's transfer ends first, and the program ends with this window
+    // although the dialog is still open.
+    const bool behindDialog = QApplication::activeModalWidget() != nullptr;
+    if (StoreWorkRunning()) {
+        WriteLog("TMainForm", "FormClose", "Sunucu işlemi sürerken program kapatıldı; işlem durduruldu.");
+        EndStoreWork();
+    }
     bool close = true;
     closing_ = true;
     Guarded(this, [&] { close = FormClose(); });
     closing_ = false;
-    if (close)
+    if (close) {
         event->accept();
-    else
+        if (behindDialog) QCoreApplication::quit(); // ends the dialog's loop and every loop below it
+    } else {
         event->ignore();
+    }
 }
 
 bool TMainForm::FormClose()
@@ -503,7 +522,10 @@ bool TMainForm::FormClose()
     TClosingProgress progress(this);
     progress.show();
     QString saveError;
-    {
+    if (filesInDialog_) {
+        // What memory holds is on disk already; saving it could undo a restore made since.
+        WriteLog("TMainForm", "FormClose", "Yedekleme penceresi açıkken kapatıldı; veriler yeniden kaydedilmedi.");
+    } else {
         TBusyCursor busy;
         try {
             progress.Run("Veriler kaydediliyor...", [] { IO.SaveAll(); });

@@ -136,6 +136,9 @@ private:
     std::map<QString, TOpener> openers_;
     bool activated_ = false;
     bool closing_ = false; // FormClose is running
+    // A backup dialog works on the data files directly: they were saved before it opened,
+    // and a restore in it makes them newer than the lists in memory.
+    bool filesInDialog_ = false;
 };
 
 extern TMainForm* MainForm;

@@ -15,7 +15,8 @@
 #include <exception>
 #include <utility>
 
-// The text of an exception for the user: what() of a standard exception, else a general text.
+// The text of an exception for the user, in Turkish (UserErrorText): the program's own text,
+// never a library's English one.
 QString ExceptionMessage(const std::exception_ptr& error);
 
 // Logs and shows an exception that reached a handler. Never throws.

@@ -5,15 +5,24 @@
 #include "MainFormFixture.h"
 
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <atomic>
 
 #include "AWS3ClientNetBackup.h"
 #include "AWS3ClientUpdateProgram.h"
 #include "AppForms.h"
 #include "BackupForm.h"
 #include "BackupManagerForm.h"
+#include "FakeObjectStore.h"
+#include "FileUtil.h"
+#include "LogCapture.h"
 #include "OptionForm.h"
 #include "Tile.h"
 
@@ -103,4 +112,112 @@ TEST_F(ServicesTilesTest, UpdateCheckRunsFromTheTimerWithoutAQuestionWhenNothing
     EXPECT_TRUE(script.Requests().empty());
     EXPECT_TRUE(form->isVisible());
     LastUpdateCheck = QDateTime();
+}
+
+// ---- The online backup window while the store holds its answer ----------------
+
+namespace {
+
+class NetBackupWindowTest : public ServicesTilesTest {
+protected:
+    void SetUp() override
+    {
+        ServicesTilesTest::SetUp();
+        ASSERT_TRUE(store.Running());
+        ASSERT_NE(ProgList.ByNo(1), nullptr);
+        ProgList.ByNo(1)->Kurum_Kodu.Set("765432");
+        NetBackupClient = std::make_unique<TAWS3ClientNetBackup>(store.Settings());
+        // The listing never comes: the store waits until the program hangs up.
+        store.SetHandler([this](const FakeObjectStore::Request& r, FakeObjectStore::Connection& c) {
+            if (FakeObjectStore::Kind(r) != "LIST") return false;
+            asked = true;
+            clientLeft = c.WaitUntilClosed();
+            return true;
+        });
+        // The dialog runs as the program runs it: modal, in its own loop.
+        script.OnForm("frmBackupManager", [](QDialog& d) { return d.exec(); });
+        ticker.setInterval(5);
+    }
+    void TearDown() override
+    {
+        ticker.stop();
+        NetBackupClient.reset();
+        ServicesTilesTest::TearDown();
+    }
+
+    FakeObjectStore store;
+    std::atomic<bool> asked{false};
+    std::atomic<bool> clientLeft{false};
+    QTimer ticker;
+};
+
+} // namespace
+
+TEST_F(NetBackupWindowTest, TheWindowShowsFirstListsInsideItselfAndIptalEndsTheListing)
+{
+    // A click on "Ayarlar" as the window system delivers it, so that modality applies.
+    const auto clickOptions = [this] {
+        const QPoint at = form->OptionBtn->mapTo(form.get(), form->OptionBtn->rect().center());
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+    clickOptions(); // with no window in front it opens "AYARLAR"
+    ASSERT_EQ(script.Texts(DialogKind::Form), QStringList{"OptionForm"});
+    bool seenWhileListing = false;
+    bool mainWindowRefused = true;
+    int stage = 0;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (stage == 0 && manager.Busy() && asked) {
+            stage = 1;
+            seenWhileListing = manager.isVisible() && manager.pnlAktarim->isVisible() &&
+                               manager.btnIptal->isEnabled() && QApplication::activeModalWidget() == &manager;
+            // A click on the main window goes nowhere while the backup window is open.
+            clickOptions();
+            mainWindowRefused = script.Count(DialogKind::Form) == 2;
+            QTest::mouseClick(manager.btnIptal, Qt::LeftButton);
+        } else if (stage == 1 && !manager.Busy()) {
+            stage = 2;
+            EXPECT_TRUE(manager.isVisible()); // "İptal" ends the listing, not the window
+            EXPECT_FALSE(manager.pnlAktarim->isVisible());
+            manager.btnKapat->click();
+        }
+    });
+    ticker.start();
+    form->NetBtn->click();
+    ticker.stop();
+    EXPECT_EQ(stage, 2);
+    EXPECT_TRUE(seenWhileListing);
+    EXPECT_TRUE(mainWindowRefused);
+    EXPECT_EQ(manager.lvFile->topLevelItemCount(), 0);
+    EXPECT_EQ(script.Count(DialogKind::Warning), 0); // the user asked for it: nothing to tell
+    ASSERT_TRUE(store.WaitServed(1));
+    EXPECT_TRUE(clientLeft);
+}
+
+TEST_F(NetBackupWindowTest, ClosingTheMainWindowDuringTheListingEndsItAndTheProgram)
+{
+    LogCapture log;
+    bool closed = false;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (!closed && manager.Busy() && asked) {
+            closed = true;
+            form->close(); // as the update prompt's OK closes it
+        }
+    });
+    ticker.start();
+    QTimer::singleShot(0, form.get(), [this] { form->NetBtn->click(); });
+    // A hang guard only: a program that does not end fails here instead of at the test's limit.
+    QTimer::singleShot(120000, [] { QCoreApplication::exit(7); });
+    const int rc = QApplication::exec(); // the program's own loop: the close must end it
+    ticker.stop();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(rc, 0);
+    EXPECT_FALSE(form->isVisible());
+    ASSERT_TRUE(store.WaitServed(1));
+    EXPECT_TRUE(clientLeft); // the listing was ended, not left running
+    EXPECT_EQ(script.Count(DialogKind::Warning), 0);
+    const auto lines = log.Lines("TMainForm");
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.find("Sunucu işlemi sürerken") != std::string::npos; }),
+              lines.end());
+    EXPECT_TRUE(FileExists(ArchivePath())); // the day's archive as at every close
 }

@@ -247,13 +247,13 @@ TEST_F(SupportTest, AfterARequestTheButtonWaits59MinutesAlsoAfterARestart)
     }
 }
 
-TEST_F(SupportTest, AnErrorStatusShowsItsTextStoresNothingAndKeepsTheDialog)
+TEST_F(SupportTest, AnErrorStatusIsToldInTurkishStoresNothingAndKeepsTheDialog)
 {
     server->SetStatus(500);
     Open();
     Send("Ali", "1", "Sorun");
     ASSERT_EQ(server->Requests().size(), 1u);
-    EXPECT_EQ(script.Texts(DialogKind::Warning), QStringList{"Talep gönderilemedi! Hata:Internal Server Error"});
+    EXPECT_EQ(script.Texts(DialogKind::Warning), QStringList{"Talep gönderilemedi! Hata: Sunucu hata bildirdi (500)."});
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(StoredExpiry().isEmpty());
     EXPECT_TRUE(form->OkBtn->isEnabled()) << "a new attempt is allowed at once";
@@ -271,7 +271,7 @@ TEST_F(SupportTest, AnUntrustedCertificateSendsNothing)
     Send("Ali", "1", "Sorun");
     EXPECT_TRUE(server->Requests().empty()) << "the body went to an unchecked peer";
     EXPECT_EQ(script.Texts(DialogKind::Warning),
-              QStringList{"Talep gönderilemedi! Hata:Sunucunun sertifikası doğrulanamadı; bağlantı reddedildi."});
+              QStringList{"Talep gönderilemedi! Hata: Sunucunun sertifikası doğrulanamadı; bağlantı reddedildi."});
     EXPECT_TRUE(StoredExpiry().isEmpty());
 }
 
@@ -293,7 +293,7 @@ TEST_F(SupportTest, WithoutAConnectionTheMessageSaysWhy)
     Open();
     Send("Ali", "1", "Sorun");
     EXPECT_EQ(script.Texts(DialogKind::Warning),
-              QStringList{"Talep gönderilemedi! Hata:Sunucuya bağlanılamadı; internet bağlantınızı denetleyin."});
+              QStringList{"Talep gönderilemedi! Hata: Sunucuya bağlanılamadı; internet bağlantınızı denetleyin."});
     EXPECT_TRUE(StoredExpiry().isEmpty());
     EXPECT_TRUE(form->OkBtn->isEnabled()) << "a new attempt is allowed at once";
 }
@@ -308,7 +308,7 @@ TEST_F(SupportTest, AServerThatNeverSpeaksEndsAtTheConnectLimit)
     Open();
     Send("Ali", "1", "Sorun");
     EXPECT_EQ(script.Texts(DialogKind::Warning),
-              QStringList{"Talep gönderilemedi! Hata:Sunucu zamanında yanıt vermedi."});
+              QStringList{"Talep gönderilemedi! Hata: Sunucu zamanında yanıt vermedi."});
     EXPECT_TRUE(StoredExpiry().isEmpty());
     EXPECT_TRUE(form->isVisible());
 }
@@ -373,11 +373,11 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"StopsAfterTheStatus", LocalHttpsServer::Answer::Stall, 200, 5,
                                  "Talep başarılı bir şekilde gönderildi.", "{\"success\":"},
                       AnswerCase{"ErrorWithManyMegabytes", LocalHttpsServer::Answer::Huge, 500, 0,
-                                 "Talep gönderilemedi! Hata:Internal Server Error", "\"xxxxxxxx"},
+                                 "Talep gönderilemedi! Hata: Sunucu hata bildirdi (500).", "\"xxxxxxxx"},
                       AnswerCase{"ErrorNestedDeep", LocalHttpsServer::Answer::Deep, 503, 0,
-                                 "Talep gönderilemedi! Hata:Service Unavailable", "[[[[[[[["},
+                                 "Talep gönderilemedi! Hata: Sunucu hata bildirdi (503).", "[[[[[[[["},
                       AnswerCase{"NeverAnswers", LocalHttpsServer::Answer::Silent, 200, 1,
-                                 "Talep gönderilemedi! Hata:Sunucu zamanında yanıt vermedi.", nullptr}),
+                                 "Talep gönderilemedi! Hata: Sunucu zamanında yanıt vermedi.", nullptr}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
 TEST(SupportRequest, NoServiceGivesCodeZeroAndNoText)

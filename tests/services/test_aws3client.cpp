@@ -231,7 +231,7 @@ TEST_F(AWS3ClientTest, MissingKeyIsRefusedWith404AndLogged)
     EXPECT_FALSE(client->DownloadFile("123/yok", dest));
     EXPECT_EQ(client->CloudRespInfo().StatusCode, 404);
     EXPECT_EQ(script.Texts(DialogKind::Warning),
-              QStringList{QString::fromUtf8("Hata:İstenen dosya sunucuda bulunamadı (404 Not Found)")});
+              QStringList{QString::fromUtf8("Hata: İstenen dosya sunucuda bulunamadı (404).")});
     std::string kept;
     ReadFileBytes(dest, kept);
     EXPECT_EQ(kept, "eski");
@@ -359,7 +359,7 @@ TEST(AWS3ClientSetup, UnreachableStoreShowsTheReason)
     ASSERT_EQ(script.Count(DialogKind::Warning), 1);
     // The reason in Turkish words, not the transfer library's English text.
     EXPECT_EQ(script.Texts(DialogKind::Warning)[0],
-              QString::fromUtf8("Hata:Sunucuya ulaşılamadı: bağlantı kurulamadı."));
+              QString::fromUtf8("Hata: Sunucuya ulaşılamadı: bağlantı kurulamadı."));
     EXPECT_FALSE(FileExists("/tmp/never-written"));
 }
 
@@ -374,7 +374,7 @@ TEST(AWS3ClientSetup, WithoutKeysNothingIsSent)
     std::vector<TCloudObject> list;
     EXPECT_FALSE(client.ListFiles("1", list));
     EXPECT_FALSE(client.DownloadFile("1/a", "/tmp/never-written"));
-    EXPECT_EQ(script.Texts(DialogKind::Warning), QStringList{"Hata:Çevrimiçi yedekleme ayarlanmamış."});
+    EXPECT_EQ(script.Texts(DialogKind::Warning), QStringList{"Hata: Çevrimiçi yedekleme ayarlanmamış."});
     EXPECT_EQ(client.GetFileDate("a"), TAWS3Client::NoDate());
     // Nothing claims a request was made.
     const auto lines = log.Lines("TAWS3Client");

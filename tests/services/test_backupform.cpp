@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -91,6 +92,24 @@ TEST_F(BackupFormTest, NamesThatLeaveTheFolderAreRefused)
     EXPECT_TRUE(Files().isEmpty());
 }
 
+TEST_F(BackupFormTest, PastedLineBreaksBecomeBlanksAndAControlCharacterIsNamedAsTheFault)
+{
+    // Pasted, as a user does: the field keeps one line.
+    QApplication::clipboard()->setText("haziran\nyedegi\tX");
+    form->Edit1->setFocus();
+    QTest::keyClick(form->Edit1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form->Edit1->text(), "haziran yedegi X");
+    form->btnSave->click();
+    EXPECT_EQ(script.Count(DialogKind::Warning), 0);
+    EXPECT_EQ(Files(), QStringList{"haziran yedegi X.zip"});
+    // Set by the program, a control character is refused for what it is.
+    Save("ad\nsoyad");
+    EXPECT_EQ(
+        script.Texts(DialogKind::Warning),
+        QStringList{QString::fromUtf8("Yedek adı geçersiz: satır sonu, sekme gibi denetim karakterleri içeremez.")});
+    EXPECT_EQ(Files(), QStringList{"haziran yedegi X.zip"});
+}
+
 TEST_F(BackupFormTest, ListShowsZipFilesWhateverTheCase)
 {
     for (const char* name : {"a.zip", "B.ZIP", "c.Zip", "d.txt", "zip"})
@@ -135,6 +154,8 @@ TEST_F(BackupFormTest, DamagedArchiveChangesNothing)
     form->btnUndo->click(); // the error reaches the exception box
     EXPECT_EQ(script.Count(DialogKind::Error), 1);
     EXPECT_EQ(ReadDataFiles(DataPath), original);
+    // The archive is checked before the safety copy is taken: a failed try leaves no copy.
+    EXPECT_FALSE(fs::exists(DataPath + "yedekler") && !fs::is_empty(DataPath + "yedekler"));
     form->btnClose->click();
     EXPECT_EQ(form->result(), mrCancel);
 }

@@ -12,17 +12,23 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "AWS3ClientNetBackup.h"
 #include "BackupManagerForm.h"
+#include "DataArchive.h"
 #include "DataFolder.h"
 #include "DataTypes.h"
 #include "DialogScript.h"
 #include "FakeObjectStore.h"
 #include "IOFiles.h"
+#include "LogCapture.h"
 #include "NetBackupAndRestore.h"
 #include "S3rverProcess.h"
 #include "TempFolder.h"
@@ -105,7 +111,8 @@ TEST_F(NetBackupTest, CorruptDownloadLeavesTheDataFilesByteIdentical)
     EXPECT_EQ(NetRestore("123", "bozuk yedek"), TNetResult::Failed);
     EXPECT_EQ(ReadDataFiles(DataPath), original);
     ASSERT_EQ(script.Count(DialogKind::Warning), 1);
-    EXPECT_TRUE(script.Texts(DialogKind::Warning)[0].contains("Mevcut veriler değiştirilmedi."));
+    EXPECT_TRUE(script.Texts(DialogKind::Warning)[0].contains("Mevcut verileriniz değiştirilmedi."));
+    EXPECT_TRUE(YedeklerFiles().empty()); // checked before the safety copy
     EXPECT_FALSE(FileExists(DataPath + "tmpNetBackup.Zip"));
 }
 
@@ -114,7 +121,7 @@ TEST_F(NetBackupTest, RestoreOfAMissingBackupShowsTheStoresReason)
     script.Then(mrOk);
     EXPECT_EQ(NetRestore("123", "olmayan yedek"), TNetResult::Failed);
     EXPECT_EQ(script.Texts(DialogKind::Warning),
-              QStringList{QString::fromUtf8("Hata:İstenen dosya sunucuda bulunamadı (404 Not Found)")});
+              QStringList{QString::fromUtf8("Yedek geri alınamadı.\rHata: İstenen dosya sunucuda bulunamadı (404).")});
     EXPECT_EQ(ReadDataFiles(DataPath), original);
 }
 
@@ -502,14 +509,14 @@ TEST_P(RestoreDownloadFault, DataAndStoreStayAsTheyWere)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, RestoreDownloadFault,
-    ::testing::Values(DownloadFault{"CutShort", "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n", 3000,
-                                    "Hata:Sunucuyla bağlantı aktarım sırasında kesildi; dosya eksik kaldı."},
-                      DownloadFault{
-                          "ServerError", "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n", 0,
-                          "Hata:Sunucu şu anda hizmet veremiyor; bir süre sonra yeniden deneyin (500 Internal "
-                          "Server Error)"},
-                      DownloadFault{"TooLarge", "HTTP/1.1 200 OK\r\nContent-Length: 3221225472\r\n\r\n", 1000,
-                                    "Hata:Dosya çok büyük (3072,0 MB); en çok 195,3 KB kabul edilir."}),
+    ::testing::Values(
+        DownloadFault{"CutShort", "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n", 3000,
+                      "Yedek geri alınamadı.\rHata: Sunucuyla bağlantı aktarım sırasında kesildi; dosya eksik kaldı."},
+        DownloadFault{"ServerError", "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n", 0,
+                      "Yedek geri alınamadı.\rHata: Sunucu şu anda hizmet veremiyor; bir süre sonra yeniden deneyin "
+                      "(500)."},
+        DownloadFault{"TooLarge", "HTTP/1.1 200 OK\r\nContent-Length: 3221225472\r\n\r\n", 1000,
+                      "Yedek geri alınamadı.\rHata: Dosya çok büyük (3072,0 MB); en çok 195,3 KB kabul edilir."}),
     [](const ::testing::TestParamInfo<DownloadFault>& info) { return std::string(info.param.Name); });
 
 // ---- The dialog while the store is slow ---------------------------------------
@@ -652,5 +659,211 @@ TEST_F(BackupManagerSlowStoreTest, ClosingEndsTheTransferThenTheWindow)
     ASSERT_TRUE(store.WaitServed(2)); // the listing and the download
     EXPECT_TRUE(clientLeft);
 }
+
+// ---- The list of the dialog against a store of the test's own --------------------
+
+class BackupListTest : public NetBackupFaultTest {
+protected:
+    void SetUp() override
+    {
+        NetBackupFaultTest::SetUp();
+        ProgType p{};
+        p.No = 1;
+        p.Kurum_Kodu.Set("765432");
+        ProgList.Append(p);
+        ProgList.Reindex();
+        form = std::make_unique<TfrmBackupManager>();
+        form->MarkerFile = [this] { return root.Str() + "marker.ini"; }; // none: listed on opening
+    }
+    void TearDown() override
+    {
+        form.reset();
+        NetBackupFaultTest::TearDown();
+    }
+    void Put(const std::string& key, const std::string& date, const std::string& bytes = "x")
+    {
+        FakeObjectStore::Object o;
+        o.Bytes = bytes;
+        o.LastModified = date;
+        store.Put(key, o);
+    }
+    // Opens the window; the listing runs once it is on screen.
+    void Show()
+    {
+        form->show();
+        QApplication::processEvents();
+    }
+    QStringList Column(int c) const
+    {
+        QStringList out;
+        for (int i = 0; i < form->lvFile->topLevelItemCount(); ++i) out << form->lvFile->topLevelItem(i)->text(c);
+        return out;
+    }
+    // A click on the heading itself, as a user makes it.
+    void ClickHeader(int section)
+    {
+        QHeaderView* h = form->lvFile->header();
+        const QPoint at(h->sectionViewportPosition(section) + h->sectionSize(section) / 2, h->height() / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    std::unique_ptr<TfrmBackupManager> form;
+};
+
+TEST_F(BackupListTest, ClickingAHeadingSortsBothWaysAndStillDoesAfterARefresh)
+{
+    Put("765432/beta yedek", "2024-03-07T10:00:00.000Z");
+    Put("765432/Alfa yedek", "2025-01-02T09:00:00.000Z");
+    Put("765432/gama yedek", "2024-12-31T20:59:59.000Z");
+    Show();
+    ASSERT_EQ(Column(1), (QStringList{"Alfa yedek", "beta yedek", "gama yedek"})); // the store's order
+    const QStringList newestFirst{"Alfa yedek", "gama yedek", "beta yedek"};
+    const QStringList oldestFirst{"beta yedek", "gama yedek", "Alfa yedek"};
+    ClickHeader(2); // "Kayıt Tarihi"
+    EXPECT_EQ(Column(1), newestFirst);
+    ClickHeader(2);
+    EXPECT_EQ(Column(1), oldestFirst);
+    ClickHeader(1); // "Yedek Adı": A to Z whatever the case
+    EXPECT_EQ(Column(1), (QStringList{"Alfa yedek", "beta yedek", "gama yedek"}));
+    ClickHeader(1);
+    EXPECT_EQ(Column(1), (QStringList{"gama yedek", "beta yedek", "Alfa yedek"}));
+    ClickHeader(0); // "No": the highest first
+    EXPECT_EQ(Column(0), (QStringList{"3", "2", "1"}));
+    ClickHeader(0);
+    EXPECT_EQ(Column(0), (QStringList{"1", "2", "3"}));
+    // A new listing, as after a backup or a delete, leaves the headings as clickable.
+    ASSERT_TRUE(form->Listele());
+    ASSERT_EQ(Column(1), (QStringList{"Alfa yedek", "beta yedek", "gama yedek"}));
+    ClickHeader(2);
+    EXPECT_EQ(Column(1), newestFirst);
+    ClickHeader(2);
+    EXPECT_EQ(Column(1), oldestFirst);
+}
+
+TEST_F(BackupListTest, OnlyPlainNamesUnderTheSchoolsCodeAreShownAndActedOn)
+{
+    const std::vector<std::string> keys{
+        "765432/alfa yedek", "765432/../999999/baska okul", "765432/../../../../x", "765432/..",    "765432/.",
+        "765432/",           "765432/alt/klasor",           "765432/a%2E%2Eb",      "765432/a%2fb", "765432/sat\tir",
+        "999999/baska okul", "7654320/komsu okul"};
+    store.SetHandler([&](const FakeObjectStore::Request& r, FakeObjectStore::Connection& c) {
+        if (FakeObjectStore::Kind(r) != "LIST") return false;
+        std::vector<std::pair<std::string, FakeObjectStore::Object>> list;
+        for (const auto& k : keys) list.emplace_back(k, FakeObjectStore::Object{});
+        c.Send(FakeObjectStore::Answer(200, "OK", FakeObjectStore::ListingXml(list)));
+        return true;
+    });
+    LogCapture log;
+    Show();
+    EXPECT_EQ(Column(1), QStringList{"alfa yedek"});
+    const auto lines = log.Lines("TAWS3Client");
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.find(";11 anahtar") != std::string::npos; }),
+              lines.end());
+    // "Sunucudan Sil" names the listed backup and nothing else.
+    script.Then(mrOk);
+    form->btnSil->click();
+    // A name that would reach elsewhere is refused before any request.
+    EXPECT_EQ(DeleteNetBackup("765432", "../999999/baska okul"), TNetResult::Failed);
+    EXPECT_EQ(NetRestore("765432", "yedek%2E%2E"), TNetResult::Failed);
+    EXPECT_EQ(store.Count("DELETE"), 1);
+    EXPECT_EQ(store.Count("GET"), 0);
+    for (const FakeObjectStore::Request& r : store.Requests()) {
+        if (FakeObjectStore::Kind(r) == "LIST") {
+            EXPECT_EQ(r.Query.at("prefix"), "765432/");
+        } else {
+            EXPECT_EQ(r.Key, "765432/alfa yedek") << r.Method;
+        }
+    }
+}
+
+struct ListingBound {
+    const char* Name;
+    int MaxKeys;
+    std::int64_t MaxNameBytes;
+    std::size_t NameLength; // of each key's name
+    const char* Message;
+};
+void PrintTo(const ListingBound& c, std::ostream* os) { *os << c.Name; }
+
+class BackupListBound : public BackupListTest, public ::testing::WithParamInterface<ListingBound> {};
+
+TEST_P(BackupListBound, AListingWithoutEndStopsInTurkishWithNothingKept)
+{
+    const ListingBound& c = GetParam();
+    TAWS3Settings s = store.Settings();
+    s.MaxListKeys = c.MaxKeys;
+    s.MaxListNameBytes = c.MaxNameBytes;
+    NetBackupClient = std::make_unique<TAWS3ClientNetBackup>(s);
+    // Every page brings fresh keys and a fresh token: only the program's bound ends it.
+    std::atomic<int> pages{0};
+    store.SetHandler([&](const FakeObjectStore::Request& r, FakeObjectStore::Connection& conn) {
+        if (FakeObjectStore::Kind(r) != "LIST") return false;
+        const int page = ++pages;
+        std::vector<std::pair<std::string, FakeObjectStore::Object>> list;
+        for (int i = 0; i < 1000; ++i)
+            list.emplace_back("765432/" + std::to_string(page) + "-" + std::to_string(i) +
+                                  std::string(c.NameLength, 'y'),
+                              FakeObjectStore::Object{});
+        conn.Send(FakeObjectStore::Answer(200, "OK",
+                                          FakeObjectStore::ListingXml(list, page < 50, "t" + std::to_string(page))));
+        return true;
+    });
+    Show();
+    EXPECT_EQ(pages.load(), 3);
+    EXPECT_EQ(form->lvFile->topLevelItemCount(), 0);
+    EXPECT_EQ(script.Texts(DialogKind::Warning),
+              QStringList{QString::fromUtf8("Yedekler listelenemedi.\r") + QString::fromUtf8(c.Message)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, BackupListBound,
+    ::testing::Values(ListingBound{"Keys", 2500, 32LL * 1024 * 1024, 10,
+                                   "Sunucudaki dosya listesi çok uzun: en çok 2.500 dosya (adlarıyla en çok 32,0 MB) "
+                                   "okunur; listeleme durduruldu."},
+                      ListingBound{"NameBytes", 100000, 300000, 100,
+                                   "Sunucudaki dosya listesi çok uzun: en çok 100.000 dosya (adlarıyla en çok 293,0 "
+                                   "KB) okunur; listeleme durduruldu."}),
+    [](const ::testing::TestParamInfo<ListingBound>& info) { return std::string(info.param.Name); });
+
+struct NotABackup {
+    const char* Name;
+    std::function<std::string(const std::string& archive)> Bytes; // from a sound archive's bytes
+};
+void PrintTo(const NotABackup& c, std::ostream* os) { *os << c.Name; }
+
+class RestoreOfNoBackup : public BackupListTest, public ::testing::WithParamInterface<NotABackup> {};
+
+TEST_P(RestoreOfNoBackup, ChangesNothingKeepsNoCopyAndSaysSoOnce)
+{
+    SetBackupFileNames(DataPath);
+    WriteSizesFile(DataPath);
+    PackDataFiles(root.Str() + "saglam.zip");
+    std::string archive;
+    ASSERT_EQ(ReadFileBytes(root.Str() + "saglam.zip", archive), ReadResult::Ok);
+    Put("765432/bozuk yedek", "2025-01-02T09:00:00.000Z", GetParam().Bytes(archive));
+    const auto filesBefore = DataFolderFiles();
+    const auto bytesBefore = ReadDataFiles(DataPath);
+    Show();
+    ASSERT_EQ(Column(1), QStringList{"bozuk yedek"});
+    script.Then(mrOk); // "... üzerine yazılacak! Devam etmek istiyor musunuz?"
+    form->btnGeriYukle->click();
+    const QStringList told = script.Texts(DialogKind::Warning);
+    ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
+    EXPECT_TRUE(told[0].startsWith(QString::fromUtf8("Yedek geri alınamadı: sunucudaki \"bozuk yedek\"")))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QString::fromUtf8("Mevcut verileriniz değiştirilmedi.")));
+    EXPECT_FALSE(told[0].contains(QString::fromStdString(root.Str()))) << "a private path";
+    EXPECT_FALSE(told[0].contains("tmpNetBackup"));
+    EXPECT_EQ(ReadDataFiles(DataPath), bytesBefore);
+    EXPECT_EQ(DataFolderFiles(), filesBefore); // no "yedekler" copy, no download left
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, RestoreOfNoBackup,
+    ::testing::Values(NotABackup{"PlainText", [](const std::string&) { return std::string("bu bir yedek değil"); }},
+                      NotABackup{"CutArchive", [](const std::string& a) { return a.substr(0, a.size() / 2); }},
+                      NotABackup{"ArchiveWithATail", [](const std::string& a) { return a + "fazla"; }}),
+    [](const ::testing::TestParamInfo<NotABackup>& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -175,7 +175,7 @@ TEST_F(StoreLimitsTest, AnnouncedLengthPastTheLimitIsRefusedBeforeTheBody)
     TDialogScript script;
     EXPECT_FALSE(client->DownloadFile("123/buyuk", dir.Str() + "hedef"));
     EXPECT_EQ(script.Texts(DialogKind::Warning),
-              QStringList{QString::fromUtf8("Hata:Dosya çok büyük (1,0 MB); en çok 100,0 KB kabul edilir.")});
+              QStringList{QString::fromUtf8("Hata: Dosya çok büyük (1,0 MB); en çok 100,0 KB kabul edilir.")});
     EXPECT_TRUE(client->LastFailureWasSize());
     std::string kept;
     ReadFileBytes(dir.Str() + "hedef", kept);
@@ -225,9 +225,9 @@ TEST_F(StoreLimitsTest, RefusalsAreToldInTurkishWithTheStoresCode)
     auto client = Client();
     std::vector<TCloudObject> list;
     EXPECT_FALSE(client->ListFiles("123", list));
-    EXPECT_EQ(client->LastFailure(), "Sunucu şu anda hizmet veremiyor; bir süre sonra yeniden deneyin (503 Slow Down)");
+    EXPECT_EQ(client->LastFailure(), "Sunucu şu anda hizmet veremiyor; bir süre sonra yeniden deneyin (503).");
     EXPECT_FALSE(client->RemoteDeleteFile("123/a"));
-    EXPECT_EQ(client->LastFailure(), "Sunucu şu anda hizmet veremiyor; bir süre sonra yeniden deneyin (503 Slow Down)");
+    EXPECT_EQ(client->LastFailure(), "Sunucu şu anda hizmet veremiyor; bir süre sonra yeniden deneyin (503).");
 }
 
 TEST(StoreLimitDefaults, EachKindOfDownloadHasItsOwnLimit)

@@ -17,6 +17,7 @@
 #include "AWS3ClientUpdateProgram.h"
 #include "FakeObjectStore.h"
 #include "FileUtil.h"
+#include "Functions.h"
 #include "LogCapture.h"
 #include "S3rverProcess.h"
 #include "TempFolder.h"
@@ -64,6 +65,40 @@ private:
     };
     std::unique_ptr<EVP_PKEY, Free> key_;
 };
+
+std::string Hex(const std::string& bytes)
+{
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (const unsigned char c : bytes) hex += std::string{digits[c >> 4], digits[c & 15]};
+    return hex;
+}
+
+std::string Sha256Hex(const std::string& data)
+{
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_Digest(data.data(), data.size(), md, &len, EVP_sha256(), nullptr);
+    return Hex(std::string(reinterpret_cast<const char*>(md), len));
+}
+
+// The running program's version with its last part moved by delta (never below 0).
+std::string VersionBeside(int delta)
+{
+    std::string v = GetVersionString();
+    const auto dot = v.rfind('.');
+    const long last = std::stol(v.substr(dot + 1)) + delta;
+    return v.substr(0, dot + 1) + std::to_string(std::max(0L, last));
+}
+
+// The signature object of a release: the version it names, signed over signedVersion.
+std::string SignatureObject(const TestSigner& signer, const std::string& program, const std::string& version,
+                            const std::string& signedVersion = {})
+{
+    const std::string sig =
+        signer.Sign(ReleaseSignedText(signedVersion.empty() ? version : signedVersion, Sha256Hex(program)));
+    return "version " + version + "\nsignature " + Hex(sig) + "\n";
+}
 
 class UpdateTest : public S3rverSuite {
 protected:
@@ -119,13 +154,17 @@ protected:
         for (const auto& e : fs::directory_iterator(dir.Path())) out[e.path().filename()] = Read(e.path().string());
         return out;
     }
-    // How many objects the client fetched since the capture began.
-    static long Fetches(LogCapture& log)
+    // How many times the client fetched the program itself since the capture began.
+    static long ProgramFetches(LogCapture& log)
     {
         const auto lines = log.Lines("TAWS3Client");
-        return std::count_if(lines.begin(), lines.end(),
-                             [](const std::string& l) { return l.find("GetObject") != std::string::npos; });
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("GetObject") != std::string::npos &&
+                   l.find("sSourceFilePathAndName:pelorin;") != std::string::npos;
+        });
     }
+    void PublishSigned(const std::string& program) { Publish(program, SignatureObject(signer, program, Newer())); }
+    static std::string Newer() { return VersionBeside(+1); }
 
     TestSigner signer;
     TempFolder dir;
@@ -138,7 +177,7 @@ TEST_F(UpdateTest, SignedNewerProgramReplacesTheExecutable)
     WriteFileAtomic(dir.Str() + "oldpelorin", std::string("önceki güncellemeden kalan"));
     WriteFileAtomic(dir.Str() + "newpelorin", std::string("yarım kalmış indirme"));
     const std::string program = "yeni program\x7f" + std::string(100000, 'p');
-    Publish(program, signer.Sign(program));
+    PublishSigned(program);
     ASSERT_TRUE(client->IsCheckUpdated(exe));
     EXPECT_EQ(Read(exe), program);
     EXPECT_EQ(Read(dir.Str() + "oldpelorin"), "eski program");
@@ -153,13 +192,18 @@ TEST_F(UpdateTest, SignedNewerProgramReplacesTheExecutable)
 
 struct RefusedUpdate {
     const char* Name;
-    bool Tamper;      // the program is not the one signed
-    bool OtherKey;    // signed with a key the program does not hold
-    bool Placeholder; // the shipped placeholder key
-    bool NoSignature;
-    bool TooLarge = false; // larger than the program may be
+    bool Tamper = false;      // the program is not the one signed
+    bool OtherKey = false;    // signed with a key the program does not hold
+    bool Placeholder = false; // the shipped placeholder key
+    bool NoSignature = false;
+    bool TooLarge = false;      // larger than the program may be
+    int VersionDelta = +1;      // the release's version beside the running one
+    int SignedDelta = +1;       // the version the signature was made over
+    bool ProgramFetched = true; // whether refusing it needed the program's bytes
 };
 void PrintTo(const RefusedUpdate& c, std::ostream* os) { *os << c.Name; }
+
+RefusedUpdate Case(const char* name) { return RefusedUpdate{name}; }
 
 class UpdateRefused : public UpdateTest, public ::testing::WithParamInterface<RefusedUpdate> {};
 
@@ -169,7 +213,9 @@ TEST_P(UpdateRefused, NothingOnDiskChanges)
     // The copy kept by an earlier update is the way back: a refused update leaves it.
     WriteFileAtomic(dir.Str() + "oldpelorin", std::string("önceki güncellemeden kalan"));
     const std::string program = "yeni program";
-    std::string signature = c.OtherKey ? TestSigner().Sign(program) : signer.Sign(program);
+    const TestSigner other;
+    const std::string signature = SignatureObject(c.OtherKey ? other : signer, program, VersionBeside(c.VersionDelta),
+                                                  VersionBeside(c.SignedDelta));
     if (c.NoSignature) {
         WriteFileAtomic(dir.Str() + "up", program);
         ASSERT_TRUE(client->UploadFile(dir.Str() + "up", "pelorin"));
@@ -185,50 +231,72 @@ TEST_P(UpdateRefused, NothingOnDiskChanges)
     }
     const auto before = Folder();
     ASSERT_EQ(before.size(), 2u);
+    LogCapture log;
     EXPECT_FALSE(client->IsCheckUpdated(exe));
     EXPECT_EQ(Folder(), before);
+    EXPECT_EQ(ProgramFetches(log), c.ProgramFetched ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UpdateRefused,
-                         ::testing::Values(RefusedUpdate{"TamperedProgram", true, false, false, false},
-                                           RefusedUpdate{"ForeignKey", false, true, false, false},
-                                           RefusedUpdate{"PlaceholderKey", false, false, true, false},
-                                           RefusedUpdate{"NoSignature", false, false, false, true},
-                                           RefusedUpdate{"TooLarge", false, false, false, false, true}),
+                         ::testing::Values(
+                             [] {
+                                 auto c = Case("TamperedProgram");
+                                 c.Tamper = true;
+                                 return c;
+                             }(),
+                             [] {
+                                 auto c = Case("ForeignKey");
+                                 c.OtherKey = true;
+                                 return c;
+                             }(),
+                             [] {
+                                 auto c = Case("PlaceholderKey");
+                                 c.Placeholder = true;
+                                 c.ProgramFetched = false;
+                                 return c;
+                             }(),
+                             [] {
+                                 auto c = Case("NoSignature");
+                                 c.NoSignature = true;
+                                 c.ProgramFetched = false;
+                                 return c;
+                             }(),
+                             [] {
+                                 auto c = Case("TooLarge");
+                                 c.TooLarge = true;
+                                 c.ProgramFetched = false;
+                                 return c;
+                             }(),
+                             // An older or the same release, validly signed in its day: no way back.
+                             [] {
+                                 auto c = Case("OlderVersion");
+                                 c.VersionDelta = c.SignedDelta = -1;
+                                 c.ProgramFetched = false;
+                                 return c;
+                             }(),
+                             [] {
+                                 auto c = Case("SameVersion");
+                                 c.VersionDelta = c.SignedDelta = 0;
+                                 c.ProgramFetched = false;
+                                 return c;
+                             }(),
+                             // The object names a newer version than the one that was signed.
+                             [] {
+                                 auto c = Case("SignatureOverAnotherVersion");
+                                 c.VersionDelta = +2;
+                                 c.SignedDelta = -1;
+                                 return c;
+                             }()),
                          [](const ::testing::TestParamInfo<RefusedUpdate>& info) {
                              return std::string(info.param.Name);
                          });
-
-TEST_F(UpdateTest, RefusedObjectIsFetchedAgainOnlyWhenItChanges)
-{
-    const std::string program = "yeni program";
-    Publish(program + "!", signer.Sign(program)); // the signature does not fit
-    {
-        LogCapture log;
-        EXPECT_FALSE(client->IsCheckUpdated(exe));
-        EXPECT_EQ(Fetches(log), 2); // the program and its signature
-    }
-    {
-        LogCapture log;
-        EXPECT_FALSE(client->IsCheckUpdated(exe));
-        EXPECT_FALSE(client->IsCheckUpdated(exe));
-        EXPECT_EQ(Fetches(log), 0);
-    }
-    ExpectUnchanged();
-    // A new object under the name is looked at again.
-    Publish(program, signer.Sign(program));
-    LogCapture log;
-    EXPECT_TRUE(client->IsCheckUpdated(exe));
-    EXPECT_EQ(Fetches(log), 2);
-    EXPECT_EQ(Read(exe), program);
-}
 
 TEST_F(UpdateTest, FailureWhileSwappingLeavesTheProgramInPlace)
 {
     // "old" + name cannot be made: a folder with something in it stands in its way.
     ForceDirs(dir.Str() + "oldpelorin/dolu/");
     const std::string program = "yeni program";
-    Publish(program, signer.Sign(program));
+    PublishSigned(program);
     EXPECT_FALSE(client->IsCheckUpdated(exe));
     ExpectUnchanged();
     EXPECT_NE(fs::status(exe).permissions() & fs::perms::owner_exec, fs::perms::none);
@@ -239,7 +307,7 @@ TEST_F(UpdateTest, NothingNewerNothingTouched)
     EXPECT_FALSE(client->IsCheckUpdated(exe)); // no object at all
     ExpectUnchanged();
     const std::string program = "yeni program";
-    Publish(program, signer.Sign(program));
+    PublishSigned(program);
     Age(100); // the store's copy is only about 100 seconds newer
     WriteFileAtomic(dir.Str() + "oldpelorin", std::string("kalsın"));
     EXPECT_FALSE(client->IsCheckUpdated(exe));
@@ -261,7 +329,7 @@ TEST(UpdateSignature, MalformedKeysAndSignaturesAreRefused)
 TEST_F(UpdateTest, WorkerThreadReportsBySignalAndChecksAtMostEvery11Minutes)
 {
     const std::string program = "yeni program";
-    Publish(program, signer.Sign(program));
+    PublishSigned(program);
     UpdateProgramClient = std::move(client);
     LastUpdateCheck = QDateTime();
     QObject context;
@@ -288,6 +356,62 @@ TEST_F(UpdateTest, WorkerThreadReportsBySignalAndChecksAtMostEvery11Minutes)
     LastUpdateCheck = QDateTime();
 }
 
+TEST(ReleaseVersions, CompareAsNumbersPartByPart)
+{
+    bool valid = false;
+    EXPECT_GT(CompareVersions("1.10", "1.9", valid), 0);
+    EXPECT_TRUE(valid);
+    EXPECT_EQ(CompareVersions("1.0", "1.0.0.0", valid), 0);
+    EXPECT_LT(CompareVersions("1.0.0.1", "1.0.1", valid), 0);
+    for (const char* bad : {"", "1.", ".1", "1..2", "1.2.3.4.5", "1.a", "-1", "1.2 ", "1234567890"}) {
+        CompareVersions(bad, "1.0", valid);
+        EXPECT_FALSE(valid) << bad;
+    }
+}
+
+TEST(ReleaseSignatureObject, OnlyAVersionAndA64ByteSignatureAreRead)
+{
+    const std::string sig(128, 'a');
+    TReleaseSignature r;
+    ASSERT_TRUE(ParseReleaseSignature("version 2.1\r\nsignature " + sig + "\r\n", r));
+    EXPECT_EQ(r.Version, "2.1");
+    EXPECT_EQ(r.Signature, std::string(64, '\xaa'));
+    for (const std::string& bad : {std::string("signature ") + sig,              // no version
+                                   std::string("version 2.1"),                   // no signature
+                                   "version 2.1\nsignature " + sig.substr(2),    // 63 bytes
+                                   "version 2.x\nsignature " + sig,              // no version number
+                                   "version 2.1\nversion 3\nsignature " + sig,   // two versions
+                                   "version 2.1\nsignature " + sig + "\nnote x", // anything else
+                                   std::string(64, '\x01')})                     // the old bare signature
+        EXPECT_FALSE(ParseReleaseSignature(bad, r)) << bad;
+}
+
+TEST(ReleaseSigningScript, ItsObjectNamesTheVersionAndVerifies)
+{
+    const std::string script = std::string(PELORIN_TESTS_DIR) + "/../scripts/sign-release.sh";
+    TempFolder dir;
+    const std::string key = dir.Str() + "anahtar.pem";
+    const std::string program = dir.Str() + "pelorin";
+    const std::string bytes = "sürüm programı\x01" + std::string(5000, 'q');
+    WriteFileAtomic(program, bytes);
+    ASSERT_EQ(std::system(("openssl genpkey -algorithm ed25519 -out '" + key + "' 2>/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system(("bash '" + script + "' '" + key + "' '" + program + "' 7.2.0 >/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system(("bash '" + script + "' --public-key '" + key + "' > '" + dir.Str() + "pub'").c_str()), 0);
+    std::string text;
+    std::string publicKey;
+    ASSERT_EQ(ReadFileBytes(program + ".sig", text), ReadResult::Ok);
+    ASSERT_EQ(ReadFileBytes(dir.Str() + "pub", publicKey), ReadResult::Ok);
+    while (!publicKey.empty() && publicKey.back() == '\n') publicKey.pop_back();
+    TReleaseSignature r;
+    ASSERT_TRUE(ParseReleaseSignature(text, r)) << text;
+    EXPECT_EQ(r.Version, "7.2.0");
+    EXPECT_TRUE(VerifyUpdateSignature(ReleaseSignedText("7.2.0", Sha256Hex(bytes)), r.Signature, publicKey));
+    EXPECT_FALSE(VerifyUpdateSignature(ReleaseSignedText("7.2.1", Sha256Hex(bytes)), r.Signature, publicKey));
+    EXPECT_FALSE(VerifyUpdateSignature(ReleaseSignedText("7.2.0", Sha256Hex(bytes + "!")), r.Signature, publicKey));
+    // A version that is no version is refused before anything is signed.
+    EXPECT_NE(std::system(("bash '" + script + "' '" + key + "' '" + program + "' 7.x 2>/dev/null").c_str()), 0);
+}
+
 // Update objects that a misbehaving store serves: the folder stays as it was, and what
 // is refused for its size is not fetched.
 struct FaultyUpdate {
@@ -310,6 +434,10 @@ TEST_P(FaultyUpdateTest, FolderStaysAsItWas)
     program.Bytes = std::string(100000, 'p');
     program.ListedSize = c.ListedSize;
     store.Put("pelorin", program);
+    // A newer release by its signature object, so that the program itself is asked for.
+    FakeObjectStore::Object signature;
+    signature.Bytes = "version " + VersionBeside(+1) + "\nsignature " + std::string(128, '0') + "\n";
+    store.Put("pelorin.sig", signature);
     if (*c.Answer != '\0')
         store.SetHandler([&](const FakeObjectStore::Request& r, FakeObjectStore::Connection& conn) {
             if (r.Method != "GET" || r.Key != "pelorin" || !r.Query.empty()) return false;
