@@ -37,6 +37,8 @@ public:
         std::function<void(int entry)> EntryTried;
         std::function<void(int entry)> EntryPlaced;
         std::function<void(int depthLimit)> DepthLevel;
+        // Messages are about to be let through: the window brings its views up to date.
+        std::function<void()> Round;
     };
 
     explicit TWorkbenchRunHost(QObject* parent = nullptr);

@@ -132,3 +132,10 @@ void RollbackPlacements(int saved)
 }
 
 void SeatLock(int entry) { seat_primitives::Lock(Session(), entry); }
+
+bool SeatMapSettled()
+{
+    // Every change an attempt makes is logged from its start, and a rollback
+    // shortens the log again.
+    return PlacementDepth == 0 || UndoLog.Length == 0;
+}

@@ -49,3 +49,8 @@ bool LogPlacement(int op, int slot, int entry, int row, int col);
 void RollbackPlacements(int saved);
 // Inverts the usable flag of the seat that the entry occupies.
 void SeatLock(int entry);
+
+// True unless an attempt is running and has changed seats it may still give
+// back: the seat map is then as the last finished attempt left it, fit to be
+// shown while a run goes on.
+bool SeatMapSettled();
