@@ -379,7 +379,9 @@ void TTableForm::Grid1Click()
     tTB = (e != nullptr && Ro >= 1 && Ro <= e->SlotCount()) ? e->TB(Ro) : TableType{};
 }
 
-void TTableForm::StudentGridClick()
+void TTableForm::StudentGridClick() { StudentRowChosen(true); }
+
+void TTableForm::StudentRowChosen(bool showSeatedRoom)
 {
     const int row = st_obj.Row();
     if (st_obj.HasRows > 0 && row >= 1 && row <= st_obj.HasRows) {
@@ -390,7 +392,7 @@ void TTableForm::StudentGridClick()
         StudentNo = 0;
     }
     const ExamType* e = Exam();
-    if (e != nullptr && So >= 1 && So <= e->EntryCount() && e->PT(So) && e->KR(So) >= 1 &&
+    if (showSeatedRoom && e != nullptr && So >= 1 && So <= e->EntryCount() && e->PT(So) && e->KR(So) >= 1 &&
         e->KR(So) <= re_obj.HasRows) {
         // The seat grid shows the entry's room.
         rows_.SelectRow(re_obj, e->KR(So));
@@ -689,7 +691,9 @@ void TTableForm::FollowRun()
     ++runViewUpdates_;
     if (runViews_.tried > 0) {
         rows_.SelectRow(st_obj, runViews_.tried);
-        StudentGridClick();
+        // The click as it came when the entry was tried, unseated: the seat
+        // grid stays on its room even if the entry has been seated since.
+        StudentRowChosen(false);
     }
     if (runViews_.placed) {
         FillStudentList();

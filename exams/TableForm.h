@@ -150,6 +150,8 @@ private:
     // Brings the views up to date with what the run marked: the entry tried
     // last selected, the entry list, the counts and the seat grid.
     void FollowRun();
+    // The student click; with showSeatedRoom false, a seated entry's room is not shown.
+    void StudentRowChosen(bool showSeatedRoom);
     // The texts of a seat of the given table.
     std::array<QString, 3> SeatLinesOf(const TableType& table, int row, int col) const;
     // Runs a seating run with the window's closing steps, then a close asked for meanwhile.

@@ -278,24 +278,32 @@ TEST_F(WorkbenchViewsTest, ViewsFollowTheRunOncePerRoundOfMessages)
     EXPECT_TRUE(SeatingInvariantHolds(e));
 }
 
-// A clock that lets messages through at every room visit: at every round the
-// views show the map as it stands whenever no attempt is half way through a
-// repair, and they are brought up to date at most once per round.
+// A clock that lets messages through every third room visit, so that entries
+// are tried and seated between two rounds: at every round the views show the
+// map as it stands whenever no attempt is half way through a repair, they are
+// brought up to date at most once per round, and the seat grid stays on the
+// room it showed, as it did when it followed every entry tried.
 TEST_F(WorkbenchViewsTest, AtEveryRoundTheViewsShowASettledMap)
 {
+    // A second room, so that entries are seated in a room the grid does not show.
+    small_school::AddSlot(Exam(6), 4, 0, 0);
     Open();
     SelectExam(6);
+    const int roomShown = form_->Ro;
+    ASSERT_GE(roomShown, 1);
     std::int64_t now = 1000;
-    form_->RunHost().SetMonotonicClock([&] { return now += TWorkbenchRunHost::MessageIntervalMs; });
+    form_->RunHost().SetMonotonicClock([&] { return now += 7; });
     int checked = 0, settled = 0, wrong = 0;
     std::string firstWrong;
     std::vector<int> selected;
+    std::vector<int> rooms;
     QTimer everyRound;
     everyRound.setInterval(0);
     QObject::connect(&everyRound, &QTimer::timeout, [&] {
         if (!form_->Running()) return;
         ++checked;
         if (selected.empty() || selected.back() != form_->So) selected.push_back(form_->So);
+        if (form_->Ro != roomShown) rooms.push_back(form_->Ro);
         if (!SeatMapSettled()) return;
         ++settled;
         if (const auto shown = ViewsShowTheExam(); !shown) {
@@ -309,12 +317,14 @@ TEST_F(WorkbenchViewsTest, AtEveryRoundTheViewsShowASettledMap)
     everyRound.stop();
     const int rounds = form_->RunHost().MessageRounds() - roundsBefore;
 
-    EXPECT_GT(settled, 10);
+    EXPECT_GT(settled, 5);
     EXPECT_EQ(wrong, 0) << firstWrong;
     EXPECT_GE(checked, rounds - 1);
     EXPECT_LE(form_->RunViewUpdates() - updatesBefore, rounds + 1);
-    // The entry list followed the entries being tried.
-    EXPECT_GT(selected.size(), 5u);
+    // The entry list followed the entries being tried; the seat grid kept its room.
+    EXPECT_GT(selected.size(), 3u);
+    EXPECT_TRUE(rooms.empty()) << rooms.size() << " rounds showed room slot " << rooms.front();
+    for (int i = 1; i <= Exam(6).SX; ++i) EXPECT_TRUE(Exam(6).PT(i)) << "entry " << i;
     QApplication::processEvents();
     EXPECT_TRUE(ViewsShowTheExam());
 }
