@@ -329,6 +329,27 @@ TEST_F(WorkbenchViewsTest, AtEveryRoundTheViewsShowASettledMap)
     EXPECT_TRUE(ViewsShowTheExam());
 }
 
+// The double-click seats the entry in the emptiest room: the run's end brings
+// the list and the counts up to date, and the seat grid stays on its room.
+TEST_F(WorkbenchViewsTest, ADoubleClickedEntrySeatedElsewhereLeavesTheGridOnItsRoom)
+{
+    small_school::AddSlot(Exam(6), 4, 0, 0);
+    Open();
+    SelectExam(6);
+    ClickRow(form_->StudentGrid, 1);
+    ClickRow(form_->RoomGrid, 2);
+    ASSERT_EQ(form_->Ro, 2);
+    ASSERT_EQ(form_->So, 1);
+    form_->StudentGridDblClick();
+    const ExamType& e = Exam(6);
+    ASSERT_TRUE(e.PT(1));
+    EXPECT_EQ(e.KR(1), 1);
+    EXPECT_EQ(form_->Ro, 2);
+    EXPECT_EQ(std::memcmp(&*form_->Grid1->Table(), &e.TB(2), sizeof(TableType)), 0);
+    EXPECT_EQ(ViewCellText(form_->st_obj, 1, 5), QStringLiteral("X"));
+    EXPECT_EQ(form_->StaticText1->text(), QStringLiteral("1"));
+}
+
 TEST_F(WorkbenchRunTest, RemainingEntriesAreSeatedWithoutMovingAnyone)
 {
     Open();
