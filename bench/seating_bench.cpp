@@ -5,8 +5,11 @@
 // generated schools, in automatic mode unless the name says manual.
 // "Engine/..." times the engine alone;
 // "Workbench/..." the same run driven by the workbench's own run host (its
-// message pacing and timer, on a core application), which is what the user
-// waits for; "EngineVsReference/..." runs the engine and then the plain
+// message pacing and timer, on a core application); "Window/..." the real
+// workbench window (offscreen) from the click on "Otomat" until the run's
+// last picture is painted, which is what the user waits for, with the run's
+// date and time fixed so that it mixes and seats the entries as the engine
+// alone does; "EngineVsReference/..." runs the engine and then the plain
 // transcription of the tests on the same input, checks that both seat every
 // entry alike with the same work, and reports the speed-up of the one
 // measured run.
@@ -18,8 +21,13 @@
 #include "ReferenceSeatingHarness.h"
 
 #ifdef PELORIN_BENCH_WORKBENCH
-#include <QCoreApplication>
+#include <QApplication>
+#include <QPushButton>
 
+#include <cstdlib>
+
+#include "PlainRunHost.h"
+#include "TableForm.h"
 #include "WorkbenchRunHost.h"
 #endif
 
@@ -109,13 +117,20 @@ public:
     std::string TimeText() override { return "10:00:00"; }
 };
 
-void Workbench(benchmark::State& state, const BenchSchool& school)
+// One application for the whole process, with windows drawn offscreen unless a platform is chosen.
+void EnsureApplication()
 {
-    // The host processes the application's events, as in the window.
     static int argc = 1;
     static char name[] = "pelorin_bench";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QApplication app(argc, argv);
+}
+
+void Workbench(benchmark::State& state, const BenchSchool& school)
+{
+    // The host processes the application's events, as in the window.
+    EnsureApplication();
     Prepare(school);
     const seating_harness::StartState start(seating_schools::ExamNo);
     RunOutcome last;
@@ -128,6 +143,47 @@ void Workbench(benchmark::State& state, const BenchSchool& school)
     Report(state, last);
     state.counters["message_rounds"] = host.MessageRounds();
     state.counters["clock_reads"] = static_cast<double>(host.ClockReads());
+    ClearDataLists();
+}
+
+void Window(benchmark::State& state, const BenchSchool& school)
+{
+    EnsureApplication();
+    Prepare(school);
+    const seating_harness::StartState start(seating_schools::ExamNo);
+    // What the engine alone does on the same data, to compare with.
+    const RunOutcome engine = seating_harness::RunEngine(start, seating_schools::ExamNo, RunSetup{});
+    TPlainRunHost fixedClock; // 2024-05-01 10:00:00, as the headless runs
+    bool same = true;
+    {
+        TTableForm form;
+        form.RunHost().SetRunClock(&fixedClock);
+        form.show();
+        QApplication::processEvents();
+        auto* oto = form.findChild<QPushButton*>(QStringLiteral("OtoBtn"));
+        const int roundsBefore = form.RunHost().MessageRounds();
+        const int updatesBefore = form.RunViewUpdates();
+        for (auto _ : state) {
+            start.Restore();
+            RepairEnabled = false;
+            form.ExamGridClick();
+            QApplication::processEvents();
+            const double c0 = seating_harness::ThreadCpuSeconds();
+            oto->click();
+            QApplication::processEvents(); // the last picture
+            state.SetIterationTime(seating_harness::ThreadCpuSeconds() - c0);
+            same = same && seating_schools::SeatsOf(seating_schools::ExamNo) == engine.seats &&
+                   WorkCounters == engine.counters;
+        }
+        const double runs = static_cast<double>(state.iterations());
+        state.counters["message_rounds"] = (form.RunHost().MessageRounds() - roundsBefore) / runs;
+        state.counters["view_updates"] = (form.RunViewUpdates() - updatesBefore) / runs;
+        form.hide();
+    }
+    Report(state, engine);
+    state.counters["engine_ms"] = engine.cpuSeconds * 1000.0;
+    state.counters["same_as_engine"] = same ? 1 : 0;
+    if (!same) state.SkipWithError("the window seats differently from the engine alone");
     ClearDataLists();
 }
 #endif
@@ -161,6 +217,12 @@ const bool Registered = [] {
 #ifdef PELORIN_BENCH_WORKBENCH
     for (const BenchSchool& s : Schools) {
         benchmark::RegisterBenchmark((std::string("Workbench/") + s.name).c_str(), Workbench, s)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
+    for (const BenchSchool& s : Schools) {
+        benchmark::RegisterBenchmark((std::string("Window/") + s.name).c_str(), Window, s)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);

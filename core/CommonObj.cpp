@@ -31,3 +31,27 @@ bool TCommonObj::Add(const CommonType& r)
     Reindex();
     return true;
 }
+
+bool TCommonObj::TAppender::Add(const CommonType& r)
+{
+    if (first_) {
+        if (!obj_.Add(r)) return false;
+        first_ = false;
+        best_ = 0;
+        for (const auto& x : obj_.list_) best_ = std::max(best_, x.No);
+        return true;
+    }
+    if (obj_.Full()) return false;
+    obj_.list_.AppendIndexed(r);
+    maxNo_ = r.MaxNo;
+    spread_ = true;
+    best_ = std::max(best_, r.No);
+    CommonNextNo = std::min(best_, MaxRecordNo) + 1;
+    return true;
+}
+
+TCommonObj::TAppender::~TAppender()
+{
+    if (!spread_) return;
+    for (auto& x : obj_.list_) x.MaxNo = maxNo_;
+}

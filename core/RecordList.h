@@ -4,6 +4,7 @@
 // a record stays valid while other records are added or removed.
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -50,15 +51,28 @@ public:
         return *nodes_.back();
     }
 
+    // Appends a copy at the tail and indexes it, as Append and Reindex would
+    // leave an index that was up to date before: the last record of a number wins.
+    T& AppendIndexed(const T& rec)
+    {
+        T& added = Append(rec);
+        if (added.No >= 1 && added.No <= IndexSize) index_[static_cast<std::size_t>(added.No)] = &added;
+        return added;
+    }
+
     void EraseAt(int pos) { nodes_.erase(nodes_.begin() + CheckedPos(pos)); }
 
     // Rebuilds the index; a number outside 1..IndexSize is kept in the list but never indexed.
     void Reindex()
     {
+        ++rebuilds_;
         std::fill(index_.begin(), index_.end(), nullptr);
         for (auto& n : nodes_)
             if (n->No >= 1 && n->No <= IndexSize) index_[static_cast<std::size_t>(n->No)] = n.get();
     }
+
+    // How often the whole index was rebuilt: a bulk operation must not do it per record.
+    std::int64_t IndexRebuilds() const { return rebuilds_; }
 
     void RenumberRecNo()
     {
@@ -112,4 +126,5 @@ private:
 
     std::vector<std::unique_ptr<T>> nodes_;
     std::vector<T*> index_ = std::vector<T*>(IndexSize + 1, nullptr);
+    std::int64_t rebuilds_ = 0;
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "ClssObj.h"
 #include "Codepage1254.h"
@@ -306,41 +308,76 @@ TTransObj::Tables TTransObj::ReadTables() const
     return t;
 }
 
+// The lessons the timetable gives each class, by the class's name, in the
+// order its assignments are made: every occurrence of the class in an
+// assignment record gives one, records in file order. Made in one pass over
+// the records, not once per student.
+struct TTransObj::ClassLessons {
+    std::map<std::string, std::vector<Int32>> lessons;
+
+    explicit ClassLessons(const Tables& tables)
+    {
+        // A number names the first class record that carries it.
+        std::unordered_map<int, const std::string*> names;
+        for (const auto& c : tables.classes) names.try_emplace(c.No, &c.Name);
+        for (const auto& rec : tables.commons) {
+            LessonType lessonName{};
+            lessonName.Lesson.Set(tables.LessonName(rec.Lesson));
+            const Int32 lesson = QueryObj.FindLessonByName(lessonName.Lesson.Get());
+            for (int k : rec.Classes) {
+                const auto name = names.find(k);
+                // A student without a class name gets nothing, so nameless classes are left out.
+                if (name == names.end() || name->second->empty()) continue;
+                lessons[*name->second].push_back(lesson);
+            }
+        }
+    }
+};
+
 void TTransObj::TransCommons()
 {
     Count = 0;
     EmptyList(CommonList);
-    TCommonObj().Reindex();
+    TCommonObj commons;
+    commons.Reindex();
     const Tables tables = ReadTables();
     std::vector<int> students;
     for (const auto& s : StudentList) students.push_back(s.No);
+    const ClassLessons byClass(tables);
+    // One appender for the whole import: re-indexing the list after every
+    // assignment would make the import's time grow with its square.
+    TCommonObj::TAppender appender(commons);
     for (int no : students) {
         ++Count;
-        StudentCommons(no, tables);
+        StudentCommons(no, tables, byClass, appender);
     }
 }
 
-void TTransObj::TransStudentCommons(int studentNo) { StudentCommons(studentNo, ReadTables()); }
+void TTransObj::TransStudentCommons(int studentNo)
+{
+    const Tables tables = ReadTables();
+    const ClassLessons byClass(tables);
+    TCommonObj commons;
+    TCommonObj::TAppender appender(commons);
+    StudentCommons(studentNo, tables, byClass, appender);
+}
 
-void TTransObj::StudentCommons(int studentNo, const Tables& tables)
+void TTransObj::StudentCommons(int studentNo, const Tables& tables, const ClassLessons& byClass,
+                               TCommonObj::TAppender& commons)
 {
     const StudentType* student = StudentList.ByNo(studentNo);
     if (student == nullptr) return;
     const std::string clss = QueryObj.ClssName(student->Clss);
     if (clss.empty() || !tables.commonsRead) return;
-    TCommonObj commons;
-    for (const auto& rec : tables.commons) {
-        for (int k : rec.Classes) {
-            if (tables.ClssName(k) != clss) continue;
-            if (ProcessMessages) ProcessMessages();
-            LessonType lessonName{};
-            lessonName.Lesson.Set(tables.LessonName(rec.Lesson));
-            CommonType c{};
-            commons.InitRec(c);
-            c.st = studentNo;
-            c.le = QueryObj.FindLessonByName(lessonName.Lesson.Get());
-            if (c.No == 0 || !commons.Add(c)) ListFull("Ders ataması");
-        }
+    const auto found = byClass.lessons.find(clss);
+    if (found == byClass.lessons.end()) return;
+    for (const Int32 lesson : found->second) {
+        if (ProcessMessages) ProcessMessages();
+        CommonType c{};
+        commons.InitRec(c);
+        c.st = studentNo;
+        c.le = lesson;
+        if (c.No == 0 || !commons.Add(c)) ListFull("Ders ataması");
     }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "CommonObj.h"
 #include "DataTypes.h"
 
 // Record sizes of the timetable product's files.
@@ -147,7 +148,9 @@ public:
 private:
     struct Tables;
     Tables ReadTables() const;
-    void StudentCommons(int studentNo, const Tables& tables);
+    struct ClassLessons;
+    void StudentCommons(int studentNo, const Tables& tables, const ClassLessons& byClass,
+                        TCommonObj::TAppender& commons);
     // The whole file split into records; false when it cannot be read.
     bool ReadRecords(const std::string& name, int recSize, std::vector<std::string>& out) const;
 };

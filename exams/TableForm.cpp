@@ -126,14 +126,17 @@ void TTableForm::BuildSeatGrid()
     Grid1 = new TSeatTableGrid(TSeatTableGrid::Layout::Workbench, this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
     Grid1->setGeometry(420, 30, 565, 563);
+    // The texts come from the grid's own copy of the table, as its colours do:
+    // while a run goes on, the grid shows the map as it was when the views were
+    // last brought up to date, never one half way through a repair.
     Grid1->SetSeatTexts([this](int row, int col) {
         TSeatTableGrid::SeatText text;
-        text.Lines = SeatLines(row, col);
         const ExamType* e = Exam();
-        if (e != nullptr && Ro >= 1 && Ro <= e->SlotCount()) {
-            const int k = e->TB(Ro).Seat(row, col);
-            text.Selected = k >= 1 && k <= e->EntryCount() && StudentNo > 0 && e->SN(k) == StudentNo;
-        }
+        const auto& shown = Grid1->Table();
+        if (e == nullptr || !shown) return text;
+        text.Lines = SeatLinesOf(*shown, row, col);
+        const int k = shown->Seat(row, col);
+        text.Selected = k >= 1 && k <= e->EntryCount() && StudentNo > 0 && e->SN(k) == StudentNo;
         return text;
     });
     connect(Grid1, &TSeatTableGrid::CurrentSeatChanged, this, [this] {
@@ -376,7 +379,9 @@ void TTableForm::Grid1Click()
     tTB = (e != nullptr && Ro >= 1 && Ro <= e->SlotCount()) ? e->TB(Ro) : TableType{};
 }
 
-void TTableForm::StudentGridClick()
+void TTableForm::StudentGridClick() { StudentRowChosen(true); }
+
+void TTableForm::StudentRowChosen(bool showSeatedRoom)
 {
     const int row = st_obj.Row();
     if (st_obj.HasRows > 0 && row >= 1 && row <= st_obj.HasRows) {
@@ -387,7 +392,7 @@ void TTableForm::StudentGridClick()
         StudentNo = 0;
     }
     const ExamType* e = Exam();
-    if (e != nullptr && So >= 1 && So <= e->EntryCount() && e->PT(So) && e->KR(So) >= 1 &&
+    if (showSeatedRoom && e != nullptr && So >= 1 && So <= e->EntryCount() && e->PT(So) && e->KR(So) >= 1 &&
         e->KR(So) <= re_obj.HasRows) {
         // The seat grid shows the entry's room.
         rows_.SelectRow(re_obj, e->KR(So));
@@ -401,10 +406,17 @@ void TTableForm::StudentGridClick()
 
 std::array<QString, 3> TTableForm::SeatLines(int row, int col) const
 {
+    const ExamType* e = Exam();
+    if (e == nullptr || Ro < 1 || Ro > e->SlotCount()) return {};
+    return SeatLinesOf(e->TB(Ro), row, col);
+}
+
+std::array<QString, 3> TTableForm::SeatLinesOf(const TableType& table, int row, int col) const
+{
     std::array<QString, 3> lines;
     const ExamType* e = Exam();
-    if (e == nullptr || Ro < 1 || Ro > e->SlotCount()) return lines;
-    const int k = e->TB(Ro).Seat(row, col);
+    if (e == nullptr) return lines;
+    const int k = table.Seat(row, col);
     if (k < 1 || k > e->EntryCount()) return lines;
     const StudentType* s = StudentList.ByNo(e->SN(k));
     if (s == nullptr) return lines;
@@ -589,14 +601,16 @@ void TTableForm::DriveRun(Run run, After after)
     if (running_) return;
     running_ = true;
     host_->NewRun();
+    runViews_ = {};
     std::exception_ptr error;
     try {
         run();
     } catch (...) {
         error = std::current_exception();
     }
-    // The closing steps run however the run ended.
+    // The closing steps run however the run ended, on views that show where the run got to.
     try {
+        FollowRun();
         after();
     } catch (...) {
         if (!error) error = std::current_exception();
@@ -617,6 +631,7 @@ void TTableForm::ConnectRunHost()
         [this](int entry) { OnEntryTried(entry); },
         [this](int entry) { OnEntryPlaced(entry); },
         [this](int depth) { StaticText3->setText(QString::number(depth)); },
+        [this] { OnMessageRound(); },
     });
 }
 
@@ -640,19 +655,53 @@ void TTableForm::LockWorkbench()
 
 void TTableForm::UnlockWorkbench() { SetRunLocked(false); }
 
+// While a run goes on, the engine reports every entry it tries and every one
+// it seats, thousands a second; a screen shows one picture per frame. So the
+// reports only mark what changed, and the views follow when the run host lets
+// messages through (at most every 20 ms, where they are painted too) and once
+// more when the run ends.
+
 void TTableForm::OnEntryTried(int entry)
 {
     // The window follows the entry being tried.
-    rows_.SelectRow(st_obj, entry);
-    StudentGridClick();
+    runViews_.tried = entry;
+    if (runViews_.owed) FollowRun();
 }
 
 void TTableForm::OnEntryPlaced(int /*entry*/)
 {
-    FillStudentList();
-    UpdateCounts();
-    ShowSeatTable();
-    Grid1->viewport()->repaint();
+    runViews_.placed = true;
+    if (runViews_.owed) FollowRun();
+}
+
+void TTableForm::OnMessageRound()
+{
+    // Half way through a repair the map holds seats the attempt may still give
+    // back: the views then wait for the attempt to end.
+    if (SeatMapSettled())
+        FollowRun();
+    else
+        runViews_.owed = true;
+}
+
+void TTableForm::FollowRun()
+{
+    runViews_.owed = false;
+    if (runViews_.tried == 0 && !runViews_.placed) return;
+    ++runViewUpdates_;
+    if (runViews_.tried > 0) {
+        rows_.SelectRow(st_obj, runViews_.tried);
+        // The click as it came when the entry was tried, unseated: the seat
+        // grid stays on its room even if the entry has been seated since.
+        StudentRowChosen(false);
+    }
+    if (runViews_.placed) {
+        FillStudentList();
+        UpdateCounts();
+        ShowSeatTable();
+    }
+    runViews_.tried = 0;
+    runViews_.placed = false;
 }
 
 // ---- Buttons and menus -----------------------------------------------------

@@ -107,6 +107,9 @@ public:
 
     // The texts of a seat as the seat grid writes them, for the selected slot.
     std::array<QString, 3> SeatLines(int row, int col) const;
+    // How often a run brought the views up to date (each time once at most
+    // per round of messages, and once at its end); for tests.
+    int RunViewUpdates() const { return runViewUpdates_; }
     // The count boxes: Toplam, Yerleşen, Kalan.
     void UpdateCounts();
 
@@ -143,6 +146,14 @@ private:
     void UnlockWorkbench();
     void OnEntryTried(int entry);
     void OnEntryPlaced(int entry);
+    void OnMessageRound();
+    // Brings the views up to date with what the run marked: the entry tried
+    // last selected, the entry list, the counts and the seat grid.
+    void FollowRun();
+    // The student click; with showSeatedRoom false, a seated entry's room is not shown.
+    void StudentRowChosen(bool showSeatedRoom);
+    // The texts of a seat of the given table.
+    std::array<QString, 3> SeatLinesOf(const TableType& table, int row, int col) const;
     // Runs a seating run with the window's closing steps, then a close asked for meanwhile.
     template <class Run, class After>
     void DriveRun(Run run, After after);
@@ -174,6 +185,13 @@ private:
     TWorkbenchRunHost* host_; // child of the form
     std::unique_ptr<TSeatRunner> runner_;
     bool running_ = false;
+    // What the run changed since the views were last brought up to date.
+    struct TRunViews {
+        int tried = 0;       // the entry tried last, 0 for none
+        bool placed = false; // an entry was seated
+        bool owed = false;   // a round found the map half way through a repair
+    } runViews_;
+    int runViewUpdates_ = 0;
     bool closePending_ = false;
     TQuietRows rows_;
 };

@@ -50,6 +50,7 @@ void TWorkbenchRunHost::ReadClock()
     lastRound_ = now;
     roundBefore_ = true;
     ++rounds_;
+    if (callbacks_.Round) callbacks_.Round();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

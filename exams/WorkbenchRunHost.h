@@ -37,6 +37,8 @@ public:
         std::function<void(int entry)> EntryTried;
         std::function<void(int entry)> EntryPlaced;
         std::function<void(int depthLimit)> DepthLevel;
+        // Messages are about to be let through: the window brings its views up to date.
+        std::function<void()> Round;
     };
 
     explicit TWorkbenchRunHost(QObject* parent = nullptr);
@@ -55,8 +57,12 @@ public:
     // Room visits from one read of the clock to the next, as now adapted.
     int VisitsPerRead() const { return block_; }
 
-    void Today(int& year, int& month, int& day) override { clock_.Today(year, month, day); }
-    std::string TimeText() override { return clock_.TimeText(); }
+    // The date and time the runs mix the entries with; null (the default):
+    // the system clock. Benchmarks and tests fix them to repeat a run.
+    void SetRunClock(TRunClock* clock) { runClock_ = clock; }
+
+    void Today(int& year, int& month, int& day) override { RunClock().Today(year, month, day); }
+    std::string TimeText() override { return RunClock().TimeText(); }
 
     void ProcessMessages() override
     {
@@ -78,7 +84,10 @@ private:
     // their interval has passed, and size the next block.
     void ReadClock();
 
+    TRunClock& RunClock() { return runClock_ != nullptr ? *runClock_ : clock_; }
+
     TSystemClock clock_;
+    TRunClock* runClock_ = nullptr;
     QTimer timer1_;
     int ticks_ = 0;
     int rounds_ = 0;

@@ -1,26 +1,14 @@
 #include "Hexmoor.h"
 
 #include <stdexcept>
-#include <string>
 #include <utility>
 
 #include "OptionRec.h"
 #include "RunClock.h"
 #include "SeatPlacer.h"
 #include "SeatPrimitives.h"
-#include "SeatRules.h"
 #include "SeatSession.h"
 #include "SystemClock.h"
-
-int PlacementDepth = 0;
-int DepthLimit = 0;
-int StopKey = 0;
-bool RepairEnabled = false;
-TUndoLog UndoLog;
-int UndoLogLimit = UndoLogCapacity;
-TMelangeObj MelangeOrder;
-TWorkCounters WorkCounters;
-std::function<void()> ProcessMessagesHook;
 
 // ---- Entry order shuffle ---------------------------------------------------
 
@@ -96,12 +84,7 @@ void MelangeShuffle(TMelangeObj& obj, int exam)
 
 // ---- Placement rules -------------------------------------------------------
 
-bool CheckSeatRules(const TSeatPlacer& a)
-{
-    ++WorkCounters.RuleChecks;
-    const TSeatRules rules(*a.session, a.slot, a.classId, a.groupId, a.sex, a.quota);
-    return rules.Passes(a.row, a.column);
-}
+bool CheckSeatRules(const TSeatPlacer& a) { return a.RulesAllow(); }
 
 // ---- Seat primitives -------------------------------------------------------
 
@@ -112,21 +95,6 @@ TSeatSession& Session()
     TSeatSession* s = TSeatSession::Active();
     if (s == nullptr) throw std::logic_error("no seating session is open");
     return *s;
-}
-
-TableType& CheckedTable(TSeatSession& s, int slot, int row, int col)
-{
-    if (slot < 1 || slot > s.Slots() || !TableType::InRange(row, col))
-        throw std::out_of_range("seat " + std::to_string(row) + "," + std::to_string(col) + " of room slot " +
-                                std::to_string(slot) + " is outside the exam");
-    return s.Exam().TB_[slot - 1];
-}
-
-int CheckedEntry(const TSeatSession& s, int entry)
-{
-    if (entry < 1 || entry > s.Exam().EntryCount())
-        throw std::out_of_range("entry " + std::to_string(entry) + " is outside the exam");
-    return entry - 1;
 }
 
 } // namespace
@@ -142,17 +110,17 @@ bool LogPlacement(int op, int slot, int entry, int row, int col)
 bool PlaceStudent(int slot, int entry, int row, int col)
 {
     TSeatSession& s = Session();
-    CheckedTable(s, slot, row, col);
-    CheckedEntry(s, entry);
+    seat_primitives::CheckedTable(s, slot, row, col);
+    seat_primitives::CheckedEntry(s, entry);
     return seat_primitives::Place(s, slot, entry, row, col);
 }
 
 bool UnplaceSeat(int slot, int row, int col)
 {
     TSeatSession& s = Session();
-    const TableType& tb = CheckedTable(s, slot, row, col);
+    const TableType& tb = seat_primitives::CheckedTable(s, slot, row, col);
     const Int32 e = tb.ST[row - 1][col - 1];
-    if (e != 0) CheckedEntry(s, e);
+    if (e != 0) seat_primitives::CheckedEntry(s, e);
     return seat_primitives::Unplace(s, slot, row, col);
 }
 
@@ -160,29 +128,14 @@ void RollbackPlacements(int saved)
 {
     if (saved < 0) saved = 0;
     if (saved >= UndoLog.Length) return;
-    TSeatSession& s = Session();
-    UndoLog.On = false;
-    // Logged operations name seats and entries of the session's exam.
-    for (int k = UndoLog.Length; k > saved; --k) {
-        const TUndoOp& op = UndoLog.Ops[static_cast<std::size_t>(k)];
-        if (op.Op == 1)
-            seat_primitives::Unplace(s, op.Slot, op.Row, op.Col);
-        else
-            seat_primitives::Place(s, op.Slot, op.Entry, op.Row, op.Col);
-    }
-    UndoLog.On = true;
-    UndoLog.Length = saved;
+    seat_primitives::Rollback(Session(), saved);
 }
 
-void SeatLock(int entry)
+void SeatLock(int entry) { seat_primitives::Lock(Session(), entry); }
+
+bool SeatMapSettled()
 {
-    TSeatSession& s = Session();
-    ExamType& ex = s.Exam();
-    const int i = CheckedEntry(s, entry);
-    if (ex.PT_[i] == 0) return;
-    TableType& tb = CheckedTable(s, ex.KR_[i], ex.KY_[i], ex.KX_[i]);
-    std::uint8_t& flag = tb.MV[ex.KY_[i] - 1][ex.KX_[i] - 1];
-    flag = flag != 0 ? 0 : 1;
-    if (ex.KY_[i] <= tb.Rows() && ex.KX_[i] <= tb.Cols())
-        s.FlagChanged(ex.KR_[i], ex.KY_[i], ex.KX_[i], tb.ST[ex.KY_[i] - 1][ex.KX_[i] - 1], flag != 0);
+    // Every change an attempt makes is logged from its start, and a rollback
+    // shortens the log again.
+    return PlacementDepth == 0 || UndoLog.Length == 0;
 }

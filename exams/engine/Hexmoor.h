@@ -8,66 +8,11 @@
 // calling thread; the only way out during an attempt is ProcessMessagesHook,
 // called once per room visit.
 
-#include <array>
-#include <cstdint>
-#include <functional>
-
 #include "DataTypes.h"
+#include "EngineState.h"
 
 class TRunClock;
 class TSeatPlacer;
-
-// Value that the stop button stores in StopKey.
-constexpr int StopKeyEscape = 27;
-// Operations the undo log can hold.
-constexpr int UndoLogCapacity = 49999;
-
-// The entries of one exam in mixed order: Order[1..SX] are the entry indexes.
-struct TMelangeObj {
-    Int32 Exam = 0;
-    std::array<Int32, MaxEntries + 1> Order{}; // [0] unused
-};
-
-// One logged seat operation: +1 an entry was seated, -1 it was unseated.
-struct TUndoOp {
-    Int32 Op;
-    Int32 Slot;
-    Int32 Entry;
-    Int32 Row;
-    Int32 Col;
-};
-
-struct TUndoLog {
-    bool On = false;
-    int Length = 0;
-    // Set when an operation found the log full: the top-level attempt then
-    // gives up and every repair on its way rolls back.
-    bool Overflowed = false;
-    std::array<TUndoOp, UndoLogCapacity + 1> Ops{}; // 1..Length, [0] unused
-};
-
-// Work done by the engine, for the benchmarks and for comparing two ways of
-// computing the same seating: attempts made, room visits (TryRoomSeats) and
-// calls of CheckSeatRules.
-struct TWorkCounters {
-    std::int64_t Attempts = 0;
-    std::int64_t RoomVisits = 0;
-    std::int64_t RuleChecks = 0;
-    bool operator==(const TWorkCounters&) const = default;
-};
-
-// ---- Engine state ----------------------------------------------------------
-
-extern int PlacementDepth;       // nesting depth of the running attempt, 1 at the top
-extern int DepthLimit;           // deepest level at which an attempt may repair
-extern int StopKey;              // > 0: every attempt gives up; the stop button stores 27
-extern bool RepairEnabled;       // allows the repair pass
-extern TUndoLog UndoLog;         // operations since the top-level attempt began
-extern int UndoLogLimit;         // operations the log takes, UndoLogCapacity unless a test lowers it
-extern TMelangeObj MelangeOrder; // mixed entry order of the exam being seated
-extern TWorkCounters WorkCounters;
-// "Process pending messages", once per room visit; empty when headless and idle.
-extern std::function<void()> ProcessMessagesHook;
 
 // ---- Entry order shuffle ---------------------------------------------------
 
@@ -104,3 +49,8 @@ bool LogPlacement(int op, int slot, int entry, int row, int col);
 void RollbackPlacements(int saved);
 // Inverts the usable flag of the seat that the entry occupies.
 void SeatLock(int entry);
+
+// True unless an attempt is running and has changed seats it may still give
+// back: the seat map is then as the last finished attempt left it, fit to be
+// shown while a run goes on.
+bool SeatMapSettled();

@@ -18,7 +18,7 @@ public:
         : session_(session), slot_(session.Exam().KR_[entry - 1]), row_(session.Exam().KY_[entry - 1]),
           col_(session.Exam().KX_[entry - 1]), saved_(Flag())
     {
-        SeatLock(entry);
+        seat_primitives::Lock(session, entry);
     }
     ~TSeatLockGuard() { Release(); }
     TSeatLockGuard(const TSeatLockGuard&) = delete;
@@ -555,11 +555,18 @@ bool TSeatPlacer::FreeAttemptFindsInOrder(const TVirtualSlot& v, const TSeatSess
     return false;
 }
 
+bool TSeatPlacer::RulesAllow() const
+{
+    ++WorkCounters.RuleChecks;
+    const TSeatRules rules(*session, slot, classId, groupId, sex, quota);
+    return rules.Passes(row, column);
+}
+
 void TSeatPlacer::TrySeat()
 {
     const TableType& tb = record->TB_[slot - 1];
     if (tb.MV[row - 1][column - 1] == 0) return;
-    if (tb.ST[row - 1][column - 1] == 0 && CheckSeatRules(*this)) {
+    if (tb.ST[row - 1][column - 1] == 0 && RulesAllow()) {
         if (seat_primitives::Place(*session, slot, entry, row, column)) done = true;
         return;
     }
@@ -665,11 +672,11 @@ void TSeatPlacer::RepairSeat()
         for (int k = 1; k <= displacedCount; ++k)
             if (!seat_primitives::Unplace(*session, slot, displacedRow[static_cast<std::size_t>(k)],
                                           displacedCol[static_cast<std::size_t>(k)])) {
-                RollbackPlacements(saved);
+                seat_primitives::Rollback(*session, saved);
                 return;
             }
-        if ((!rulesChecked && !CheckSeatRules(*this)) || !seat_primitives::Place(*session, slot, entry, r, c)) {
-            RollbackPlacements(saved);
+        if ((!rulesChecked && !RulesAllow()) || !seat_primitives::Place(*session, slot, entry, r, c)) {
+            seat_primitives::Rollback(*session, saved);
             return;
         }
         TSeatLockGuard lock(*session, entry);
@@ -679,13 +686,13 @@ void TSeatPlacer::RepairSeat()
             Attempt(exam, displacedEntry[static_cast<std::size_t>(k)], filter);
             if (!done) {
                 lock.Release();
-                RollbackPlacements(saved);
+                seat_primitives::Rollback(*session, saved);
                 return;
             }
         }
     } catch (...) {
         // Whatever broke off the repair, the map goes back to how it was.
-        RollbackPlacements(saved);
+        seat_primitives::Rollback(*session, saved);
         throw;
     }
     done = true;

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "DataTypes.h"
-#include "Hexmoor.h"
+#include "EngineState.h"
 #include "SeatSession.h"
 
 class TVirtualSlot;
@@ -35,6 +35,9 @@ public:
     void Attempt(int exam, int entry, int roomFilter);
     // The seats of the current slot, row by row.
     void TryRoomSeats();
+    // The placement rules for the entry at the current seat of the current
+    // slot, counted as one rule check (CheckSeatRules, Hexmoor.h).
+    bool RulesAllow() const;
     // The current seat: take it when free and allowed, else repair (repair pass).
     void TrySeat();
     // Displace the seat's occupant and the conflicting neighbours, seat the

@@ -1,9 +1,11 @@
 #pragma once
 // The seat primitives without their argument checks, for the attempt's own
 // calls on seats it has just read from the map. PlaceStudent and UnplaceSeat
-// (Hexmoor.h) check their arguments and then do the same.
+// (Hexmoor.h) check their arguments and then do the same. Also the undo of the
+// log and the seat lock, which the attempt and Hexmoor.h share.
 
-#include "Hexmoor.h"
+#include "DataTypes.h"
+#include "EngineState.h"
 #include "SeatSession.h"
 
 namespace seat_primitives {
@@ -61,5 +63,18 @@ inline bool Unplace(TSeatSession& s, int slot, int row, int col)
     Log(-1, slot, e, row, col);
     return true;
 }
+
+// The slot's table when slot and seat lie within the session's exam; throws
+// std::out_of_range otherwise.
+TableType& CheckedTable(TSeatSession& s, int slot, int row, int col);
+// The entry's 0-based index when it is an entry of the session's exam; throws
+// std::out_of_range otherwise.
+int CheckedEntry(const TSeatSession& s, int entry);
+
+// Undoes the log down to `saved` operations (log switched off meanwhile).
+void Rollback(TSeatSession& s, int saved);
+// Inverts the usable flag of the seat that the entry occupies; nothing for an
+// unplaced entry. Throws std::out_of_range for an entry or seat outside the exam.
+void Lock(TSeatSession& s, int entry);
 
 } // namespace seat_primitives

@@ -57,8 +57,11 @@ TSeatSession::TSeatSession(int examNo) : previous_(active_), examNo_(examNo), ex
             classLevel_.push_back(levelNo);
             examClass_.push_back(0);
         }
-        // CountExamClass counts only entries whose student exists.
-        if (st != nullptr) ++examClass_[static_cast<std::size_t>(cit->second)];
+        // The class share counts the entries the room's count of the class
+        // counts: every entry with a student No, one whose student is missing
+        // from the student list as class 0. Counted otherwise, such entries
+        // would meet a quota of class 0 already full in every room.
+        if (studentNo > 0) ++examClass_[static_cast<std::size_t>(cit->second)];
         auto [git, newGroup] =
             groupIds.try_emplace(std::make_pair(levelNo, ex.LN_[i - 1]), static_cast<Int32>(groupIds.size()));
         TEntryInfo& inf = info_[static_cast<std::size_t>(i)];

@@ -71,7 +71,9 @@ public:
     int GroupCount() const { return groups_; }
     Int32 ClassNoOfId(int classId) const { return classNo_[static_cast<std::size_t>(classId)]; }
     Int32 LevelNoOfId(int classId) const { return classLevel_[static_cast<std::size_t>(classId)]; }
-    // Entries of the exam whose student is in the class (as CountExamClass counts them).
+    // Entries of the exam whose student is in the class, as the rules count the
+    // students of a class in a room: entries with a student No above 0, an
+    // entry whose student is missing from the list being in class 0.
     int ExamClassCount(int classId) const { return examClass_[static_cast<std::size_t>(classId)]; }
     // ExamClassCount divided by the room slots (with Slots() > 0), the share of every room.
     int ClassShare(int classId) const { return classShare_[static_cast<std::size_t>(classId)]; }

@@ -1,6 +1,7 @@
 // The list objects: numbers, append, uniqueness, delete, sorts and their files.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -239,6 +240,78 @@ TEST_F(Lists, CommonNextNoAndExamIds)
     EXPECT_EQ(e->Id, 8);
     EXPECT_EQ(e->No, 3);
     EXPECT_EQ(e->MaxNo, 3);
+}
+
+// The bulk appender of the timetable import against Add one after the other,
+// from a list with gaps, a stale index and a number past the index.
+TEST_F(Lists, TheAssignmentAppenderLeavesTheListAsAddDoes)
+{
+    struct Outcome {
+        std::vector<std::array<Int32, 5>> records;
+        int nextNo = 0;
+        std::vector<int> positions; // of the record each number finds, -1 for none
+    };
+    auto prepare = [] {
+        ClearDataLists();
+        for (const Int32 no : {5, 2, 9}) {
+            CommonType c{};
+            c.No = no;
+            c.MaxNo = no;
+            c.st = 10 * no;
+            CommonList.Append(c);
+        }
+        TCommonObj().Reindex();
+        CommonType stale{}; // appended without a re-index
+        stale.No = 12;
+        CommonList.Append(stale);
+    };
+    auto added = [](int k) {
+        CommonType c{};
+        c.st = 100 + k;
+        c.le = k;
+        return c;
+    };
+    auto capture = [] {
+        Outcome o;
+        for (const CommonType& c : CommonList) o.records.push_back({c.No, c.RecNo, c.MaxNo, c.st, c.le});
+        o.nextNo = CommonNextNo;
+        for (int no = 0; no <= 20; ++no) {
+            const CommonType* rec = CommonList.ByNo(no);
+            int pos = -1;
+            for (int i = 0; rec != nullptr && i < CommonList.Count(); ++i)
+                if (&CommonList.At(i) == rec) pos = i;
+            o.positions.push_back(pos);
+        }
+        return o;
+    };
+    // The fourth record takes a number of its own, above the others.
+    auto fill = [&](auto&& init, auto&& add) {
+        for (int k = 1; k <= 6; ++k) {
+            CommonType c = added(k);
+            init(c);
+            if (k == 4) c.No = 17;
+            EXPECT_TRUE(add(c));
+        }
+    };
+
+    prepare();
+    TCommonObj commons;
+    fill([&](CommonType& c) { commons.InitRec(c); }, [&](const CommonType& c) { return commons.Add(c); });
+    const Outcome one = capture();
+
+    prepare();
+    const std::int64_t rebuildsBefore = CommonList.IndexRebuilds();
+    {
+        TCommonObj::TAppender appender(commons);
+        fill([&](CommonType& c) { appender.InitRec(c); }, [&](const CommonType& c) { return appender.Add(c); });
+    }
+    const Outcome bulk = capture();
+    EXPECT_EQ(bulk.records, one.records);
+    EXPECT_EQ(bulk.nextNo, one.nextNo);
+    EXPECT_EQ(bulk.positions, one.positions);
+    EXPECT_EQ(one.nextNo, 20);
+    // Only the first record re-indexed the list.
+    EXPECT_LE(CommonList.IndexRebuilds() - rebuildsBefore, 2);
 }
 
 TEST_F(Lists, NumbersAtTheLargestIntNeitherOverflowNorGiveAnInvalidNumber)

@@ -127,6 +127,36 @@ TEST_F(TransObjTest, AssignmentsPerOccurrenceAndMissingLessonsGiveZero)
     EXPECT_EQ(TransObj.CvtLessonName(99), "");
 }
 
+// Each assignment is appended without re-indexing the whole list: the import's
+// time grows with the number of assignments, not with its square.
+TEST_F(TransObjTest, TheAssignmentImportReindexesTheListAFixedNumberOfTimes)
+{
+    Write("clss.cvt", {CvtClss(7, "9/A"), CvtClss(8, "9/B")});
+    Write("lesson.cvt", {CvtLesson(1, "MATEMATİK", "MAT"), CvtLesson(2, "FİZİK", "FİZ")});
+    Write("common.cvt", {CvtCommon(1, 1, {7, 8}), CvtCommon(2, 2, {7}), CvtCommon(3, 1, {8, 7})});
+    TransObj.TransLessons();
+    TransObj.TransLevels();
+    TransObj.TransClasses();
+    const int nineA = QueryObj.FindClssByName("9/A");
+    const int nineB = QueryObj.FindClssByName("9/B");
+    std::vector<std::int64_t> rebuilds;
+    int students = 0;
+    for (const int more : {4, 40}) {
+        for (int i = 0; i < more; ++i, ++students)
+            AddStudent("ÖĞRENCİ " + std::to_string(students), i % 2 == 0 ? nineA : nineB);
+        const std::int64_t before = CommonList.IndexRebuilds();
+        TransObj.TransCommons();
+        rebuilds.push_back(CommonList.IndexRebuilds() - before);
+        // 9/A has three assignments, 9/B two; the numbers run on without a gap.
+        ASSERT_EQ(CommonList.Count(), students / 2 * 3 + students / 2 * 2);
+        EXPECT_EQ(CommonNextNo, CommonList.Count() + 1);
+        for (int no = 1; no <= CommonList.Count(); ++no) ASSERT_NE(CommonList.ByNo(no), nullptr) << no;
+        for (const CommonType& c : CommonList) EXPECT_EQ(c.MaxNo, CommonList.Count());
+    }
+    EXPECT_EQ(rebuilds.front(), rebuilds.back());
+    EXPECT_LE(rebuilds.back(), 4);
+}
+
 TEST_F(TransObjTest, MissingFilesReadAsEmptyAndAreNeverCreated)
 {
     LessonType keep{};

@@ -113,6 +113,12 @@ const CompareCase Cases[] = {
          e.SN(17) = 40001;
          e.SN(29) = 0;
      }},
+    // Entries of students missing from the student file fill a class 0 of
+    // their own, spread over the rooms by its share like any other class.
+    {"only students whose record is gone, several rooms", School(40, 3, 6, 5, 2, 19), Defaults, Setup(),
+     [](ExamType& e) {
+         for (int i = 1; i <= e.SX; ++i) e.SN(i) = 40000 + i;
+     }},
     // Three entries with student No 0 or below in nearly full rooms: the rules
     // pass them over, a repair displaces them like anyone of their class.
     {"entries of student No 0 in full rooms", School(118, 4, 6, 5, 2, 17), Defaults, Setup(),
@@ -209,6 +215,29 @@ TEST_P(CompareTest, StopAtRandomRoomVisits)
         EXPECT_EQ(engine.stopKey, StopKeyEscape) << what;
         EXPECT_LE(engine.placed, full.placed) << what;
     }
+}
+
+// Damaged or converted data: eight entries whose students are not in the
+// student file, and one empty 6 x 5 pair room. The class share and the room's
+// count of the class must both count them as class 0, else the quota of class
+// 0 is met after a few of them and the rest stay unseated beside free seats.
+TEST(MissingStudents, EveryEntryOfAMissingStudentFindsAFreeSeat)
+{
+    seating_schools::Build(School(8, 1, 6, 5, 2, 20));
+    ExamType& exam = *ExamList.ByNo(seating_schools::ExamNo);
+    ASSERT_EQ(exam.SX, 8);
+    for (int i = 1; i <= exam.SX; ++i) exam.SN(i) = 40000 + i;
+    const seating_harness::StartState start(seating_schools::ExamNo);
+    const auto engine = seating_harness::RunEngine(start, seating_schools::ExamNo, RunSetup{});
+    const auto plain = seating_harness::RunReference(start, seating_schools::ExamNo, RunSetup{});
+    for (int i = 1; i <= 8; ++i) {
+        EXPECT_TRUE(engine.record->PT(i)) << "engine, entry " << i;
+        EXPECT_TRUE(plain.record->PT(i)) << "transcription, entry " << i;
+    }
+    EXPECT_TRUE(engine.seats == plain.seats);
+    EXPECT_EQ(engine.counters, plain.counters);
+    EXPECT_TRUE(SeatingInvariantHolds(*engine.record));
+    ClearDataLists();
 }
 
 void PrintTo(const CompareCase& c, std::ostream* os) { *os << c.name; }

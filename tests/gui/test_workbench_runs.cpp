@@ -10,8 +10,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdint>
 #include <functional>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "GenObj.h"
@@ -113,8 +115,9 @@ TEST_P(WorkbenchModeTest, OtomatSeatsTheExamLockedAndRestoresTheSwitches)
     EXPECT_TRUE(Unlocked());
     EXPECT_FALSE(form_->Running());
     EXPECT_FALSE(form_->RunHost().Timer1().isActive());
-    // The seat grid was painted after every placement.
-    EXPECT_GE(paints.Paints, 6);
+    // The seat grid was painted while the run went on, and shows its end.
+    QApplication::processEvents();
+    EXPECT_GE(paints.Paints, 1);
     // The window shows the result.
     EXPECT_EQ(form_->ExamNo, 3);
     EXPECT_EQ(form_->StaticText30->text(), QStringLiteral("6"));
@@ -205,6 +208,146 @@ TEST_F(WorkbenchRunTest, CloseDuringARunWaitsUntilTheRunHasStoppedAndUnlocked)
         EXPECT_EQ(Exam(3).SX, 6);
         EXPECT_FALSE(Exam(1).PT(6));
     }
+}
+
+// ---- The views during a run -------------------------------------------------
+
+class WorkbenchViewsTest : public WorkbenchRunTest {
+protected:
+    void SetUp() override
+    {
+        WorkbenchRunTest::SetUp();
+        // Exam 6: every student of the small school writing all three lessons,
+        // eighteen entries in one 6 x 6 room; classes and groups side by side
+        // make the engine repair now and then.
+        small_school::AddRoom(6, "B301", 6, 6);
+        RoomList.Reindex();
+        ExamType& e = small_school::AddExam(6, "6. YAZILI");
+        for (int le = 1; le <= 3; ++le)
+            for (int st = 1; st <= 6; ++st) small_school::AddEntry(e, st, le);
+        small_school::AddSlot(e, 6, 0, 0);
+        OptionRec.AutoSettings = 1;
+    }
+
+    // The views show the exam as it is now.
+    ::testing::AssertionResult ViewsShowTheExam()
+    {
+        const ExamType& e = Exam(6);
+        int open = 0;
+        for (int i = 1; i <= e.SX; ++i) {
+            if (!e.PT(i)) ++open;
+            if (ViewCellText(form_->st_obj, i, 5) != (e.PT(i) ? QStringLiteral("X") : QString()))
+                return ::testing::AssertionFailure() << "entry " << i << " is marked wrongly";
+        }
+        if (form_->StaticText1->text() != QString::number(e.SX - open))
+            return ::testing::AssertionFailure() << "Yerleşen shows " << form_->StaticText1->text().toStdString();
+        if (!form_->Grid1->Table() || std::memcmp(&*form_->Grid1->Table(), &e.TB(form_->Ro), sizeof(TableType)) != 0)
+            return ::testing::AssertionFailure() << "the seat grid shows another table";
+        return ::testing::AssertionSuccess();
+    }
+};
+
+// A frozen clock lets messages through only at the first room visit: the views
+// are brought up to date there and once at the end, however many entries the
+// run seats in between, and the seat grid is not painted once per placement.
+TEST_F(WorkbenchViewsTest, ViewsFollowTheRunOncePerRoundOfMessages)
+{
+    Open();
+    SelectExam(6);
+    form_->RunHost().SetMonotonicClock([] { return std::int64_t{1000}; });
+    PaintCounter seatPaints, listPaints;
+    form_->Grid1->viewport()->installEventFilter(&seatPaints);
+    form_->StudentGrid->viewport()->installEventFilter(&listPaints);
+    const int updatesBefore = form_->RunViewUpdates();
+    const int roundsBefore = form_->RunHost().MessageRounds();
+    Button("OtoBtn")->click();
+    const int rounds = form_->RunHost().MessageRounds() - roundsBefore;
+    const int updates = form_->RunViewUpdates() - updatesBefore;
+
+    const ExamType& e = Exam(6);
+    int placed = 0;
+    for (int i = 1; i <= e.SX; ++i) placed += e.PT(i) ? 1 : 0;
+    EXPECT_GE(placed, 12);
+    EXPECT_EQ(rounds, 1);
+    EXPECT_LE(updates, rounds + 1);
+    // Painting happens only while messages are let through.
+    EXPECT_LE(seatPaints.Paints, rounds);
+    EXPECT_LE(listPaints.Paints, rounds);
+    QApplication::processEvents();
+    EXPECT_TRUE(ViewsShowTheExam());
+    EXPECT_TRUE(SeatingInvariantHolds(e));
+}
+
+// A clock that lets messages through every third room visit, so that entries
+// are tried and seated between two rounds: at every round the views show the
+// map as it stands whenever no attempt is half way through a repair, they are
+// brought up to date at most once per round, and the seat grid stays on the
+// room it showed, as it did when it followed every entry tried.
+TEST_F(WorkbenchViewsTest, AtEveryRoundTheViewsShowASettledMap)
+{
+    // A second room, so that entries are seated in a room the grid does not show.
+    small_school::AddSlot(Exam(6), 4, 0, 0);
+    Open();
+    SelectExam(6);
+    const int roomShown = form_->Ro;
+    ASSERT_GE(roomShown, 1);
+    std::int64_t now = 1000;
+    form_->RunHost().SetMonotonicClock([&] { return now += 7; });
+    int checked = 0, settled = 0, wrong = 0;
+    std::string firstWrong;
+    std::vector<int> selected;
+    std::vector<int> rooms;
+    QTimer everyRound;
+    everyRound.setInterval(0);
+    QObject::connect(&everyRound, &QTimer::timeout, [&] {
+        if (!form_->Running()) return;
+        ++checked;
+        if (selected.empty() || selected.back() != form_->So) selected.push_back(form_->So);
+        if (form_->Ro != roomShown) rooms.push_back(form_->Ro);
+        if (!SeatMapSettled()) return;
+        ++settled;
+        if (const auto shown = ViewsShowTheExam(); !shown) {
+            if (wrong++ == 0) firstWrong = shown.message();
+        }
+    });
+    everyRound.start();
+    const int updatesBefore = form_->RunViewUpdates();
+    const int roundsBefore = form_->RunHost().MessageRounds();
+    Button("OtoBtn")->click();
+    everyRound.stop();
+    const int rounds = form_->RunHost().MessageRounds() - roundsBefore;
+
+    EXPECT_GT(settled, 5);
+    EXPECT_EQ(wrong, 0) << firstWrong;
+    EXPECT_GE(checked, rounds - 1);
+    EXPECT_LE(form_->RunViewUpdates() - updatesBefore, rounds + 1);
+    // The entry list followed the entries being tried; the seat grid kept its room.
+    EXPECT_GT(selected.size(), 3u);
+    EXPECT_TRUE(rooms.empty()) << rooms.size() << " rounds showed room slot " << rooms.front();
+    for (int i = 1; i <= Exam(6).SX; ++i) EXPECT_TRUE(Exam(6).PT(i)) << "entry " << i;
+    QApplication::processEvents();
+    EXPECT_TRUE(ViewsShowTheExam());
+}
+
+// The double-click seats the entry in the emptiest room: the run's end brings
+// the list and the counts up to date, and the seat grid stays on its room.
+TEST_F(WorkbenchViewsTest, ADoubleClickedEntrySeatedElsewhereLeavesTheGridOnItsRoom)
+{
+    small_school::AddSlot(Exam(6), 4, 0, 0);
+    Open();
+    SelectExam(6);
+    ClickRow(form_->StudentGrid, 1);
+    ClickRow(form_->RoomGrid, 2);
+    ASSERT_EQ(form_->Ro, 2);
+    ASSERT_EQ(form_->So, 1);
+    form_->StudentGridDblClick();
+    const ExamType& e = Exam(6);
+    ASSERT_TRUE(e.PT(1));
+    EXPECT_EQ(e.KR(1), 1);
+    EXPECT_EQ(form_->Ro, 2);
+    EXPECT_EQ(std::memcmp(&*form_->Grid1->Table(), &e.TB(2), sizeof(TableType)), 0);
+    EXPECT_EQ(ViewCellText(form_->st_obj, 1, 5), QStringLiteral("X"));
+    EXPECT_EQ(form_->StaticText1->text(), QStringLiteral("1"));
 }
 
 TEST_F(WorkbenchRunTest, RemainingEntriesAreSeatedWithoutMovingAnyone)

@@ -44,6 +44,17 @@ inline int ClassLevel(int clssNo)
     return c != nullptr ? c->level : 0;
 }
 
+// Entries of the exam whose student is in the class, read as the quota test
+// reads the occupants of a room: an entry without a student No is no one's,
+// one whose student is missing from the list is in class 0.
+inline int ExamClassEntries(const ExamType& ex, int clssNo)
+{
+    int count = 0;
+    for (int i = 1; i <= ex.EntryCount(); ++i)
+        if (ex.SN(i) > 0 && StudentClass(ex.SN(i)) == clssNo) ++count;
+    return count;
+}
+
 inline std::string StudentSex(int studentNo)
 {
     const StudentType* s = StudentList.ByNo(studentNo);
@@ -409,7 +420,7 @@ inline void Init(Placer& a, int exam, int entry, int filter)
     a.clss = StudentClass(a.student);
     a.level = ClassLevel(a.clss);
     a.sex = StudentSex(a.student);
-    a.quota = std::max(SeatObj.CountExamClass(exam, a.clss) / ex->SlotCount(), DepthLimit + 1);
+    a.quota = std::max(ExamClassEntries(*ex, a.clss) / ex->SlotCount(), DepthLimit + 1);
 
     for (a.pass = 0; a.pass <= 1; ++a.pass) {
         if (a.pass == 1 && (PlacementDepth > DepthLimit || !RepairEnabled)) return;
