@@ -168,3 +168,21 @@ std::vector<std::string> TWordDocument::Impl::StoryParts()
             }
     return out;
 }
+
+void TWordDocument::Impl::CountIds()
+{
+    if (idsCounted) return;
+    idsCounted = true;
+    std::vector<pugi::xml_node> roots{Body()};
+    for (const std::string& part : StoryParts()) roots.push_back(PartXml(part).document_element());
+    for (const pugi::xml_node& root : roots)
+        ForEachElement(root, [&](pugi::xml_node n) {
+            if (Is(n, "docPr")) nextDrawing = std::max(nextDrawing, AttrByLocal(n, "id").as_int() + 1);
+            if (Is(n, "bookmarkStart") || Is(n, "bookmarkEnd"))
+                nextBookmark = std::max(nextBookmark, AttrByLocal(n, "id").as_int() + 1);
+            if ((Is(n, "footnote") || Is(n, "endnote")) && n.parent() == root)
+                nextNote = std::max(nextNote, AttrByLocal(n, "id").as_int() + 1);
+            if (Is(n, "comment") && n.parent() == root)
+                nextComment = std::max(nextComment, AttrByLocal(n, "id").as_int() + 1);
+        });
+}

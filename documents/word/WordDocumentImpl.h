@@ -34,6 +34,19 @@ struct TWordDocument::Impl {
         std::string defaultParagraph; // set when that style was renamed
     };
     std::map<std::string, TStyleSet> styleSets;
+    // The next free drawing, bookmark, note and comment number of the whole
+    // package (body, headers, footers, notes, comments): ids stay unique in the
+    // package. Footnotes and endnotes share one counter, comments count in a
+    // range of their own far above it: LibreOffice shows a paper another
+    // paper's footnote when comment numbers lie among the footnotes'.
+    // Counted once, then kept up by the insertions.
+    static constexpr int CommentIdBase = 1000000;
+    bool idsCounted = false;
+    int nextDrawing = 1;
+    int nextBookmark = 0;
+    int nextNote = 1;
+    int nextComment = CommentIdBase;
+    void CountIds();
     pugi::xml_node Body() const { return doc->document_element().child("w:body"); }
 
     pugi::xml_document& PartXml(const std::string& part, const char* emptyXml = nullptr);

@@ -8,11 +8,16 @@
 namespace docx {
 
 TInsertion::TInsertion(TWordDocument::Impl& target, TWordDocument::Impl& source)
-    : to(target), from(source), body(source.Body()), merge(target, source),
-      nextDrawing(MaxAttr(target.Body(), "docPr", "id") + 1),
-      nextBookmark(
-          std::max(MaxAttr(target.Body(), "bookmarkStart", "id"), MaxAttr(target.Body(), "bookmarkEnd", "id")) + 1)
-{}
+    : to(target), from(source), body(source.Body()), merge(target, source), nextDrawing(target.nextDrawing),
+      nextBookmark(target.nextBookmark), nextNote(target.nextNote), nextComment(target.nextComment)
+{
+    to.CountIds();
+    // Headers and footers copied along take their ids, styles and lists from here.
+    merge.FixStory = [this](pugi::xml_document& xml) {
+        std::map<std::string, int> bookmarks;
+        FixStory(*this, xml.document_element(), bookmarks);
+    };
+}
 
 const char* TInsertion::Renamed(const char* id) const
 {
@@ -21,6 +26,39 @@ const char* TInsertion::Renamed(const char* id) const
 }
 
 namespace {
+
+// A picture's own id follows its frame's.
+void PictureIdsFollowFrames(const pugi::xml_node& root)
+{
+    ForEachElement(root, [&](pugi::xml_node n) {
+        if (!Is(n, "cNvPr")) return;
+        for (pugi::xml_node up = n.parent(); up; up = up.parent())
+            if (Is(up, "inline") || Is(up, "anchor")) {
+                for (pugi::xml_node c : up.children())
+                    if (Is(c, "docPr")) AttrByLocal(n, "id").set_value(AttrByLocal(c, "id").value());
+                break;
+            }
+    });
+}
+
+void DefaultParagraphStyle(pugi::xml_node p, const std::string& style)
+{
+    if (style.empty() || p.child("w:pPr").child("w:pStyle")) return;
+    pugi::xml_node pPr = p.child("w:pPr");
+    if (!pPr) pPr = p.prepend_child("w:pPr");
+    pPr.prepend_child("w:pStyle").append_attribute("w:val") = style.c_str();
+}
+
+// A paragraph with nothing in it but, at most, properties that end no section.
+bool IsEmptyParagraph(const pugi::xml_node& p)
+{
+    if (!Is(p, "p")) return false;
+    for (pugi::xml_node c : p.children()) {
+        if (c.type() != pugi::node_element) continue;
+        if (!Is(c, "pPr") || c.child("w:sectPr")) return false;
+    }
+    return true;
+}
 
 // Settings carried over from a template keep how it lays out its text and
 // lose whatever points at other files or at notes the target may not have.
@@ -46,6 +84,29 @@ void CleanSettings(pugi::xml_document& xml)
 
 // The other document's blocks at the selection, with their links, styles,
 // lists, notes, bookmarks and drawings under their names here.
+void FixStory(TInsertion& x, pugi::xml_node root, std::map<std::string, int>& bookmarks)
+{
+    ForEachElement(root, [&](pugi::xml_node n) {
+        if (Is(n, "pStyle") || Is(n, "rStyle") || Is(n, "tblStyle")) {
+            pugi::xml_attribute v = AttrByLocal(n, "val");
+            v.set_value(x.Renamed(v.value()));
+        }
+        if (Is(n, "numId")) {
+            pugi::xml_attribute v = AttrByLocal(n, "val");
+            if (auto it = x.numMap.find(v.as_int()); it != x.numMap.end()) v.set_value(it->second);
+        }
+        if (Is(n, "p")) DefaultParagraphStyle(n, x.styleSet.defaultParagraph);
+        if (Is(n, "docPr")) AttrByLocal(n, "id").set_value(x.nextDrawing++);
+        if (Is(n, "bookmarkStart") || Is(n, "bookmarkEnd")) {
+            pugi::xml_attribute id = AttrByLocal(n, "id");
+            auto [it, fresh] = bookmarks.emplace(id.value(), x.nextBookmark);
+            if (fresh) ++x.nextBookmark;
+            id.set_value(it->second);
+        }
+    });
+    PictureIdsFollowFrames(root);
+}
+
 void InsertBlocks(TInsertion& x)
 {
     TWordDocument::Impl& to = x.to;
@@ -58,9 +119,24 @@ void InsertBlocks(TInsertion& x)
     int& nextBookmark = x.nextBookmark;
     auto& noteMaps = x.noteMaps;
     const auto renamed = [&x](const char* id) { return x.Renamed(id); };
+    // An empty last paragraph right after the selection (a new document's)
+    // would stand after the last paper and could make a page of its own: the
+    // inserted blocks take its place.
+    bool anyBlock = false;
+    for (pugi::xml_node block : body.children())
+        anyBlock = anyBlock || (block.type() == pugi::node_element && !Is(block, "sectPr"));
+    if (anyBlock && to.before && IsEmptyParagraph(to.before)) {
+        pugi::xml_node next = to.before.next_sibling();
+        while (next && next.type() != pugi::node_element) next = next.next_sibling();
+        if (!next || Is(next, "sectPr")) {
+            to.Body().remove_child(to.before);
+            to.before = pugi::xml_node();
+        }
+    }
     for (pugi::xml_node block = body.first_child(); block; block = block.next_sibling()) {
         if (block.type() != pugi::node_element || Is(block, "sectPr")) continue;
         pugi::xml_node copy = to.InsertCopy(block);
+        x.inserted.push_back(copy);
         if (!styleSet.defaultParagraph.empty() && Is(copy, "p") && !copy.child("w:pPr").child("w:pStyle")) {
             pugi::xml_node pPr = copy.child("w:pPr");
             if (!pPr) pPr = copy.prepend_child("w:pPr");
@@ -97,16 +173,7 @@ void InsertBlocks(TInsertion& x)
         };
         fix(copy);
         ForEachElement(copy, fix);
-        // A picture's own id follows its frame's.
-        ForEachElement(copy, [&](pugi::xml_node n) {
-            if (!Is(n, "cNvPr")) return;
-            for (pugi::xml_node up = n.parent(); up; up = up.parent())
-                if (Is(up, "inline") || Is(up, "anchor")) {
-                    for (pugi::xml_node c : up.children())
-                        if (Is(c, "docPr")) AttrByLocal(n, "id").set_value(AttrByLocal(c, "id").value());
-                    break;
-                }
-        });
+        PictureIdsFollowFrames(copy);
     }
 }
 
@@ -138,4 +205,5 @@ void TWordDocument::InsertDocument(const TWordDocument& source)
     MergeNotes(x);
     CarrySection(x);
     InsertBlocks(x);
+    RestartLists(x);
 }

@@ -21,6 +21,9 @@ class TMerge {
 public:
     TMerge(TWordDocument::Impl& to, TWordDocument::Impl& from) : to_(to), from_(from) {}
 
+    // Applied to every header and footer copied, before it takes its place.
+    std::function<void(pugi::xml_document&)> FixStory;
+
     // The target's name of a part of the source, copied on first use. Pictures
     // that the target holds already are not copied again.
     std::string CopyPart(const std::string& part)
@@ -34,7 +37,8 @@ public:
             fresh = to_.FreshPartName(FolderOf(part), ext);
             parts_[part] = fresh;
             const std::string rels = RelsOf(part);
-            if (from_.pkg.Has(rels)) {
+            const bool story = FixStory && IsHeaderOrFooter(type);
+            if (from_.pkg.Has(rels) || story) {
                 // Parts that link to parts that link on (a chart's workbook) are
                 // followed only so far: a crafted chain must not exhaust the stack.
                 struct TDepth {
@@ -48,7 +52,9 @@ public:
                 // Its own links are copied along and renumbered.
                 auto xml = std::make_unique<pugi::xml_document>();
                 xml->reset(from_.PartXml(part));
-                ForEachElement(*xml, [&](pugi::xml_node n) { MapRelAttributes(n, part, fresh); });
+                if (from_.pkg.Has(rels))
+                    ForEachElement(*xml, [&](pugi::xml_node n) { MapRelAttributes(n, part, fresh); });
+                if (story) FixStory(*xml);
                 to_.ReplacePartXml(fresh, std::move(xml));
             } else if (from_.extra.count(part) != 0) {
                 to_.pkg.SetPart(fresh, Serialize(*from_.extra.at(part)));
@@ -113,6 +119,15 @@ public:
     }
 
 private:
+    static bool IsHeaderOrFooter(const std::string& contentType)
+    {
+        const auto endsWith = [&](const char* tail) {
+            const std::size_t n = std::char_traits<char>::length(tail);
+            return contentType.size() >= n && contentType.compare(contentType.size() - n, n, tail) == 0;
+        };
+        return endsWith("header+xml") || endsWith("footer+xml");
+    }
+
     std::map<std::string, pugi::xml_node>& RelsOfSource(const std::string& owner)
     {
         auto it = sourceRels_.find(owner);

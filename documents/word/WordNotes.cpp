@@ -46,10 +46,7 @@ void MergeNotes(TInsertion& x)
     TWordDocument::Impl& from = x.from;
     const pugi::xml_node body = x.body;
     TMerge& merge = x.merge;
-    std::map<int, int>& numMap = x.numMap;
-    int& nextDrawing = x.nextDrawing;
     auto& noteMaps = x.noteMaps;
-    const auto renamed = [&x](const char* id) { return x.Renamed(id); };
     for (const TNoteKind& kind : kNoteKinds) {
         std::set<std::string> used;
         ForEachElement(body, [&](pugi::xml_node n) {
@@ -73,29 +70,28 @@ void MergeNotes(TInsertion& x)
             to.ReplacePartXml(ours, std::move(xml));
             to.AddRelationship(kDocumentPart, type, RelativeTarget(kDocumentPart, ours), nullptr);
             to.EnsureContentType(ours, std::string(kContentTypeBase) + kind.contentType);
+            // The separators keep their numbers; no note may take one of them.
+            int& counter = std::string(kind.relType) == "comments" ? x.nextComment : x.nextNote;
+            counter = std::max(counter, MaxAttr(to.PartXml(ours).document_element(), kind.entry + 2, "id") + 1);
         }
         pugi::xml_node dst = to.PartXml(ours).document_element();
         MergeNamespaces(dst, src);
-        int next = std::max(MaxAttr(dst, kind.entry + 2, "id"), 0) + 1;
+        // Footnotes and endnotes draw their numbers from one counter of the
+        // package, comments from another far above it, so no two of them share
+        // a number: a reader that mixes the kinds up still finds each paper's own note.
+        int& next = std::string(kind.relType) == "comments" ? x.nextComment : x.nextNote;
+        if (next >= TWordDocument::Impl::CommentIdBase && &next == &x.nextNote)
+            throw EWordError("Oda dosyasında dipnot ve son notların sayısı sınırı aştı.");
         auto& map = noteMaps[kind.relType];
+        std::map<std::string, int> bookmarks; // the part's bookmarks, old -> new
         for (pugi::xml_node e : src.children(kind.entry)) {
             const std::string id = AttrByLocal(e, "id").value();
             if (IsSpecialNote(e) || used.count(id) == 0 || map.count(id) != 0) continue;
             pugi::xml_node copy = dst.append_copy(e);
             AttrByLocal(copy, "id").set_value(next);
             map[id] = std::to_string(next++);
-            ForEachElement(copy, [&](pugi::xml_node n) {
-                merge.MapRelAttributes(n, theirs, ours);
-                if (Is(n, "pStyle") || Is(n, "rStyle") || Is(n, "tblStyle")) {
-                    pugi::xml_attribute v = AttrByLocal(n, "val");
-                    v.set_value(renamed(v.value()));
-                }
-                if (Is(n, "numId")) {
-                    pugi::xml_attribute v = AttrByLocal(n, "val");
-                    if (auto it = numMap.find(v.as_int()); it != numMap.end()) v.set_value(it->second);
-                }
-                if (Is(n, "docPr")) AttrByLocal(n, "id").set_value(nextDrawing++);
-            });
+            ForEachElement(copy, [&](pugi::xml_node n) { merge.MapRelAttributes(n, theirs, ours); });
+            FixStory(x, copy, bookmarks);
         }
         x.noteOwners.emplace_back(theirs, ours);
     }

@@ -51,6 +51,7 @@ void MergeStyles(TInsertion& x)
             auto xml = std::make_unique<pugi::xml_document>();
             xml->reset(from.PartXml(fromStyles));
             to.ReplacePartXml(ours, std::move(xml));
+            x.adoptedStyles = to.PartXml(ours).document_element();
             to.styleSets[key] = styleSet;
         } else {
             pugi::xml_node dst = to.PartXml(ours, kStylesXml).document_element();
