@@ -127,7 +127,8 @@ void TWordDocument::SaveAs(const std::string& path) const
     TDocxLimits own = d_->limits;
     own.MaxParts = own.MaxElements = own.MaxParagraphs = std::numeric_limits<std::size_t>::max();
     own.MaxPartBytes = own.MaxXmlPartBytes = own.MaxTotalBytes = std::numeric_limits<std::uint64_t>::max();
-    CommitFileByPath(path, [&](const std::string& temp) {
+    // Locked while written: a later run's sweep removes it only when a killed run left it.
+    CommitLockedFileByPath(path, [&](const std::string& temp) {
         pkg.WriteTo(temp, path);
         CheckFile(temp, path, own);
     });
