@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-layers=(core exams/engine documents/word documents/workbook ui exams records documents services shell)
+layers=(core exams/engine documents/process documents/word documents/workbook documents/papers ui exams records documents services shell)
 
 declare -A home      # header name -> folder that holds it
 declare -A allowed   # folder -> space-separated folders it may include

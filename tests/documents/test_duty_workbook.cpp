@@ -6,6 +6,7 @@
 #include "ExcelError.h"
 
 #include <filesystem>
+#include "OpenpyxlCheck.h"
 #include "SmallSchool.h"
 #include "TempFolder.h"
 #include "WorkbookReader.h"
@@ -77,12 +78,29 @@ TEST_F(DutyWorkbookTest, AMissingExamWritesNothing)
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-TEST_F(DutyWorkbookTest, NamesLongerThanTheirColumnsShrinkToFit)
+TEST_F(DutyWorkbookTest, NamesLongerThanTheirColumnsShowWholeToAnOutsideReader)
 {
-    const TExcelWorkbook book = Export(2);
-    const auto& s = book.SheetAt(1);
-    // Lesson and member of the commission, room and both invigilators.
-    for (const auto& [row, col] : std::vector<std::pair<int, int>>{{5, 2}, {5, 3}, {10, 2}, {10, 3}, {10, 4}})
-        EXPECT_TRUE(s.Cells.at({row, col}).Format.Shrink) << "row " << row << " column " << col;
-    EXPECT_FALSE(s.Cells.at({4, 2}).Format.Shrink); // the headings fit
+    // Names as long as schools give them, in the commission and in the rooms' rows.
+    LessonList.ByNo(2)->Lesson.Set("FİZİK UYGULAMALARI VE LABORATUVAR ÇALIŞMALARI");
+    TeacherList.ByNo(1)->Name.Set("HASAN HÜSEYİN KARAMUSTAFAOĞLU");
+    TeacherList.ByNo(3)->Name.Set("KEMAL ÖZGÜR ÇAKIRBEYLİOĞULLARI");
+    RoomList.ByNo(2)->Room.Set("FEN BİLİMLERİ LABORATUVARI A102 (ZEMİN KAT)");
+    const std::string path = dir.Str() + "gozcu.xlsx";
+    ExportDutyWorkbook(2, path);
+    // Every text longer than its column must shrink to fit, or a printed sheet cuts it.
+    const auto out = RunOpenpyxl(dir.Str(), path, R"(import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+long, cut = 0, []
+for row in ws.iter_rows():
+    for c in row:
+        if not isinstance(c.value, str):
+            continue
+        if len(c.value) > ws.column_dimensions[c.column_letter].width:
+            long += 1
+            if not c.alignment.shrink_to_fit:
+                cut.append(c.coordinate)
+print(long >= 4, cut)
+)");
+    if (!out) GTEST_SKIP() << "python3-openpyxl is not installed";
+    EXPECT_EQ(*out, "True []\n");
 }

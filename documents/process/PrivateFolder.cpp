@@ -9,10 +9,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
-
-#include "ExcelError.h"
 
 namespace fs = std::filesystem;
 
@@ -54,13 +53,13 @@ TPrivateFolder::TPrivateFolder(const std::string& prefix)
 {
     std::error_code ec;
     const fs::path temp = fs::temp_directory_path(ec);
-    if (ec) throw EExcelError("Geçici klasör oluşturulamadı.");
+    if (ec) throw std::runtime_error("Geçici klasör oluşturulamadı.");
     const std::string pattern = (temp / (prefix + "-XXXXXX")).string();
     // A start-up sweep of another copy may take a new folder before it is locked; then it is made again.
     for (int attempt = 0; attempt < 3 && lock_ < 0; ++attempt) {
         std::vector<char> buf(pattern.begin(), pattern.end());
         buf.push_back('\0');
-        if (mkdtemp(buf.data()) == nullptr) throw EExcelError("Geçici klasör oluşturulamadı.");
+        if (mkdtemp(buf.data()) == nullptr) throw std::runtime_error("Geçici klasör oluşturulamadı.");
         const std::string path = buf.data();
         const int fd = OpenFolder(path);
         if (fd < 0) continue;
@@ -73,7 +72,7 @@ TPrivateFolder::TPrivateFolder(const std::string& prefix)
             ::close(fd);
         }
     }
-    if (lock_ < 0) throw EExcelError("Geçici klasör oluşturulamadı.");
+    if (lock_ < 0) throw std::runtime_error("Geçici klasör oluşturulamadı.");
 }
 
 TPrivateFolder::~TPrivateFolder()

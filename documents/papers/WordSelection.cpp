@@ -1,8 +1,9 @@
 #include "WordSelection.h"
 
-#include "WordApplication.h"
+#include "WordHost.h"
+#include "WordOpenDocument.h"
 
-TWordSelection::TWordSelection(TWordApplication& app) : Find(app), app_(app) {}
+TWordSelection::TWordSelection(TWordHost& app) : Find(app), app_(app) {}
 
 bool TWordSelection::TFind::Execute(int replace)
 {

@@ -62,7 +62,7 @@ public:
     TWordSelection Selection;
 
     // The document opened or added last and not closed; throws EWordError when none is open.
-    TWordOpenDocument& ActiveDocument();
+    TWordOpenDocument& ActiveDocument() override;
     bool HasActiveDocument() const;
     // Closes every open document without saving; the application can no longer be used.
     void Quit();
@@ -71,7 +71,7 @@ public:
     // The document in a file: a .docx package, or a Word 97-2003 ".doc" file that
     // LibreOffice converts first. With a file store, a file is read from the
     // disk once and then taken from the store. Throws EWordError with a Turkish message.
-    TWordDocument Load(const std::string& path) const;
+    TWordDocument Load(const std::string& path) const override;
     void PrintDocument(const TWordDocument& doc, const std::string& name) override;
     // The file or printer that the last PrintOut went to (the printer or the
     // folder, for a paper left in the PrintQueue).

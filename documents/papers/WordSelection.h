@@ -1,21 +1,21 @@
 #pragma once
-// Word's Selection in the active document of a TWordApplication: Find with
+// Word's Selection in the active document of a Word application (TWordHost): Find with
 // replacement, GoTo the first page, page breaks and inserted files.
 
 #include <string>
 
-class TWordApplication;
+class TWordHost;
 
 class TWordSelection {
 public:
-    explicit TWordSelection(TWordApplication& app);
+    explicit TWordSelection(TWordHost& app);
 
     // Word's Find object. Only plain text is searched: formatting, wildcards,
     // whole words, sounds-like and word forms are refused with a message rather
     // than silently searched as plain text.
     class TFind {
     public:
-        explicit TFind(TWordApplication& app) : app_(app) {}
+        explicit TFind(TWordHost& app) : app_(app) {}
         void ClearFormatting() { Format = false; }
         std::string Text;
         struct {
@@ -35,7 +35,7 @@ public:
         bool Execute(int replace);
 
     private:
-        TWordApplication& app_;
+        TWordHost& app_;
     } Find;
 
     // Only (1, 1): the start of the first page.
@@ -46,5 +46,5 @@ public:
     void InsertFile(const std::string& path);
 
 private:
-    TWordApplication& app_;
+    TWordHost& app_;
 };

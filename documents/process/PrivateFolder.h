@@ -12,6 +12,7 @@
 class TPrivateFolder {
 public:
     // The folder is named prefix + "-" and six letters or digits; prefix is "pelorin-" and a lower-case word.
+    // Throws std::runtime_error with a Turkish message when it cannot be made.
     explicit TPrivateFolder(const std::string& prefix);
     ~TPrivateFolder();
     TPrivateFolder(const TPrivateFolder&) = delete;
