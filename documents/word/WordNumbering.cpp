@@ -130,10 +130,21 @@ void RestartLists(TInsertion& x)
         for (pugi::xml_node n : numbering.children("w:num"))
             if (AttrByLocal(n, "numId").as_int() == numId) num = n;
         if (!num) return fresh[numId] = numId;
-        const int abstractId = AttrByLocal(num.child("w:abstractNumId"), "val").as_int();
-        pugi::xml_node abstract;
-        for (pugi::xml_node a : numbering.children("w:abstractNum"))
-            if (AttrByLocal(a, "abstractNumId").as_int() == abstractId) abstract = a;
+        const auto abstractOf = [&](const pugi::xml_node& n) {
+            const int abstractId = AttrByLocal(n.child("w:abstractNumId"), "val").as_int();
+            for (pugi::xml_node a : numbering.children("w:abstractNum"))
+                if (AttrByLocal(a, "abstractNumId").as_int() == abstractId) return a;
+            return pugi::xml_node();
+        };
+        pugi::xml_node abstract = abstractOf(num);
+        // A list of a numbering style holds no levels of its own: they are the
+        // style's list's.
+        if (const pugi::xml_node link = abstract.child("w:numStyleLink"); link && styles) {
+            const TStyleList styleList = StyleList(styles, AttrByLocal(link, "val").value());
+            for (pugi::xml_node n : numbering.children("w:num"))
+                if (AttrByLocal(n, "numId").as_int() == styleList.numId && styleList.numId != numId)
+                    abstract = abstractOf(n);
+        }
         if (nextNum < 0) nextNum = MaxAttr(numbering, "num", "numId") + 1;
         pugi::xml_node copy = numbering.append_copy(num);
         AttrByLocal(copy, "numId").set_value(nextNum);

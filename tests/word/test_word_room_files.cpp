@@ -416,9 +416,11 @@ TEST_F(RoomFileTest, ATemplateThatFillsItsPageGivesOnePagePerPaper)
     EXPECT_NE(PageText(pdf, 30).find("ÖĞRENCİ 30"), std::string::npos);
 }
 
+enum class TListKind { ParagraphStyle, Direct, NumberingStyle };
+
 struct TListCase {
     const char* name;
-    bool throughStyle; // numbered through the paragraph style, else by the paragraph's own numPr
+    TListKind kind;
 };
 
 void PrintTo(const TListCase& c, std::ostream* os) { *os << c.name; }
@@ -427,21 +429,39 @@ class RoomFileListTest : public RoomFileTest, public ::testing::WithParamInterfa
 
 TEST_P(RoomFileListTest, EveryPapersQuestionsAreNumberedFromOne)
 {
-    const bool viaStyle = GetParam().throughStyle;
+    const TListKind kind = GetParam().kind;
+    const std::string levels =
+        R"x(<w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="%1)"/><w:lvlJc w:val="left"/>)x"
+        R"(<w:pPr><w:ind w:left="720" w:hanging="360"/></w:pPr></w:lvl>)";
+    // Through a numbering style ("list style"): the paragraphs' list 8 takes its levels from the
+    // style's list 7.
     const std::string numbering =
         std::string("<w:numbering ") + Ns +
-        R"x(><w:abstractNum w:abstractNumId="3"><w:multiLevelType w:val="singleLevel"/><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="%1)"/><w:lvlJc w:val="left"/>)x"
-        R"(<w:pPr><w:ind w:left="720" w:hanging="360"/></w:pPr></w:lvl></w:abstractNum>)"
-        R"(<w:num w:numId="7"><w:abstractNumId w:val="3"/></w:num></w:numbering>)";
+        R"(><w:abstractNum w:abstractNumId="3"><w:multiLevelType w:val="singleLevel"/>)" +
+        (kind == TListKind::NumberingStyle ? R"(<w:styleLink w:val="SoruListesi"/>)" : "") + levels +
+        "</w:abstractNum>" +
+        (kind == TListKind::NumberingStyle
+             ? R"(<w:abstractNum w:abstractNumId="4"><w:numStyleLink w:val="SoruListesi"/></w:abstractNum>)"
+             : "") +
+        R"(<w:num w:numId="7"><w:abstractNumId w:val="3"/></w:num>)" +
+        (kind == TListKind::NumberingStyle ? R"(<w:num w:numId="8"><w:abstractNumId w:val="4"/></w:num>)" : "") +
+        "</w:numbering>";
     const std::string styles =
         std::string(PlainStyles) +
         R"(<w:style w:type="paragraph" w:styleId="Soru"><w:name w:val="Soru"/><w:basedOn w:val="Normal"/>)" +
-        (viaStyle ? R"(<w:pPr><w:numPr><w:numId w:val="7"/></w:numPr></w:pPr>)" : "") + "</w:style>";
+        (kind == TListKind::ParagraphStyle ? R"(<w:pPr><w:numPr><w:numId w:val="7"/></w:numPr></w:pPr>)" : "") +
+        "</w:style>" +
+        (kind == TListKind::NumberingStyle
+             ? R"(<w:style w:type="numbering" w:styleId="SoruListesi"><w:name w:val="Soru Listesi"/><w:pPr><w:numPr><w:numId w:val="7"/></w:numPr></w:pPr></w:style>)"
+             : "");
+    const char* own = kind == TListKind::Direct ? R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="7"/></w:numPr>)"
+                      : kind == TListKind::NumberingStyle
+                          ? R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="8"/></w:numPr>)"
+                          : "";
     std::string body = "<w:p>" + TextRun("KAĞIT X_ADI") + "</w:p>";
     for (int q = 1; q <= 10; ++q)
-        body += R"(<w:p><w:pPr><w:pStyle w:val="Soru"/>)" +
-                std::string(viaStyle ? "" : R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="7"/></w:numPr>)") +
-                "</w:pPr>" + TextRun("Sorunun metni " + std::string(1, static_cast<char>('A' + q - 1))) + "</w:p>";
+        body += R"(<w:p><w:pPr><w:pStyle w:val="Soru"/>)" + std::string(own) + "</w:pPr>" +
+                TextRun("Sorunun metni " + std::string(1, static_cast<char>('A' + q - 1))) + "</w:p>";
     const std::string tpl =
         MakeTemplate(body, A4, styles, {{"numbering.xml", "numbering", "numbering+xml", numbering}});
     const TWordDocument room = MakeRoom(tpl, {Students[0], Students[1], Students[2]});
@@ -458,5 +478,7 @@ TEST_P(RoomFileListTest, EveryPapersQuestionsAreNumberedFromOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, RoomFileListTest,
-                         ::testing::Values(TListCase{"ThroughTheStyle", true}, TListCase{"GivenDirectly", false}),
+                         ::testing::Values(TListCase{"ThroughTheParagraphStyle", TListKind::ParagraphStyle},
+                                           TListCase{"GivenDirectly", TListKind::Direct},
+                                           TListCase{"ThroughANumberingStyle", TListKind::NumberingStyle}),
                          [](const ::testing::TestParamInfo<TListCase>& info) { return std::string(info.param.name); });
