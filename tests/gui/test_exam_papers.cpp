@@ -639,7 +639,7 @@ TEST_F(ExamPapersTest, AFullDiskInTheSecondRoomSaysWhatWasWrittenAndKeepsNoRoomF
     EXPECT_EQ(std::distance(fs::directory_iterator(out_.Path()), fs::directory_iterator()), 1); // no temporary file
     EXPECT_NE(m.find("\"SALON 2\" salonunda durdu"), std::string::npos) << m;
     EXPECT_NE(m.find("diskte yeterli yer yok"), std::string::npos) << m;
-    EXPECT_NE(m.find("Yazılan oda dosyaları (1):"), std::string::npos) << m;
+    EXPECT_NE(m.find("Yazılan oda dosyaları (1), \"" + out_.Str() + "\" klasöründe:"), std::string::npos) << m;
     EXPECT_NE(m.find(fs::path(files[0]).filename().string() + " (6 kağıt)"), std::string::npos) << m;
     EXPECT_NE(m.find("\"SALON 2\" salonunun dosyası yazılmadı"), std::string::npos) << m;
     // The export changed no data: nothing is said about the data.

@@ -47,7 +47,7 @@ public:
                 << "done\n";
         soffice.close();
         std::ofstream lp(bin + "lp");
-        lp << "#!/bin/sh\necho \"$*\" >> '" << Log("lp.txt") << "'\n"
+        lp << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << Log("lp.txt") << "'\n"
            << "if [ -e '" << Log("lp-refuses") << "' ] && [ \"$(wc -l < '" << Log("lp.txt") << "')\" -ge \"$(cat '"
            << Log("lp-refuses") << "')\" ]; then echo 'lp: yazıcı işi kabul etmedi' >&2; exit 1; fi\n";
         lp.close();
