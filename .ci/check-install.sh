@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the built program into a scratch prefix and starts it offscreen on
 # an empty drive; fails unless it is still running after a few seconds, or
-# when a helper program that it starts is not installed beside it.
+# when a helper program that it starts, or its Turkish catalogue, is not
+# installed beside it.
 # Usage: .ci/check-install.sh [build folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +13,11 @@ cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 # The .xls workbooks are read by a helper that the program looks for beside itself.
 if [ ! -x "$scratch/prefix/bin/pelorin-xls-reader" ]; then
   echo "The install has no bin/pelorin-xls-reader beside bin/pelorin." >&2
+  exit 1
+fi
+# The program's own Turkish catalogue of Qt's texts lies beside it.
+if [ ! -f "$scratch/prefix/bin/pelorin_tr.qm" ]; then
+  echo "The install has no bin/pelorin_tr.qm beside bin/pelorin." >&2
   exit 1
 fi
 mkdir "$scratch/drive"

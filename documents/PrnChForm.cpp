@@ -11,6 +11,7 @@
 #include "OkCancelRow.h"
 #include "PrintJobs.h"
 #include "SlotGuard.h"
+#include "WarningForm.h"
 
 TPrnChForm* PrnChForm = nullptr;
 
@@ -53,13 +54,15 @@ void TPrnChForm::SetItemIndex(int index)
     Options->setExclusive(true);
 }
 
-void TPrnChForm::FormActivate()
+void TPrnChForm::OkBtnClick()
 {
-    // With nothing chosen "Tamam" would print nothing without a word.
-    if (ItemIndex() < 0) SetItemIndex(PrintRange::All);
+    // Closing with nothing chosen would print nothing without a word.
+    if (ItemIndex() == PrintRange::None) {
+        ShowWarning("Bir yazdırma aralığı seçin.");
+        return;
+    }
+    SetModalResult(mrOk);
 }
-
-void TPrnChForm::OkBtnClick() { SetModalResult(mrOk); }
 
 void TPrnChForm::CancelBtnClick() { SetModalResult(mrCancel); }
 

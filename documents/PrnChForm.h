@@ -1,7 +1,7 @@
 #pragma once
-// "YAZDIR": which items of the print preview to print. It opens on "Tümü" the
-// first time, so that "Tamam" always prints something; the last choice stays
-// for the next showing.
+// "YAZDIR": which items of the print preview to print. It opens with no option
+// chosen; "Tamam" without one asks for one and the dialog stays. The last
+// choice stays for the next showing.
 
 #include "BaseForm.h"
 
@@ -29,7 +29,6 @@ public:
     void CancelBtnClick();
 
 protected:
-    void FormActivate() override;
     bool FormKeyDown(QKeyEvent& event) override;
 };
 

@@ -46,6 +46,8 @@ TDateChoiceForm::TDateChoiceForm(QWidget* parent) : TBaseForm(parent)
 
     GuardConnect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
     GuardConnect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    // Enter or a double click on a day takes it, as "Tamam" does.
+    GuardConnect(MonthCalendar1, &QCalendarWidget::activated, this, [this] { OkBtnClick(); });
 }
 
 QDate TDateChoiceForm::Date() const { return MonthCalendar1->selectedDate(); }

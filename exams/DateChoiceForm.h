@@ -2,7 +2,8 @@
 // "TARİH SEÇ": a month calendar from which the exam dialogs and the exam
 // timetable dialog take a date. It starts at the day it was created and keeps
 // the date chosen last between showings; the caller may set the date before
-// showing it and reads it back after OK.
+// showing it and reads it back after OK. Enter or a double click on a day
+// answers OK.
 
 #include <QDate>
 

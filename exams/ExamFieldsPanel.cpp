@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -42,8 +43,10 @@ TExamFieldsPanel::TExamFieldsPanel(QWidget* parent) : QWidget(parent)
     SpeedButton2 = new QToolButton(this);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     SpeedButton2->setIcon(CalendarGlyph());
-    SpeedButton2->setToolTip(QStringLiteral("Takvim"));
-    SpeedButton2->setFocusPolicy(Qt::NoFocus);
+    SpeedButton2->setToolTip(QStringLiteral("Takvim (Alt+Aşağı)"));
+    SpeedButton2->setFocusPolicy(Qt::StrongFocus); // after the date in the tab order
+    SpeedButton2->installEventFilter(this);
+    Edit1->installEventFilter(this);
     grid_->addWidget(SpeedButton2, 0, 2);
     Edit2 = MakeEdit(QStringLiteral("Sınav Saati"), "Edit2", 12);
     Edit3 = MakeEdit(QStringLiteral("Açıklama"), "Edit3", 50);
@@ -66,6 +69,22 @@ QLineEdit* TExamFieldsPanel::MakeEdit(const QString& caption, const char* name, 
     grid_->addWidget(edit, rows_, 1);
     ++rows_;
     return edit;
+}
+
+bool TExamFieldsPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool altDown = key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier);
+        // Enter on the button opens the calendar instead of answering the dialog.
+        if ((watched == SpeedButton2 && enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) ||
+            (watched == Edit1 && altDown)) {
+            SpeedButton2->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool TExamFieldsPanel::Complete() const

@@ -1,7 +1,9 @@
 #pragma once
 // The date, hour and description edits that the exam add and edit dialogs
 // share, laid out under each other with their captions; the date is read-only
-// and filled from the calendar button beside it.
+// and filled from the calendar button beside it. The keyboard reaches the
+// calendar too: the button takes the focus and opens on Space or Enter, and
+// Alt+Down on the date opens it.
 
 #include <QWidget>
 
@@ -26,6 +28,9 @@ public:
     bool Complete() const;
     // Lays out the dialog that holds the panel: the panel over its OK/Cancel row, made here.
     void LayOutDialog(QPushButton*& ok, QPushButton*& cancel);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* MakeEdit(const QString& caption, const char* name, int maxLength);

@@ -52,6 +52,7 @@ TExcOptForm::TExcOptForm(QWidget* parent) : TBaseForm(parent)
 
     MakeOkCancelButtons(this, OkBtn, CancelBtn);
     for (QPushButton* b : {OkBtn, CancelBtn}) b->setAutoDefault(false);
+    OkBtn->setDefault(true); // Enter in any field answers "Tamam"
     GuardConnect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
     GuardConnect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
 

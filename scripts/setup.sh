@@ -12,8 +12,9 @@ PACKAGES=(
   # the main window's title-bar hints go to X11 through xcb
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   # Qt's own texts in Turkish (the qtbase_tr catalogue): the buttons of message boxes,
-  # the file and folder dialogs and the replace question, loaded at start
-  qt6-translations-l10n
+  # the file and folder dialogs and the replace question, loaded at start; lrelease
+  # compiles the program's own catalogue of the few texts that one lacks
+  qt6-translations-l10n qt6-l10n-tools
   # compressed archives (zlib reads them, libdeflate writes the day's archive fast) and student photos (JPEG)
   zlib1g-dev libdeflate-dev libjpeg62-turbo-dev
   # workbooks and Word files (xlsx write/read, xls read), object store, update, support

@@ -52,6 +52,8 @@ int RunApplication(int& argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Before anything reads the locale, and while no other thread runs.
+    UseTurkishLocale();
     // The start-up work of the program's own units, in their order: the log
     // with its start lines, the settings file, the two object-store clients.
     StartLogging();

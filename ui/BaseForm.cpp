@@ -7,6 +7,7 @@
 #include "DialogSeam.h"
 #include "SlotGuard.h"
 #include "TextFit.h"
+#include "UpperCaseInput.h"
 #include "WinColor.h"
 
 TBaseForm::TBaseForm(QWidget* parent) : QDialog(parent)
@@ -104,4 +105,7 @@ void TBaseForm::WatchChildren()
     // Controls added after creation are watched from their form's next showing.
     for (QWidget* child : findChildren<QWidget*>())
         if (child->window() == this) child->installEventFilter(this);
+    // Every line of the form holds what it shows: a pasted line break or tab is
+    // never stored, printed or sent.
+    TUpperCaseInput::KeepAllOneLine(*this);
 }

@@ -8,6 +8,7 @@
 //    (F4 save, F7 delete, Enter, Esc ...); returning true swallows the key.
 //  - The close box and Esc (when FormKeyDown does not take it) answer 2.
 //  - FormClose runs whenever the form closes, by any means, and may change the result.
+//  - Every line edit of the form is kept to one line (TUpperCaseInput::KeepAllOneLine).
 
 #include <QDialog>
 

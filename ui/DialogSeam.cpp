@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "FileDialogs.h"
 #include "LogWriter.h"
 
 namespace {
@@ -106,19 +107,26 @@ QString QtFileFilter(const QString& filter)
 
 QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
-    DialogRequest request{DialogKind::OpenFile, "OpenDialog", caption, QString(), dir, QtFileFilter(filter)};
+    DialogRequest request{DialogKind::OpenFile, "OpenDialog", caption, QString(), ExistingStartFolder(dir, false),
+                          QtFileFilter(filter)};
     const DialogAnswer answer = AnswerOrShow(request, [&] {
-        const QString path = QFileDialog::getOpenFileName(parent, caption, dir, request.Filter);
-        return DialogAnswer{path.isEmpty() ? mrCancel : mrOk, path};
+        QFileDialog dialog(parent, caption, request.Directory, request.Filter);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        const QStringList paths = RunFileDialog(dialog);
+        if (paths.isEmpty()) return DialogAnswer{mrCancel};
+        return DialogAnswer{mrOk, paths.constFirst()};
     });
     return answer.Result == mrOk ? answer.Path : QString();
 }
 
 QStringList ChooseOpenFiles(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
-    DialogRequest request{DialogKind::OpenFiles, "OpenDialog", caption, QString(), dir, QtFileFilter(filter)};
+    DialogRequest request{DialogKind::OpenFiles,           "OpenDialog",        caption, QString(),
+                          ExistingStartFolder(dir, false), QtFileFilter(filter)};
     const DialogAnswer answer = AnswerOrShow(request, [&] {
-        const QStringList paths = QFileDialog::getOpenFileNames(parent, caption, dir, request.Filter);
+        QFileDialog dialog(parent, caption, request.Directory, request.Filter);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        const QStringList paths = RunFileDialog(dialog);
         return DialogAnswer{paths.isEmpty() ? mrCancel : mrOk, QString(), paths};
     });
     return answer.Result == mrOk ? answer.Paths : QStringList();
@@ -127,24 +135,30 @@ QStringList ChooseOpenFiles(QWidget* parent, const QString& caption, const QStri
 QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                        const QString& defaultSuffix)
 {
-    DialogRequest request{DialogKind::SaveFile, "SaveDialog", caption, QString(), dir, QtFileFilter(filter)};
+    DialogRequest request{DialogKind::SaveFile,           "SaveDialog",        caption, QString(),
+                          ExistingStartFolder(dir, true), QtFileFilter(filter)};
     const DialogAnswer answer = AnswerOrShow(request, [&] {
-        QFileDialog dialog(parent, caption, dir, request.Filter);
+        QFileDialog dialog(parent, caption, request.Directory, request.Filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         if (!defaultSuffix.isEmpty()) dialog.setDefaultSuffix(defaultSuffix);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return DialogAnswer{mrCancel};
-        return DialogAnswer{mrOk, dialog.selectedFiles().constFirst()};
+        const QStringList paths = RunFileDialog(dialog);
+        if (paths.isEmpty()) return DialogAnswer{mrCancel};
+        return DialogAnswer{mrOk, paths.constFirst()};
     });
     return answer.Result == mrOk ? answer.Path : QString();
 }
 
 QString ChooseDirectory(QWidget* parent, const QString& caption, const QString& dir)
 {
-    DialogRequest request{DialogKind::Directory, "FolderDialog", caption, QString(), dir};
+    DialogRequest request{DialogKind::Directory, "FolderDialog", caption, QString(), ExistingStartFolder(dir, false)};
     const DialogAnswer answer = AnswerOrShow(request, [&] {
-        const QString path = QFileDialog::getExistingDirectory(parent, caption, dir);
-        return DialogAnswer{path.isEmpty() ? mrCancel : mrOk, path};
+        QFileDialog dialog(parent, caption, request.Directory);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        const QStringList paths = RunFileDialog(dialog);
+        if (paths.isEmpty()) return DialogAnswer{mrCancel};
+        return DialogAnswer{mrOk, paths.constFirst()};
     });
     return answer.Result == mrOk ? answer.Path : QString();
 }

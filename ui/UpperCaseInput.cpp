@@ -1,5 +1,6 @@
 #include "UpperCaseInput.h"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -10,11 +11,17 @@
 
 namespace {
 
+// Set on an edit whose user edits are cleaned, so it is cleaned once.
+const char* const CleanedMark = "pelorinOneLine";
+
 // Rewrites the user's edit through clean; the caret keeps its place in the cleaned text.
 void CleanEdits(QLineEdit* edit, std::function<std::string(const std::string&)> clean)
 {
     if (edit == nullptr) return;
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, clean](const QString& text) {
+    edit->setProperty(CleanedMark, true);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, clean] {
+        // The edit's own text: a cleaner connected earlier may have rewritten it already.
+        const QString text = edit->text();
         const QString cleaned = QString::fromStdString(clean(text.toStdString()));
         if (cleaned == text) return;
         // A cleaned line may be shorter (a CR LF pair gives one blank, controls go).
@@ -39,3 +46,13 @@ void TUpperCaseInput::Attach(QComboBox* box)
 }
 
 void TUpperCaseInput::KeepOneLine(QLineEdit* edit) { CleanEdits(edit, OneLineText); }
+
+void TUpperCaseInput::KeepAllOneLine(QWidget& widget)
+{
+    for (QLineEdit* edit : widget.findChildren<QLineEdit*>()) {
+        if (Cleaned(*edit) || qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) != nullptr) continue;
+        KeepOneLine(edit);
+    }
+}
+
+bool TUpperCaseInput::Cleaned(const QLineEdit& edit) { return edit.property(CleanedMark).toBool(); }

@@ -5,10 +5,12 @@
 //
 // Every field here holds one line: a pasted line break or tab becomes a blank
 // and other control characters are dropped (OneLineText), so the field holds
-// what it shows.
+// what it shows. TBaseForm keeps every line edit of a dialog to one line when
+// the dialog is shown, so a new field cannot forget it.
 
 class QLineEdit;
 class QComboBox;
+class QWidget;
 
 class TUpperCaseInput {
 public:
@@ -17,4 +19,9 @@ public:
     static void Attach(QComboBox* box);
     // Only the one-line cleaning, for fields whose letters are kept as typed.
     static void KeepOneLine(QLineEdit* edit);
+    // KeepOneLine on every line edit inside the widget that is not cleaned yet
+    // (spin boxes keep their own checks).
+    static void KeepAllOneLine(QWidget& widget);
+    // The edit's user edits are cleaned by one of the above.
+    static bool Cleaned(const QLineEdit& edit);
 };

@@ -1,6 +1,6 @@
 // Widget tests: one application object for every test, offscreen, with the
 // program's "drive" in a temporary folder so no test touches the user's data,
-// and Qt's own texts in Turkish as in the program.
+// and Qt's own texts and formats in Turkish as in the program.
 
 #include <QTemporaryDir>
 
@@ -14,6 +14,7 @@
 
 int main(int argc, char** argv)
 {
+    UseTurkishLocale(); // first, as the program does
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QTemporaryDir drive;
     if (std::getenv("PELORIN_DRIVE") == nullptr && drive.isValid())

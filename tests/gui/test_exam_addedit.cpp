@@ -10,9 +10,11 @@
 #include <QToolButton>
 
 #include <limits>
+#include <vector>
 
 #include "DateChoiceForm.h"
 #include "ExamAddForm.h"
+#include "ExamDates.h"
 #include "ExamEditForm.h"
 #include "ExamTexts.h"
 
@@ -261,4 +263,87 @@ TEST_F(ExamAddEditTest, TheCalendarKeepsTheDateChosenLast)
     calendar.CancelBtn->click();
     EXPECT_EQ(calendar.result(), mrCancel);
     EXPECT_EQ(calendar.windowTitle(), "TARİH SEÇ");
+}
+
+namespace {
+
+// The window as the window manager gives it back: active, its focus where it was.
+void Activate(QWidget& window)
+{
+    if (!window.isVisible()) window.show();
+    QApplication::setActiveWindow(&window);
+    window.activateWindow();
+    QApplication::processEvents();
+}
+
+// A key pressed and released on whatever has the focus.
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "nothing has the focus";
+    QTest::keyClick(focus, key, modifiers);
+}
+
+void TypeText(const QString& text)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "nothing has the focus";
+    QTest::keyClicks(focus, text);
+}
+
+} // namespace
+
+TEST_F(ExamAddEditTest, AnExamIsCreatedWithTheKeyboardAlone)
+{
+    const int before = ExamList.Count();
+    // Each opening of the calendar is answered with keys: the first takes the day after
+    // next, the second is left with Esc, the third takes the day before.
+    std::vector<std::vector<Qt::Key>> answers{
+        {Qt::Key_Right, Qt::Key_Right, Qt::Key_Return}, {Qt::Key_Escape}, {Qt::Key_Left, Qt::Key_Return}};
+    std::vector<QDate> opened;
+    Script().OnForm(QStringLiteral("DateChoiceForm"), [&](QDialog& d) {
+        Activate(d);
+        opened.push_back(static_cast<TDateChoiceForm&>(d).Date());
+        const std::size_t n = opened.size() - 1;
+        if (n < answers.size())
+            for (const Qt::Key key : answers[n]) Press(key);
+        if (d.isVisible()) d.done(mrCancel); // a key that did nothing
+        return d.result();
+    });
+    Activate(*add_);
+    ASSERT_EQ(QApplication::focusWidget(), add_->Edit1);
+
+    Press(Qt::Key_Down, Qt::AltModifier); // the calendar, from the date field
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(add_->Edit1->text(), exam_dates::DateText(exam_dates::FromQDate(opened[0].addDays(2))));
+    Activate(*add_);
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), add_->SpeedButton2);
+    Press(Qt::Key_Space); // the calendar again, left with Esc: the date stays
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(add_->Edit1->text(), exam_dates::DateText(exam_dates::FromQDate(opened[0].addDays(2))));
+    Activate(*add_);
+    ASSERT_EQ(QApplication::focusWidget(), add_->SpeedButton2);
+    Press(Qt::Key_Return); // opens the calendar, does not answer the dialog
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_TRUE(add_->isVisible());
+    const QDate date = opened[2].addDays(-1);
+    EXPECT_EQ(add_->Edit1->text(), exam_dates::DateText(exam_dates::FromQDate(date)));
+    Activate(*add_);
+
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), add_->Edit2);
+    TypeText(QStringLiteral("09:00"));
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), add_->Edit3);
+    TypeText(QStringLiteral("fizik"));
+    Press(Qt::Key_Return); // "Tamam"
+
+    EXPECT_EQ(add_->result(), mrOk);
+    ASSERT_EQ(ExamList.Count(), before + 1);
+    const ExamType* e = ExamList.ByNo(add_->EXM->No);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->ExDate, exam_dates::FromQDate(date));
+    EXPECT_EQ(e->ExHour.Get(), "09:00");
+    EXPECT_EQ(e->ExImp.Get(), "FİZİK");
 }

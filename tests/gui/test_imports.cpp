@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <xlsxwriter.h>
@@ -414,6 +415,26 @@ INSTANTIATE_TEST_SUITE_P(
         OptCase{"FirstRowZeroIsRefused", {"0", "1", "2", "", ""}, false, "Başlangıç satırı en az 1 olmalıdır."},
         OptCase{"FirstNameColumnEmptyIsRefused", {"3", "1", "", "", ""}, false, "Ad sütunu en az 1 olmalıdır."}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ImportTest, EnterInAnyExcelSettingAnswersOk)
+{
+    TExcOptForm form;
+    Open(form);
+    ASSERT_EQ(QApplication::focusWidget(), form.Edit1);
+    // Keys alone: a new first row, Tab to the next field, a new number column, Enter.
+    QTest::keyClick(form.Edit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form.Edit1, QStringLiteral("3"));
+    QTest::keyClick(form.Edit1, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form.Edit2);
+    QTest::keyClick(form.Edit2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form.Edit2, QStringLiteral("1"));
+    QTest::keyClick(form.Edit2, Qt::Key_Return);
+    EXPECT_EQ(form.result(), mrOk);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(OptionRec.ImportFirstRow, 3);
+    EXPECT_EQ(OptionRec.ImportNoCol, 1);
+    Close(form);
+}
 
 // ---- Giving workbooks to classes -------------------------------------------------
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -420,24 +421,32 @@ TEST_F(PreviewFormTest, CancelledOrUnchosenRangePrintsNothing)
     preview_->hide();
 }
 
-TEST_F(PreviewFormTest, TheRangeDialogOpensOnAllSoThatOkPrintsEverything)
+TEST_F(PreviewFormTest, TheRangeDialogOpensUnchosenAndOkAsksForARange)
 {
     OpenPreview(3);
     SelectRow(1);
     int shown = -2;
-    Script().OnForm(QStringLiteral("PrnChForm"), [&shown](QDialog& f) {
+    bool stayedOpen = false;
+    Script().OnForm(QStringLiteral("PrnChForm"), [&](QDialog& f) {
         auto& range = static_cast<TPrnChForm&>(f);
         range.show(); // its activation, as a user opens it
         shown = range.ItemIndex();
-        range.hide();
-        return mrOk; // "Tamam" without touching the options
+        range.OkBtn->click(); // "Tamam" without touching the options
+        stayedOpen = range.isVisible() && range.result() == mrNone;
+        range.findChild<QAbstractButton*>(QStringLiteral("Option2"))->click(); // "Tümü"
+        range.OkBtn->click();
+        return range.result();
     });
     const std::string dir = root_.Str() + "hepsi";
     ForceDirs(dir);
+    Script().Then(mrOk); // the question for a range
     Script().ThenPath(QString::fromStdString(dir));
     Script().Then(mrOk); // the closing message
     preview_->PrintBtn->click();
-    EXPECT_EQ(shown, PrintRange::All);
+    EXPECT_EQ(shown, PrintRange::None);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_FALSE(Script().Texts(DialogKind::Warning).isEmpty());
+    EXPECT_EQ(Script().Texts(DialogKind::Warning).constFirst(), QStringLiteral("Bir yazdırma aralığı seçin."));
     EXPECT_EQ(static_cast<int>(Files(QString::fromStdString(dir)).size()), preview_->CurrentView().HasRows);
     EXPECT_GT(preview_->CurrentView().HasRows, 1);
     preview_->hide();

@@ -6,12 +6,15 @@
 // makes small.
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -189,6 +192,31 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"authorizedName":"a\tb","phoneNumber":"<script>","schoolCode":"974512","requestType":"3",)"
                  R"("description":"PELORIN:\r\nx\ty\r\n"})"}),
     [](const ::testing::TestParamInfo<BodyCase>& info) { return std::string(info.param.name); });
+
+// The name and telephone fields hold one line: a pasted line break or tab is
+// sent as a blank, as the field shows it.
+TEST_F(SupportTest, PastedLineBreaksAndTabsAreSentAsBlanks)
+{
+    Open();
+    int pasted = 0;
+    for (QLineEdit* edit : form->findChildren<QLineEdit*>()) {
+        if (!edit->isVisible() || !edit->isEnabled() || edit->isReadOnly()) continue;
+        QGuiApplication::clipboard()->setText(QStringLiteral("Ali\nVeli\tX"));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        ++pasted;
+    }
+    EXPECT_EQ(pasted, 2) << "the name and the telephone";
+    form->rcDesc->setPlainText(QStringLiteral("Yazıcı"));
+    script.Then(mrOk);
+    form->OkBtn->click();
+    const auto requests = server->Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Body.toStdString(),
+              R"({"authorizedName":"Ali Veli X","phoneNumber":"Ali Veli X","schoolCode":"974512",)"
+              R"("requestType":"3","description":"PELORIN:\r\nYazıcı\r\n"})");
+}
 
 TEST_F(SupportTest, AfterARequestTheButtonWaits59MinutesAlsoAfterARestart)
 {
