@@ -350,6 +350,32 @@ bool StillAt(int fd, const std::string& path)
 
 } // namespace
 
+void CommitLockedFileByPath(const std::string& path, const std::function<void(const std::string& tempPath)>& writeTemp)
+{
+    const std::string temp = path + std::string(TempSuffix);
+    // The lock is held on a descriptor of its own; the writer's truncating
+    // open of the same file keeps it. A sweep that removed the new file before
+    // it was locked costs one more try; without a lock the file is still
+    // written, only not guarded.
+    int fd = -1;
+    struct TClose {
+        int& fd;
+        ~TClose()
+        {
+            if (fd >= 0) ::close(fd);
+        }
+    } closer{fd};
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (fd >= 0) ::close(fd);
+        fd = ::open(temp.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) break;
+        int locked = 0;
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {}
+        if (locked == 0 && StillAt(fd, temp)) break;
+    }
+    CommitFileByPath(path, writeTemp);
+}
+
 void CommitLockedFile(const std::string& path, std::string_view bytes)
 {
     const std::string temp = path + std::string(TempSuffix);

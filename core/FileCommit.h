@@ -119,6 +119,11 @@ void CommitFile(const std::string& path, const std::function<void(TFileSink&)>& 
 // removed and path stays as it was.
 void CommitFileByPath(const std::string& path, const std::function<void(const std::string& tempPath)>& writeTemp);
 
+// The same, with "<path>.tmp" locked (flock) from its creation until it has
+// been renamed over path, so RemoveAbandonedTemp of a later run leaves it alone
+// while it is being written, and removes it when a killed writer left it.
+void CommitLockedFileByPath(const std::string& path, const std::function<void(const std::string& tempPath)>& writeTemp);
+
 // Syncs a finished temporary file, renames it over path and syncs the folder.
 // On failure the temporary file is removed and path stays as it was.
 void CommitTempFile(const std::string& tempPath, const std::string& path);

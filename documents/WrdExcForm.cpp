@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
@@ -41,6 +43,8 @@
 
 TWrdExcForm* WrdExcForm = nullptr;
 std::string WordPrinterName;
+int WordPrinterCopies = 1;
+std::string WordPrinterSides;
 std::string ExportFolder;
 
 namespace {
@@ -52,6 +56,18 @@ const char* const NoLibreOffice = "Sınav kağıtlarını yazdırmak için Libre
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 void ProcessMessages() { QCoreApplication::processEvents(); }
+
+// "lp -o sides=…" for the duplex choice of the printer dialog.
+QString SidesOf(QPrinter::DuplexMode mode)
+{
+    switch (mode) {
+    case QPrinter::DuplexNone: return QStringLiteral("one-sided");
+    case QPrinter::DuplexShortSide: return QStringLiteral("two-sided-short-edge");
+    case QPrinter::DuplexLongSide:
+    case QPrinter::DuplexAuto: return QStringLiteral("two-sided-long-edge");
+    }
+    return {};
+}
 
 std::tm LocalNow()
 {
@@ -314,15 +330,21 @@ void TWrdExcForm::btnPrintSetupClick()
 {
     QPrinter printer;
     if (!WordPrinterName.empty()) printer.setPrinterName(Q(WordPrinterName));
+    printer.setCopyCount(std::max(WordPrinterCopies, 1));
+    // The answer: the printer's name, then the copies and the sides ("lp -o sides=…").
     const DialogAnswer answer =
         AnswerOrShow({DialogKind::Other, QStringLiteral("PrinterSetupDialog1"), QStringLiteral("Yazıcı Ayarı")}, [&] {
             QPrintDialog dialog(&printer, this);
             const int result = dialog.exec() == QDialog::Accepted ? mrOk : mrCancel;
             return DialogAnswer(result,
-                                printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString());
+                                printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString(),
+                                {QString::number(printer.copyCount()), SidesOf(printer.duplex())});
         });
-    // Whatever closed the dialog, the printer it shows is the printer of the papers.
+    // Whatever closed the dialog, the printer it shows is the printer of the papers, as it is set there.
     WordPrinterName = answer.Path.toStdString();
+    const int copies = answer.Paths.size() > 0 ? answer.Paths.at(0).toInt() : 1;
+    WordPrinterCopies = std::clamp(copies, 1, 999);
+    WordPrinterSides = answer.Paths.size() > 1 ? answer.Paths.at(1).toStdString() : std::string();
 }
 
 bool TWrdExcForm::PreparePrintTarget()
@@ -395,6 +417,27 @@ void ReplacePlaceholders(TWordApplication& word, const TPaperValues& values, TWo
     }
 }
 
+bool IsDocName(const std::string& path)
+{
+    std::string ext = std::filesystem::path(path).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".doc";
+}
+
+// The template opened. A ".doc" that cannot be read is told as the .doc it is,
+// never as the .docx that it was converted to or taken for.
+void OpenTemplate(TWordApplication& word, const std::string& path, const std::string& source)
+{
+    try {
+        word.Documents.Open(source);
+    } catch (const EWordError&) {
+        if (!IsDocName(path)) throw;
+        throw EWordError("\"" + std::filesystem::path(path).filename().string() +
+                         "\" bir Word 97-2003 belgesi (.doc) olarak okunamadı; dosya bozuk olabilir. Şablonu "
+                         "Word'de açıp yeniden kaydedin.");
+    }
+}
+
 // "Sınav Kağıdı SALON 1 0003 ALİ YILMAZ": the room, the seat number and the student, cut to fit a file name.
 std::string PaperPdfName(const ExamType& exam, int entry, int slot, int x, int y)
 {
@@ -419,7 +462,7 @@ bool TWrdExcForm::WordReplace(int aix, int are, TWordReplaceFlags Flags)
     TWordApplication word;            // quits when it goes out of scope, also after an error
     word.Visible = false;
     word.Runner = &runner_;
-    word.Documents.Open(source);
+    OpenTemplate(word, path, source);
     ReplacePlaceholders(word, PaperValues(*e, aix, are, nm_x, nm_y), Flags);
     word.ActivePrinter = printer_;
     word.PdfFolder = pdfFolder_;
@@ -439,19 +482,25 @@ std::string TWrdExcForm::OpenableTemplate(const std::string& path)
 {
     // Without LibreOffice the .doc file is left to Documents.Open, which says what is missing.
     if (!IsLegacyWordFile(path) || FindLibreOffice().empty()) return path;
+    // An edited template is converted again: what was converted is known by its size and time.
+    std::error_code ec, sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+    const auto time = std::filesystem::last_write_time(path, ec);
+    const bool stamped = !ec && !sizeError;
+    const std::int64_t modified = stamped ? static_cast<std::int64_t>(time.time_since_epoch().count()) : 0;
     const auto known = templates_.find(path);
-    if (known != templates_.end()) return known->second;
+    if (known != templates_.end() && stamped && known->second.Size == size && known->second.Modified == modified)
+        return known->second.Docx;
     if (!templateFolder_) templateFolder_ = std::make_unique<TPrivateFolder>("pelorin-doc");
     // A copy under a plain name, so the name of the user's file never reaches the command line.
-    const std::string copy = templateFolder_->File("sablon" + std::to_string(templates_.size() + 1) + ".doc");
-    std::error_code ec;
+    const std::string copy = templateFolder_->File("sablon" + std::to_string(++conversions_) + ".doc");
     std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, ec);
     if (ec) throw EWordError("\"" + path + "\" dosyası okunamadı.");
     const TLibreOffice::TResult r = Office().Convert({copy}, templateFolder_->Path(), "docx");
     if (r.Cancelled) return {};
     if (!r.Ok())
         throw EWordError("\"" + std::filesystem::path(path).filename().string() + "\" açılamadı: " + r.Failure);
-    templates_[path] = r.Files.front();
+    templates_[path] = {size, modified, r.Files.front()};
     return r.Files.front();
 }
 
@@ -463,7 +512,11 @@ TLibreOffice& TWrdExcForm::Office()
 
 TPaperPrinter& TWrdExcForm::Papers()
 {
-    if (!papers_) papers_ = std::make_unique<TPaperPrinter>(Office());
+    if (!papers_) {
+        papers_ = std::make_unique<TPaperPrinter>(Office());
+        papers_->Copies = WordPrinterCopies;
+        papers_->Sides = WordPrinterSides;
+    }
     return *papers_;
 }
 
@@ -511,7 +564,7 @@ bool TWrdExcForm::WordSave(int aix, int are, TWordReplaceFlags Flags, std::strin
     word.Files = runFiles_;
     word.Visible = false;
     // A paper that failed is not saved: only a finished paper goes into the temporary file.
-    word.Documents.Open(source);
+    OpenTemplate(word, path, source);
     ReplacePlaceholders(word, PaperValues(*e, aix, are, nm_x, nm_y), Flags);
     word.ActiveDocument().SaveAs(sSourceFileName, wdFormatDocumentDefault);
     word.ActiveDocument().Close(wdSaveChanges);
@@ -543,18 +596,26 @@ void TWrdExcForm::SetRunState(bool on)
 template <class Body>
 void TWrdExcForm::RunWithFinalMessage(Body body, bool testPrint)
 {
-    // A run stopped by an error says only the error (the caller shows it), never "Tamam" first.
+    // A run stopped by an error says the error and what became of the papers,
+    // never "Tamam" first.
+    planned_.clear();
     const auto finish = [this, testPrint](bool failed) {
         const std::size_t sent = papers_ ? papers_->Targets().size() : 0;
-        if (!failed) { // a failed run's error itself is shown by the caller
+        if (!failed) { // a failed run's message is shown by the caller
             if (testPrint && !do_print)
                 ShowMessageBox(QStringLiteral("Deneme Sayfası Yazdırılamadı."), windowTitle());
             else if (ExitCod > 0)
                 ShowMessageBox(
                     QStringLiteral("Yazdırma iptal edildi. Durdurulmadan önce %1 kağıt yazdırıldı.").arg(sent),
                     windowTitle());
-            else
+            else if (testPrint || sent == 0)
                 ShowMessageBox(QStringLiteral("Tamam"), windowTitle());
+            else if (!printer_.empty())
+                ShowMessageBox(QStringLiteral("%1 kağıt yazıcı kuyruğuna gönderildi").arg(sent), windowTitle());
+            else
+                ShowMessageBox(
+                    QStringLiteral("%1 kağıt PDF dosyası olarak \"%2\" klasörüne yazıldı").arg(sent).arg(Q(pdfFolder_)),
+                    windowTitle());
         }
         SetRunState(false);
         EndPaperRun();
@@ -562,14 +623,61 @@ void TWrdExcForm::RunWithFinalMessage(Body body, bool testPrint)
     try {
         body();
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        // Before the papers were begun (saving the data) the error is all there is to say.
+        if (planned_.empty()) {
+            finish(true);
+            throw;
+        }
+        const QString message = PrintStopped(ExceptionMessage(error).toStdString());
         finish(true);
-        throw;
+        WriteLog("TWrdExcForm", testPrint ? "btnDenemeYazdirClick" : "PrintBtnClick", message.toStdString());
+        ShowErrorBox(message);
+        if (closeAfterRun_) {
+            closeAfterRun_ = false;
+            close();
+        }
+        return;
     }
     finish(false);
     if (closeAfterRun_) {
         closeAfterRun_ = false;
         close();
     }
+}
+
+QString TWrdExcForm::PrintStopped(const std::string& error) const
+{
+    const std::size_t sent = std::min(papers_ ? papers_->Targets().size() : std::size_t(0), planned_.size());
+    QStringList lines{Q(error), QString()};
+    const std::size_t left = planned_.size() - sent;
+    lines << QStringLiteral("Yazdırma durdu: %1 kağıt yazıcı kuyruğuna gönderildi, %2 kağıt gönderilmedi.")
+                 .arg(sent)
+                 .arg(left);
+    if (left > 0) {
+        const ExamType* e = Exam();
+        const auto [slot, entry] = planned_[sent];
+        const StudentType* st = e != nullptr ? StudentList.ByNo(e->SN(entry)) : nullptr;
+        const int seat = e != nullptr ? SeatNumber(slot, e->KY(entry), e->KX(entry)) : 0;
+        lines << QStringLiteral("Gönderilmeyen ilk kağıt: \"%1\" salonu, %2 numaralı sıra, %3.")
+                     .arg(Q(e != nullptr ? QueryObj.RoomName(e->RN(slot)) : std::string()))
+                     .arg(seat)
+                     .arg(Q(st != nullptr ? st->Name.Get() : std::string()));
+        // Per room, in order: how many of its papers did not go out (ten rooms at most, then a total).
+        std::vector<std::pair<int, int>> rooms; // slot, papers not sent
+        for (std::size_t i = sent; i < planned_.size(); ++i) {
+            if (rooms.empty() || rooms.back().first != planned_[i].first) rooms.emplace_back(planned_[i].first, 0);
+            ++rooms.back().second;
+        }
+        QStringList parts;
+        for (std::size_t i = 0; i < rooms.size() && i < 10; ++i)
+            parts << QStringLiteral("%1 (%2 kağıt)")
+                         .arg(Q(e != nullptr ? QueryObj.RoomName(e->RN(rooms[i].first)) : std::string()))
+                         .arg(rooms[i].second);
+        if (rooms.size() > 10) parts << QStringLiteral("ve %1 salon daha").arg(rooms.size() - 10);
+        lines << QStringLiteral("Kağıdı gönderilmeyen salonlar: %1.").arg(parts.join(QStringLiteral(", ")));
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 void TWrdExcForm::ForTickedRooms(const std::function<bool(int)>& each)
@@ -593,6 +701,19 @@ void TWrdExcForm::PrintAllRoomPapers()
     // The papers are made first and printed together, in seat order, as many per
     // LibreOffice process as it takes (PrintRoomPapers sends a full batch early).
     batching_ = true;
+    planned_.clear();
+    if (const ExamType* e = Exam())
+        for (int r = 1; r <= e->SlotCount() && r <= re_obj.HasRows; ++r) {
+            if (re_obj.Items2[r] != 1) continue;
+            const TableType& tb = e->TB(r);
+            for (int c = 1; c <= tb.Cols(); ++c)
+                for (int y = 1; y <= tb.Rows(); ++y) {
+                    const int entry = tb.Seat(y, c);
+                    if (entry > 0 && entry <= e->EntryCount() && !PaperTemplateFile(Pairs, *e, entry).empty())
+                        planned_.emplace_back(r, entry);
+                }
+        }
+    if (prv == 1 && planned_.size() > 1) planned_.resize(1);
     try {
         ForTickedRooms([this](int r) {
             PrintRoomPapers(r);
@@ -687,6 +808,9 @@ void TWrdExcForm::btnSendWordClick()
         SetRunState(false);
         throw;
     }
+    // Temporary room files that a killed export left here go now; one that
+    // another running export holds locked stays.
+    SweepRoomFileTemps(ExportFolder);
     runFiles_ = std::make_shared<TWordFileStore>();
     std::exception_ptr error;
     try {
@@ -695,6 +819,8 @@ void TWrdExcForm::btnSendWordClick()
         error = std::current_exception();
     }
     runFiles_.reset();
+    // Converted templates are not kept past the run: the next run converts an edited .doc again.
+    EndPaperRun();
     SetRunState(false);
     // One closing message that says what was written; "Tamam" only when every
     // ticked room's file is written whole.
@@ -745,12 +871,25 @@ QString TWrdExcForm::ExportOutcome(const std::exception_ptr& error) const
     if (x.Written.empty()) {
         lines << QStringLiteral("Hiçbir oda dosyası yazılmadı.");
     } else {
-        lines << QStringLiteral("Yazılan oda dosyaları (%1):").arg(x.Written.size());
-        for (const auto& f : x.Written)
+        // The message stays within a laptop's screen: the first files by name,
+        // the rest by number, and the folder where all of them are.
+        constexpr std::size_t Shown = 8;
+        lines << QStringLiteral("Yazılan oda dosyaları (%1), \"%2\" klasöründe:")
+                     .arg(x.Written.size())
+                     .arg(Q(ExportFolder));
+        for (std::size_t i = 0; i < x.Written.size(); ++i) {
+            const auto& f = x.Written[i];
+            if (i >= Shown && !f.Partial) continue;
             lines << (f.Partial ? QStringLiteral("  %1 (%2 kağıt; salonun kalan kağıtları yazılmadı)")
                                 : QStringLiteral("  %1 (%2 kağıt)"))
                          .arg(Q(f.Name))
                          .arg(f.Papers);
+        }
+        if (x.Written.size() > Shown) {
+            std::size_t hidden = 0;
+            for (std::size_t i = Shown; i < x.Written.size(); ++i) hidden += x.Written[i].Partial ? 0 : 1;
+            if (hidden > 0) lines << QStringLiteral("  ... ve %1 oda dosyası daha").arg(hidden);
+        }
     }
     if (error)
         lines << QStringLiteral("\"%1\" salonunun dosyası yazılmadı (hazırlanan %2 kağıt kaydedilmedi).")

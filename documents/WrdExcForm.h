@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <ctime>
 #include <exception>
 #include <functional>
@@ -36,6 +37,10 @@ class TPrivateFolder;
 
 // Printer of the papers, chosen with "Yazıcı Ayarı"; empty: the system's default printer.
 extern std::string WordPrinterName;
+// Copies of every paper and its sides ("one-sided", "two-sided-long-edge",
+// "two-sided-short-edge"; empty: the printer's own), chosen with "Yazıcı Ayarı".
+extern int WordPrinterCopies;
+extern std::string WordPrinterSides;
 // Folder of the current merged export, ending with '/'.
 extern std::string ExportFolder;
 
@@ -142,7 +147,8 @@ public:
     // The local time that names a room file; tests fix it.
     std::function<std::tm()> Now;
     // The template as a .docx file: a Word 97-2003 (".doc") template is converted
-    // by LibreOffice once per run; any other file is itself. Empty when the
+    // by LibreOffice once per run, and again when the file has changed since
+    // (size or modification time); any other file is itself. Empty when the
     // conversion was cancelled.
     std::string OpenableTemplate(const std::string& path);
 
@@ -180,8 +186,18 @@ private:
     std::unique_ptr<TLibreOffice> office_;  // one profile for the run
     std::unique_ptr<TPaperPrinter> papers_; // the printed papers not yet sent
     std::unique_ptr<TPrivateFolder> templateFolder_;
-    std::map<std::string, std::string> templates_; // .doc template -> its .docx of this run
-    bool batching_ = false;                        // papers are sent in batches, not one by one
+    struct TConverted {
+        std::uintmax_t Size = 0;
+        std::int64_t Modified = 0; // nanoseconds of the file's modification time
+        std::string Docx;
+    };
+    std::map<std::string, TConverted> templates_; // .doc template -> its .docx of this run
+    int conversions_ = 0;                         // names the converted copies apart
+    // The papers of a print run in the order they are meant to go out (seated
+    // students with a template in the ticked rooms): room slot and entry.
+    std::vector<std::pair<int, int>> planned_;
+    QString PrintStopped(const std::string& error) const;
+    bool batching_ = false; // papers are sent in batches, not one by one
     bool running_ = false;
     bool closeAfterRun_ = false;
     TQuietRows quiet_;

@@ -1,5 +1,6 @@
 #include "PaperPrinter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -86,31 +87,30 @@ bool TPaperPrinter::Flush()
 
 void TPaperPrinter::Send(const std::vector<TPaper>& papers, const std::vector<std::string>& pdfs)
 {
-    std::size_t i = 0;
-    while (i < papers.size()) {
-        const TPaper& first = papers[i];
-        if (first.Printer.empty()) {
-            if (!ForceDirs(first.PdfFolder)) throw EWordError("\"" + first.PdfFolder + "\" klasörü oluşturulamadı.");
+    for (std::size_t i = 0; i < papers.size(); ++i) {
+        const TPaper& paper = papers[i];
+        if (paper.Printer.empty()) {
+            if (!ForceDirs(paper.PdfFolder)) throw EWordError("\"" + paper.PdfFolder + "\" klasörü oluşturulamadı.");
             std::string bytes;
             if (ReadFileBytes(pdfs[i], bytes) != ReadResult::Ok) throw EWordError("Yazdırılan kağıt okunamadı.");
-            const std::string target = FreePdfName(first.PdfFolder, first.PdfName);
+            const std::string target = FreePdfName(paper.PdfFolder, paper.PdfName);
             WriteFileAtomic(target, bytes);
             targets_.push_back(target);
-            ++i;
             continue;
         }
-        // The papers that follow for the same printer go in one job, in their order.
-        std::size_t end = i;
-        while (end < papers.size() && papers[end].Printer == first.Printer) ++end;
+        // One job per paper, in order.
         const std::string lp = FindProgram("lp");
         if (lp.empty())
             throw EWordError("Yazıcıya göndermek için \"lp\" programı gerekir; bu bilgisayarda bulunamadı.");
-        std::vector<std::string> args = {lp, "-d", first.Printer};
-        args.insert(args.end(), pdfs.begin() + static_cast<std::ptrdiff_t>(i),
-                    pdfs.begin() + static_cast<std::ptrdiff_t>(end));
+        std::vector<std::string> args = {
+            lp, "-d", paper.Printer, "-t", paper.PdfName, "-n", std::to_string(std::max(Copies, 1))};
+        if (!Sides.empty()) args.insert(args.end(), {"-o", "sides=" + Sides});
+        args.push_back(pdfs[i]);
         const TChildRun run = office_.Runner().Run(args, office_.TimeLimitSeconds);
         if (run.Result == TChildRun::Cancelled) return;
-        if (!run.Ok()) throw EWordError("Kağıt \"" + first.Printer + "\" yazıcısına gönderilemedi.");
-        for (; i < end; ++i) targets_.push_back(first.Printer);
+        if (!run.Ok())
+            throw EWordError("\"" + paper.PdfName + "\" kağıdı \"" + paper.Printer +
+                             "\" yazıcısının kuyruğuna gönderilemedi (yazıcı işi kabul etmedi).");
+        targets_.push_back(paper.Printer);
     }
 }

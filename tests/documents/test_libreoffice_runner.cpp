@@ -1,7 +1,8 @@
 // The LibreOffice runner and the paper queue, with a stand-in "soffice" and
 // "lp" on the PATH: many files through one process (a long list in several),
 // outputs in the order of the inputs, a process that converts nothing, papers
-// sent to the printer in one "lp" call per printer or kept as PDF files.
+// sent to the printer in one "lp" job per paper (title, copies, sides) or kept
+// as PDF files, a refused job stopping the papers after it.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,13 @@ std::vector<std::string> MakeFiles(const TempFolder& dir, int n)
         std::ofstream(files.back()) << "içerik " << i;
     }
     return files;
+}
+
+int Count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
 }
 
 } // namespace
@@ -73,7 +81,7 @@ TEST(LibreOfficeRunner, WithoutLibreOfficeNothingIsWrittenAndWhyIsSaid)
     EXPECT_EQ(r.Files, std::vector<std::string>(2));
 }
 
-TEST(PaperPrinter, PapersGoToTheirPrinterInOneLpCallEachAndToPdfFilesInOrder)
+TEST(PaperPrinter, EveryPaperIsAnLpJobOfItsOwnInOrderAndPdfFilesAreKept)
 {
     FakeLibreOffice office; // its "PDF" of a paper is the paper's .docx, so it can be read back
     TempFolder tpl, pdfs;
@@ -85,25 +93,63 @@ TEST(PaperPrinter, PapersGoToTheirPrinterInOneLpCallEachAndToPdfFilesInOrder)
         d.ReplaceAll("X_ADI", name, false);
         return d;
     };
-    printer.Add(paper("BİR"), "Oda 1", "", "");
-    printer.Add(paper("İKİ"), "Oda 1", "", "");
+    printer.Add(paper("BİR"), "Oda 1", "", "Kağıt 1 BİR");
+    printer.Add(paper("İKİ"), "Oda 1", "", "Kağıt 2 İKİ");
     printer.Add(paper("ÜÇ"), "", pdfs.Str(), "Sınav Kağıdı 3");
     printer.Add(paper("DÖRT"), "", pdfs.Str(), "Sınav Kağıdı 3"); // the same name: "_2" is added
-    printer.Add(paper("BEŞ"), "Oda 2", "", "");
+    printer.Add(paper("BEŞ"), "Oda 2", "", "Kağıt 5 BEŞ");
     EXPECT_EQ(printer.Pending(), 5u);
     ASSERT_TRUE(printer.Flush());
     EXPECT_EQ(printer.Pending(), 0u);
     EXPECT_EQ(office.Starts().size(), 1u);
     const std::vector<std::string> lp = office.LpCalls();
-    ASSERT_EQ(lp.size(), 2u);
-    EXPECT_EQ(lp[0].rfind("-d Oda 1 ", 0), 0u) << lp[0];
-    EXPECT_LT(lp[0].find("kagit00001.pdf"), lp[0].find("kagit00002.pdf"));
-    EXPECT_EQ(lp[1].rfind("-d Oda 2 ", 0), 0u) << lp[1];
+    ASSERT_EQ(lp.size(), 3u);
+    const std::vector<std::string> heads = {"-d Oda 1 -t Kağıt 1 BİR -n 1 ", "-d Oda 1 -t Kağıt 2 İKİ -n 1 ",
+                                            "-d Oda 2 -t Kağıt 5 BEŞ -n 1 "};
+    const std::vector<std::string> files = {"kagit00001.pdf", "kagit00002.pdf", "kagit00005.pdf"};
+    for (std::size_t i = 0; i < lp.size(); ++i) {
+        EXPECT_EQ(lp[i].rfind(heads[i], 0), 0u) << lp[i];
+        EXPECT_EQ(Count(lp[i], ".pdf"), 1) << lp[i];
+        EXPECT_NE(lp[i].find(files[i]), std::string::npos) << lp[i];
+    }
     const std::vector<std::string> targets = {"Oda 1", "Oda 1", pdfs.Str() + "Sınav Kağıdı 3.pdf",
                                               pdfs.Str() + "Sınav Kağıdı 3_2.pdf", "Oda 2"};
     EXPECT_EQ(printer.Targets(), targets);
     EXPECT_NE(TWordDocument::Open(targets[2]).Text().find("ÜÇ"), std::string::npos);
     EXPECT_NE(TWordDocument::Open(targets[3]).Text().find("DÖRT"), std::string::npos);
+}
+
+TEST(PaperPrinter, CopiesAndSidesGoWithEveryJob)
+{
+    FakeLibreOffice office;
+    TLibreOffice lo;
+    TPaperPrinter printer(lo);
+    printer.Copies = 2;
+    printer.Sides = "two-sided-long-edge";
+    printer.Add(TWordDocument::New(), "Oda 1", "", "Kağıt 1");
+    printer.Add(TWordDocument::New(), "Oda 1", "", "Kağıt 2");
+    ASSERT_TRUE(printer.Flush());
+    const std::vector<std::string> lp = office.LpCalls();
+    ASSERT_EQ(lp.size(), 2u);
+    for (const std::string& call : lp)
+        EXPECT_NE(call.find("-n 2 -o sides=two-sided-long-edge "), std::string::npos) << call;
+}
+
+TEST(PaperPrinter, ARefusedJobStopsThePapersAfterItAndSaysWhich)
+{
+    FakeLibreOffice office;
+    office.LpRefusesFrom(3);
+    TLibreOffice lo;
+    TPaperPrinter printer(lo);
+    for (int i = 1; i <= 5; ++i) printer.Add(TWordDocument::New(), "Oda 1", "", "Kağıt " + std::to_string(i));
+    try {
+        printer.Flush();
+        FAIL() << "a refused job must stop the papers";
+    } catch (const EWordError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"Kağıt 3\""), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(office.LpCalls().size(), 3u); // nothing is tried after the refused one
+    EXPECT_EQ(printer.Targets().size(), 2u);
 }
 
 TEST(PaperPrinter, APaperWithoutPrinterOrFolderIsRefusedAndDiscardSendsNothing)

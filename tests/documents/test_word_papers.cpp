@@ -242,7 +242,7 @@ TEST_F(WordApplicationTest, APrinterGetsThePdfThroughLpAsAnArgumentList)
     const std::string bin = dir_.Str() + "bin/";
     fs::create_directories(bin);
     const std::string log = dir_.Str() + "lp.txt";
-    std::ofstream(bin + "lp") << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" << log << "'; done\n";
+    std::ofstream(bin + "lp") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << log << "'; done\n";
     fs::permissions(bin + "lp", fs::perms::owner_all);
     const std::string soffice = fs::path(FindLibreOffice()).parent_path().string();
     TPathScope path(bin + ":" + soffice + ":/usr/bin:/bin");
@@ -254,10 +254,15 @@ TEST_F(WordApplicationTest, APrinterGetsThePdfThroughLpAsAnArgumentList)
     std::istringstream lines(ReadAll(log));
     std::vector<std::string> args;
     for (std::string l; std::getline(lines, l);) args.push_back(l);
-    ASSERT_EQ(args.size(), 3u) << ReadAll(log);
+    // One job of its own, titled with the paper's name, one copy, the printer's own sides.
+    ASSERT_EQ(args.size(), 7u) << ReadAll(log);
     EXPECT_EQ(args[0], "-d");
     EXPECT_EQ(args[1], "Oda 1; rm -rf $HOME");
-    EXPECT_EQ(fs::path(args[2]).extension(), ".pdf");
+    EXPECT_EQ(args[2], "-t");
+    EXPECT_EQ(args[3], fs::path(Template()).stem().string());
+    EXPECT_EQ(args[4], "-n");
+    EXPECT_EQ(args[5], "1");
+    EXPECT_EQ(fs::path(args[6]).extension(), ".pdf");
     EXPECT_EQ(word.LastPrintTarget(), "Oda 1; rm -rf $HOME");
 }
 

@@ -20,6 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -358,13 +363,17 @@ TEST_F(ExamPapersTest, TheTestPrintMakesTheFirstPaperThatHasATemplate)
 
 // Room 1's six papers, then room 2's two of level 10 (level 11 has no template):
 // one LibreOffice process and one "lp" job for the run, in seat order.
-TEST_F(ExamPapersTest, ThePapersOfARunGoThroughOneLibreOfficeAndOneLpCallInSeatOrder)
+TEST_F(ExamPapersTest, ThePapersOfARunGoThroughOneLibreOfficeAndOneLpJobEachInSeatOrder)
 {
     FakeLibreOffice office;
-    WordPrinterName = "Oda Yazıcısı";
+    // "Yazıcı Ayarı": the printer, two copies, both sides of the sheet.
+    script_.Then(DialogAnswer(mrOk, QStringLiteral("Oda Yazıcısı"),
+                              {QStringLiteral("2"), QStringLiteral("two-sided-long-edge")}));
+    form_->btnPrintSetup->click();
+    EXPECT_EQ(WordPrinterName, "Oda Yazıcısı");
     script_.Then(QMessageBox::Yes);
     form_->PrintBtn->click();
-    EXPECT_EQ(script_.Texts(DialogKind::Message), QStringList{QStringLiteral("Tamam")});
+    EXPECT_EQ(script_.Texts(DialogKind::Message), QStringList{QStringLiteral("8 kağıt yazıcı kuyruğuna gönderildi")});
     EXPECT_EQ(script_.Count(DialogKind::Error), 0);
     ASSERT_EQ(office.Starts().size(), 1u);
     const std::vector<std::string> files = office.Files();
@@ -374,11 +383,63 @@ TEST_F(ExamPapersTest, ThePapersOfARunGoThroughOneLibreOfficeAndOneLpCallInSeatO
         std::snprintf(name, sizeof name, "kagit%05zu.docx", i + 1); // numbered as they were made
         EXPECT_EQ(fs::path(files[i]).filename().string(), name);
     }
+    // One job per paper, in seat order, titled with the room, the seat and the student.
     const std::vector<std::string> lp = office.LpCalls();
-    ASSERT_EQ(lp.size(), 1u);
-    EXPECT_EQ(lp[0].rfind("-d Oda Yazıcısı ", 0), 0u) << lp[0];
-    EXPECT_EQ(Count(lp[0], ".pdf"), 8) << lp[0];
-    EXPECT_LT(lp[0].find("kagit00001.pdf"), lp[0].find("kagit00008.pdf"));
+    ASSERT_EQ(lp.size(), 8u);
+    for (int entry = 1; entry <= 8; ++entry) {
+        const std::string& call = lp[static_cast<std::size_t>(entry - 1)];
+        char seat[8];
+        std::snprintf(seat, sizeof seat, "%04d", SeatNumber(exam_->KR(entry), exam_->KY(entry), exam_->KX(entry)));
+        const std::string title =
+            std::string("Sınav Kağıdı ") + (entry <= 6 ? "SALON 1 " : "SALON 2 ") + seat + " " + Name(entry);
+        EXPECT_EQ(call.rfind("-d Oda Yazıcısı -t " + title + " -n 2 -o sides=two-sided-long-edge ", 0), 0u) << call;
+        char pdf[32];
+        std::snprintf(pdf, sizeof pdf, "kagit%05d.pdf", entry);
+        EXPECT_NE(call.find(pdf), std::string::npos) << call;
+        EXPECT_EQ(Count(call, ".pdf"), 1) << call;
+    }
+}
+
+TEST_F(ExamPapersTest, ARefusedPrintJobStopsTheRunAndSaysHowManyWentOut)
+{
+    FakeLibreOffice office;
+    office.LpRefusesFrom(4);
+    WordPrinterName = "Oda Yazıcısı";
+    script_.Then(QMessageBox::Yes);
+    form_->PrintBtn->click();
+    EXPECT_EQ(script_.Count(DialogKind::Message), 0); // no "Tamam", no count of a finished run
+    const QStringList errors = script_.Texts(DialogKind::Error);
+    ASSERT_EQ(errors.size(), 1);
+    const std::string m = errors.front().toStdString();
+    EXPECT_NE(m.find("yazıcısının kuyruğuna gönderilemedi"), std::string::npos) << m;
+    EXPECT_NE(m.find("3 kağıt yazıcı kuyruğuna gönderildi, 5 kağıt gönderilmedi"), std::string::npos) << m;
+    EXPECT_NE(m.find(Name(4)), std::string::npos) << m; // the first that did not go out
+    EXPECT_NE(m.find("SALON 1 (3 kağıt), SALON 2 (2 kağıt)"), std::string::npos) << m;
+    EXPECT_EQ(office.LpCalls().size(), 4u);
+    EXPECT_TRUE(form_->pnlProcces->isHidden());
+}
+
+TEST_F(ExamPapersTest, APrintRunStoppedByABadTemplateSaysWhatWentOutAndWhatDidNot)
+{
+    FakeLibreOffice office;
+    WordPrinterName = "Oda Yazıcısı";
+    // Level 10's template is no Word document: entry 5 (room 1, column 2, row 2) fails.
+    std::ofstream(files_.Str() + "on.docx", std::ios::trunc) << "bu bir Word belgesi değil";
+    script_.Then(QMessageBox::Yes);
+    form_->PrintBtn->click();
+    EXPECT_EQ(script_.Count(DialogKind::Message), 0);
+    const QStringList errors = script_.Texts(DialogKind::Error);
+    ASSERT_EQ(errors.size(), 1);
+    const std::string m = errors.front().toStdString();
+    EXPECT_NE(m.find("on.docx"), std::string::npos) << m;
+    // The papers before the bad one still went out, in order.
+    EXPECT_NE(m.find("4 kağıt yazıcı kuyruğuna gönderildi, 4 kağıt gönderilmedi"), std::string::npos) << m;
+    char seat[8];
+    std::snprintf(seat, sizeof seat, "%d", SeatNumber(exam_->KR(5), exam_->KY(5), exam_->KX(5)));
+    EXPECT_NE(m.find("\"SALON 1\" salonu, " + std::string(seat) + " numaralı sıra, " + Name(5)), std::string::npos)
+        << m;
+    EXPECT_NE(m.find("SALON 1 (2 kağıt), SALON 2 (2 kağıt)"), std::string::npos) << m;
+    EXPECT_EQ(office.LpCalls().size(), 4u);
 }
 
 TEST_F(ExamPapersTest, WithoutAPrinterEachPaperIsKeptAsAPdfNamedForItsSeatAndStudent)
@@ -481,7 +542,7 @@ TEST_F(ExamPapersTest, AWord97TemplateIsConvertedOncePerRunNotOncePerPaper)
     const std::vector<std::string> files = office.Files();
     ASSERT_EQ(files.size(), 9u);
     EXPECT_EQ(fs::path(files[0]).extension(), ".doc");
-    EXPECT_EQ(office.LpCalls().size(), 1u);
+    EXPECT_EQ(office.LpCalls().size(), 8u);
     EXPECT_EQ(ReadFileText(files_.Str() + "eski.doc").size(), 8u); // the template itself is untouched
 }
 
@@ -578,7 +639,7 @@ TEST_F(ExamPapersTest, AFullDiskInTheSecondRoomSaysWhatWasWrittenAndKeepsNoRoomF
     EXPECT_EQ(std::distance(fs::directory_iterator(out_.Path()), fs::directory_iterator()), 1); // no temporary file
     EXPECT_NE(m.find("\"SALON 2\" salonunda durdu"), std::string::npos) << m;
     EXPECT_NE(m.find("diskte yeterli yer yok"), std::string::npos) << m;
-    EXPECT_NE(m.find("Yazılan oda dosyaları (1):"), std::string::npos) << m;
+    EXPECT_NE(m.find("Yazılan oda dosyaları (1), \"" + out_.Str() + "\" klasöründe:"), std::string::npos) << m;
     EXPECT_NE(m.find(fs::path(files[0]).filename().string() + " (6 kağıt)"), std::string::npos) << m;
     EXPECT_NE(m.find("\"SALON 2\" salonunun dosyası yazılmadı"), std::string::npos) << m;
     // The export changed no data: nothing is said about the data.
@@ -617,4 +678,118 @@ TEST_F(ExamPapersTest, ClosingTheWindowDuringTheExportStopsItAfterThePaperInHand
     const std::vector<std::string> files = FilesIn(out_.Str(), ".docx");
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(Count(TWordDocument::Open(files[0]).Text(), "Adı Soyadı: "), 2);
+}
+
+TEST_F(ExamPapersTest, AnEditedWord97TemplateIsConvertedAgainByTheNextExport)
+{
+    FakeLibreOffice office;
+    paper_template::WriteStandard(files_.Str() + "eski.docx", "ESKİ SORULAR");
+    paper_template::WriteStandard(files_.Str() + "yeni.docx", "YENİ SORULAR");
+    // Only the first bytes make it a Word 97-2003 file; the stand-in gives what SetDocxResult names for it.
+    const std::string doc = files_.Str() + "sablon.doc";
+    std::ofstream(doc, std::ios::binary) << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << "ilk";
+    exam_->Paper(1).Set(doc);
+    exam_->Paper(2).Set(doc);
+    office.SetDocxResult(files_.Str() + "eski.docx");
+    Export();
+    std::vector<std::string> files = FilesIn(out_.Str(), ".docx");
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(Count(TWordDocument::Open(files[0]).Text(), "ESKİ SORULAR"), 6);
+
+    // The school edits the template (and the window is closed and opened again).
+    std::ofstream(doc, std::ios::binary | std::ios::trunc)
+        << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << "düzeltilmiş";
+    office.SetDocxResult(files_.Str() + "yeni.docx");
+    for (const std::string& f : files) fs::remove(f);
+    form_->hide();
+    Activate();
+    Export();
+    files = FilesIn(out_.Str(), ".docx");
+    ASSERT_EQ(files.size(), 2u);
+    const std::string text = TWordDocument::Open(files[0]).Text();
+    EXPECT_EQ(Count(text, "YENİ SORULAR"), 6) << text;
+    EXPECT_EQ(Count(text, "ESKİ SORULAR"), 0) << text;
+}
+
+TEST_F(ExamPapersTest, AWord97TemplateIsConvertedAgainWhenItsFileChanges)
+{
+    FakeLibreOffice office;
+    const std::string doc = files_.Str() + "sablon.doc";
+    std::ofstream(doc, std::ios::binary) << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << "ilk";
+    const std::string first = form_->OpenableTemplate(doc);
+    EXPECT_EQ(form_->OpenableTemplate(doc), first); // unchanged: converted once
+    EXPECT_EQ(office.Starts().size(), 1u);
+    // The same size, another time of change: still another file.
+    std::ofstream(doc, std::ios::binary | std::ios::trunc)
+        << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << "iki";
+    fs::last_write_time(doc, fs::last_write_time(doc) + std::chrono::seconds(5));
+    const std::string second = form_->OpenableTemplate(doc);
+    EXPECT_EQ(office.Starts().size(), 2u);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(ReadFileText(second).substr(8), "iki");
+}
+
+TEST_F(ExamPapersTest, ABrokenWord97TemplateIsReportedAsADocFile)
+{
+    const std::string doc = files_.Str() + "bozuk.doc";
+    std::ofstream(doc, std::ios::binary) << "bu dosya bozuldu";
+    exam_->Paper(1).Set(doc);
+    Export();
+    const QStringList errors = script_.Texts(DialogKind::Error);
+    ASSERT_EQ(errors.size(), 1);
+    const std::string m = errors.front().toStdString();
+    EXPECT_NE(m.find("\"bozuk.doc\" bir Word 97-2003 belgesi (.doc) olarak okunamadı"), std::string::npos) << m;
+    EXPECT_EQ(m.find(".docx)"), std::string::npos) << m;
+}
+
+TEST_F(ExamPapersTest, ATemporaryRoomFileOfAKilledExportIsSweptByTheNextExportThere)
+{
+    TFaultFileOps faults;
+    {
+        TFileOpsOverride use(faults);
+        faults.OnlyPathsContaining("Oda_SALON 1_");
+        faults.Arm(1, TFaultFileOps::Mode::Stop); // the process dies halfway through the room's file
+        Export();
+        faults.Disarm();
+    }
+    const std::vector<std::string> left = FilesIn(out_.Str(), ".tmp");
+    ASSERT_EQ(left.size(), 1u); // what a killed run leaves
+    EXPECT_NE(left[0].find("Oda_SALON 1_"), std::string::npos);
+    // Another export's room file being written (held locked) and a file of the user's stay.
+    const std::string busy = out_.Str() + "Oda_SALON 9_başka.docx.tmp";
+    const std::string users = out_.Str() + "notlar.docx.tmp";
+    std::ofstream(busy) << "yazılıyor";
+    std::ofstream(users) << "kullanıcının";
+    const int held = ::open(busy.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    script_.Clear();
+    Export();
+    ::close(held);
+    EXPECT_FALSE(fs::exists(left[0]));
+    EXPECT_TRUE(fs::exists(busy));
+    EXPECT_TRUE(fs::exists(users));
+    EXPECT_EQ(FilesIn(out_.Str(), ".docx").size(), 2u);
+}
+
+TEST_F(ExamPapersTest, TheCancelledExportOfManyRoomsSaysItInAFewLines)
+{
+    // 28 rooms of one seat each; "İptal" in the last room.
+    exam_ = &seated_school::Build(28, 28, 1, 1);
+    exam_->Paper(1).Set(files_.Str() + "dokuz.docx");
+    for (int k = 2; k <= MaxPapers; ++k) exam_->Paper(k).Set(files_.Str() + "on.docx");
+    form_->hide();
+    Activate();
+    QObject::connect(form_->psgOda, &QProgressBar::valueChanged, form_.get(), [&](int room) {
+        if (room == 28) form_->CancelBtn->click();
+    });
+    Export();
+    EXPECT_EQ(form_->ExitCod, 27);
+    const QStringList messages = script_.Texts(DialogKind::Message);
+    ASSERT_FALSE(messages.isEmpty());
+    const QString m = messages.back();
+    EXPECT_LE(m.count(QLatin1Char('\n')) + 1, 14) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("Yazılan oda dosyaları (27)"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QString::fromStdString(out_.Str()))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("ve 19 oda dosyası daha"))) << m.toStdString();
 }

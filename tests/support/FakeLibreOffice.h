@@ -47,7 +47,9 @@ public:
                 << "done\n";
         soffice.close();
         std::ofstream lp(bin + "lp");
-        lp << "#!/bin/sh\necho \"$*\" >> '" << Log("lp.txt") << "'\n";
+        lp << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << Log("lp.txt") << "'\n"
+           << "if [ -e '" << Log("lp-refuses") << "' ] && [ \"$(wc -l < '" << Log("lp.txt") << "')\" -ge \"$(cat '"
+           << Log("lp-refuses") << "')\" ]; then echo 'lp: yazıcı işi kabul etmedi' >&2; exit 1; fi\n";
         lp.close();
         fs::permissions(bin + "soffice", fs::perms::owner_all);
         fs::permissions(bin + "lp", fs::perms::owner_all);
@@ -73,7 +75,7 @@ public:
     }
     // The files it converted, in order.
     std::vector<std::string> Files() const { return Lines("files.txt"); }
-    // The argument lines of each "lp" call.
+    // The argument lines of each "lp" call (also of a refused one).
     std::vector<std::string> LpCalls() const { return Lines("lp.txt"); }
     // Lets the stand-in held at the gate go on, waiting until it is there.
     void OpenGateWaiting()
@@ -82,7 +84,12 @@ public:
         if (fd >= 0) close(fd);
     }
     // The ".docx" that a conversion to "docx" gives, whatever the input (a .doc template's stand-in).
-    void SetDocxResult(const std::string& docx) { std::filesystem::copy_file(docx, Log("result.docx")); }
+    void SetDocxResult(const std::string& docx)
+    {
+        std::filesystem::copy_file(docx, Log("result.docx"), std::filesystem::copy_options::overwrite_existing);
+    }
+    // "lp" refuses its n-th call (1-based) and every later one, as a queue that is stopped.
+    void LpRefusesFrom(int n) { std::ofstream(Log("lp-refuses")) << n << "\n"; }
     // Lets a stand-in held at the gate go on; nothing when none is waiting.
     void OpenGate()
     {

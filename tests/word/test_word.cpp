@@ -240,8 +240,9 @@ TEST_F(WordTest, MergedPapersHavePageBreaksOnlyBetweenThemAndUniqueIds)
         TWordDocument::New().SaveAs(std::string(dir) + "/new.docx");
     }
     TWordDocument merged = TWordDocument::Open(out);
+    // Nothing after the last paper: the new document's empty paragraph is taken by the papers.
     EXPECT_EQ(merged.Text(),
-              "\nKAĞIT A ALİ\nSoru 1\nSoru 2\n\f\nKAĞIT B AYŞE\nSoru B\n\f\n\nKAĞIT A CEM\nSoru 1\nSoru 2\n\n");
+              "\nKAĞIT A ALİ\nSoru 1\nSoru 2\n\f\nKAĞIT B AYŞE\nSoru B\n\f\n\nKAĞIT A CEM\nSoru 1\nSoru 2\n");
 
     const TDocxPackage pkg = merged.Package();
     const pugi::xml_document xml = Xml(pkg, "word/document.xml");
@@ -793,7 +794,7 @@ TEST_F(WordTest, ADeepDocumentWithinTheBoundIsWalkedWithoutRecursion)
     TWordDocument room = TWordDocument::New();
     room.GoToFirstPage();
     room.InsertDocument(doc);
-    EXPECT_EQ(room.Text(), "ALİ\n\n");
+    EXPECT_EQ(room.Text(), "ALİ\n");
 }
 
 TEST_F(WordTest, APaperWithoutAHeaderDoesNotShowThePaperBeforeIt)

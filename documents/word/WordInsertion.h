@@ -1,0 +1,69 @@
+#pragma once
+// One document inserted into another at the selection (TWordDocument's
+// InsertDocument), in steps by concern: styles (WordStyles.cpp), numbering
+// (WordNumbering.cpp), notes (WordNotes.cpp), page setup (WordSections.cpp)
+// and the blocks themselves (WordInsertion.cpp). The steps share what the
+// earlier ones decided: the styles' names, the lists' numbers, the notes'
+// numbers and the next free ids.
+
+#include <pugixml.hpp>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "WordDocumentImpl.h"
+#include "WordMerge.h"
+
+namespace docx {
+
+struct TInsertion {
+    TInsertion(TWordDocument::Impl& target, TWordDocument::Impl& source);
+
+    TWordDocument::Impl& to;
+    TWordDocument::Impl& from;
+    pugi::xml_node body; // the other document's body
+    TMerge merge;
+    // Styles.
+    TWordDocument::Impl::TStyleSet styleSet;
+    std::vector<pugi::xml_node> stylesToAdd;
+    pugi::xml_node toStylesRoot;
+    bool addDefaults = false;
+    pugi::xml_node fromDefaults;
+    // Numbering: the other document's list numbers -> ours.
+    std::map<int, int> numMap;
+    // The first template's styles taken over whole (the target had none of its own).
+    pugi::xml_node adoptedStyles;
+    // Drawing ids and bookmark ids must stay unique in the merged document:
+    // the package's counters, and the body's bookmarks old -> new.
+    int& nextDrawing;
+    std::map<std::string, int> bookmarkMap;
+    int& nextBookmark;
+    int& nextNote;
+    int& nextComment;
+    // Footnotes, endnotes and comments: kind -> old number -> new number.
+    std::map<std::string, std::map<std::string, std::string>> noteMaps;
+    std::vector<std::pair<std::string, std::string>> noteOwners; // (source part, target part)
+    // The blocks inserted into the body, in order.
+    std::vector<pugi::xml_node> inserted;
+
+    // The style's name here.
+    const char* Renamed(const char* id) const;
+};
+
+// A copied part of text other than the body (a header, a footer, a note):
+// its drawings and bookmarks under fresh ids (bookmarks: old -> new of that
+// part), its styles under their names here, its lists under their numbers here.
+void FixStory(TInsertion& x, pugi::xml_node root, std::map<std::string, int>& bookmarks);
+
+void MergeStyles(TInsertion& x);
+void MergeNumbering(TInsertion& x);
+void AddStyles(TInsertion& x);
+void MergeNotes(TInsertion& x);
+void CarrySection(TInsertion& x);
+void InsertBlocks(TInsertion& x);
+// Every list of the inserted blocks starts again where its template's starts.
+void RestartLists(TInsertion& x);
+
+} // namespace docx

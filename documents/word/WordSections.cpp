@@ -1,0 +1,87 @@
+#include "WordSections.h"
+
+#include "DocxXml.h"
+#include "WordInsertion.h"
+
+namespace docx {
+
+bool StartsNewPage(const pugi::xml_node& sectPr)
+{
+    const std::string type = AttrByLocal(sectPr.child("w:type"), "val").value();
+    return type != "continuous" && type != "nextColumn";
+}
+
+// The other document's page setup (paper, margins, columns, headers) for
+// what is inserted, when nothing after the selection has a setup of its own.
+void CarrySection(TInsertion& x)
+{
+    TWordDocument::Impl& to = x.to;
+    const pugi::xml_node body = x.body;
+    TMerge& merge = x.merge;
+    const pugi::xml_node fromSection = [&] {
+        pugi::xml_node last = body.last_child();
+        while (last && last.type() != pugi::node_element) last = last.previous_sibling();
+        return (last && Is(last, "sectPr")) ? last : pugi::xml_node();
+    }();
+    if (fromSection && to.FinalSection() && to.InFinalSection()) {
+        const pugi::xml_node old = to.FinalSection();
+        pugi::xml_node copy = to.Body().insert_copy_after(fromSection, old);
+        to.Body().remove_child(old);
+        ForEachElement(copy, [&](pugi::xml_node n) { merge.MapRelAttributes(n, kDocumentPart, kDocumentPart); });
+        for (pugi::xml_attribute a = copy.first_attribute(); a; a = a.next_attribute())
+            if (IsRelAttribute(a)) a.set_value(merge.MapRel(kDocumentPart, kDocumentPart, a.value()).c_str());
+        // A section without a header or footer of some kind shows the one of the
+        // section before it: a paper would carry another student's header.
+        for (const char* kind : {"header", "footer"})
+            for (const char* type : {"default", "first", "even"}) {
+                const std::string ref = std::string(kind) + "Reference";
+                const auto hasRef = [&](const pugi::xml_node& sect) {
+                    for (pugi::xml_node c : sect.children())
+                        if (Is(c, ref.c_str()) && std::string(AttrByLocal(c, "type").value()) == type) return true;
+                    return false;
+                };
+                if (hasRef(copy)) continue;
+                bool before = false;
+                for (pugi::xml_node p : to.Body().children("w:p"))
+                    before = before || hasRef(p.child("w:pPr").child("w:sectPr"));
+                if (!before) continue;
+                const bool header = std::string(kind) == "header";
+                const std::string part = to.FreshPartName("word/", "xml");
+                to.pkg.SetPart(part,
+                               std::string(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)") +
+                                   (header ? "<w:hdr" : "<w:ftr") +
+                                   R"( xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:p/>)" +
+                                   (header ? "</w:hdr>" : "</w:ftr>"));
+                to.EnsureContentType(part, std::string(kContentTypeBase) + kind + "+xml");
+                const std::string id = to.AddRelationship(kDocumentPart, std::string(kRelTypeBase) + kind,
+                                                          RelativeTarget(kDocumentPart, part), nullptr);
+                pugi::xml_node r = copy.prepend_child(("w:" + ref).c_str());
+                r.append_attribute("w:type") = type;
+                r.append_attribute("r:id") = id.c_str();
+            }
+        to.sectionOpen = true;
+    }
+}
+
+} // namespace docx
+
+using namespace docx;
+
+void TWordDocument::InsertPageBreak()
+{
+    const pugi::xml_node final = d_->FinalSection();
+    if (d_->sectionOpen && final && d_->InFinalSection()) {
+        // The paper before keeps its page setup in a section of its own, whose
+        // end starts the next page.
+        d_->sectionOpen = false;
+        pugi::xml_node p = d_->InsertCopy(pugi::xml_document().append_child("w:p"));
+        pugi::xml_node sect = p.append_child("w:pPr").append_copy(final);
+        if (!StartsNewPage(sect)) sect.remove_child("w:type");
+        return;
+    }
+    pugi::xml_document tmp;
+    tmp.load_string(
+        R"(<w:p xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:r><w:br w:type="page"/></w:r></w:p>)");
+    pugi::xml_node p = d_->InsertCopy(tmp.document_element());
+    p.remove_attribute("xmlns:w");
+}

@@ -1,0 +1,484 @@
+// Room files as outside readers see them: every id unique in the package,
+// footnotes, endnotes and comments numbered in ranges of their own, header
+// parts following the style renaming, and, opened with LibreOffice, each page
+// holding its own student's footnote, lists starting again on every paper and
+// no blank page after the last paper.
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DocxPackage.h"
+#include "FileUtil.h"
+#include "TempFolder.h"
+#include "WordDocument.h"
+
+namespace {
+
+const char* const Ns = R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" )"
+                       R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" )"
+                       R"(xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing" )"
+                       R"(xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" )"
+                       R"(xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture")";
+const char* const RelBase = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+const char* const TypeBase = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
+
+std::string TextRun(const std::string& text) { return R"(<w:r><w:t xml:space="preserve">)" + text + "</w:t></w:r>"; }
+
+std::string Picture(int id)
+{
+    return "<w:r><w:drawing><wp:inline><wp:extent cx=\"95250\" cy=\"95250\"/><wp:docPr id=\"" + std::to_string(id) +
+           "\" name=\"Resim\"/><a:graphic><a:graphicData "
+           "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic><pic:nvPicPr><pic:cNvPr id=\"" +
+           std::to_string(id) +
+           "\" name=\"Resim\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=\"rIdImg\"/></pic:blipFill>"
+           "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"95250\" cy=\"95250\"/></a:xfrm><a:prstGeom "
+           "prst=\"rect\"/></pic:spPr></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>";
+}
+
+const std::string
+    OnePixelPng("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00"
+                "\x01\x08\x02\x00\x00\x00\x90\x77\x53\xde\x00\x00\x00\x0c\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf"
+                "\xc0\x00\x00\x03\x01\x01\x00\xc9\xfe\x92\xef\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+                69);
+
+// One more part of a template: its name under word/, the last words of its
+// relationship type and content type, and its root element with what it holds.
+struct TExtraPart {
+    std::string file;    // "footnotes.xml"
+    std::string relType; // "footnotes"
+    std::string type;    // "footnotes+xml"
+    std::string xml;     // the whole part without the XML declaration
+};
+
+// A template: the body's blocks, the children of its final w:sectPr, the styles' children and more parts.
+std::string MakeTemplate(const std::string& body, const std::string& section, const std::string& styles,
+                         const std::vector<TExtraPart>& parts, bool picture = false)
+{
+    TDocxPackage pkg;
+    std::string types =
+        R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+        R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+        R"(<Default Extension="xml" ContentType="application/xml"/>)"
+        R"(<Default Extension="png" ContentType="image/png"/>)"
+        R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>)"
+        R"(<Override PartName="/word/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/>)";
+    std::string rels =
+        R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)";
+    for (const TExtraPart& p : parts) {
+        pkg.SetPart("word/" + p.file, R"(<?xml version="1.0" encoding="UTF-8"?>)" + p.xml);
+        rels += "<Relationship Id=\"rId" + p.relType + "\" Type=\"" + RelBase + p.relType + "\" Target=\"" + p.file +
+                "\"/>";
+        types += "<Override PartName=\"/word/" + p.file + "\" ContentType=\"" + TypeBase + p.type + "\"/>";
+        if (picture && (p.relType == "header" || p.relType == "footer")) {
+            const std::string own = "word/_rels/" + p.file + ".rels";
+            pkg.SetPart(
+                own,
+                R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                R"(<Relationship Id="rIdImg" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="media/image1.png"/></Relationships>)");
+        }
+    }
+    if (picture) {
+        pkg.SetPart("word/media/image1.png", OnePixelPng);
+        rels += std::string("<Relationship Id=\"rIdImg\" Type=\"") + RelBase + "image\" Target=\"media/image1.png\"/>";
+    }
+    pkg.SetPart("word/styles.xml",
+                std::string(R"(<?xml version="1.0" encoding="UTF-8"?><w:styles )") + Ns + ">" + styles + "</w:styles>");
+    pkg.SetPart("[Content_Types].xml", types + "</Types>");
+    pkg.SetPart(
+        "_rels/.rels",
+        R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>)");
+    pkg.SetPart("word/_rels/document.xml.rels", rels + "</Relationships>");
+    pkg.SetPart("word/document.xml", std::string(R"(<?xml version="1.0" encoding="UTF-8"?><w:document )") + Ns +
+                                         "><w:body>" + body + "<w:sectPr>" + section +
+                                         "</w:sectPr></w:body></w:document>");
+    return pkg.ToBytes();
+}
+
+std::string Notes(const char* root, const char* entry, const std::string& entries)
+{
+    return std::string("<w:") + root + " " + Ns + "><w:" + entry +
+           R"( w:type="separator" w:id="-1"><w:p><w:r><w:separator/></w:r></w:p></w:)" + entry + "><w:" + entry +
+           R"( w:type="continuationSeparator" w:id="0"><w:p><w:r><w:continuationSeparator/></w:r></w:p></w:)" + entry +
+           ">" + entries + "</w:" + root + ">";
+}
+
+const char* const A4 =
+    R"(<w:pgSz w:w="11906" w:h="16838"/>)"
+    R"(<w:pgMar w:top="1417" w:right="1417" w:bottom="1417" w:left="1417" w:header="708" w:footer="708" w:gutter="0"/>)";
+const char* const PlainStyles =
+    R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/></w:style>)";
+
+// A paper's footnote, endnote and comment, each naming the student, with bookmarks in all of them.
+std::string NotesTemplate(bool headerPicture)
+{
+    const std::string body =
+        "<w:p>" + TextRun("KAĞIT X_ADI") + R"(<w:r><w:footnoteReference w:id="1"/></w:r></w:p>)" +
+        R"(<w:p><w:bookmarkStart w:id="0" w:name="soru1"/><w:commentRangeStart w:id="0"/>)" + TextRun("Soru bir") +
+        R"(<w:commentRangeEnd w:id="0"/><w:r><w:commentReference w:id="0"/></w:r><w:bookmarkEnd w:id="0"/>)" +
+        R"(<w:r><w:endnoteReference w:id="1"/></w:r></w:p>)" + "<w:p>" + Picture(1) + "</w:p>";
+    const std::string footnotes =
+        Notes("footnotes", "footnote",
+              R"(<w:footnote w:id="1"><w:p><w:bookmarkStart w:id="0" w:name="dipnot"/>)" + TextRun("DİPNOT: X_ADI") +
+                  R"(<w:bookmarkEnd w:id="0"/></w:p></w:footnote>)");
+    const std::string endnotes =
+        Notes("endnotes", "endnote",
+              R"(<w:endnote w:id="1"><w:p><w:bookmarkStart w:id="1" w:name="sonnot"/>)" + TextRun("SON NOT: X_ADI") +
+                  R"(<w:bookmarkEnd w:id="1"/></w:p></w:endnote>)");
+    const std::string comments =
+        std::string("<w:comments ") + Ns +
+        R"(><w:comment w:id="0" w:author="Öğretmen"><w:p><w:bookmarkStart w:id="0" w:name="ac"/>)" +
+        TextRun("AÇIKLAMA: X_ADI") + R"(<w:bookmarkEnd w:id="0"/></w:p></w:comment></w:comments>)";
+    const std::string header = std::string("<w:hdr ") + Ns + R"(><w:p><w:bookmarkStart w:id="0" w:name="bas"/>)" +
+                               TextRun("OKUL") + R"(<w:bookmarkEnd w:id="0"/>)" + (headerPicture ? Picture(1) : "") +
+                               "</w:p></w:hdr>";
+    return MakeTemplate(body, std::string(R"(<w:headerReference w:type="default" r:id="rIdheader"/>)") + A4,
+                        PlainStyles,
+                        {{"footnotes.xml", "footnotes", "footnotes+xml", footnotes},
+                         {"endnotes.xml", "endnotes", "endnotes+xml", endnotes},
+                         {"comments.xml", "comments", "comments+xml", comments},
+                         {"header1.xml", "header", "header+xml", header}},
+                        true);
+}
+
+const std::vector<std::string> Students = {"ALİ KAYA",     "AYŞE DEMİR", "CEM ÖZTÜRK",
+                                           "DENİZ ARSLAN", "EMRE ŞAHİN", "FATMA YILDIZ"};
+
+// The room file of these students from one template, made as the export makes it.
+TWordDocument MakeRoom(const std::string& templateBytes, const std::vector<std::string>& students)
+{
+    TWordDocument room = TWordDocument::New();
+    room.GoToFirstPage();
+    bool first = true;
+    for (const std::string& s : students) {
+        TWordDocument paper = TWordDocument::FromBytes(templateBytes, "sablon.docx");
+        paper.ReplaceAll("X_ADI", s, false);
+        if (!first) room.InsertPageBreak();
+        first = false;
+        room.InsertDocument(paper);
+    }
+    return room;
+}
+
+pugi::xml_document Xml(const TDocxPackage& pkg, const std::string& part)
+{
+    pugi::xml_document doc;
+    const std::string& bytes = pkg.Part(part);
+    EXPECT_TRUE(doc.load_buffer(bytes.data(), bytes.size())) << part;
+    return doc;
+}
+
+bool IsXml(const std::string& part)
+{
+    return part.size() > 4 && (part.compare(part.size() - 4, 4, ".xml") == 0) && part.rfind("word/", 0) == 0;
+}
+
+// The values of an attribute of every element of that name in every XML part of word/.
+std::vector<std::string> AllIds(const TDocxPackage& pkg, const char* element, const char* attribute)
+{
+    std::vector<std::string> ids;
+    for (const std::string& part : pkg.Names()) {
+        if (!IsXml(part)) continue;
+        const pugi::xml_document doc = Xml(pkg, part);
+        for (const auto& n : doc.select_nodes((std::string("//") + element).c_str()))
+            ids.push_back(n.node().attribute(attribute).value());
+    }
+    return ids;
+}
+
+std::string Duplicates(const std::vector<std::string>& ids)
+{
+    std::map<std::string, int> seen;
+    for (const auto& id : ids) ++seen[id];
+    std::string out;
+    for (const auto& [id, n] : seen)
+        if (n > 1) out += id + "×" + std::to_string(n) + " ";
+    return out;
+}
+
+bool HaveProgram(const char* name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::string bytes;
+    ReadFileBytes(path, bytes);
+    return bytes;
+}
+
+// The room file converted by LibreOffice with a profile of its own; empty when it could not.
+std::string LibreOfficePdf(const std::string& docx, const std::string& work)
+{
+    const std::string cmd = "cd '" + work +
+                            "' && timeout 300 soffice --headless --norestore -env:UserInstallation=file://" + work +
+                            "lo-profile --convert-to pdf --outdir '" + work + "' '" + docx + "' >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) return {};
+    const std::string stem = docx.substr(docx.rfind('/') + 1);
+    const std::string pdf = work + stem.substr(0, stem.rfind('.')) + ".pdf";
+    return FileExists(pdf) ? pdf : std::string();
+}
+
+int PageCount(const std::string& pdf)
+{
+    const std::string out = pdf + ".info";
+    if (std::system(("pdfinfo '" + pdf + "' > '" + out + "'").c_str()) != 0) return -1;
+    std::istringstream lines(ReadText(out));
+    for (std::string line; std::getline(lines, line);) {
+        int n = 0;
+        if (std::sscanf(line.c_str(), "Pages: %d", &n) == 1) return n;
+    }
+    return -1;
+}
+
+std::string PageText(const std::string& pdf, int page)
+{
+    const std::string out = pdf + "." + std::to_string(page) + ".txt";
+    const std::string p = std::to_string(page);
+    if (std::system(("pdftotext -layout -enc UTF-8 -f " + p + " -l " + p + " '" + pdf + "' '" + out + "'").c_str()) !=
+        0)
+        return {};
+    return ReadText(out);
+}
+
+class RoomFileTest : public ::testing::Test {
+protected:
+    // The room file written and converted; skips when LibreOffice or poppler is missing.
+    std::string Pdf(const TWordDocument& room, const std::string& name)
+    {
+        const std::string docx = dir_.Str() + name;
+        room.SaveAs(docx);
+        TWordDocument::CheckFile(docx, name);
+        if (!HaveProgram("soffice") || !HaveProgram("pdftotext") || !HaveProgram("pdfinfo")) return {};
+        return LibreOfficePdf(docx, dir_.Str());
+    }
+    TempFolder dir_;
+};
+
+} // namespace
+
+// ---- Ids -------------------------------------------------------------------
+
+TEST_F(RoomFileTest, EveryKindOfIdIsUniqueInThePackage)
+{
+    const TWordDocument room = MakeRoom(NotesTemplate(true), {Students[0], Students[1], Students[2]});
+    const TDocxPackage pkg = room.Package();
+    TWordDocument::CheckPackage(pkg, "oda.docx");
+
+    const std::vector<std::string> drawings = AllIds(pkg, "wp:docPr", "id");
+    EXPECT_EQ(drawings.size(), 6u); // a picture in the body and one in the header of each paper
+    EXPECT_EQ(Duplicates(drawings), "");
+    const std::vector<std::string> bookmarks = AllIds(pkg, "w:bookmarkStart", "w:id");
+    EXPECT_EQ(bookmarks.size(), 15u); // body, footnote, endnote, comment and header of each paper
+    EXPECT_EQ(Duplicates(bookmarks), "");
+    // Every bookmark's end carries its start's number in the same part.
+    for (const std::string& part : pkg.Names()) {
+        if (!IsXml(part)) continue;
+        const pugi::xml_document doc = Xml(pkg, part);
+        std::multiset<std::string> starts, ends;
+        for (const auto& n : doc.select_nodes("//w:bookmarkStart")) starts.insert(n.node().attribute("w:id").value());
+        for (const auto& n : doc.select_nodes("//w:bookmarkEnd")) ends.insert(n.node().attribute("w:id").value());
+        EXPECT_EQ(starts, ends) << part;
+    }
+
+    // Footnotes, endnotes and comments share no number, nor with any separator.
+    std::vector<std::string> notes = AllIds(pkg, "w:comment", "w:id");
+    for (const char* e : {"w:footnote", "w:endnote"}) {
+        const pugi::xml_document doc = Xml(pkg, std::string("word/") + (e + 2) + "s.xml");
+        for (const auto& n : doc.select_nodes((std::string("//") + e + "[not(@w:type)]").c_str()))
+            notes.push_back(n.node().attribute("w:id").value());
+    }
+    EXPECT_EQ(notes.size(), 9u);
+    EXPECT_EQ(Duplicates(notes), "");
+    std::set<std::string> separators;
+    for (const char* e : {"w:footnote", "w:endnote"}) {
+        const pugi::xml_document doc = Xml(pkg, std::string("word/") + (e + 2) + "s.xml");
+        for (const auto& n : doc.select_nodes((std::string("//") + e + "[@w:type]").c_str()))
+            separators.insert(n.node().attribute("w:id").value());
+    }
+    for (const std::string& id : notes) EXPECT_EQ(separators.count(id), 0u) << id;
+}
+
+// ---- Styles in headers and footers ------------------------------------------
+
+TEST_F(RoomFileTest, AHeaderOfALaterTemplateTakesItsOwnRenamedStyles)
+{
+    const auto tpl = [](const std::string& font, const std::string& text) {
+        const std::string styles =
+            R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/><w:rPr><w:rFonts w:ascii=")" +
+            font + R"("/></w:rPr></w:style>)" +
+            R"(<w:style w:type="paragraph" w:styleId="stBilgi"><w:name w:val="header"/><w:basedOn w:val="Normal"/><w:rPr><w:rFonts w:ascii=")" +
+            font + R"("/><w:b/></w:rPr></w:style>)";
+        const std::string header = std::string("<w:hdr ") + Ns + "><w:p>" + TextRun(text + " DÜZ") +
+                                   R"(</w:p><w:p><w:pPr><w:pStyle w:val="stBilgi"/></w:pPr>)" +
+                                   TextRun(text + " BAŞLIK") + "</w:p></w:hdr>";
+        const std::string footer = std::string("<w:ftr ") + Ns + R"(><w:p><w:pPr><w:pStyle w:val="stBilgi"/></w:pPr>)" +
+                                   TextRun(text + " ALT") + "</w:p></w:ftr>";
+        return MakeTemplate(
+            "<w:p>" + TextRun(text + " X_ADI") + "</w:p>",
+            std::string(R"(<w:headerReference w:type="default" r:id="rIdheader"/>)") +
+                R"(<w:footerReference w:type="default" r:id="rIdfooter"/>)" + A4,
+            styles, {{"header1.xml", "header", "header+xml", header}, {"footer1.xml", "footer", "footer+xml", footer}});
+    };
+    const std::string a = tpl("Arial", "A"), b = tpl("Courier New", "B");
+    TWordDocument room = TWordDocument::New();
+    room.GoToFirstPage();
+    room.InsertDocument(TWordDocument::FromBytes(a, "a.docx"));
+    room.InsertPageBreak();
+    room.InsertDocument(TWordDocument::FromBytes(b, "b.docx"));
+    const TDocxPackage pkg = room.Package();
+    TWordDocument::CheckPackage(pkg, "oda.docx");
+
+    // The font that a paragraph of a part ends up with, through its style or the default paragraph style.
+    const pugi::xml_document styles = Xml(pkg, "word/styles.xml");
+    const auto fontOf = [&](const std::string& styleId) {
+        std::string id = styleId;
+        for (int depth = 0; depth < 10 && !id.empty(); ++depth) {
+            const pugi::xml_node s = styles.select_node(("//w:style[@w:styleId='" + id + "']").c_str()).node();
+            if (!s) return std::string("yok:") + id;
+            const pugi::xml_attribute f = s.child("w:rPr").child("w:rFonts").attribute("w:ascii");
+            if (f) return std::string(f.value());
+            id = s.child("w:basedOn").attribute("w:val").value();
+        }
+        return std::string();
+    };
+    const std::string defaultStyle =
+        styles.select_node("//w:style[@w:type='paragraph' and @w:default='1']").node().attribute("w:styleId").value();
+    int checked = 0;
+    for (const std::string& part : pkg.Names()) {
+        if (!IsXml(part)) continue;
+        const pugi::xml_document doc = Xml(pkg, part);
+        const pugi::xml_node root = doc.document_element();
+        if (std::string(root.name()) != "w:hdr" && std::string(root.name()) != "w:ftr") continue;
+        for (const auto& n : doc.select_nodes("//w:p")) {
+            const pugi::xml_node p = n.node();
+            const std::string text = p.select_node(".//w:t").node().text().get();
+            const pugi::xml_attribute style = p.child("w:pPr").child("w:pStyle").attribute("w:val");
+            const std::string font = fontOf(style ? style.value() : defaultStyle);
+            EXPECT_EQ(font, text[0] == 'A' ? "Arial" : "Courier New") << part << ": " << text;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 6);
+}
+
+// ---- Opened with LibreOffice -------------------------------------------------
+
+TEST_F(RoomFileTest, LibreOfficeShowsEveryPaperItsOwnStudentsFootnote)
+{
+    const TWordDocument room = MakeRoom(NotesTemplate(false), Students);
+    const std::string pdf = Pdf(room, "oda.docx");
+    if (pdf.empty() && !HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_FALSE(pdf.empty()) << "LibreOffice could not convert the room file";
+    ASSERT_GE(PageCount(pdf), static_cast<int>(Students.size()));
+    for (std::size_t i = 0; i < Students.size(); ++i) {
+        const std::string text = PageText(pdf, static_cast<int>(i) + 1);
+        EXPECT_NE(text.find("KAĞIT " + Students[i]), std::string::npos) << text;
+        EXPECT_NE(text.find("DİPNOT: " + Students[i]), std::string::npos) << "page " << i + 1 << ":\n" << text;
+        for (std::size_t j = 0; j < Students.size(); ++j)
+            if (j != i) {
+                EXPECT_EQ(text.find(Students[j]), std::string::npos) << "page " << i + 1 << ":\n" << text;
+            }
+    }
+}
+
+TEST_F(RoomFileTest, ATemplateThatFillsItsPageGivesOnePagePerPaper)
+{
+    // Lines of an exact height that leave less than one line free at the page's foot.
+    std::string body = "<w:p>" + TextRun("KAĞIT X_ADI") + "</w:p>";
+    for (int i = 2; i <= 50; ++i) body += "<w:p>" + TextRun("Satır " + std::to_string(i)) + "</w:p>";
+    const std::string styles =
+        R"(<w:docDefaults><w:pPrDefault><w:pPr><w:spacing w:before="0" w:after="0" w:line="280" w:lineRule="exact"/></w:pPr></w:pPrDefault></w:docDefaults>)" +
+        std::string(PlainStyles);
+    const std::string section =
+        R"(<w:pgSz w:w="11906" w:h="16838"/>)"
+        R"(<w:pgMar w:top="1369" w:right="1417" w:bottom="1369" w:left="1417" w:header="708" w:footer="708" w:gutter="0"/>)";
+    const std::string tpl = MakeTemplate(body, section, styles, {});
+    std::vector<std::string> room30;
+    for (int i = 1; i <= 30; ++i) room30.push_back("ÖĞRENCİ " + std::to_string(i));
+    const TWordDocument room = MakeRoom(tpl, room30);
+    const std::string text = room.Text();
+    EXPECT_EQ(text.substr(text.size() - 10), "Satır 50\n") << "something stands after the last paper";
+    const std::string pdf = Pdf(room, "dolu.docx");
+    if (pdf.empty() && !HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_FALSE(pdf.empty()) << "LibreOffice could not convert the room file";
+    EXPECT_EQ(PageCount(pdf), 30);
+    EXPECT_NE(PageText(pdf, 30).find("ÖĞRENCİ 30"), std::string::npos);
+}
+
+enum class TListKind { ParagraphStyle, Direct, NumberingStyle };
+
+struct TListCase {
+    const char* name;
+    TListKind kind;
+};
+
+void PrintTo(const TListCase& c, std::ostream* os) { *os << c.name; }
+
+class RoomFileListTest : public RoomFileTest, public ::testing::WithParamInterface<TListCase> {};
+
+TEST_P(RoomFileListTest, EveryPapersQuestionsAreNumberedFromOne)
+{
+    const TListKind kind = GetParam().kind;
+    const std::string levels =
+        R"x(<w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="%1)"/><w:lvlJc w:val="left"/>)x"
+        R"(<w:pPr><w:ind w:left="720" w:hanging="360"/></w:pPr></w:lvl>)";
+    // Through a numbering style ("list style"): the paragraphs' list 8 takes its levels from the
+    // style's list 7.
+    const std::string numbering =
+        std::string("<w:numbering ") + Ns +
+        R"(><w:abstractNum w:abstractNumId="3"><w:multiLevelType w:val="singleLevel"/>)" +
+        (kind == TListKind::NumberingStyle ? R"(<w:styleLink w:val="SoruListesi"/>)" : "") + levels +
+        "</w:abstractNum>" +
+        (kind == TListKind::NumberingStyle
+             ? R"(<w:abstractNum w:abstractNumId="4"><w:numStyleLink w:val="SoruListesi"/></w:abstractNum>)"
+             : "") +
+        R"(<w:num w:numId="7"><w:abstractNumId w:val="3"/></w:num>)" +
+        (kind == TListKind::NumberingStyle ? R"(<w:num w:numId="8"><w:abstractNumId w:val="4"/></w:num>)" : "") +
+        "</w:numbering>";
+    const std::string styles =
+        std::string(PlainStyles) +
+        R"(<w:style w:type="paragraph" w:styleId="Soru"><w:name w:val="Soru"/><w:basedOn w:val="Normal"/>)" +
+        (kind == TListKind::ParagraphStyle ? R"(<w:pPr><w:numPr><w:numId w:val="7"/></w:numPr></w:pPr>)" : "") +
+        "</w:style>" +
+        (kind == TListKind::NumberingStyle
+             ? R"(<w:style w:type="numbering" w:styleId="SoruListesi"><w:name w:val="Soru Listesi"/><w:pPr><w:numPr><w:numId w:val="7"/></w:numPr></w:pPr></w:style>)"
+             : "");
+    const char* own = kind == TListKind::Direct ? R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="7"/></w:numPr>)"
+                      : kind == TListKind::NumberingStyle
+                          ? R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="8"/></w:numPr>)"
+                          : "";
+    std::string body = "<w:p>" + TextRun("KAĞIT X_ADI") + "</w:p>";
+    for (int q = 1; q <= 10; ++q)
+        body += R"(<w:p><w:pPr><w:pStyle w:val="Soru"/>)" + std::string(own) + "</w:pPr>" +
+                TextRun("Sorunun metni " + std::string(1, static_cast<char>('A' + q - 1))) + "</w:p>";
+    const std::string tpl =
+        MakeTemplate(body, A4, styles, {{"numbering.xml", "numbering", "numbering+xml", numbering}});
+    const TWordDocument room = MakeRoom(tpl, {Students[0], Students[1], Students[2]});
+    const std::string pdf = Pdf(room, "liste.docx");
+    if (pdf.empty() && !HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_FALSE(pdf.empty()) << "LibreOffice could not convert the room file";
+    ASSERT_EQ(PageCount(pdf), 3);
+    for (int page = 1; page <= 3; ++page) {
+        const std::string text = PageText(pdf, page);
+        EXPECT_NE(text.find("1) Sorunun metni A"), std::string::npos) << "page " << page << ":\n" << text;
+        EXPECT_NE(text.find("10) Sorunun metni J"), std::string::npos) << "page " << page << ":\n" << text;
+        EXPECT_EQ(text.find("11)"), std::string::npos) << "page " << page << ":\n" << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, RoomFileListTest,
+                         ::testing::Values(TListCase{"ThroughTheParagraphStyle", TListKind::ParagraphStyle},
+                                           TListCase{"GivenDirectly", TListKind::Direct},
+                                           TListCase{"ThroughANumberingStyle", TListKind::NumberingStyle}),
+                         [](const ::testing::TestParamInfo<TListCase>& info) { return std::string(info.param.name); });
