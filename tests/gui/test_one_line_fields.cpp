@@ -221,11 +221,7 @@ protected:
     {
         DataSetFixture::SetUp();
         IO.LoadAll();
-        std::vector<ProgType> progs;
-        for (const ProgType& p : ProgList) progs.push_back(p);
-        BuildSmallSchool();
-        for (const ProgType& p : progs) ProgList.Append(p);
-        ProgList.Reindex();
+        BuildSmallSchoolKeepingDataSets();
         CreateAllForms();
     }
     void TearDown() override

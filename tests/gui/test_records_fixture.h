@@ -45,14 +45,7 @@ protected:
     }
 
     // The small school in the lists, keeping the loaded data-set list.
-    static void SmallSchool()
-    {
-        std::vector<ProgType> progs;
-        for (const ProgType& p : ProgList) progs.push_back(p);
-        BuildSmallSchool();
-        for (const ProgType& p : progs) ProgList.Append(p);
-        ProgList.Reindex();
-    }
+    static void SmallSchool() { BuildSmallSchoolKeepingDataSets(); }
 
     // Shows the dialog (running its activation) and makes it the active window.
     static void Open(QDialog& form)

@@ -94,11 +94,7 @@ protected:
     {
         DataSetFixture::SetUp();
         IO.LoadAll();
-        std::vector<ProgType> progs;
-        for (const ProgType& p : ProgList) progs.push_back(p);
-        BuildSmallSchool();
-        for (const ProgType& p : progs) ProgList.Append(p);
-        ProgList.Reindex();
+        BuildSmallSchoolKeepingDataSets();
         for (ExamType& e : ExamList) {
             e.ExDate = EncodeDate(2024, 12, 24);
             e.ExHour.Set("09:00");

@@ -410,3 +410,13 @@ inline Snapshot Take()
 }
 
 } // namespace small_school
+
+// The small school in the lists, keeping the loaded data-set list.
+inline void BuildSmallSchoolKeepingDataSets()
+{
+    std::vector<ProgType> progs;
+    for (const ProgType& p : ProgList) progs.push_back(p);
+    BuildSmallSchool();
+    for (const ProgType& p : progs) ProgList.Append(p);
+    ProgList.Reindex();
+}
