@@ -17,7 +17,7 @@
 # FUZZ_JOBS (default 1) runs that many fuzzing processes per reader (fork mode).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-readers=(transobj xlsx xls docx archive datafiles oldformat jpeg)
+readers=(transobj xlsx xls docx archive datafiles oldformat jpeg signature)
 which="${1:-}"
 seconds="${2:-60}"
 if [ -z "$which" ]; then

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "AWS3Client.h"
+#include "ReleaseSignature.h"
 
 class TAWS3ClientUpdateProgram : public TAWS3Client {
 public:
@@ -45,19 +46,6 @@ public:
 private:
     bool Install(const std::string& executablePath, const TCloudObject& remote);
 };
-
-// The release signature object: "version <v>" and "signature <128 hex digits>", one a line.
-struct TReleaseSignature {
-    std::string Version;
-    std::string Signature; // 64 bytes
-};
-// Reads a signature object; false when it is not one.
-bool ParseReleaseSignature(const std::string& text, TReleaseSignature& out);
-// What a release's signature covers: its version and the SHA-256 (hex) of the program.
-std::string ReleaseSignedText(const std::string& version, const std::string& sha256Hex);
-// A version of one to four dot-separated numbers; compares them as numbers, a missing part
-// counting 0. Returns <0, 0 or >0; false in valid when either is no such version.
-int CompareVersions(const std::string& a, const std::string& b, bool& valid);
 
 extern std::unique_ptr<TAWS3ClientUpdateProgram> UpdateProgramClient;
 
