@@ -130,6 +130,16 @@ protected:
         script_.Then(QMessageBox::Yes);
         form_->btnSendWord->click();
     }
+    // Export, the process dying halfway through the first room's file.
+    void ExportDyingInTheFirstRoom()
+    {
+        TFaultFileOps faults;
+        TFileOpsOverride use(faults);
+        faults.OnlyPathsContaining("Oda_SALON 1_");
+        faults.Arm(1, TFaultFileOps::Mode::Stop);
+        Export();
+        faults.Disarm();
+    }
     static bool CanPrint() { return !FindLibreOffice().empty() && QPrinterInfo::defaultPrinterName().isEmpty(); }
 
     ExamType* exam_ = nullptr;
@@ -650,14 +660,7 @@ TEST_F(ExamPapersTest, AFullDiskInTheSecondRoomSaysWhatWasWrittenAndKeepsNoRoomF
 
 TEST_F(ExamPapersTest, AnExportThatDiesWhileWritingARoomLeavesNoFileUnderTheRoomsName)
 {
-    TFaultFileOps faults;
-    {
-        TFileOpsOverride use(faults);
-        faults.OnlyPathsContaining("Oda_SALON 1_");
-        faults.Arm(1, TFaultFileOps::Mode::Stop); // the process dies halfway through the room's file
-        Export();
-        faults.Disarm();
-    }
+    ExportDyingInTheFirstRoom();
     EXPECT_EQ(script_.Count(DialogKind::Message), 0);
     EXPECT_TRUE(FilesIn(out_.Str(), ".docx").empty());
 }
@@ -744,14 +747,7 @@ TEST_F(ExamPapersTest, ABrokenWord97TemplateIsReportedAsADocFile)
 
 TEST_F(ExamPapersTest, ATemporaryRoomFileOfAKilledExportIsSweptByTheNextExportThere)
 {
-    TFaultFileOps faults;
-    {
-        TFileOpsOverride use(faults);
-        faults.OnlyPathsContaining("Oda_SALON 1_");
-        faults.Arm(1, TFaultFileOps::Mode::Stop); // the process dies halfway through the room's file
-        Export();
-        faults.Disarm();
-    }
+    ExportDyingInTheFirstRoom();
     const std::vector<std::string> left = FilesIn(out_.Str(), ".tmp");
     ASSERT_EQ(left.size(), 1u); // what a killed run leaves
     EXPECT_NE(left[0].find("Oda_SALON 1_"), std::string::npos);

@@ -219,18 +219,26 @@ TEST(BackupMarkerFile, ExecutableNameInLowerCaseWithIni)
 
 // ---- The dialog ------------------------------------------------------------
 
+// The school 765432 as data set 1, and its backup window, which finds no
+// marker file in root and so takes the code from the data.
+std::unique_ptr<TfrmBackupManager> SchoolBackupManager(const std::string& root)
+{
+    ProgType p{};
+    p.No = 1;
+    p.Kurum_Kodu.Set("765432");
+    ProgList.Append(p);
+    ProgList.Reindex();
+    auto form = std::make_unique<TfrmBackupManager>();
+    form->MarkerFile = [root] { return root + "marker.ini"; };
+    return form;
+}
+
 class BackupManagerTest : public NetBackupTest {
 protected:
     void SetUp() override
     {
         NetBackupTest::SetUp();
-        ProgType p{};
-        p.No = 1;
-        p.Kurum_Kodu.Set("765432");
-        ProgList.Append(p);
-        ProgList.Reindex();
-        form = std::make_unique<TfrmBackupManager>();
-        form->MarkerFile = [this] { return root.Str() + "marker.ini"; };
+        form = SchoolBackupManager(root.Str());
     }
     void TearDown() override
     {
@@ -667,13 +675,7 @@ protected:
     void SetUp() override
     {
         NetBackupFaultTest::SetUp();
-        ProgType p{};
-        p.No = 1;
-        p.Kurum_Kodu.Set("765432");
-        ProgList.Append(p);
-        ProgList.Reindex();
-        form = std::make_unique<TfrmBackupManager>();
-        form->MarkerFile = [this] { return root.Str() + "marker.ini"; }; // none: listed on opening
+        form = SchoolBackupManager(root.Str()); // no marker file: listed on opening
     }
     void TearDown() override
     {
