@@ -3,13 +3,72 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMimeDatabase>
 #include <QTreeView>
 
 #include <algorithm>
+
+#include "ScreenFit.h"
+
+namespace {
+
+constexpr int KindColumn = 2;
+constexpr int MinNameWidth = 150;
+
+// The kinds the dialog can list before it has read its folder: a folder's, and
+// the kind of every extension its filters name.
+QStringList KindsOfFilters(const QFileDialog& dialog)
+{
+    QStringList kinds{QFileIconProvider().type(QFileInfo(QDir::homePath()))};
+    const QMimeDatabase mimes;
+    for (const QString& nameFilter : dialog.nameFilters()) {
+        const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
+        const qsizetype close = nameFilter.lastIndexOf(QLatin1Char(')'));
+        const QString inside = open >= 0 && close > open ? nameFilter.mid(open + 1, close - open - 1) : nameFilter;
+        for (const QString& pattern : inside.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (!pattern.startsWith(QLatin1String("*.")) || pattern.size() < 3) continue;
+            const QMimeType type =
+                mimes.mimeTypeForFile(QStringLiteral("a") + pattern.mid(1), QMimeDatabase::MatchExtension);
+            if (type.isValid() && !type.isDefault()) kinds << (type.comment().isEmpty() ? type.name() : type.comment());
+        }
+    }
+    return kinds;
+}
+
+int WidestText(const QFontMetrics& metrics, const QStringList& texts)
+{
+    int widest = 0;
+    for (const QString& text : texts) widest = std::max(widest, metrics.horizontalAdvance(text));
+    return widest;
+}
+
+// Widens the kind column to the kinds of the folder now listed, up to limit.
+void FitKindsListed(QTreeView& details, int pad, int limit)
+{
+    const QAbstractItemModel* model = details.model();
+    if (model == nullptr) return;
+    const QModelIndex root = details.rootIndex();
+    QStringList kinds;
+    for (int row = 0; row < model->rowCount(root); ++row)
+        kinds << model->index(row, KindColumn, root).data().toString();
+    const int wanted = std::min(limit, WidestText(details.fontMetrics(), kinds) + pad);
+    QHeaderView* header = details.header();
+    if (header->sectionSize(KindColumn) >= wanted) return;
+    header->resizeSection(KindColumn, wanted);
+    // What no longer fits beside the list is taken from the names, while they keep some room.
+    int total = 0;
+    for (int column = 0; column < header->count(); ++column) total += header->sectionSize(column);
+    const int over = total - details.viewport()->width();
+    if (over > 0) header->resizeSection(0, std::max(MinNameWidth, header->sectionSize(0) - over));
+}
+
+} // namespace
 
 QString ExistingStartFolder(const QString& dir, bool fileNameAllowed)
 {
@@ -33,20 +92,33 @@ void FitFileDialog(QFileDialog& dialog)
     // The widest texts the columns show: a size, a kind, a date with its time.
     const QLocale locale = QLocale::system();
     const int size = metrics.horizontalAdvance(locale.formattedDataSize(999'900'000)) + pad;
-    const int kind = metrics.horizontalAdvance(QStringLiteral("Excel 2007 çalışma sayfası")) + pad;
+    const int kind = WidestText(metrics, KindsOfFilters(dialog)) + pad;
     const int date = metrics.horizontalAdvance(
                          locale.toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58)), QLocale::ShortFormat)) +
                      pad;
     const int widths[] = {size, kind, date};
     for (int column = 1; column <= 3; ++column)
         header->resizeSection(column, std::max(header->sectionSize(column), widths[column - 1]));
-    const int name = 2 * kind;
-    dialog.resize(std::max(dialog.width(), name + size + kind + date + 220), std::max(dialog.height(), 480));
+    // Room for names as wide as the other columns together, on a screen that has it.
+    const int name =
+        std::max(size + kind + date, 2 * metrics.horizontalAdvance(QStringLiteral("Excel 2007 ve sonrası")));
+    const QSize largest = LargestSizeOnScreen(dialog);
+    dialog.resize(std::min(largest.width(), std::max(dialog.width(), name + size + kind + date + 220)),
+                  std::min(largest.height(), std::max(dialog.height(), 480)));
+    // The names take what the other columns leave of the list (the dialog less its side bar and edges).
+    const int others = header->sectionSize(1) + header->sectionSize(2) + header->sectionSize(3);
+    header->resizeSection(0, std::max(header->sectionSize(0), std::min(name, dialog.width() - 160 - others)));
+    // Files of kinds no filter names ("Tümü (*)") are known once the folder is read.
+    if (auto* files = dialog.findChild<QFileSystemModel*>(); files != nullptr) {
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, details,
+                         [details, pad, name] { FitKindsListed(*details, pad, name); });
+    }
 }
 
 QStringList RunFileDialog(QFileDialog& dialog)
 {
     FitFileDialog(dialog);
+    KeepOnScreen(dialog);
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.selectedFiles();
 }
