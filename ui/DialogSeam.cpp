@@ -9,6 +9,7 @@
 
 #include "FileDialogs.h"
 #include "LogWriter.h"
+#include "SaveFileDialog.h"
 
 namespace {
 
@@ -138,10 +139,7 @@ QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& d
     DialogRequest request{DialogKind::SaveFile,           "SaveDialog",        caption, QString(),
                           ExistingStartFolder(dir, true), QtFileFilter(filter)};
     const DialogAnswer answer = AnswerOrShow(request, [&] {
-        QFileDialog dialog(parent, caption, request.Directory, request.Filter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        if (!defaultSuffix.isEmpty()) dialog.setDefaultSuffix(defaultSuffix);
+        TSaveFileDialog dialog(parent, caption, request.Directory, request.Filter, defaultSuffix);
         const QStringList paths = RunFileDialog(dialog);
         if (paths.isEmpty()) return DialogAnswer{mrCancel};
         return DialogAnswer{mrOk, paths.constFirst()};

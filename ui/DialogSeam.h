@@ -92,7 +92,8 @@ void ShowErrorBox(const QString& text);
 // File choosers; the empty text when cancelled. Filters may be written "Name|*.a;*.b|Other|*.c" or in Qt's form.
 QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
 QStringList ChooseOpenFiles(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
-// defaultSuffix ("xlsx") is added to a name typed without one.
+// The file has the type of the filter chosen: a name typed without its extension
+// gets the chosen filter's. defaultSuffix ("xlsx") chooses the filter the dialog opens with.
 QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                        const QString& defaultSuffix = QString());
 QString ChooseDirectory(QWidget* parent, const QString& caption, const QString& dir);
