@@ -9,6 +9,7 @@
 
 #include "FileDialogs.h"
 #include "LogWriter.h"
+#include "MessageBox.h"
 #include "SaveFileDialog.h"
 
 namespace {
@@ -17,6 +18,17 @@ DialogAnswerer& Answerer()
 {
     static DialogAnswerer answerer;
     return answerer;
+}
+
+// Shown modally; the button clicked, Cancel when the box was closed without one.
+QMessageBox::StandardButton RunMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                                          QMessageBox::StandardButtons buttons,
+                                          QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
+{
+    TMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
+    if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
+    if (box.exec() == -1) return QMessageBox::Cancel;
+    return box.standardButton(box.clickedButton());
 }
 
 QString AppTitle()
@@ -67,7 +79,7 @@ void ShowMessageBox(const QString& text, const QString& caption)
 {
     DialogRequest request{DialogKind::Message, "MessageBox", caption.isEmpty() ? AppTitle() : caption, text};
     AnswerOrShow(request, [&] {
-        QMessageBox::information(QApplication::activeWindow(), request.Caption, text);
+        RunMessageBox(QMessageBox::Information, request.Caption, text, QMessageBox::Ok);
         return DialogAnswer{mrOk};
     });
 }
@@ -78,8 +90,7 @@ QMessageBox::StandardButton AskMessageBox(const QString& text, const QString& ca
 {
     DialogRequest request{DialogKind::Question, "MessageBox", caption.isEmpty() ? AppTitle() : caption, text};
     const DialogAnswer answer = AnswerOrShow(request, [&] {
-        return DialogAnswer{
-            QMessageBox::question(QApplication::activeWindow(), request.Caption, text, buttons, defaultButton)};
+        return DialogAnswer{RunMessageBox(QMessageBox::Question, request.Caption, text, buttons, defaultButton)};
     });
     return static_cast<QMessageBox::StandardButton>(answer.Result);
 }
@@ -88,7 +99,7 @@ void ShowErrorBox(const QString& text)
 {
     DialogRequest request{DialogKind::Error, "ExceptionBox", AppTitle(), text};
     AnswerOrShow(request, [&] {
-        QMessageBox::critical(QApplication::activeWindow(), request.Caption, text);
+        RunMessageBox(QMessageBox::Critical, request.Caption, text, QMessageBox::Ok);
         return DialogAnswer{mrOk};
     });
 }

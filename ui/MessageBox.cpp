@@ -1,0 +1,57 @@
+#include "MessageBox.h"
+
+#include "ScreenFit.h"
+
+namespace {
+
+constexpr QChar BreakMark(0x200B); // zero-width space: a place to break, drawn as nothing
+
+bool Separator(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('-') ||
+           c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char(':');
+}
+
+// One run without spaces, with break marks when it is long.
+QString BreakRun(const QString& run)
+{
+    if (run.size() <= TMessageBox::RunLimit) return run;
+    QString out;
+    out.reserve(run.size() + run.size() / 4);
+    int sinceBreak = 0;
+    for (qsizetype i = 0; i < run.size(); ++i) {
+        const QChar c = run.at(i);
+        out += c;
+        ++sinceBreak;
+        // Never between the halves of a surrogate pair, nor after the run's last character.
+        if (c.isHighSurrogate() || i + 1 == run.size()) continue;
+        if (Separator(c) || sinceBreak >= TMessageBox::RunLimit) {
+            out += BreakMark;
+            sinceBreak = 0;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TMessageBox::TMessageBox(Icon icon, const QString& caption, const QString& text, StandardButtons buttons,
+                         QWidget* parent)
+    : QMessageBox(icon, caption, Breakable(text), buttons, parent)
+{
+    KeepOnScreen(*this);
+}
+
+QString TMessageBox::Breakable(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !text.at(i).isSpace()) continue;
+        out += BreakRun(text.mid(start, i - start));
+        if (i < text.size()) out += text.at(i);
+        start = i + 1;
+    }
+    return out;
+}

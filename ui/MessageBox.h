@@ -1,0 +1,21 @@
+#pragma once
+// Qt's message box whose text stays on the screen: a long run without spaces (a
+// folder's path, a file's name) may break after its separators and, failing
+// those, anywhere, so the box keeps its usual width and the whole text is read
+// on lines of its own.
+
+#include <QMessageBox>
+#include <QString>
+
+class TMessageBox : public QMessageBox {
+    Q_OBJECT
+public:
+    TMessageBox(Icon icon, const QString& caption, const QString& text, StandardButtons buttons,
+                QWidget* parent = nullptr);
+
+    // The text with an invisible break mark (a zero-width space) after every
+    // separator of a run longer than RunLimit characters and within every
+    // stretch of such a run that is still longer.
+    static QString Breakable(const QString& text);
+    static constexpr int RunLimit = 24;
+};
