@@ -1,0 +1,371 @@
+// Windows whole on a small screen: the file and folder choosers, their kind
+// column, the save dialog that writes the type chosen, and the message box that
+// names a long folder. The test screen (offscreen: 800 x 800, with a frame of a
+// few pixels around each window) is narrower than the widest of them would be.
+// To look at them: PELORIN_DIALOGS_PNG=/tmp/dialogs ./gui_tests --gtest_filter='ScreenFit*'
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeDatabase>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "DialogSeam.h"
+#include "FileDialogs.h"
+#include "MessageBox.h"
+#include "SaveFileDialog.h"
+#include "ScreenFit.h"
+#include "VisualStyle.h"
+
+namespace {
+
+const QString ExcelFilter = QtFileFilter(QStringLiteral("Excel 2003|*.xls|Excel 2007 ve sonrası|*.xlsx"));
+
+QRect ScreenArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+std::string Text(const QRect& r)
+{
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
+void SavePng(QWidget& window, const QString& name)
+{
+    const QByteArray folder = qgetenv("PELORIN_DIALOGS_PNG");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(QString::fromLocal8Bit(folder));
+    window.grab().save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
+}
+
+// Runs inspect on the modal window that the call opens, then closes that window.
+// The check is queued twice so that what the window does once shown has run.
+void InspectModal(const std::function<void()>& call, const std::function<void(QWidget&)>& inspect)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr) {
+                ADD_FAILURE() << "no modal window is active";
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible()) d->reject();
+                return;
+            }
+            seen = true;
+            inspect(*modal);
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        });
+    });
+    call();
+    EXPECT_TRUE(seen) << "no modal window was shown";
+}
+
+// ---- The frame kept inside the screen's free area ----------------------------
+
+struct AreaCase {
+    const char* name;
+    QRect frame;
+    QRect expected;
+};
+
+void PrintTo(const AreaCase& c, std::ostream* os) { *os << c.name; }
+
+class InsideAreaTest : public ::testing::TestWithParam<AreaCase> {};
+
+TEST_P(InsideAreaTest, TheFrameEndsInsideTheArea)
+{
+    const QRect area(0, 0, 1024, 740); // a 1024 x 768 screen with a task bar
+    EXPECT_EQ(InsideArea(GetParam().frame, area), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScreenFit, InsideAreaTest,
+    ::testing::Values(AreaCase{"Inside", QRect(100, 100, 600, 400), QRect(100, 100, 600, 400)},
+                      AreaCase{"OffTheRight", QRect(0, 100, 1028, 400), QRect(0, 100, 1024, 400)},
+                      AreaCase{"PastTheRightEdge", QRect(600, 100, 600, 400), QRect(424, 100, 600, 400)},
+                      AreaCase{"AboveAndLeft", QRect(-30, -10, 600, 400), QRect(0, 0, 600, 400)},
+                      AreaCase{"UnderTheTaskBar", QRect(100, 500, 600, 400), QRect(100, 340, 600, 400)},
+                      AreaCase{"LargerThanTheArea", QRect(-5, -5, 1300, 900), QRect(0, 0, 1024, 740)}),
+    [](const ::testing::TestParamInfo<AreaCase>& info) { return std::string(info.param.name); });
+
+// ---- The choosers -----------------------------------------------------------
+
+struct ChooserCase {
+    const char* name;
+    std::function<void(QWidget* parent, const QString& dir)> open;
+};
+
+void PrintTo(const ChooserCase& c, std::ostream* os) { *os << c.name; }
+
+class ChooserOnScreenTest : public ::testing::TestWithParam<ChooserCase> {};
+
+TEST_P(ChooserOnScreenTest, TheChooserOpensWholeOnTheScreen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto inspect = [](const char* how) {
+        return [how](QWidget& chooser) {
+            ASSERT_NE(qobject_cast<QFileDialog*>(&chooser), nullptr);
+            const QRect frame = chooser.frameGeometry();
+            EXPECT_TRUE(ScreenArea().contains(frame))
+                << how << ": frame " << Text(frame) << " on a screen of " << Text(ScreenArea());
+            // Not a small box: the details show their columns beside room for the names.
+            auto* details = chooser.findChild<QTreeView*>("treeView");
+            ASSERT_NE(details, nullptr);
+            const QHeaderView* header = details->header();
+            EXPECT_GE(details->viewport()->width(),
+                      header->sectionSize(1) + header->sectionSize(2) + header->sectionSize(3) + 150)
+                << how;
+            SavePng(chooser, QStringLiteral("chooser_") + GetParam().name);
+        };
+    };
+    InspectModal([&] { GetParam().open(nullptr, dir.path()); }, inspect("alone"));
+    // Over a window at the screen's right edge.
+    QWidget owner;
+    owner.setGeometry(ScreenArea().right() - 300, 40, 280, 200);
+    owner.show();
+    QApplication::processEvents();
+    InspectModal([&] { GetParam().open(&owner, dir.path()); }, inspect("over a window"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScreenFit, ChooserOnScreenTest,
+    ::testing::Values(
+        ChooserCase{"Open",
+                    [](QWidget* p, const QString& d) { ChooseOpenFile(p, "Dosya Aç", d, "Excel|*.xls;*.xlsx"); }},
+        ChooserCase{"OpenMany",
+                    [](QWidget* p, const QString& d) { ChooseOpenFiles(p, "Dosya Aç", d, "Excel|*.xls;*.xlsx"); }},
+        ChooserCase{"Save",
+                    [](QWidget* p, const QString& d) {
+                        ChooseSaveFile(p, "Kaydet", d, "Excel 2003|*.xls|Excel 2007 ve sonrası|*.xlsx", "xlsx");
+                    }},
+        ChooserCase{"Folder", [](QWidget* p, const QString& d) { ChooseDirectory(p, "Klasör", d); }}),
+    [](const ::testing::TestParamInfo<ChooserCase>& info) { return std::string(info.param.name); });
+
+// The width a text needs in a column of the details view to show whole.
+int ColumnNeeds(const QTreeView& view, const QString& text) { return view.fontMetrics().horizontalAdvance(text) + 12; }
+
+QString KindOf(const char* fileName)
+{
+    return QMimeDatabase().mimeTypeForFile(QString::fromUtf8(fileName), QMimeDatabase::MatchExtension).comment();
+}
+
+TEST(ScreenFit, TheKindColumnHoldsTheKindsOfTheFilters)
+{
+    QFileDialog dialog(nullptr, "Kaydet", QDir::tempPath(), ExcelFilter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* details = dialog.findChild<QTreeView*>("treeView");
+    ASSERT_NE(details, nullptr);
+    details->header()->resizeSection(2, 40); // not the widths an earlier dialog left in Qt's settings
+    FitFileDialog(dialog);
+    for (const char* file : {"a.xls", "a.xlsx"}) {
+        const QString kind = KindOf(file);
+        ASSERT_FALSE(kind.isEmpty()) << file;
+        EXPECT_GE(details->header()->sectionSize(2), ColumnNeeds(*details, kind))
+            << kind.toStdString() << " in " << details->header()->sectionSize(2);
+    }
+}
+
+TEST(ScreenFit, TheKindColumnHoldsTheKindsOfTheFolderListed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A kind no filter names, longer than the Excel kinds.
+    QFile file(dir.filePath("şablon.xltx"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QFileDialog dialog(nullptr, "Aç", dir.path(), "Tümü (*)");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(files, nullptr);
+    QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
+    auto* details = dialog.findChild<QTreeView*>("treeView");
+    ASSERT_NE(details, nullptr);
+    details->header()->resizeSection(2, 40);
+    FitFileDialog(dialog);
+    dialog.show();
+    // A guard against a hang, not a measure: the folder is read in the background.
+    for (int i = 0; i < 600 && loaded.isEmpty(); ++i) loaded.wait(100);
+    ASSERT_FALSE(loaded.isEmpty());
+    QApplication::processEvents();
+    const QString kind = KindOf("a.xltx");
+    EXPECT_GE(details->header()->sectionSize(2), ColumnNeeds(*details, kind)) << kind.toStdString();
+    SavePng(dialog, "chooser_kinds");
+}
+
+// ---- The save dialog writes the type chosen ---------------------------------
+
+struct TypedCase {
+    const char* name;
+    const char* typed;
+    int filter; // 0 "Excel 2003", 1 "Excel 2007 ve sonrası", 2 "Tümü"
+    const char* written;
+};
+
+void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
+
+class ChosenTypeTest : public ::testing::TestWithParam<TypedCase> {};
+
+const QStringList Filters{"Excel 2003 (*.xls)", "Excel 2007 ve sonrası (*.xlsx)", "Tümü (*)"};
+
+TEST_P(ChosenTypeTest, TheTypedNameGetsTheChosenFiltersExtension)
+{
+    const TypedCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Belgeler"));
+    EXPECT_EQ(TSaveFileDialog::NameWithChosenType(QString::fromUtf8(c.typed), Filters[c.filter], Filters, dir.path()),
+              QString::fromUtf8(c.written));
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenFit, ChosenTypeTest,
+                         ::testing::Values(TypedCase{"PlainNameAs2003", "sınav", 0, "sınav.xls"},
+                                           TypedCase{"PlainNameAs2007", "sınav", 1, "sınav.xlsx"},
+                                           TypedCase{"PointInTheName", "Takvim 1.Dönem", 0, "Takvim 1.Dönem.xls"},
+                                           TypedCase{"PointAtTheEnd", "sınav.", 1, "sınav.xlsx"},
+                                           TypedCase{"OtherExcelExtensionKept", "program.xls", 1, "program.xls"},
+                                           TypedCase{"ExtensionInCapitalsKept", "PROGRAM.XLSX", 0, "PROGRAM.XLSX"},
+                                           TypedCase{"WholePath", "/tmp/yeni/sınav", 0, "/tmp/yeni/sınav.xls"},
+                                           TypedCase{"FolderEnteredNotNamed", "Belgeler", 1, "Belgeler"},
+                                           TypedCase{"PatternLeft", "*.xls", 1, "*.xls"},
+                                           TypedCase{"EmptyLeft", "", 1, ""},
+                                           TypedCase{"FilterWithoutExtension", "sınav", 2, "sınav"}),
+                         [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
+
+// The user's way through Qt's dialog: the filter chosen in its list, a name
+// typed, "Kaydet" pressed.
+QString SaveAs(TSaveFileDialog& dialog, int filter, const QString& typed)
+{
+    auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    if (types == nullptr || name == nullptr) return QStringLiteral("(no dialog)");
+    if (filter >= 0) {
+        types->setCurrentIndex(filter);
+        emit types->activated(filter);
+    }
+    name->setText(typed);
+    dialog.accept();
+    return dialog.result() == QDialog::Accepted ? QFileInfo(dialog.selectedFiles().value(0)).fileName() : QString();
+}
+
+TEST(ScreenFit, TheSaveDialogOpensWithTheDefaultTypeAndWritesTheTypeChosen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        TSaveFileDialog dialog(nullptr, "Kaydet", dir.path(), ExcelFilter, "xlsx");
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        EXPECT_EQ(dialog.selectedNameFilter(), "Excel 2007 ve sonrası (*.xlsx)");
+        EXPECT_EQ(SaveAs(dialog, -1, "sınav"), "sınav.xlsx");
+    }
+    const std::pair<int, const char*> chosen[] = {{0, "takvim.xls"}, {1, "takvim.xlsx"}};
+    for (const auto& [filter, written] : chosen) {
+        TSaveFileDialog dialog(nullptr, "Kaydet", dir.path(), ExcelFilter, "xlsx");
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        EXPECT_EQ(SaveAs(dialog, filter, "takvim"), QString::fromUtf8(written)) << filter;
+    }
+    // Chosen, changed back: the last choice counts.
+    TSaveFileDialog dialog(nullptr, "Kaydet", dir.path(), ExcelFilter, "xlsx");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(types, nullptr);
+    types->setCurrentIndex(1);
+    emit types->activated(1);
+    EXPECT_EQ(SaveAs(dialog, 0, "1.Dönem"), "1.Dönem.xls");
+}
+
+// ---- A long folder in a message ---------------------------------------------
+
+// 174 characters: a short start, then one name of 159 characters in which
+// nothing but the underscores parts the words.
+QString LongFolder()
+{
+    QString name;
+    for (const char* word :
+         {"Ortak", "Yazılı",    "Sınavlar", "2026",     "2027",        "Birinci",  "Dönem", "Matematik",
+          "Fizik", "Kimya",     "Biyoloji", "Tarih",    "Coğrafya",    "Edebiyat", "Sınav", "Kağıtları",
+          "PDF",   "Dosyaları", "Şubeler",  "Salonlar", "Gözetmenler", "Listeler", "Onaylı"})
+        name += QString::fromUtf8(word) + "_";
+    return ("/home/sekreter/" + name).left(174);
+}
+
+TEST(ScreenFit, TheFolderIsLongEnoughToTest) { EXPECT_EQ(LongFolder().size(), 174); }
+
+TEST(ScreenFit, ALongRunMayBreakAndReadsAsGiven)
+{
+    const QString text = QStringLiteral("12 PDF dosyası \"%1\" klasörüne yazıldı.").arg(LongFolder());
+    const QString breakable = TMessageBox::Breakable(text);
+    EXPECT_EQ(QString(breakable).remove(QChar(0x200B)), text);
+    // No stretch between two places to break is longer than the limit.
+    int run = 0;
+    for (const QChar c : breakable) {
+        run = c.isSpace() || c == QChar(0x200B) ? 0 : run + 1;
+        EXPECT_LE(run, TMessageBox::RunLimit);
+    }
+    // Short words and sentences are left as they are.
+    for (const char* plain :
+         {"Tamam", "12 PDF dosyası \"/tmp/kağıtlar\" klasörüne yazıldı.", "Öğrencilere Ders Atanması"})
+        EXPECT_EQ(TMessageBox::Breakable(QString::fromUtf8(plain)), QString::fromUtf8(plain));
+    // A character outside the basic plane is never cut in two.
+    const QString wide = QString(30, QChar(0x00E7)) + QString::fromUtf8("😀😀😀");
+    const QString marked = TMessageBox::Breakable(wide);
+    for (qsizetype i = 0; i + 1 < marked.size(); ++i)
+        if (marked.at(i).isHighSurrogate()) {
+            EXPECT_TRUE(marked.at(i + 1).isLowSurrogate()) << i;
+        }
+}
+
+TEST(ScreenFit, TheMessageWithALongFolderStaysOnTheScreenAndShowsItWhole)
+{
+    const QString text = QStringLiteral("12 PDF dosyası \"%1\" klasörüne yazıldı.").arg(LongFolder());
+    TMessageBox box(QMessageBox::Information, "YAZDIR", text, QMessageBox::Ok);
+    box.setStyleSheet(VisualStyleSheet());
+    box.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QRect frame = box.frameGeometry();
+    EXPECT_TRUE(ScreenArea().contains(frame)) << "frame " << Text(frame) << " on a screen of " << Text(ScreenArea());
+    auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().remove(QChar(0x200B)), text);
+    // The label is given the room its wrapped lines need: nothing is cut.
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_LE(label->geometry().right(), box.rect().right());
+    SavePng(box, "message_long_folder");
+}
+
+TEST(ScreenFit, TheProgramsMessagesShowTheLongFolderOnTheScreen)
+{
+    const QString text = QStringLiteral("3 PDF dosyası \"%1\" klasörüne yazıldı.").arg(LongFolder());
+    const auto check = [&](QWidget& box) {
+        EXPECT_TRUE(ScreenArea().contains(box.frameGeometry()))
+            << "frame " << Text(box.frameGeometry()) << " on a screen of " << Text(ScreenArea());
+        auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text().remove(QChar(0x200B)), text);
+    };
+    InspectModal([&] { ShowMessageBox(text, "YAZDIR"); }, check);
+    InspectModal([&] { ShowErrorBox(text); }, check);
+    QMessageBox::StandardButton answer = QMessageBox::Yes;
+    InspectModal([&] { answer = AskMessageBox(text, "Soru", QMessageBox::Yes | QMessageBox::No); }, check);
+    EXPECT_NE(answer, QMessageBox::Yes) << "closed without a click is no yes";
+}
+
+} // namespace
