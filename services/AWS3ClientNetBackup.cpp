@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "NetBackupAndRestore.h"
+#include "ObjectKeyName.h"
 #include "StoreWork.h"
 
 std::unique_ptr<TAWS3ClientNetBackup> NetBackupClient;

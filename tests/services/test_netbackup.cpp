@@ -30,6 +30,7 @@
 #include "IOFiles.h"
 #include "LogCapture.h"
 #include "NetBackupAndRestore.h"
+#include "ObjectKeyName.h"
 #include "S3rverProcess.h"
 #include "TempFolder.h"
 
@@ -216,6 +217,35 @@ TEST(BackupMarkerFile, ExecutableNameInLowerCaseWithIni)
     EXPECT_EQ(MarkerFileNameFor("/opt/App/Pelorin"), "/opt/App/pelorin.ini");
     EXPECT_EQ(MarkerFileNameFor("/opt/App/Prog.EXE"), "/opt/App/prog.ini");
 }
+
+// ---- The names of a key and the order of the list, on their own ------------
+
+struct KeyNameCase {
+    const char* Name;
+    std::string Text;
+    bool Plain;
+};
+void PrintTo(const KeyNameCase& c, std::ostream* os) { *os << c.Name; }
+
+class ObjectKeyNames : public ::testing::TestWithParam<KeyNameCase> {};
+
+TEST_P(ObjectKeyNames, OnlyANameThatStaysInItsPrefixIsPlain)
+{
+    EXPECT_EQ(PlainKeyName(GetParam().Text), GetParam().Plain) << GetParam().Text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ObjectKeyNames,
+    ::testing::Values(KeyNameCase{"Word", "yedek", true}, KeyNameCase{"Blanks", " ders yedek ", true},
+                      KeyNameCase{"TurkishLetters", "Çalışma Ğİ", true}, KeyNameCase{"DotsInside", "a..b", true},
+                      KeyNameCase{"PercentOfAnotherKind", "yuzde %25 %41", true}, KeyNameCase{"Empty", "", false},
+                      KeyNameCase{"Dot", ".", false}, KeyNameCase{"DotDot", "..", false},
+                      KeyNameCase{"Slash", "a/b", false}, KeyNameCase{"Backslash", "a\\b", false},
+                      KeyNameCase{"Tab", "a\tb", false}, KeyNameCase{"Delete", "a\x7f", false},
+                      KeyNameCase{"C1Control", "a\xc2\x85", false}, KeyNameCase{"EncodedDotLower", "%2e%2e", false},
+                      KeyNameCase{"EncodedDotUpper", "x%2E", false}, KeyNameCase{"EncodedSlashLower", "a%2fb", false},
+                      KeyNameCase{"EncodedSlashUpper", "a%2Fb", false}),
+    [](const ::testing::TestParamInfo<KeyNameCase>& info) { return std::string(info.param.Name); });
 
 // ---- The dialog ------------------------------------------------------------
 
