@@ -809,6 +809,31 @@ TEST_F(BackupListTest, OnlyPlainNamesUnderTheSchoolsCodeAreShownAndActedOn)
     }
 }
 
+TEST_F(BackupListTest, AnEntryWithAnUnreadableDateIsLeftOutAndLogged)
+{
+    Put("765432/alfa yedek", "2024-03-07T10:00:00.000Z");
+    Put("765432/bozuk tarih", "dun aksam");
+    Put("765432/bos tarih", "");
+    Put("765432/olmayan gun", "2024-02-30T10:00:00.000Z");
+    Put("765432/gama yedek", "2024-12-31T20:59:59.000Z");
+    LogCapture log;
+    Show();
+    EXPECT_EQ(Column(1), (QStringList{"alfa yedek", "gama yedek"}));
+    EXPECT_EQ(Column(0), (QStringList{"1", "2"}));
+    EXPECT_TRUE(script.Requests().empty()) << "a listing with one bad date still lists the rest, quietly";
+    EXPECT_EQ(form->lblYedekAdi->text(), "alfa yedek");
+    const auto lines = log.Lines("TAWS3Client");
+    for (const std::string key : {"765432/bozuk tarih (tarih: dun aksam)", "765432/bos tarih (tarih: )",
+                                  "765432/olmayan gun (tarih: 2024-02-30T10:00:00.000Z)"})
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) {
+                                    return l.find("Tarihi okunamayan dosya listeye alınmadı: " + key) !=
+                                           std::string::npos;
+                                }),
+                  1)
+            << key;
+}
+
 struct ListingBound {
     const char* Name;
     int MaxKeys;
