@@ -180,6 +180,7 @@ TEST_F(UpdateTest, SignedNewerProgramReplacesTheExecutable)
     PublishSigned(program);
     ASSERT_TRUE(client->IsCheckUpdated(exe));
     EXPECT_EQ(Read(exe), program);
+    EXPECT_EQ(client->ProgramName(), "pelorin"); // the file installed, whatever this process is called
     EXPECT_EQ(Read(dir.Str() + "oldpelorin"), "eski program");
     EXPECT_FALSE(FileExists(dir.Str() + "newpelorin"));
     EXPECT_NE(fs::status(exe).permissions() & fs::perms::owner_exec, fs::perms::none);
