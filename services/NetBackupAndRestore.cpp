@@ -2,8 +2,6 @@
 
 #include <QDateTime>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "AWS3ClientNetBackup.h"
@@ -97,8 +95,9 @@ std::string MarkerFileNameFor(const std::string& exePath)
 {
     const std::filesystem::path p(exePath);
     std::string name = p.filename().string();
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    // ASCII letters only: the C library's case mapping follows the Turkish locale, where 'I' is no 'i'.
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     if (const auto at = name.rfind(".exe"); at != std::string::npos && at + 4 == name.size()) name.resize(at);
     return (p.parent_path() / (name + ".ini")).string();
 }

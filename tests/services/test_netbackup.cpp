@@ -220,6 +220,7 @@ TEST(BackupMarkerFile, ExecutableNameInLowerCaseWithIni)
 {
     EXPECT_EQ(MarkerFileNameFor("/opt/App/Pelorin"), "/opt/App/pelorin.ini");
     EXPECT_EQ(MarkerFileNameFor("/opt/App/Prog.EXE"), "/opt/App/prog.ini");
+    EXPECT_EQ(MarkerFileNameFor("/opt/App/PELORIN"), "/opt/App/pelorin.ini"); // under a Turkish locale too
 }
 
 // ---- The names of a key and the order of the list, on their own ------------
