@@ -197,9 +197,14 @@ std::string GetVersionString() { return PELORIN_VERSION; }
 
 std::string ExePath()
 {
-    std::error_code ec;
-    const auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : p.string();
+    // Read once, at the first call early in the start: once an update has put a new program in
+    // its place, the running process's link names the replaced file ("pelorin (deleted)").
+    static const std::string path = [] {
+        std::error_code ec;
+        const auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return ec ? std::string() : p.string();
+    }();
+    return path;
 }
 
 std::string ExeFileName() { return std::filesystem::path(ExePath()).filename().string(); }

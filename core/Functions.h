@@ -49,7 +49,8 @@ int CompareDateItems(std::string_view a, std::string_view b, int direction);
 std::string GetVersionString();
 // File name of the running executable without its folder.
 std::string ExeFileName();
-// Full path of the running executable.
+// Full path of the running executable, as it was at the first call (the program makes that
+// call at start), so a program that an update replaced still names its own file.
 std::string ExePath();
 // Folder of the running executable, ending with '/'.
 std::string ExeDir();

@@ -299,6 +299,18 @@ bool OnUiThread()
     return app != nullptr && QThread::currentThread() == app->thread();
 }
 
+// Entries without a readable date named one by one in the log; past these, only their number.
+constexpr std::int64_t MaxUndatedLogged = 20;
+
+// A text from the store for one log line: control characters shown as '?', at most 200 bytes.
+std::string LogSafe(std::string text)
+{
+    if (text.size() > 200) text = text.substr(0, 200) + "...";
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return text;
+}
+
 std::string WithSlashPrefix(const std::string& path)
 {
     if (path.empty() || path.back() == '/') return path;
@@ -316,9 +328,15 @@ TAWS3Client::TAWS3Client(TAWS3Settings settings, std::string bucket)
 
 QDateTime TAWS3Client::NoDate() { return QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC); }
 
+QDateTime TAWS3Client::ReadCloudDateTime(const std::string& text)
+{
+    const QDateTime t = QDateTime::fromString(QString::fromStdString(text), Qt::ISODateWithMs);
+    return t.isValid() ? t.toUTC() : QDateTime();
+}
+
 QDateTime TAWS3Client::ParseCloudDateTime(const std::string& text, std::string& display)
 {
-    QDateTime utc = QDateTime::fromString(QString::fromStdString(text), Qt::ISODateWithMs);
+    const QDateTime utc = ReadCloudDateTime(text);
     if (!utc.isValid()) throw std::runtime_error("Tarih okunamadı: " + text);
     const QDateTime local = utc.toLocalTime();
     display = "Parsed date/time: " + local.toString("yyyy-MM-dd HH:mm:ss").toStdString();
@@ -616,6 +634,7 @@ bool TAWS3Client::ListPages(const std::string& prefix, std::vector<TCloudObject>
     std::int64_t nameBytes = 0;
     std::string token;
     std::set<std::string> seen;
+    std::int64_t undated = 0;
     for (int page = 1;; ++page) {
         std::vector<std::pair<std::string, std::string>> query{{"list-type", "2"}, {"prefix", prefix}};
         if (FPageSize > 0) query.emplace_back("max-keys", std::to_string(FPageSize));
@@ -637,10 +656,17 @@ bool TAWS3Client::ListPages(const std::string& prefix, std::vector<TCloudObject>
         }
         for (pugi::xml_node n = result.first_child(); n; n = n.next_sibling()) {
             if (n.type() != pugi::node_element || !IsNamed(n, "Contents")) continue;
-            std::string display;
             TCloudObject o;
             o.Key = Child(n, "Key").text().get();
-            o.LastModified = ParseCloudDateTime(Child(n, "LastModified").text().get(), display).toUTC();
+            const std::string date = Child(n, "LastModified").text().get();
+            o.LastModified = ReadCloudDateTime(date);
+            // One entry without a readable date is left out, as a bad name is: the rest still list.
+            if (!o.LastModified.isValid()) {
+                if (++undated <= MaxUndatedLogged)
+                    Log(method, "Tarihi okunamayan dosya listeye alınmadı: " + LogSafe(o.Key) +
+                                    " (tarih: " + LogSafe(date) + ")");
+                continue;
+            }
             o.Size = Child(n, "Size").text().as_llong(-1);
             o.ETag = Child(n, "ETag").text().get();
             nameBytes += static_cast<std::int64_t>(o.Key.size() + o.ETag.size());
@@ -662,6 +688,9 @@ bool TAWS3Client::ListPages(const std::string& prefix, std::vector<TCloudObject>
             throw std::runtime_error("Liste " + std::to_string(FaAmazonConn.MaxListPages) +
                                      " sayfayı aştı; listeleme durduruldu.");
     }
+    if (undated > MaxUndatedLogged)
+        Log(method, "Tarihi okunamadığı için listeye alınmayan dosya: " + std::to_string(undated) + " (ilk " +
+                        std::to_string(MaxUndatedLogged) + " tanesi yukarıda).");
     out = std::move(found);
     return true;
 }

@@ -73,7 +73,8 @@ public:
     // The object's bytes, at most maxBytes, without a message to the user.
     bool DownloadBytes(const std::string& key, std::string& out, std::int64_t maxBytes);
     // Every key beginning with sPath + "/" (the whole bucket for an empty sPath), all pages,
-    // in the store's order, each with its date. True when the store answered.
+    // in the store's order, each with its date; an entry whose date cannot be read is left out
+    // and logged. True when the store answered.
     bool ListFiles(const std::string& sPath, std::vector<TCloudObject>& aList);
     // True when the object sPath + "/" + sFileName itself exists (false also when the store
     // could not be asked: use RemoteFileState where that matters).
@@ -119,6 +120,8 @@ public:
                                     const std::string& key, const TSigV4Pairs& query, std::string& url);
 
     static QDateTime NoDate();
+    // The store's date-time text (ISO 8601) in UTC; invalid when it is no such text.
+    static QDateTime ReadCloudDateTime(const std::string& text);
     // The store's date-time text (UTC) as a local date-time; display := "Parsed date/time: yyyy-mm-dd hh:nn:ss".
     static QDateTime ParseCloudDateTime(const std::string& text, std::string& display);
 

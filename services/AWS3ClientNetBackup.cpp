@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "NetBackupAndRestore.h"
+#include "ObjectKeyName.h"
 #include "StoreWork.h"
 
 std::unique_ptr<TAWS3ClientNetBackup> NetBackupClient;
@@ -27,6 +27,9 @@ bool TAWS3ClientNetBackup::ListFiles(const std::string& sPath, QTreeWidget& lvFi
         const std::string prefix = sPath.empty() || sPath.back() == '/' ? sPath : sPath + "/";
         int no = 0;
         int leftOut = 0;
+        // The rows go into the view in one piece: one at a time, a long listing is slow to show.
+        std::vector<std::unique_ptr<QTreeWidgetItem>> rows;
+        rows.reserve(objects.size());
         for (const TCloudObject& o : objects) {
             // Only the backups right under the school's own code, each a plain name: a key
             // elsewhere, or one that would reach elsewhere when used, is neither shown nor used.
@@ -36,12 +39,18 @@ bool TAWS3ClientNetBackup::ListFiles(const std::string& sPath, QTreeWidget& lvFi
                 ++leftOut;
                 continue;
             }
-            auto* row = new QTreeWidgetItem(&lvFile);
+            auto row = std::make_unique<QTreeWidgetItem>();
             row->setText(0, QString::number(++no));
             row->setText(1, QString::fromStdString(o.Key.substr(prefix.size())));
             row->setText(2, " " + o.LastModified.toLocalTime().toString("yyyy-MM-dd HH:mm:ss"));
-            added = true;
+            rows.push_back(std::move(row));
         }
+        QList<QTreeWidgetItem*> shown;
+        shown.reserve(static_cast<qsizetype>(rows.size()));
+        for (const auto& row : rows) shown.push_back(row.get());
+        lvFile.addTopLevelItems(shown); // the view owns them from here
+        for (auto& row : rows) (void)row.release();
+        added = !rows.empty();
         if (leftOut > 0)
             Log("ListFiles", std::to_string(leftOut) +
                                  " anahtar okulun kendi yedeklerinden olmadığı ya da adı düz bir ad olmadığı için "

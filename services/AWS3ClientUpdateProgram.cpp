@@ -89,12 +89,20 @@ TAWS3ClientUpdateProgram::TAWS3ClientUpdateProgram(const TAWS3Settings& settings
     SetDownloadLimit(settings.MaxUpdateBytes);
 }
 
-std::string TAWS3ClientUpdateProgram::GetProgramName() const { return ExeFileName(); }
+std::string TAWS3ClientUpdateProgram::GetProgramName() const
+{
+    const std::lock_guard<std::mutex> hold(FNameLock);
+    return FProgramName.empty() ? ExeFileName() : FProgramName;
+}
 
 bool TAWS3ClientUpdateProgram::IsCheckUpdated(const std::string& executablePath)
 {
     try {
         const std::string name = fs::path(executablePath).filename().string();
+        {
+            const std::lock_guard<std::mutex> hold(FNameLock);
+            FProgramName = name;
+        }
         WriteLog(Unit, "ProgramFileName :", name);
         if (!Configured()) {
             WriteLog(Unit, "IsCheckUpdated", "Nesne deposu ayarlanmamış; güncelleme denetlenmedi.");

@@ -23,6 +23,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "AWS3Client.h"
@@ -32,7 +33,9 @@ class TAWS3ClientUpdateProgram : public TAWS3Client {
 public:
     explicit TAWS3ClientUpdateProgram(const TAWS3Settings& settings);
 
-    // The running executable's file name without its folder.
+    // The program's file name as installed: that of the executable the last check looked at
+    // (the running one's before any check). Never read back from the running process, which
+    // after an update names the replaced file.
     std::string GetProgramName() const;
     std::string ProgramName() const { return GetProgramName(); }
 
@@ -45,6 +48,9 @@ public:
 
 private:
     bool Install(const std::string& executablePath, const TCloudObject& remote);
+
+    mutable std::mutex FNameLock; // the check writes the name on its worker thread
+    std::string FProgramName;
 };
 
 extern std::unique_ptr<TAWS3ClientUpdateProgram> UpdateProgramClient;

@@ -48,9 +48,10 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 bool IsZip(const fs::path& p)
 {
+    // ASCII letters only: the C library's case mapping follows the Turkish locale, where 'I' is no 'i'.
     std::string ext = p.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return ext == ".zip";
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "AWS3ClientNetBackup.h"
+#include "BackupListOrder.h"
 #include "BusyCursor.h"
 #include "DialogSeam.h"
 #include "DataTypes.h"
@@ -91,6 +92,7 @@ TfrmBackupManager::TfrmBackupManager(QWidget* parent) : TBaseForm(parent)
     lvFile = new QTreeWidget(this);
     lvFile->setObjectName("lvFile");
     lvFile->setRootIsDecorated(false);
+    lvFile->setUniformRowHeights(true); // one line per backup; a long list is laid out without measuring each row
     lvFile->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvFile->setSelectionMode(QAbstractItemView::SingleSelection);
     lvFile->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -320,29 +322,21 @@ void TfrmBackupManager::lvFileColumnClick(int column)
     TBusyCursor busy;
     auto& dir = BackupListSortDir.at(static_cast<std::size_t>(column));
     dir ^= 1;
-    const int direction = dir;
+    // Each row's text read once, one sort, then the rows out and back in one piece each: taking
+    // them one at a time and reading dates in every comparison froze a long list.
+    const std::size_t count = static_cast<std::size_t>(lvFile->topLevelItemCount());
+    const std::vector<std::size_t> order = BackupListOrder(
+        count, [&](std::size_t i) { return Std(lvFile->topLevelItem(static_cast<int>(i))->text(column)); }, column,
+        dir);
     QTreeWidgetItem* const selected = lvFile->currentItem();
-    std::vector<QTreeWidgetItem*> rows;
     {
         const QSignalBlocker quiet(lvFile); // the selection comes back below
-        while (lvFile->topLevelItemCount() > 0) rows.push_back(lvFile->takeTopLevelItem(0));
+        const QList<QTreeWidgetItem*> rows = lvFile->invisibleRootItem()->takeChildren();
+        QList<QTreeWidgetItem*> sorted;
+        sorted.reserve(rows.size());
+        for (const std::size_t i : order) sorted.push_back(rows.at(static_cast<qsizetype>(i)));
+        lvFile->addTopLevelItems(sorted);
+        if (selected != nullptr) lvFile->setCurrentItem(selected);
     }
-    // Dates are shown year first; the comparison reads day first.
-    const auto dateText = [](const QTreeWidgetItem* row) {
-        const QDateTime t = QDateTime::fromString(row->text(2).trimmed(), "yyyy-MM-dd HH:mm:ss");
-        return t.toString("dd.MM.yyyy HH:mm:ss").toStdString();
-    };
-    std::stable_sort(rows.begin(), rows.end(), [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-        switch (column) {
-        case 0: return CompareIntItems(Std(a->text(0)), Std(b->text(0)), direction) < 0;
-        case 1: return CompareTextItems(Std(a->text(1)), Std(b->text(1)), direction) < 0;
-        default: return CompareDateItems(dateText(a), dateText(b), direction) < 0;
-        }
-    });
-    {
-        const QSignalBlocker quiet(lvFile);
-        for (QTreeWidgetItem* row : rows) lvFile->addTopLevelItem(row);
-    }
-    if (selected != nullptr) lvFile->setCurrentItem(selected);
     lvFileSelectItem();
 }

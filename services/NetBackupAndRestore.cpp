@@ -2,8 +2,6 @@
 
 #include <QDateTime>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "AWS3ClientNetBackup.h"
@@ -11,6 +9,7 @@
 #include "DataTypes.h"
 #include "FileUtil.h"
 #include "LogWriter.h"
+#include "ObjectKeyName.h"
 #include "StoreWork.h"
 #include "WarningForm.h"
 
@@ -92,29 +91,13 @@ QString FilterBackupName(const QString& text)
     return out;
 }
 
-bool PlainKeyName(const std::string& name)
-{
-    if (name.empty() || name == "." || name == "..") return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
-        // C1 control characters, U+0080 to U+009F in UTF-8.
-        if (c == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) <= 0x9F) return false;
-        // A percent-encoded dot or slash is a dot or slash to a server that decodes it.
-        if (c == '%' && i + 2 < name.size() && name[i + 1] == '2') {
-            const char d = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i + 2])));
-            if (d == 'e' || d == 'f') return false;
-        }
-    }
-    return true;
-}
-
 std::string MarkerFileNameFor(const std::string& exePath)
 {
     const std::filesystem::path p(exePath);
     std::string name = p.filename().string();
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    // ASCII letters only: the C library's case mapping follows the Turkish locale, where 'I' is no 'i'.
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     if (const auto at = name.rfind(".exe"); at != std::string::npos && at + 4 == name.size()) name.resize(at);
     return (p.parent_path() / (name + ".ini")).string();
 }

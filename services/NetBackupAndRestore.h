@@ -41,11 +41,6 @@ QString FilterBackupName(const QString& text);
 // unpacks. Throws DataArchiveError.
 void RestoreDataArchive(const std::string& folder, const std::string& archivePath);
 
-// A name that stands for itself in an object key: not empty, not "." or "..", no "/" or
-// "\\", no control character, no percent-encoded dot or slash. Codes and backup names
-// must be such names, so that a key never reaches outside the school's own prefix.
-bool PlainKeyName(const std::string& name);
-
 // The file whose presence makes the online backup ask for the institution code: the
 // executable's path, its name in lower case, ".exe" replaced by (or else followed by) ".ini".
 std::string MarkerFileNameFor(const std::string& exePath);

@@ -201,8 +201,11 @@ void WireMainForm(TMainForm& form)
     form.SetOpener("btnCommunication", [] { return ShowModal(*frmCommunication); });
     // The check compares and replaces the running executable itself; its answer comes back by signal.
     form.UpdateCheck = [&form](const std::string&) {
-        IsCheckUpdatedThread(ExePath(), &form,
-                             [&form](bool updated) { Guarded(&form, [&] { form.UpdateChecked(updated); }); });
+        IsCheckUpdatedThread(ExePath(), &form, [&form](bool updated) {
+            Guarded(&form, [&] {
+                form.UpdateChecked(updated, UpdateProgramClient ? UpdateProgramClient->ProgramName() : ExeFileName());
+            });
+        });
     };
     form.SetOpener("VERAL1", [] { return ShowModal(*EkLoadForm); });
 }

@@ -458,10 +458,10 @@ void TMainForm::tmrDownloadTimer()
     if (UpdateCheck) UpdateCheck(BasePath);
 }
 
-void TMainForm::UpdateChecked(bool programUpdated)
+void TMainForm::UpdateChecked(bool programUpdated, const std::string& programName)
 {
     if (!programUpdated || closing_) return;
-    const QString text = Q(ExeFileName()) +
+    const QString text = Q(programName) +
                          " güncellendi. Güncel uygulamayı kullanmak için uygulamayı kapatıp açmanız gerekmektedir. "
                          "Uygulamayı şimdi kapatmak istiyormusunuz?";
     if (AskWarning(text)) close();

@@ -99,8 +99,9 @@ public:
     void x1Click();
     void webLabelClick();
     void tmrDownloadTimer();
-    // The end of the update check: offers to close when a newer program has replaced this one.
-    void UpdateChecked(bool programUpdated);
+    // The end of the update check: offers to close when a newer program has replaced this one,
+    // naming it by programName, its file name as installed.
+    void UpdateChecked(bool programUpdated, const std::string& programName);
 
     // Whether a tile's condition holds now.
     static bool CanOpenLessonAssignment();

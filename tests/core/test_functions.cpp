@@ -1,7 +1,11 @@
 // The shared text and number helpers.
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include "Functions.h"
+#include "TempFolder.h"
 
 TEST(Functions, NumberTexts)
 {
@@ -121,4 +125,26 @@ TEST(Functions, Executable)
 {
     EXPECT_EQ(ExeFileName(), "core_tests");
     EXPECT_FALSE(GetVersionString().empty());
+}
+
+// A program that an update replaced while it runs still names its own file, not the
+// replaced one ("pelorin (deleted)").
+TEST(Functions, ExecutableReplacedWhileRunningKeepsItsName)
+{
+    TempFolder dir;
+    const std::filesystem::path program = dir.Path() / "pelorin";
+    std::filesystem::copy_file(EXE_PATH_CHILD, program);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const std::filesystem::path fresh = dir.Path() / "newpelorin";
+    std::filesystem::copy_file(program, fresh);
+    const std::string installed = std::filesystem::canonical(program).string();
+
+    FILE* child = popen(("'" + program.string() + "' '" + fresh.string() + "'").c_str(), "r");
+    ASSERT_NE(child, nullptr);
+    std::string out;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, child) != nullptr) out += buf;
+    ASSERT_EQ(pclose(child), 0) << out;
+    EXPECT_EQ(out, installed + "\n" + installed + "\npelorin\n");
+    EXPECT_FALSE(std::filesystem::exists(fresh)); // it did replace its own file
 }

@@ -445,7 +445,7 @@ TEST_F(MainFormTest, UpdateTimerChecksOnceAndOffersToClose)
     form->UpdateCheck = [&](const std::string& base) {
         ++checks;
         EXPECT_EQ(base, BasePath);
-        form->UpdateChecked(true);
+        form->UpdateChecked(true, "pelorin");
     };
     script.Then(mrCancel).Then(mrOk);
     form->tmrDownloadTimer();
@@ -453,9 +453,9 @@ TEST_F(MainFormTest, UpdateTimerChecksOnceAndOffersToClose)
     EXPECT_EQ(form->tmrDownload->interval(), 60000);
     EXPECT_TRUE(form->isVisible()); // the user chose to go on
     ASSERT_EQ(script.Count(DialogKind::Ask), 1);
-    EXPECT_TRUE(script.Texts(DialogKind::Ask)[0].endsWith(
-        " güncellendi. Güncel uygulamayı kullanmak için uygulamayı kapatıp açmanız gerekmektedir. Uygulamayı "
-        "şimdi kapatmak istiyormusunuz?"));
+    EXPECT_EQ(script.Texts(DialogKind::Ask)[0],
+              "pelorin güncellendi. Güncel uygulamayı kullanmak için uygulamayı kapatıp açmanız gerekmektedir. "
+              "Uygulamayı şimdi kapatmak istiyormusunuz?");
     form->tmrDownloadTimer();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(checks, 2);

@@ -110,7 +110,7 @@ TEST_F(MainFormClose, SavingAndTheArchiveRunBesideAProgressWindowThatKeepsDrawin
     // The update timer and an update found while closing offer nothing to a closing window.
     TWatchingOps ops(seen, [&] {
         form->tmrDownloadTimer();
-        form->UpdateChecked(true);
+        form->UpdateChecked(true, "pelorin");
     });
     {
         TFileOpsOverride use(ops);

@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -21,15 +23,18 @@
 #include <vector>
 
 #include "AWS3ClientNetBackup.h"
+#include "BackupListOrder.h"
 #include "BackupManagerForm.h"
 #include "DataArchive.h"
 #include "DataFolder.h"
 #include "DataTypes.h"
 #include "DialogScript.h"
 #include "FakeObjectStore.h"
+#include "Functions.h"
 #include "IOFiles.h"
 #include "LogCapture.h"
 #include "NetBackupAndRestore.h"
+#include "ObjectKeyName.h"
 #include "S3rverProcess.h"
 #include "TempFolder.h"
 
@@ -215,6 +220,126 @@ TEST(BackupMarkerFile, ExecutableNameInLowerCaseWithIni)
 {
     EXPECT_EQ(MarkerFileNameFor("/opt/App/Pelorin"), "/opt/App/pelorin.ini");
     EXPECT_EQ(MarkerFileNameFor("/opt/App/Prog.EXE"), "/opt/App/prog.ini");
+    EXPECT_EQ(MarkerFileNameFor("/opt/App/PELORIN"), "/opt/App/pelorin.ini"); // under a Turkish locale too
+}
+
+// ---- The names of a key and the order of the list, on their own ------------
+
+struct KeyNameCase {
+    const char* Name;
+    std::string Text;
+    bool Plain;
+};
+void PrintTo(const KeyNameCase& c, std::ostream* os) { *os << c.Name; }
+
+class ObjectKeyNames : public ::testing::TestWithParam<KeyNameCase> {};
+
+TEST_P(ObjectKeyNames, OnlyANameThatStaysInItsPrefixIsPlain)
+{
+    EXPECT_EQ(PlainKeyName(GetParam().Text), GetParam().Plain) << GetParam().Text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ObjectKeyNames,
+    ::testing::Values(KeyNameCase{"Word", "yedek", true}, KeyNameCase{"Blanks", " ders yedek ", true},
+                      KeyNameCase{"TurkishLetters", "Çalışma Ğİ", true}, KeyNameCase{"DotsInside", "a..b", true},
+                      KeyNameCase{"PercentOfAnotherKind", "yuzde %25 %41", true}, KeyNameCase{"Empty", "", false},
+                      KeyNameCase{"Dot", ".", false}, KeyNameCase{"DotDot", "..", false},
+                      KeyNameCase{"Slash", "a/b", false}, KeyNameCase{"Backslash", "a\\b", false},
+                      KeyNameCase{"Tab", "a\tb", false}, KeyNameCase{"Delete", "a\x7f", false},
+                      KeyNameCase{"C1Control", "a\xc2\x85", false}, KeyNameCase{"EncodedDotLower", "%2e%2e", false},
+                      KeyNameCase{"EncodedDotUpper", "x%2E", false}, KeyNameCase{"EncodedSlashLower", "a%2fb", false},
+                      KeyNameCase{"EncodedSlashUpper", "a%2Fb", false}),
+    [](const ::testing::TestParamInfo<KeyNameCase>& info) { return std::string(info.param.Name); });
+
+struct ListOrderCase {
+    const char* Name;
+    int Column;
+    int Direction;
+    std::vector<std::string> Texts;
+    std::vector<std::size_t> Order;
+};
+void PrintTo(const ListOrderCase& c, std::ostream* os) { *os << c.Name; }
+
+class BackupListOrdering : public ::testing::TestWithParam<ListOrderCase> {};
+
+TEST_P(BackupListOrdering, OrdersTheRowsAndKeepsTiesInPlace)
+{
+    const ListOrderCase& c = GetParam();
+    EXPECT_EQ(BackupListOrder(
+                  c.Texts.size(), [&](std::size_t i) { return c.Texts.at(i); }, c.Column, c.Direction),
+              c.Order);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, BackupListOrdering,
+    ::testing::Values(
+        ListOrderCase{"NumbersHighestFirst", 0, 1, {"1", "10", "2", "x"}, {1, 2, 0, 3}},
+        ListOrderCase{"NumbersLowestFirst", 0, 0, {"1", "10", "2", "x"}, {3, 0, 2, 1}},
+        ListOrderCase{"NamesFromAWithoutCase", 1, 1, {"beta", "Alfa", "alfa", "Gama"}, {1, 2, 0, 3}},
+        ListOrderCase{"NamesToA", 1, 0, {"beta", "Alfa", "alfa", "Gama"}, {3, 0, 1, 2}},
+        ListOrderCase{"DatesNewestFirst",
+                      2,
+                      1,
+                      {" 2024-03-07 10:00:00", " 2025-01-02 09:00:00", " 2024-12-31 20:59:59", " 2024-12-31 20:59:59"},
+                      {1, 2, 3, 0}},
+        ListOrderCase{"DatesOldestFirst",
+                      2,
+                      0,
+                      {" 2024-03-07 10:00:00", " 2025-01-02 09:00:00", " 2024-12-31 20:59:59", " 2024-12-31 20:59:59"},
+                      {0, 2, 3, 1}},
+        ListOrderCase{"SecondsDecide", 2, 1, {" 2024-03-07 10:00:00", " 2024-03-07 10:00:01"}, {1, 0}},
+        ListOrderCase{"UnreadableDateLast", 2, 1, {"dun aksam", " 2024-03-07 10:00:00"}, {1, 0}}),
+    [](const ::testing::TestParamInfo<ListOrderCase>& info) { return std::string(info.param.Name); });
+
+// Each row's text is read once whatever the column, and the order is the one the list's row
+// comparisons give (dates compared day first, as they read them).
+TEST(BackupListOrder, ReadsEachRowOnceAndOrdersAsTheRowComparisons)
+{
+    constexpr std::size_t rows = 2000;
+    std::vector<std::array<std::string, 3>> texts(rows);
+    unsigned seed = 7;
+    const auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    const std::string letters = "abcABC z";
+    for (auto& t : texts) {
+        t[0] = std::to_string(next(500));
+        for (int i = 0; i < 4; ++i) t[1] += letters[next(static_cast<unsigned>(letters.size()))];
+        char date[32];
+        std::snprintf(date, sizeof date, " %04u-%02u-%02u %02u:%02u:%02u", 2020 + next(6), 1 + next(12), 1 + next(28),
+                      next(24), next(60), next(60));
+        t[2] = date;
+    }
+    const auto dayFirst = [](const std::string& d) {
+        return d.substr(9, 2) + "." + d.substr(6, 2) + "." + d.substr(1, 4) + d.substr(11);
+    };
+    for (int column = 0; column < 3; ++column)
+        for (int direction = 0; direction < 2; ++direction) {
+            SCOPED_TRACE(testing::Message() << "column " << column << ", direction " << direction);
+            std::size_t reads = 0;
+            const std::vector<std::size_t> order = BackupListOrder(
+                rows,
+                [&](std::size_t i) {
+                    ++reads;
+                    return texts[i][static_cast<std::size_t>(column)];
+                },
+                column, direction);
+            EXPECT_EQ(reads, rows);
+            std::vector<std::size_t> expected(rows);
+            for (std::size_t i = 0; i < rows; ++i) expected[i] = i;
+            std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
+                const auto& x = texts[a];
+                const auto& y = texts[b];
+                switch (column) {
+                case 0: return CompareIntItems(x[0], y[0], direction) < 0;
+                case 1: return CompareTextItems(x[1], y[1], direction) < 0;
+                default: return CompareDateItems(dayFirst(x[2]), dayFirst(y[2]), direction) < 0;
+                }
+            });
+            EXPECT_EQ(order, expected);
+        }
 }
 
 // ---- The dialog ------------------------------------------------------------
@@ -777,6 +902,78 @@ TEST_F(BackupListTest, OnlyPlainNamesUnderTheSchoolsCodeAreShownAndActedOn)
             EXPECT_EQ(r.Key, "765432/alfa yedek") << r.Method;
         }
     }
+}
+
+TEST_F(BackupListTest, AnEntryWithAnUnreadableDateIsLeftOutAndLogged)
+{
+    Put("765432/alfa yedek", "2024-03-07T10:00:00.000Z");
+    Put("765432/bozuk tarih", "dun aksam");
+    Put("765432/bos tarih", "");
+    Put("765432/olmayan gun", "2024-02-30T10:00:00.000Z");
+    Put("765432/gama yedek", "2024-12-31T20:59:59.000Z");
+    LogCapture log;
+    Show();
+    EXPECT_EQ(Column(1), (QStringList{"alfa yedek", "gama yedek"}));
+    EXPECT_EQ(Column(0), (QStringList{"1", "2"}));
+    EXPECT_TRUE(script.Requests().empty()) << "a listing with one bad date still lists the rest, quietly";
+    EXPECT_EQ(form->lblYedekAdi->text(), "alfa yedek");
+    const auto lines = log.Lines("TAWS3Client");
+    for (const std::string key : {"765432/bozuk tarih (tarih: dun aksam)", "765432/bos tarih (tarih: )",
+                                  "765432/olmayan gun (tarih: 2024-02-30T10:00:00.000Z)"})
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) {
+                                    return l.find("Tarihi okunamayan dosya listeye alınmadı: " + key) !=
+                                           std::string::npos;
+                                }),
+                  1)
+            << key;
+}
+
+// A heading click on a long list takes the rows out of the view and puts them back in one
+// piece each, the selected backup still selected; the listing fills the view in one piece.
+TEST_F(BackupListTest, AHeadingClickMovesTheRowsOutAndBackOnceAndKeepsTheSelection)
+{
+    constexpr int rows = 400;
+    for (int i = 0; i < rows; ++i) {
+        // Dates in another order than the names, one minute apart.
+        const int minute = (i * 7) % rows;
+        char date[32];
+        std::snprintf(date, sizeof date, "2024-03-%02dT%02d:%02d:00.000Z", 1 + minute / 60 / 24, minute / 60 % 24,
+                      minute % 60);
+        char name[32];
+        std::snprintf(name, sizeof name, "765432/yedek %03d", i);
+        Put(name, date);
+    }
+    Show();
+    ASSERT_EQ(form->lvFile->topLevelItemCount(), rows);
+    QAbstractItemModel* model = form->lvFile->model();
+    int inserted = 0;
+    int removed = 0;
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, [&] { ++removed; });
+    ASSERT_TRUE(form->Listele());
+    EXPECT_EQ(inserted, 1);
+    form->lvFile->setCurrentItem(form->lvFile->topLevelItem(123));
+    ASSERT_EQ(form->lblYedekAdi->text(), "yedek 123");
+
+    inserted = removed = 0;
+    ClickHeader(2); // the newest first
+    EXPECT_EQ(inserted, 1);
+    EXPECT_EQ(removed, 1);
+    const QStringList dates = Column(2);
+    ASSERT_EQ(dates.size(), rows);
+    for (int i = 1; i < rows; ++i) ASSERT_GT(dates[i - 1], dates[i]) << i;
+    EXPECT_EQ(form->lvFile->currentItem()->text(1), "yedek 123");
+    EXPECT_EQ(form->lblYedekAdi->text(), "yedek 123");
+    EXPECT_TRUE(form->btnGeriYukle->isEnabled());
+
+    inserted = removed = 0;
+    ClickHeader(1); // A to Z: the store's order again
+    EXPECT_EQ(inserted, 1);
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(Column(1).front(), "yedek 000");
+    EXPECT_EQ(Column(1).back(), "yedek 399");
+    EXPECT_EQ(form->lvFile->currentItem()->text(1), "yedek 123");
 }
 
 struct ListingBound {

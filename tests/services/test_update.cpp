@@ -180,6 +180,7 @@ TEST_F(UpdateTest, SignedNewerProgramReplacesTheExecutable)
     PublishSigned(program);
     ASSERT_TRUE(client->IsCheckUpdated(exe));
     EXPECT_EQ(Read(exe), program);
+    EXPECT_EQ(client->ProgramName(), "pelorin"); // the file installed, whatever this process is called
     EXPECT_EQ(Read(dir.Str() + "oldpelorin"), "eski program");
     EXPECT_FALSE(FileExists(dir.Str() + "newpelorin"));
     EXPECT_NE(fs::status(exe).permissions() & fs::perms::owner_exec, fs::perms::none);
@@ -196,6 +197,7 @@ struct RefusedUpdate {
     bool OtherKey = false;    // signed with a key the program does not hold
     bool Placeholder = false; // the shipped placeholder key
     bool NoSignature = false;
+    bool Bare = false;          // the earlier form: the program's own bytes signed, no version
     bool TooLarge = false;      // larger than the program may be
     int VersionDelta = +1;      // the release's version beside the running one
     int SignedDelta = +1;       // the version the signature was made over
@@ -214,8 +216,9 @@ TEST_P(UpdateRefused, NothingOnDiskChanges)
     WriteFileAtomic(dir.Str() + "oldpelorin", std::string("önceki güncellemeden kalan"));
     const std::string program = "yeni program";
     const TestSigner other;
-    const std::string signature = SignatureObject(c.OtherKey ? other : signer, program, VersionBeside(c.VersionDelta),
-                                                  VersionBeside(c.SignedDelta));
+    const std::string signature = c.Bare ? signer.Sign(program)
+                                         : SignatureObject(c.OtherKey ? other : signer, program,
+                                                           VersionBeside(c.VersionDelta), VersionBeside(c.SignedDelta));
     if (c.NoSignature) {
         WriteFileAtomic(dir.Str() + "up", program);
         ASSERT_TRUE(client->UploadFile(dir.Str() + "up", "pelorin"));
@@ -258,6 +261,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, UpdateRefused,
                              [] {
                                  auto c = Case("NoSignature");
                                  c.NoSignature = true;
+                                 c.ProgramFetched = false;
+                                 return c;
+                             }(),
+                             [] {
+                                 auto c = Case("BareSignatureOfTheEarlierForm");
+                                 c.Bare = true;
                                  c.ProgramFetched = false;
                                  return c;
                              }(),
@@ -410,6 +419,35 @@ TEST(ReleaseSigningScript, ItsObjectNamesTheVersionAndVerifies)
     EXPECT_FALSE(VerifyUpdateSignature(ReleaseSignedText("7.2.0", Sha256Hex(bytes + "!")), r.Signature, publicKey));
     // A version that is no version is refused before anything is signed.
     EXPECT_NE(std::system(("bash '" + script + "' '" + key + "' '" + program + "' 7.x 2>/dev/null").c_str()), 0);
+}
+
+// The way a school on a build that read the bare 64-byte signature moves: the command the README
+// gives makes what that build verified (the program's own bytes under the same key), and this
+// build reads no such object.
+TEST(ReleaseSignatureBridge, TheEarlierFormCoversTheProgramAndIsNotReadHere)
+{
+    const std::string script = std::string(PELORIN_TESTS_DIR) + "/../scripts/sign-release.sh";
+    TempFolder dir;
+    const std::string key = dir.Str() + "anahtar.pem";
+    const std::string program = dir.Str() + "pelorin";
+    const std::string bytes = "sürüm programı\x01" + std::string(5000, 'q');
+    WriteFileAtomic(program, bytes);
+    ASSERT_EQ(std::system(("openssl genpkey -algorithm ed25519 -out '" + key + "' 2>/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system(
+                  ("openssl pkeyutl -sign -inkey '" + key + "' -rawin -in '" + program + "' -out '" + program + ".sig'")
+                      .c_str()),
+              0);
+    ASSERT_EQ(std::system(("bash '" + script + "' --public-key '" + key + "' > '" + dir.Str() + "pub'").c_str()), 0);
+    std::string bare;
+    std::string publicKey;
+    ASSERT_EQ(ReadFileBytes(program + ".sig", bare), ReadResult::Ok);
+    ASSERT_EQ(ReadFileBytes(dir.Str() + "pub", publicKey), ReadResult::Ok);
+    while (!publicKey.empty() && publicKey.back() == '\n') publicKey.pop_back();
+    EXPECT_EQ(bare.size(), 64u);
+    EXPECT_TRUE(VerifyUpdateSignature(bytes, bare, publicKey));
+    EXPECT_FALSE(VerifyUpdateSignature(bytes + "!", bare, publicKey));
+    TReleaseSignature r;
+    EXPECT_FALSE(ParseReleaseSignature(bare, r));
 }
 
 // Update objects that a misbehaving store serves: the folder stays as it was, and what
