@@ -1,7 +1,8 @@
 // Speed of the printed pages: one page of four entry cards drawn on the
 // preview sheet, one print job of such a page written as a PDF file (the unit
 // of a 750-page print of a 3,000-entry exam), and the whole 750-page print to
-// PDF files committed as one synced batch, as before one file at a time (each
+// PDF files committed in synced groups of several sizes (the program's is
+// ExportCommitGroup), as one synced batch at the end, one file at a time (each
 // synced with its folder), and without any sync.
 
 #include <benchmark/benchmark.h>
@@ -126,10 +127,10 @@ public:
     int SyncFolder(const std::string&) override { return 0; }
 };
 
-enum class Commit { Batch, EachFile, NoSync };
+enum class Commit { Groups, Batch, EachFile, NoSync };
 
 // The 750 pages of the exam's cards, one PDF file each, as the preview prints them to a folder.
-void CardPagesToPdfFiles(benchmark::State& state, Commit how)
+void CardPagesToPdfFiles(benchmark::State& state, Commit how, int group = 0)
 {
     TNoSyncOps noSync;
     std::unique_ptr<TFileOpsOverride> override_;
@@ -142,10 +143,10 @@ void CardPagesToPdfFiles(benchmark::State& state, Commit how)
     for (auto _ : state) {
         QTemporaryDir dir;
         const std::string folder = dir.path().toStdString() + "/";
-        TCommitBatch batch(folder);
+        TCommitBatch batch(folder, how == Commit::Groups ? group : 0);
         for (int row = 1; row <= 3000; row += 4) {
             const std::string name = "Giriş Kartları " + std::to_string(row) + ".pdf";
-            const std::string temp = how == Commit::EachFile ? folder + name + ".tmp" : batch.TempPath(name);
+            const std::string temp = how == Commit::EachFile ? OwnTempPath(folder + name) : batch.Begin(name);
             printer.setOutputFileName(QString::fromStdString(temp));
             pages.PageWidth = printer.width();
             pages.PageHeight = printer.height();
@@ -167,9 +168,21 @@ void CardPagesToPdfFiles(benchmark::State& state, Commit how)
     state.counters["pages"] = 750;
 }
 
+void CardPrintToPdfSyncedGroups(benchmark::State& state)
+{
+    CardPagesToPdfFiles(state, Commit::Groups, static_cast<int>(state.range(0)));
+}
 void CardPrintToPdfSyncedBatch(benchmark::State& state) { CardPagesToPdfFiles(state, Commit::Batch); }
 void CardPrintToPdfEachFileSynced(benchmark::State& state) { CardPagesToPdfFiles(state, Commit::EachFile); }
 void CardPrintToPdfWithoutSync(benchmark::State& state) { CardPagesToPdfFiles(state, Commit::NoSync); }
+BENCHMARK(CardPrintToPdfSyncedGroups)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Arg(8)
+    ->Arg(16)
+    ->Arg(ExportCommitGroup)
+    ->Arg(64);
 BENCHMARK(CardPrintToPdfSyncedBatch)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(CardPrintToPdfEachFileSynced)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(CardPrintToPdfWithoutSync)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);

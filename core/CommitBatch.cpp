@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr const char* TempSuffix = ".tmp";
-
 [[noreturn]] void Fail(const std::string& what, const std::string& path, int error)
 {
     throw ECommitError("\"" + path + "\" " + what + " (" + FileErrorText(error) + ").", std::string(), path, false,
@@ -22,11 +20,35 @@ constexpr const char* TempSuffix = ".tmp";
 
 } // namespace
 
-TCommitBatch::TCommitBatch(std::string folder) : folder_(WithSlash(folder)) {}
+TCommitBatch::TCommitBatch(std::string folder, int groupSize)
+    : folder_(WithSlash(folder)), groupSize_(groupSize > 0 ? groupSize : 0)
+{}
 
-TCommitBatch::~TCommitBatch() { RemovePending(); }
+TCommitBatch::~TCommitBatch()
+{
+    RemovePending();
+    // Begun and never written whole.
+    while (!locks_.empty()) Discard(locks_.begin()->first);
+}
 
-std::string TCommitBatch::TempPath(const std::string& name) const { return folder_ + name + TempSuffix; }
+std::string TCommitBatch::TempPath(const std::string& name) const { return OwnTempPath(folder_ + name); }
+
+std::string TCommitBatch::Begin(const std::string& name)
+{
+    const std::string temp = TempPath(name);
+    Unlock(name);
+    // Without a lock the file is still written, only not guarded against a sweep.
+    if (const int fd = CreateLockedTemp(temp); fd >= 0) locks_[name] = fd;
+    return temp;
+}
+
+void TCommitBatch::Unlock(const std::string& name)
+{
+    if (const auto it = locks_.find(name); it != locks_.end()) {
+        ::close(it->second);
+        locks_.erase(it);
+    }
+}
 
 void TCommitBatch::Add(const std::string& name)
 {
@@ -37,6 +59,7 @@ void TCommitBatch::Add(const std::string& name)
         ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         ::close(fd);
     }
+    if (groupSize_ > 0 && static_cast<int>(pending_.size()) >= groupSize_) Commit();
 }
 
 void TCommitBatch::Discard(const std::string& name)
@@ -44,6 +67,7 @@ void TCommitBatch::Discard(const std::string& name)
     try {
         FileOps().Remove(TempPath(name));
     } catch (...) {}
+    Unlock(name);
 }
 
 void TCommitBatch::RemovePending()
@@ -76,6 +100,7 @@ void TCommitBatch::Commit()
             const std::string& name = pending_[done];
             if (const int err = FileOps().Rename(TempPath(name), folder_ + name))
                 Fail("dosyası yerine konamadı", folder_ + name, err);
+            Unlock(name);
             ++committed_;
         }
     } catch (...) {

@@ -1,7 +1,6 @@
 #include "DataArchive.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <string_view>
 #include <filesystem>
@@ -57,7 +56,6 @@ constexpr std::int64_t MaxOptionFileSize = 1048576;
 // whole-buffer deflater packs within a few per cent of zlib's level 9 (usually smaller)
 // in a fraction of its time. Its levels 10 to 12 pack tighter but are slower than zlib.
 constexpr int ArchiveLevel = 9;
-constexpr std::string_view ArchiveTempSuffix = ".zip.tmp";
 constexpr std::size_t UnpackPieceSize = 1000000; // largest piece written while unpacking
 constexpr std::size_t InflateInputSize = 65536;
 
@@ -317,17 +315,17 @@ void PackDataFiles(const std::string& archivePath)
 
 int RemoveAbandonedArchives(const std::string& folder)
 {
+    // Archives of any letter case: the downloaded one is "tmpNetBackup.Zip".
+    const auto archive = [](const std::string& target) {
+        if (target.size() < 4) return false;
+        std::string tail = target.substr(target.size() - 4);
+        for (char& c : tail)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return tail == ".zip";
+    };
     int removed = 0;
-    for (const std::string& dir : {WithSlash(folder), WithSlash(folder) + "yedekler/"}) {
-        std::error_code ec;
-        for (fs::directory_iterator it(PathOf(dir), ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string name = it->path().filename().string();
-            std::string lower = name;
-            std::transform(lower.begin(), lower.end(), lower.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            if (lower.ends_with(ArchiveTempSuffix) && RemoveAbandonedTemp(dir + name)) ++removed;
-        }
-    }
+    for (const std::string& dir : {WithSlash(folder), WithSlash(folder) + "yedekler/"})
+        removed += RemoveAbandonedTemps(PathOf(dir).string(), archive);
     return removed;
 }
 

@@ -62,7 +62,7 @@ void ReadSizesFile(const std::string& folder);
 // Writes the archive of the ten files of BackupFileNames to archivePath. The files are read
 // whole and deflated in one piece at level 9 (the stream's header says level 9, 78 DA), which
 // is many times faster than a streamed zlib deflate at that level; memory use is about the
-// size of the data set. The archive goes to "<archivePath>.tmp", locked while it is written,
+// size of the data set. The archive goes to its temporary file (OwnTempPath), locked while it is written,
 // synced, and renamed over archivePath only when complete, so a failed pack or a power cut
 // leaves an existing archive of that name as it was.
 void PackDataFiles(const std::string& archivePath);
@@ -79,6 +79,7 @@ void UnpackDataFiles(const std::string& folder, const std::string& archivePath);
 // the reason in a few words (no path) when it would not restore.
 void CheckDataArchive(const std::string& archivePath);
 
-// Removes the temporary archives ("*.zip.tmp") that a pack stopped part-way left in the data
+// Removes the temporary archives (this program's own, "*.zip" with the mark of
+// OwnTempPath) that a pack or a download stopped part-way left in the data
 // folder and in its "yedekler", except those a running pack still writes. Returns how many.
 int RemoveAbandonedArchives(const std::string& folder);

@@ -324,9 +324,11 @@ void CommitTempFile(const std::string& tempPath, const std::string& path)
         Fail("klasörü diske yazılamadı", folder, err, " Dosyanın diske ulaştığı doğrulanamadı.");
 }
 
+std::string OwnTempPath(const std::string& path) { return path + std::string(OwnTempSuffix); }
+
 void CommitFileByPath(const std::string& path, const std::function<void(const std::string& tempPath)>& writeTemp)
 {
-    const std::string temp = path + std::string(TempSuffix);
+    const std::string temp = OwnTempPath(path);
     try {
         writeTemp(temp);
     } catch (...) {
@@ -350,35 +352,39 @@ bool StillAt(int fd, const std::string& path)
 
 } // namespace
 
+int CreateLockedTemp(const std::string& tempPath)
+{
+    // A sweep that removed the new file before it was locked costs one more try.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd = ::open(tempPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) return -1;
+        int locked = 0;
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {}
+        if (locked == 0 && StillAt(fd, tempPath)) return fd;
+        ::close(fd);
+    }
+    return -1;
+}
+
 void CommitLockedFileByPath(const std::string& path, const std::function<void(const std::string& tempPath)>& writeTemp)
 {
-    const std::string temp = path + std::string(TempSuffix);
     // The lock is held on a descriptor of its own; the writer's truncating
-    // open of the same file keeps it. A sweep that removed the new file before
-    // it was locked costs one more try; without a lock the file is still
+    // open of the same file keeps it. Without a lock the file is still
     // written, only not guarded.
-    int fd = -1;
+    const int fd = CreateLockedTemp(OwnTempPath(path));
     struct TClose {
-        int& fd;
+        int fd;
         ~TClose()
         {
             if (fd >= 0) ::close(fd);
         }
     } closer{fd};
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (fd >= 0) ::close(fd);
-        fd = ::open(temp.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0) break;
-        int locked = 0;
-        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {}
-        if (locked == 0 && StillAt(fd, temp)) break;
-    }
     CommitFileByPath(path, writeTemp);
 }
 
 void CommitLockedFile(const std::string& path, std::string_view bytes)
 {
-    const std::string temp = path + std::string(TempSuffix);
+    const std::string temp = OwnTempPath(path);
     const std::string done = " Dosya değiştirilmedi.";
     TOpenFile file;
     bool ours = false; // the temporary file at its path is this call's
@@ -418,6 +424,23 @@ bool RemoveAbandonedTemp(const std::string& path)
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillAt(fd, path))
         removed = FileOps().Remove(path) == 0;
     ::close(fd);
+    return removed;
+}
+
+int RemoveAbandonedTemps(const std::string& folder, const std::function<bool(const std::string& target)>& ours)
+{
+    // Collected first: the folder is not changed while it is read.
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > OwnTempSuffix.size() && EndsWith(name, OwnTempSuffix) &&
+            ours(name.substr(0, name.size() - OwnTempSuffix.size())))
+            found.push_back(it->path().string());
+    }
+    int removed = 0;
+    for (const std::string& path : found)
+        if (RemoveAbandonedTemp(path)) ++removed;
     return removed;
 }
 

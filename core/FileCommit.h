@@ -113,23 +113,38 @@ void CommitFiles(const std::string& folder, const std::vector<TCommitFile>& file
 void CommitFile(const std::string& path, std::string_view bytes);
 void CommitFile(const std::string& path, const std::function<void(TFileSink&)>& write);
 
+// Temporary files that the program writes beside files in folders that are not
+// its own alone (exports, archives, downloads) are named "<name>" followed by
+// this mark, which only this program writes: the sweeps of leftovers remove no
+// one else's "<name>.tmp".
+inline constexpr std::string_view OwnTempSuffix = ".pelorin.tmp";
+
+// "<path>" with the mark.
+std::string OwnTempPath(const std::string& path);
+
 // For writers that need a file name (workbook, document and PDF libraries):
-// writeTemp writes the whole file at the temporary path it is given; it is then
-// synced and renamed over path. When writeTemp throws, the temporary file is
+// writeTemp writes the whole file at the temporary path it is given (path with
+// the mark); it is then synced and renamed over path. When writeTemp throws, the temporary file is
 // removed and path stays as it was.
 void CommitFileByPath(const std::string& path, const std::function<void(const std::string& tempPath)>& writeTemp);
 
-// The same, with "<path>.tmp" locked (flock) from its creation until it has
+// The same, with the temporary file locked (flock) from its creation until it has
 // been renamed over path, so RemoveAbandonedTemp of a later run leaves it alone
 // while it is being written, and removes it when a killed writer left it.
 void CommitLockedFileByPath(const std::string& path, const std::function<void(const std::string& tempPath)>& writeTemp);
+
+// Creates (or opens) the temporary file at tempPath and locks it (flock), so
+// RemoveAbandonedTemp leaves it alone until the descriptor is closed; a writer
+// may open and truncate the file by its path meanwhile. The locked descriptor,
+// or -1 when the file could not be created or locked.
+int CreateLockedTemp(const std::string& tempPath);
 
 // Syncs a finished temporary file, renames it over path and syncs the folder.
 // On failure the temporary file is removed and path stays as it was.
 void CommitTempFile(const std::string& tempPath, const std::string& path);
 
 // One file replaced whole by bytes, for files that other copies of the program
-// may find half-written in the folder (the archives): "<path>.tmp" is locked
+// may find half-written in the folder (the archives): the temporary file is locked
 // (flock) from its creation until it has been renamed over path, so
 // RemoveAbandonedTemp of another copy leaves it alone. Synced like CommitFile.
 // Throws ECommitError; the temporary file is then removed and path is as it was.
@@ -139,6 +154,11 @@ void CommitLockedFile(const std::string& path, std::string_view bytes);
 // one that no running process holds locked. False when it is held, or is not a
 // regular file, or cannot be removed.
 bool RemoveAbandonedTemp(const std::string& path);
+
+// Removes from the folder (not below it) every temporary file of this program
+// ("<target>" with the mark) whose target name ours accepts and that no running
+// process holds locked. The number removed.
+int RemoveAbandonedTemps(const std::string& folder, const std::function<bool(const std::string& target)>& ours);
 
 // Brings a folder back to a whole set of files after an interrupted commit.
 // Throws EIOError when a commit that must be finished cannot be.

@@ -571,7 +571,7 @@ void TPreviewForm::PrintPreviewPage(int row, const QString& pdfPath)
         return;
     }
     // A PDF is written beside its target and put in place only when whole.
-    const QString tmpPath = pdfPath + QStringLiteral(".tmp");
+    const QString tmpPath = QString::fromStdString(OwnTempPath(pdfPath.toStdString()));
     DrawJob(row, tmpPath);
     try {
         CommitTempFile(tmpPath.toStdString(), pdfPath.toStdString());
@@ -593,8 +593,11 @@ void TPreviewForm::PrintRows(const std::vector<int>& rows, const QString& folder
     progress.setMinimumDuration(total > 1 ? 0 : 1000000);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
-    // The PDF files of the run are committed together, synced once at the end.
-    TCommitBatch batch(folder.toStdString());
+    // The PDF files of the run are committed in groups: a kill loses at most the group in
+    // progress. What a killed run left in the folder goes first.
+    if (!toPrinter)
+        RemoveAbandonedTemps(folder.toStdString(), [](const std::string& target) { return target.ends_with(".pdf"); });
+    TCommitBatch batch(folder.toStdString(), ExportCommitGroup);
     // What went out: pages to the printer's queue (one page per job), or PDF files put in place.
     const auto outcome = [&](int done) {
         return toPrinter ? QStringLiteral("%1 / %2 sayfa yazıcı kuyruğuna gönderildi.").arg(done).arg(total)
@@ -625,7 +628,7 @@ void TPreviewForm::PrintRows(const std::vector<int>& rows, const QString& folder
                     throw std::runtime_error(refused.toStdString());
             } else {
                 const std::string name = PdfFileName(row).toStdString();
-                DrawJob(row, QString::fromStdString(batch.TempPath(name)));
+                DrawJob(row, QString::fromStdString(batch.Begin(name)));
                 batch.Add(name);
             }
         } catch (...) {

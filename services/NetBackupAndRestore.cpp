@@ -7,6 +7,7 @@
 #include "AWS3ClientNetBackup.h"
 #include "DataArchive.h"
 #include "DataTypes.h"
+#include "FileCommit.h"
 #include "FileUtil.h"
 #include "LogWriter.h"
 #include "ObjectKeyName.h"
@@ -66,8 +67,10 @@ bool CheckPlainKey(const std::string& code, const std::string& name)
 void DeleteTempFiles()
 {
     if (DataPath.empty()) return;
-    // "tmpNetBackup.Zip.tmp" is a download cut short by the end of the program.
-    for (const char* name : {"tmpNetBackup.txt", "tmpNetBackup.Zip", "tmpNetBackup.Zip.tmp"}) {
+    // The download's temporary file is one cut short by the end of the program; the name
+    // without the mark is what earlier versions left.
+    for (const std::string& name : {std::string("tmpNetBackup.txt"), std::string("tmpNetBackup.Zip"),
+                                    OwnTempPath("tmpNetBackup.Zip"), std::string("tmpNetBackup.Zip.tmp")}) {
         const std::string path = ResolvePath(DataPath + name);
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) continue;

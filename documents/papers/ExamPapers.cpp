@@ -115,17 +115,9 @@ std::string RoomFileName(const std::string& folder, const std::string& room, con
 
 int SweepRoomFileTemps(const std::string& folder)
 {
-    static const std::string Head = "Oda_", Tail = ".docx.tmp";
-    std::vector<std::string> found;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() > Head.size() + Tail.size() && name.compare(0, Head.size(), Head) == 0 &&
-            name.compare(name.size() - Tail.size(), Tail.size(), Tail) == 0)
-            found.push_back(it->path().string());
-    }
-    int removed = 0;
-    for (const std::string& path : found)
-        if (RemoveAbandonedTemp(path)) ++removed;
-    return removed;
+    static const std::string Head = "Oda_", Tail = ".docx";
+    return RemoveAbandonedTemps(folder, [](const std::string& target) {
+        return target.size() > Head.size() + Tail.size() && target.compare(0, Head.size(), Head) == 0 &&
+               target.compare(target.size() - Tail.size(), Tail.size(), Tail) == 0;
+    });
 }

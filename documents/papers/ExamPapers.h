@@ -46,8 +46,9 @@ std::string CleanFileNamePart(const std::string& text);
 std::string FitFileName(const std::string& namePart, const std::string& extension, std::size_t maxBytes);
 // The longest file name the folder's file system allows (255 when it does not say).
 std::size_t FileNameLimit(const std::string& folder);
-// Removes the temporary room files ("Oda_….docx.tmp") that a killed export
-// left in the folder; one that a running export holds locked stays. The number removed.
+// Removes the temporary room files that a killed export left in the folder:
+// only this program's own ("Oda_….docx" with the mark of OwnTempPath), never a
+// user's "Oda_….docx.tmp"; one that a running export holds locked stays. The number removed.
 int SweepRoomFileTemps(const std::string& folder);
 // "Oda_<room>_<description>_<hour>_<ddmmyyyyhhMMss>.docx" in the folder, cleaned and cut to fit.
 // When that file exists already (two rooms of one name in the same second), "_2", "_3" ... is

@@ -4,6 +4,7 @@
 
 #include "DocxXml.h"
 #include "WordNotes.h"
+#include "WordSections.h"
 
 namespace docx {
 
@@ -105,6 +106,7 @@ void FixStory(TInsertion& x, pugi::xml_node root, std::map<std::string, int>& bo
         }
     });
     PictureIdsFollowFrames(root);
+    if (x.ownSection) CountSectionPages(root);
 }
 
 void InsertBlocks(TInsertion& x)
@@ -174,6 +176,16 @@ void InsertBlocks(TInsertion& x)
         fix(copy);
         ForEachElement(copy, fix);
         PictureIdsFollowFrames(copy);
+        if (x.ownSection) CountSectionPages(copy);
+    }
+    if (x.ownSection) {
+        // The paper's pages are numbered from its first section on: one of its
+        // own among the blocks, or the one carried over as the final section.
+        pugi::xml_node first;
+        for (pugi::xml_node block : x.inserted)
+            if (!first && Is(block, "p") && block.child("w:pPr").child("w:sectPr"))
+                first = block.child("w:pPr").child("w:sectPr");
+        RestartPageNumbers(first ? first : to.FinalSection());
     }
 }
 
@@ -199,6 +211,7 @@ void TWordDocument::InsertDocument(const TWordDocument& source)
     x.merge.AdoptPartOfType("fontTable");
     x.merge.AdoptPartOfType("settings", CleanSettings);
 
+    x.ownSection = KeepsOwnSection(x);
     MergeStyles(x);
     MergeNumbering(x);
     AddStyles(x);

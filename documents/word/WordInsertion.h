@@ -47,6 +47,8 @@ struct TInsertion {
     std::vector<std::pair<std::string, std::string>> noteOwners; // (source part, target part)
     // The blocks inserted into the body, in order.
     std::vector<pugi::xml_node> inserted;
+    // The other document keeps a section of its own, which numbers its own pages.
+    bool ownSection = false;
 
     // The style's name here.
     const char* Renamed(const char* id) const;
@@ -61,6 +63,12 @@ void MergeStyles(TInsertion& x);
 void MergeNumbering(TInsertion& x);
 void AddStyles(TInsertion& x);
 void MergeNotes(TInsertion& x);
+// Whether the other document keeps its page setup in a section of its own
+// (nothing after the selection has a setup of its own); sets nothing.
+bool KeepsOwnSection(TInsertion& x);
+// The other document's page setup for what is inserted; a document that keeps
+// a section of its own also numbers its own pages (from 1, its total the
+// section's pages).
 void CarrySection(TInsertion& x);
 void InsertBlocks(TInsertion& x);
 // Every list of the inserted blocks starts again where its template's starts.

@@ -1,5 +1,7 @@
 #include "WordSections.h"
 
+#include <string>
+
 #include "DocxXml.h"
 #include "WordInsertion.h"
 
@@ -11,19 +13,84 @@ bool StartsNewPage(const pugi::xml_node& sectPr)
     return type != "continuous" && type != "nextColumn";
 }
 
+void RestartPageNumbers(pugi::xml_node sectPr)
+{
+    pugi::xml_node numbers;
+    for (pugi::xml_node c : sectPr.children())
+        if (Is(c, "pgNumType")) numbers = c;
+    if (!numbers) {
+        // In its place among the section's properties: Word refuses them out of order.
+        static const char* const After[] = {"cols",    "formProt",        "vAlign",      "noEndnote",
+                                            "titlePg", "textDirection",   "bidi",        "rtlGutter",
+                                            "docGrid", "printerSettings", "sectPrChange"};
+        pugi::xml_node before;
+        for (pugi::xml_node c : sectPr.children()) {
+            for (const char* name : After)
+                if (!before && Is(c, name)) before = c;
+        }
+        numbers = before ? sectPr.insert_child_before("w:pgNumType", before) : sectPr.append_child("w:pgNumType");
+    }
+    if (!AttrByLocal(numbers, "start")) numbers.append_attribute("w:start") = 1;
+}
+
+namespace {
+
+// The instruction with a first word NUMPAGES (any letter case) named SECTIONPAGES; empty when it has none.
+std::string SectionPagesInstruction(const std::string& instr)
+{
+    std::size_t begin = 0;
+    while (begin < instr.size() && (instr[begin] == ' ' || instr[begin] == '\t')) ++begin;
+    std::size_t end = begin;
+    std::string word;
+    while (end < instr.size() &&
+           ((instr[end] >= 'A' && instr[end] <= 'Z') || (instr[end] >= 'a' && instr[end] <= 'z'))) {
+        const char c = instr[end++];
+        word += c >= 'a' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    if (word != "NUMPAGES") return {};
+    return instr.substr(0, begin) + "SECTIONPAGES" + instr.substr(end);
+}
+
+} // namespace
+
+void CountSectionPages(pugi::xml_node root)
+{
+    const auto fix = [](pugi::xml_node n) {
+        if (Is(n, "fldSimple")) {
+            pugi::xml_attribute instr = AttrByLocal(n, "instr");
+            if (const std::string changed = SectionPagesInstruction(instr.value()); !changed.empty())
+                instr.set_value(changed.c_str());
+        } else if (Is(n, "instrText")) {
+            if (const std::string changed = SectionPagesInstruction(n.text().get()); !changed.empty())
+                n.text().set(changed.c_str());
+        }
+    };
+    fix(root);
+    ForEachElement(root, fix);
+}
+
+namespace {
+
+// The other document's final section properties, when it has them.
+pugi::xml_node SourceSection(const pugi::xml_node& body)
+{
+    pugi::xml_node last = body.last_child();
+    while (last && last.type() != pugi::node_element) last = last.previous_sibling();
+    return (last && Is(last, "sectPr")) ? last : pugi::xml_node();
+}
+
+} // namespace
+
+bool KeepsOwnSection(TInsertion& x) { return SourceSection(x.body) && x.to.FinalSection() && x.to.InFinalSection(); }
+
 // The other document's page setup (paper, margins, columns, headers) for
 // what is inserted, when nothing after the selection has a setup of its own.
 void CarrySection(TInsertion& x)
 {
     TWordDocument::Impl& to = x.to;
-    const pugi::xml_node body = x.body;
     TMerge& merge = x.merge;
-    const pugi::xml_node fromSection = [&] {
-        pugi::xml_node last = body.last_child();
-        while (last && last.type() != pugi::node_element) last = last.previous_sibling();
-        return (last && Is(last, "sectPr")) ? last : pugi::xml_node();
-    }();
-    if (fromSection && to.FinalSection() && to.InFinalSection()) {
+    const pugi::xml_node fromSection = SourceSection(x.body);
+    if (x.ownSection && fromSection) {
         const pugi::xml_node old = to.FinalSection();
         pugi::xml_node copy = to.Body().insert_copy_after(fromSection, old);
         to.Body().remove_child(old);

@@ -95,7 +95,7 @@ int CountTemps(const std::string& folder)
 {
     int n = 0;
     for (const auto& e : fs::recursive_directory_iterator(folder))
-        if (e.path().filename().string().ends_with(".zip.tmp")) ++n;
+        if (e.path().filename().string().ends_with(".zip.pelorin.tmp")) ++n;
     return n;
 }
 

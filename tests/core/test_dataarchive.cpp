@@ -249,7 +249,7 @@ TEST(DataArchive, ArchiveIsOneZlibStreamOfSizesRecordAndFilesInOrder)
     EXPECT_EQ(packed.at(1), 0xDA);
     const Bytes expected = Expected(data);
     EXPECT_EQ(Inflate(packed, expected.size()), expected);
-    EXPECT_FALSE(fs::exists(archive + ".tmp"));
+    EXPECT_FALSE(fs::exists(archive + ".pelorin.tmp"));
 }
 
 TEST(DataArchive, RoundTripRestoresEveryByteIntoTheGivenFolder)
@@ -582,7 +582,7 @@ TEST(DataArchive, FailedPackLeavesThePreviousArchiveIntact)
              WriteSizesFile(f);
          }},
         {"temporary archive cannot be created",
-         [](const std::string&, const std::string& a) { fs::create_directory(a + ".tmp"); }},
+         [](const std::string&, const std::string& a) { fs::create_directory(a + ".pelorin.tmp"); }},
         {"archive folder missing", nullptr},
     };
     for (const auto& c : cases) {
@@ -605,7 +605,7 @@ TEST(DataArchive, FailedPackLeavesThePreviousArchiveIntact)
         }
         EXPECT_THROW(PackDataFiles(archive), DataArchiveError);
         EXPECT_TRUE(ReadBytes(backups + "2024x03x07.zip") == previous) << "previous archive changed";
-        EXPECT_FALSE(fs::is_regular_file(backups + "2024x03x07.zip.tmp"));
+        EXPECT_FALSE(fs::is_regular_file(backups + "2024x03x07.zip.pelorin.tmp"));
     }
 }
 
@@ -659,10 +659,10 @@ TEST_P(ArchiveWriteFails, TheCauseIsNamedAndThePreviousArchiveStays)
         }
     }
     EXPECT_TRUE(ReadBytes(archive) == previous) << "previous archive changed";
-    EXPECT_FALSE(fs::exists(archive + ".tmp"));
+    EXPECT_FALSE(fs::exists(archive + ".pelorin.tmp"));
 }
 
-// The archive's steps: create, write, sync and rename of "<archive>.tmp", then close.
+// The archive's steps: create, write, sync and rename of its temporary file, then close.
 INSTANTIATE_TEST_SUITE_P(DataArchive, ArchiveWriteFails,
                          ::testing::Values(ArchiveFault{"create", 0, ENOSPC, "diskte yeterli yer yok"},
                                            ArchiveFault{"write", 1, ENOSPC, "diskte yeterli yer yok"},
@@ -720,22 +720,25 @@ TEST(DataArchive, TheSweepRemovesOnlyHalfWrittenArchivesThatNoPackHolds)
     const std::string backups = dir.Folder("01/yedekler");
     const std::map<std::string, bool> files = {
         // name -> removed by the sweep
-        {"yedekler/2024x03x07.zip.tmp", true},
-        {"yedekler/geri_alma_oncesi_20240307_101500.zip.tmp", true},
-        {"tmpNetBackup.Zip.tmp", true},
-        {"okul.zip.tmp", true},
+        {"yedekler/2024x03x07.zip.pelorin.tmp", true},
+        {"yedekler/geri_alma_oncesi_20240307_101500.zip.pelorin.tmp", true},
+        {"tmpNetBackup.Zip.pelorin.tmp", true},
+        {"okul.zip.pelorin.tmp", true},
         {"yedekler/2024x03x06.zip", false},
         {"yedekler/notlar.txt.tmp", false},
+        {"yedekler/notlar.txt.pelorin.tmp", false}, // the program's own, but no archive
+        {"yedekler/eski.zip.tmp", false},           // not marked as the program's: a user's
+        {"okul.zip.tmp", false},
         {"exam.plr2", false},
-        {"exam.plr2.tmp", false},               // the commit's own, recovered when the data set loads
-        {"yedekler/2024x03x08.zip.tmp", false}, // held: a pack is writing it
+        {"exam.plr2.tmp", false},                       // the commit's own, recovered when the data set loads
+        {"yedekler/2024x03x08.zip.pelorin.tmp", false}, // held: a pack is writing it
     };
     for (const auto& [name, removed] : files) WriteBytes(fs::path(folder) / name, Bytes(10, 7));
-    fs::create_directory(backups + "klasor.zip.tmp");
-    HeldLock held(backups + "2024x03x08.zip.tmp");
+    fs::create_directory(backups + "klasor.zip.pelorin.tmp");
+    HeldLock held(backups + "2024x03x08.zip.pelorin.tmp");
 
     EXPECT_EQ(RemoveAbandonedArchives(folder), 4);
     for (const auto& [name, removed] : files) EXPECT_EQ(fs::exists(fs::path(folder) / name), !removed) << name;
-    EXPECT_TRUE(fs::is_directory(backups + "klasor.zip.tmp"));
+    EXPECT_TRUE(fs::is_directory(backups + "klasor.zip.pelorin.tmp"));
     EXPECT_EQ(RemoveAbandonedArchives(dir.Folder("yok")), 0);
 }

@@ -526,12 +526,12 @@ TEST_F(CommitBatchTest, EveryFileIsSyncedBeforeAnyRenameAndTheFolderOnce)
     WriteBatch(batch, pdfs_);
     EXPECT_TRUE(commit_data::ReadFolder(folder_).count("a.pdf") == 0); // nothing under a final name yet
     batch.Commit();
-    const std::vector<std::string> expected = {"sync " + Name("a.pdf.tmp"),
-                                               "sync " + Name("b.pdf.tmp"),
-                                               "sync " + Name("c.pdf.tmp"),
-                                               "rename " + Name("a.pdf.tmp") + " > " + Name("a.pdf"),
-                                               "rename " + Name("b.pdf.tmp") + " > " + Name("b.pdf"),
-                                               "rename " + Name("c.pdf.tmp") + " > " + Name("c.pdf"),
+    const std::vector<std::string> expected = {"sync " + Name("a.pdf.pelorin.tmp"),
+                                               "sync " + Name("b.pdf.pelorin.tmp"),
+                                               "sync " + Name("c.pdf.pelorin.tmp"),
+                                               "rename " + Name("a.pdf.pelorin.tmp") + " > " + Name("a.pdf"),
+                                               "rename " + Name("b.pdf.pelorin.tmp") + " > " + Name("b.pdf"),
+                                               "rename " + Name("c.pdf.pelorin.tmp") + " > " + Name("c.pdf"),
                                                "syncfolder " + folder_};
     EXPECT_EQ(ops_.Log(), expected);
     EXPECT_EQ(commit_data::ReadFolder(folder_), pdfs_);
@@ -580,13 +580,86 @@ TEST_F(CommitBatchTest, AStopOrFailureAtAnyStepLeavesOnlyWholeFilesUnderTheirNam
             ops_.Disarm();
             // A failed batch leaves no temporary file behind; a stopped one only temporary names.
             for (const auto& [name, bytes] : commit_data::ReadFolder(folder_)) {
-                const bool temp = name.size() > 4 && name.substr(name.size() - 4) == ".tmp";
+                const std::string mark = ".pelorin.tmp";
+                const bool temp = name.ends_with(mark);
                 if (mode == TFaultFileOps::Mode::Fail) {
                     EXPECT_FALSE(temp) << name;
                 }
                 if (temp) {
-                    EXPECT_EQ(bytes, pdfs_.at(name.substr(0, name.size() - 4))) << name;
+                    EXPECT_EQ(bytes, pdfs_.at(name.substr(0, name.size() - mark.size()))) << name;
                 }
             }
         }
+}
+
+TEST_F(CommitBatchTest, AFullGroupIsCommittedAsItsLastFileIsAdded)
+{
+    const Files five = {{"a.pdf", "A"}, {"b.pdf", "B"}, {"c.pdf", "C"}, {"d.pdf", "D"}, {"e.pdf", "E"}};
+    {
+        TCommitBatch batch(folder_, 2);
+        for (const auto& [name, bytes] : five) {
+            std::ofstream(batch.Begin(name), std::ios::binary) << bytes;
+            batch.Add(name);
+        }
+        EXPECT_EQ(batch.Committed(), 4);
+        EXPECT_EQ(batch.Pending(), 1);
+        // Each group synced whole before its renames, the folder once per group.
+        const std::vector<std::string> group = {
+            "sync " + Name("c.pdf.pelorin.tmp"), "sync " + Name("d.pdf.pelorin.tmp"),
+            "rename " + Name("c.pdf.pelorin.tmp") + " > " + Name("c.pdf"),
+            "rename " + Name("d.pdf.pelorin.tmp") + " > " + Name("d.pdf"), "syncfolder " + folder_};
+        ASSERT_EQ(ops_.Log().size(), 10u);
+        EXPECT_EQ(std::vector<std::string>(ops_.Log().begin() + 5, ops_.Log().end()), group);
+        Files expected = five;
+        expected.erase("e.pdf");
+        expected["e.pdf.pelorin.tmp"] = "E";
+        EXPECT_EQ(commit_data::ReadFolder(folder_), expected);
+    }
+    // The batch ended without its last commit: the file not committed goes.
+    Files expected = five;
+    expected.erase("e.pdf");
+    EXPECT_EQ(commit_data::ReadFolder(folder_), expected);
+}
+
+TEST_F(CommitBatchTest, ABegunFileIsHeldAgainstSweepsUntilTheBatchLetsItGo)
+{
+    const auto anyPdf = [](const std::string& target) { return target.ends_with(".pdf"); };
+    TCommitBatch batch(folder_);
+    const std::string temp = batch.Begin("a.pdf");
+    EXPECT_EQ(temp, Name("a.pdf.pelorin.tmp"));
+    // Written by its path (truncating open), as a PDF writer does: the lock stays.
+    std::ofstream(temp, std::ios::binary | std::ios::trunc) << "PDF";
+    EXPECT_EQ(RemoveAbandonedTemps(folder_, anyPdf), 0);
+    batch.Add("a.pdf");
+    const std::string never = batch.Begin("b.pdf");
+    EXPECT_EQ(RemoveAbandonedTemps(folder_, anyPdf), 0);
+    batch.Commit();
+    EXPECT_EQ(commit_data::ReadFolder(folder_), (Files{{"a.pdf", "PDF"}, {"b.pdf.pelorin.tmp", ""}}));
+    // Still held while the batch lives; it goes with the batch.
+    EXPECT_EQ(RemoveAbandonedTemps(folder_, anyPdf), 0);
+}
+
+TEST_F(FileCommit, TheSweepRemovesOnlyThisProgramsUnheldTemporaryFilesOfTheKindAsked)
+{
+    const std::map<std::string, bool> files = {
+        // name -> removed by a sweep of PDF files
+        {"Giriş Kartları 0001-0004.pdf.pelorin.tmp", true},
+        {"Öğrenci Programı 0003 ALİ ARSLAN.pdf.pelorin.tmp", true},
+        {"notlar.pdf.tmp", false},                   // the user's
+        {"Giriş Kartları 0005-0008.pdf.tmp", false}, // named as a PDF of a run, but not marked
+        {"Oda_planim.docx.tmp", false},
+        {"Oda_SALON 1_x.docx.pelorin.tmp", false}, // the program's, but another kind
+        {".pelorin.tmp", false},
+        {"rapor.pdf", false},
+        {"Sınıf Programı 0001 9-A.pdf.pelorin.tmp", false}, // held: a run is writing it
+    };
+    for (const auto& [name, removed] : files) std::ofstream(Name(name)) << "x";
+    fs::create_directory(Name("klasor.pdf.pelorin.tmp"));
+    const int held = CreateLockedTemp(Name("Sınıf Programı 0001 9-A.pdf.pelorin.tmp"));
+    ASSERT_GE(held, 0);
+    EXPECT_EQ(RemoveAbandonedTemps(folder_, [](const std::string& target) { return target.ends_with(".pdf"); }), 2);
+    ::close(held);
+    for (const auto& [name, removed] : files) EXPECT_EQ(fs::exists(Name(name)), !removed) << name;
+    EXPECT_TRUE(fs::is_directory(Name("klasor.pdf.pelorin.tmp")));
+    EXPECT_EQ(RemoveAbandonedTemps(Name("yok/"), [](const std::string&) { return true; }), 0);
 }

@@ -751,11 +751,15 @@ TEST_F(ExamPapersTest, ATemporaryRoomFileOfAKilledExportIsSweptByTheNextExportTh
     const std::vector<std::string> left = FilesIn(out_.Str(), ".tmp");
     ASSERT_EQ(left.size(), 1u); // what a killed run leaves
     EXPECT_NE(left[0].find("Oda_SALON 1_"), std::string::npos);
-    // Another export's room file being written (held locked) and a file of the user's stay.
-    const std::string busy = out_.Str() + "Oda_SALON 9_başka.docx.tmp";
+    EXPECT_TRUE(left[0].ends_with(".docx.pelorin.tmp")) << left[0];
+    // Another export's room file being written (held locked) and the user's files stay, also one
+    // named as a room file: only what this program marks as its own is swept.
+    const std::string busy = out_.Str() + "Oda_SALON 9_başka.docx.pelorin.tmp";
     const std::string users = out_.Str() + "notlar.docx.tmp";
+    const std::string usersRoom = out_.Str() + "Oda_planim.docx.tmp";
     std::ofstream(busy) << "yazılıyor";
     std::ofstream(users) << "kullanıcının";
+    std::ofstream(usersRoom) << "kullanıcının";
     const int held = ::open(busy.c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
@@ -765,6 +769,7 @@ TEST_F(ExamPapersTest, ATemporaryRoomFileOfAKilledExportIsSweptByTheNextExportTh
     EXPECT_FALSE(fs::exists(left[0]));
     EXPECT_TRUE(fs::exists(busy));
     EXPECT_TRUE(fs::exists(users));
+    EXPECT_TRUE(fs::exists(usersRoom));
     EXPECT_EQ(FilesIn(out_.Str(), ".docx").size(), 2u);
 }
 

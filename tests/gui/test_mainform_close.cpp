@@ -169,7 +169,7 @@ TEST_P(DayArchiveFails, TheUserIsToldWhyAndThatTheDataAreSaved)
     EXPECT_EQ(text, QString("Günlük yedek oluşturulamadı: bugünün yedeği (2024x03x07.zip) yazılmadı.\nNeden: ") +
                         f.cause + ".\nVerileriniz kaydedildi; yalnızca günlük yedek alınamadı.");
     EXPECT_FALSE(Exists(ArchivePath()));
-    EXPECT_FALSE(Exists(ArchivePath() + ".tmp"));
+    EXPECT_FALSE(Exists(ArchivePath() + ".pelorin.tmp"));
     // The data themselves are on disk.
     IO.Reset();
     ClearDataLists();

@@ -29,16 +29,21 @@
 #include <QTimer>
 
 #include <cups/cups.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "AppForms.h"
+#include "CommitBatch.h"
 #include "CupsPrintQueue.h"
 #include "DialogScript.h"
 #include "FileUtil.h"
@@ -50,6 +55,7 @@
 #include "PrintJobs.h"
 #include "PrintQueue.h"
 #include "PrnChForm.h"
+#include "SteppedChild.h"
 #include "TableForm.h"
 
 namespace {
@@ -732,6 +738,113 @@ TEST_F(PreviewFormTest, APdfRunStoppedByAnErrorSaysHowManyFilesWereWritten)
     EXPECT_EQ(Files(dir), QStringList{QStringLiteral("Sınıf Programı 0001 9-A.pdf")}); // no temporary file left
     preview_->hide();
 }
+
+// ---- A PDF run killed part-way ------------------------------------------------------
+
+struct KillCase {
+    const char* Name;
+    int Groups;  // whole groups committed before the kill
+    int Renamed; // files of the next group already renamed when it is killed (-1: killed at its first sync)
+};
+
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.Name; }
+
+class PdfRunKillTest : public PreviewFormTest, public ::testing::WithParamInterface<KillCase> {
+protected:
+    static QByteArray Read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // A PDF as Qt writes it whole: its header, and its end-of-file mark at the end.
+    static bool WholePdf(const QByteArray& bytes)
+    {
+        return bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
+    }
+};
+
+TEST_P(PdfRunKillTest, TheFinishedGroupsStayWholeAndTheNextRunSweepsOnlyItsOwnLeftovers)
+{
+    const KillCase& c = GetParam();
+    constexpr int G = ExportCommitGroup;
+    const int pages = 4 * G; // the run would go on past the kill
+    const QString dir = QString::fromStdString(root_.Str() + "kartlar");
+    ASSERT_TRUE(QDir().mkpath(dir));
+
+    TSteppedChild child({PDF_RUN_CHILD, dir.toStdString(), std::to_string(pages * CardsPerPage)});
+    ASSERT_TRUE(child.Started());
+    int folderSyncs = 0, renames = 0, syncs = 0;
+    bool killed = false;
+    while (const auto step = child.NextStep()) {
+        const bool rename = step->starts_with("rename ");
+        const bool sync = *step == "sync";
+        if (folderSyncs == c.Groups && ((c.Renamed < 0 && sync) || (rename && renames == c.Renamed))) {
+            killed = child.Kill();
+            break;
+        }
+        if (step->starts_with("syncfolder ")) {
+            ++folderSyncs;
+            renames = 0;
+        }
+        renames += rename;
+        syncs += sync;
+        child.Go();
+    }
+    ASSERT_TRUE(killed) << "the run ended before the kill";
+    EXPECT_EQ(syncs, c.Groups * G + (c.Renamed < 0 ? 0 : G)) << "every file of a group is synced before its renames";
+
+    // Every file of the finished groups (and those of the group in progress already renamed) is a whole
+    // PDF under its name; the rest of that group lies in temporary files of the program's own.
+    const int finished = c.Groups * G + std::max(c.Renamed, 0);
+    QStringList expected;
+    for (int page = 1; page <= finished; ++page)
+        expected << QStringLiteral("Giriş Kartları %1-%2.pdf")
+                        .arg(4 * page - 3, 4, 10, QLatin1Char('0'))
+                        .arg(4 * page, 4, 10, QLatin1Char('0'));
+    QStringList pdfs, temps;
+    for (const QString& f : Files(dir)) (f.endsWith(QStringLiteral(".pdf")) ? pdfs : temps) << f;
+    expected.sort();
+    EXPECT_EQ(pdfs, expected);
+    std::map<QString, QByteArray> kept;
+    for (const QString& f : pdfs) {
+        kept[f] = Read(QDir(dir).filePath(f));
+        EXPECT_TRUE(WholePdf(kept[f])) << f.toStdString();
+    }
+    EXPECT_EQ(temps.size(), G - std::max(c.Renamed, 0));
+    for (const QString& f : temps) EXPECT_TRUE(f.endsWith(QStringLiteral(".pdf.pelorin.tmp"))) << f.toStdString();
+
+    // The user's own files, one of the program's that another run still writes (held), then the next run.
+    const QStringList users = {QStringLiteral("notlar.pdf.tmp"), QStringLiteral("Oda_planim.docx.tmp"),
+                               QStringLiteral("Giriş Kartları 0001-0004.pdf.tmp")};
+    for (const QString& f : users) {
+        QFile out(QDir(dir).filePath(f));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("kullanıcının");
+    }
+    const std::string held = OwnTempPath(QDir(dir).filePath(QStringLiteral("Başka Çalışma.pdf")).toStdString());
+    const int heldFd = CreateLockedTemp(held);
+    ASSERT_GE(heldFd, 0);
+    OpenPreview(3);
+    Script().Then(mrOk); // the closing message
+    preview_->PrintRows({1}, dir);
+    ::close(heldFd);
+
+    QStringList after = Files(dir);
+    const QString next = QStringLiteral("Sınıf Programı 0001 9-A.pdf");
+    EXPECT_TRUE(after.removeOne(next));
+    EXPECT_TRUE(after.removeOne(QString::fromStdString(held).section(QLatin1Char('/'), -1)));
+    for (const QString& f : users) EXPECT_TRUE(after.removeOne(f)) << f.toStdString();
+    EXPECT_EQ(after, expected) << "a temporary file of the killed run is left";
+    for (const auto& [name, bytes] : kept) EXPECT_EQ(Read(QDir(dir).filePath(name)), bytes) << name.toStdString();
+    EXPECT_TRUE(WholePdf(Read(QDir(dir).filePath(next))));
+    preview_->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kills, PdfRunKillTest,
+                         ::testing::Values(KillCase{"WhileTheThirdGroupIsSynced", 2, -1},
+                                           KillCase{"HalfWayThroughTheThirdGroupsRenames", 2, ExportCommitGroup / 2},
+                                           KillCase{"WhileTheFirstGroupIsSynced", 0, -1}),
+                         [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(PreviewFormTest, ThePreviewHasThePrintersPageGeometry)
 {

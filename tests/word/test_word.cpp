@@ -445,7 +445,7 @@ TEST_F(WordTest, AFileThatNamesAMissingPartIsNotPutInPlace)
     const TWordDocument doc = TWordDocument::FromPackage(broken, "n2.docx");
     EXPECT_THROW(doc.SaveAs(dir_.Str() + "kirik.docx"), EWordError);
     EXPECT_FALSE(FileExists(dir_.Str() + "kirik.docx"));
-    EXPECT_FALSE(FileExists(dir_.Str() + "kirik.docx.tmp"));
+    EXPECT_FALSE(FileExists(dir_.Str() + "kirik.docx.pelorin.tmp"));
 }
 
 // ---- Page setup, document defaults and styles --------------------------------

@@ -150,6 +150,28 @@ std::string NotesTemplate(bool headerPicture)
                         true);
 }
 
+// A field as Word writes it (begin, instruction, separate, shown result, end).
+std::string Field(const std::string& instruction, const std::string& shown)
+{
+    return R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve">)" + instruction +
+           R"(</w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r>)" + TextRun(shown) +
+           R"(<w:r><w:fldChar w:fldCharType="end"/></w:r>)";
+}
+
+// A two-page paper whose footer reads "Sayfa {PAGE} / {NUMPAGES}", saved by Word as a paper of two
+// pages (the shown results); pageCount is the page-count field in the form under test, as a whole
+// footer paragraph's content after "Sayfa {PAGE} / ".
+std::string NumberedTemplate(const std::string& pageCount)
+{
+    const std::string body = "<w:p>" + TextRun("KAĞIT X_ADI BİRİNCİ YAPRAK") + "</w:p>" +
+                             R"(<w:p><w:r><w:br w:type="page"/></w:r>)" + TextRun("KAĞIT X_ADI İKİNCİ YAPRAK") +
+                             "</w:p>";
+    const std::string footer = std::string("<w:ftr ") + Ns + "><w:p>" + TextRun("Sayfa ") + Field(" PAGE ", "1") +
+                               TextRun(" / ") + pageCount + "</w:p></w:ftr>";
+    return MakeTemplate(body, std::string(R"(<w:footerReference w:type="default" r:id="rIdfooter"/>)") + A4,
+                        PlainStyles, {{"footer1.xml", "footer", "footer+xml", footer}});
+}
+
 const std::vector<std::string> Students = {"ALİ KAYA",     "AYŞE DEMİR", "CEM ÖZTÜRK",
                                            "DENİZ ARSLAN", "EMRE ŞAHİN", "FATMA YILDIZ"};
 
@@ -372,6 +394,62 @@ TEST_F(RoomFileTest, AHeaderOfALaterTemplateTakesItsOwnRenamedStyles)
     EXPECT_EQ(checked, 6);
 }
 
+// ---- Page numbers -------------------------------------------------------------
+
+struct TPageCountCase {
+    const char* name;
+    std::string field;    // the footer's page-count field
+    std::string expected; // its instruction (or fldSimple's) in the room file
+};
+
+void PrintTo(const TPageCountCase& c, std::ostream* os) { *os << c.name; }
+
+class RoomFilePageCountTest : public RoomFileTest, public ::testing::WithParamInterface<TPageCountCase> {};
+
+TEST_P(RoomFilePageCountTest, EveryPaperCountsItsOwnPagesFromOne)
+{
+    const TPageCountCase& c = GetParam();
+    const TWordDocument room = MakeRoom(NumberedTemplate(c.field), {Students[0], Students[1], Students[2]});
+    const TDocxPackage pkg = room.Package();
+    TWordDocument::CheckPackage(pkg, "oda.docx");
+    int footers = 0;
+    for (const std::string& part : pkg.Names()) {
+        if (!IsXml(part)) continue;
+        const pugi::xml_document doc = Xml(pkg, part);
+        if (std::string(doc.document_element().name()) != "w:ftr") continue;
+        ++footers;
+        std::vector<std::string> instructions;
+        for (const auto& n : doc.select_nodes("//w:instrText")) instructions.push_back(n.node().text().get());
+        for (const auto& n : doc.select_nodes("//w:fldSimple"))
+            instructions.push_back(n.node().attribute("w:instr").value());
+        EXPECT_EQ(instructions, (std::vector<std::string>{" PAGE ", c.expected})) << part;
+        EXPECT_NE(doc.select_node("//w:t[text()='2']"), nullptr) << part << ": the shown count is kept";
+    }
+    EXPECT_EQ(footers, 3);
+    // Each paper's section starts its numbers again at 1.
+    const pugi::xml_document doc = Xml(pkg, "word/document.xml");
+    const auto sections = doc.select_nodes("//w:sectPr");
+    ASSERT_EQ(sections.size(), 3u);
+    for (const auto& n : sections) {
+        EXPECT_STREQ(n.node().child("w:pgNumType").attribute("w:start").value(), "1");
+        // In its place, before the columns and grid that follow it in Word's order.
+        for (pugi::xml_node after = n.node().child("w:pgNumType"); after; after = after.next_sibling())
+            EXPECT_STRNE(after.name(), "w:pgSz");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, RoomFilePageCountTest,
+                         ::testing::Values(TPageCountCase{"ComplexField", Field(" NUMPAGES ", "2"), " SECTIONPAGES "},
+                                           TPageCountCase{"LowerCaseWithSwitch", Field(" numpages \\* Arabic ", "2"),
+                                                          " SECTIONPAGES \\* Arabic "},
+                                           TPageCountCase{"SimpleField",
+                                                          R"(<w:fldSimple w:instr=" NUMPAGES  \* MERGEFORMAT ">)" +
+                                                              TextRun("2") + "</w:fldSimple>",
+                                                          " SECTIONPAGES  \\* MERGEFORMAT "}),
+                         [](const ::testing::TestParamInfo<TPageCountCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // ---- Opened with LibreOffice -------------------------------------------------
 
 TEST_F(RoomFileTest, LibreOfficeShowsEveryPaperItsOwnStudentsFootnote)
@@ -389,6 +467,26 @@ TEST_F(RoomFileTest, LibreOfficeShowsEveryPaperItsOwnStudentsFootnote)
             if (j != i) {
                 EXPECT_EQ(text.find(Students[j]), std::string::npos) << "page " << i + 1 << ":\n" << text;
             }
+    }
+}
+
+TEST_F(RoomFileTest, LibreOfficeNumbersEveryPapersPagesOnItsOwn)
+{
+    const TWordDocument room = MakeRoom(NumberedTemplate(Field(" NUMPAGES ", "2")), Students);
+    const std::string pdf = Pdf(room, "sayfalar.docx");
+    if (pdf.empty() && !HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_FALSE(pdf.empty()) << "LibreOffice could not convert the room file";
+    ASSERT_EQ(PageCount(pdf), 2 * static_cast<int>(Students.size()));
+    for (int page = 1; page <= PageCount(pdf); ++page) {
+        const std::string text = PageText(pdf, page);
+        const std::string& student = Students[static_cast<std::size_t>((page - 1) / 2)];
+        const bool first = page % 2 == 1;
+        EXPECT_NE(text.find("KAĞIT " + student + (first ? " BİRİNCİ" : " İKİNCİ")), std::string::npos)
+            << "page " << page << ":\n"
+            << text;
+        EXPECT_NE(text.find(std::string("Sayfa ") + (first ? "1" : "2") + " / 2"), std::string::npos)
+            << "page " << page << ":\n"
+            << text;
     }
 }
 

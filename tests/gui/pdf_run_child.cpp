@@ -1,0 +1,119 @@
+// Child process of the PDF-run kill test: prints the entry cards of an exam of
+// the given number of entries to PDF files in a folder, as the preview does
+// without a printer, and stops before each file step of the commits (sync,
+// rename, folder sync, remove) to report it, so the test can kill it there.
+//   pdf_run_child <folder> <entries>
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "DataTypes.h"
+#include "DialogScript.h"
+#include "FileCommit.h"
+#include "OptionRec.h"
+#include "PreviewForm.h"
+#include "PrintJobs.h"
+#include "SteppedChild.h"
+
+namespace {
+
+class TReportingOps : public TFileOps {
+public:
+    // Syncs are reported but not made: a killed process loses nothing it wrote.
+    int Sync(int) override
+    {
+        ReportStep("sync");
+        return 0;
+    }
+    int Rename(const std::string& from, const std::string& to) override
+    {
+        ReportStep("rename " + from + " > " + to);
+        return TFileOps::Rename(from, to);
+    }
+    int SyncFolder(const std::string& folder) override
+    {
+        ReportStep("syncfolder " + folder);
+        return 0;
+    }
+    int Remove(const std::string& path) override
+    {
+        ReportStep("remove " + path);
+        return TFileOps::Remove(path);
+    }
+};
+
+// One class, one lesson and exam 1 with this many entries.
+void BuildExam(int entries)
+{
+    ClearDataLists();
+    ClssType c{};
+    c.No = 1;
+    c.Clss.Set("12-A");
+    ClssList.Append(c);
+    LessonType l{};
+    l.No = 1;
+    l.Lesson.Set("MATEMATİK");
+    LessonList.Append(l);
+    auto e = std::make_unique<ExamType>();
+    e->No = 1;
+    for (int s = 1; s <= entries; ++s) {
+        StudentType st{};
+        st.No = s;
+        st.Clss = 1;
+        st.Id.Set(std::to_string(1000 + s));
+        st.Name.Set("ÖĞRENCİ ÇAĞLAR " + std::to_string(s));
+        StudentList.Append(st);
+        ++e->SX;
+        e->SN(e->SX) = s;
+        e->LN(e->SX) = 1;
+    }
+    ExamList.Append(*e);
+    ClssList.Reindex();
+    LessonList.Reindex();
+    StudentList.Reindex();
+    ExamList.Reindex();
+    for (int k = 1; k <= 4; ++k) {
+        OptionRec.FontName(k).Set("Arial");
+        OptionRec.FontSize(k) = 8;
+        OptionRec.LeftMargin(k) = 10;
+        OptionRec.VertScale(k) = 100;
+        OptionRec.HorzScale(k) = 100;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s folder entries\n", argv[0]);
+        return 2;
+    }
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    // No dialog is shown: a run that gets to its end is not held by its closing message.
+    TDialogScript script;
+    try {
+        const int entries = std::atoi(argv[2]);
+        BuildExam(entries);
+        TPreviewForm preview;
+        preview.PrinterAvailable = [] { return false; };
+        PrintKind = 1;
+        preview.exam_no = 1;
+        preview.show();
+        QApplication::processEvents();
+        TReportingOps ops;
+        TFileOpsOverride use(ops);
+        preview.PrintRows(PrintJobRows(1, PrintRange::All, 1, entries), QString::fromLocal8Bit(argv[1]));
+        ReportDone();
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
