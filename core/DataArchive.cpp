@@ -14,6 +14,7 @@
 #include <sys/mman.h>
 #include <zlib.h>
 
+#include "AsciiText.h"
 #include "FileBasics.h"
 #include "FileCommit.h"
 #include "IOError.h"
@@ -322,10 +323,7 @@ int RemoveAbandonedArchives(const std::string& folder)
         std::error_code ec;
         for (fs::directory_iterator it(PathOf(dir), ec), end; !ec && it != end; it.increment(ec)) {
             const std::string name = it->path().filename().string();
-            std::string lower = name;
-            std::transform(lower.begin(), lower.end(), lower.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            if (lower.ends_with(ArchiveTempSuffix) && RemoveAbandonedTemp(dir + name)) ++removed;
+            if (EndsWithAscii(name, ArchiveTempSuffix) && RemoveAbandonedTemp(dir + name)) ++removed;
         }
     }
     return removed;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "AsciiText.h"
 #include "DataArchive.h"
 #include "DataTypes.h"
 #include "DialogSeam.h"
@@ -46,13 +47,7 @@ QToolButton* SpeedButton(QWidget* parent, const char* name, const QString& capti
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-bool IsZip(const fs::path& p)
-{
-    std::string ext = p.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext == ".zip";
-}
+bool IsZip(const fs::path& p) { return SameTextAscii(p.extension().string(), ".zip"); }
 
 // Why a name cannot name a new archive (no folder parts, nothing hidden, no control
 // characters); empty when it can.

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "AWS3ClientNetBackup.h"
+#include "AsciiText.h"
 #include "DataArchive.h"
 #include "DataTypes.h"
 #include "FileUtil.h"
@@ -102,7 +103,7 @@ bool PlainKeyName(const std::string& name)
         if (c == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) <= 0x9F) return false;
         // A percent-encoded dot or slash is a dot or slash to a server that decodes it.
         if (c == '%' && i + 2 < name.size() && name[i + 1] == '2') {
-            const char d = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i + 2])));
+            const char d = AsciiLower(name[i + 2]);
             if (d == 'e' || d == 'f') return false;
         }
     }
@@ -112,9 +113,7 @@ bool PlainKeyName(const std::string& name)
 std::string MarkerFileNameFor(const std::string& exePath)
 {
     const std::filesystem::path p(exePath);
-    std::string name = p.filename().string();
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string name = AsciiLowerText(p.filename().string());
     if (const auto at = name.rfind(".exe"); at != std::string::npos && at + 4 == name.size()) name.resize(at);
     return (p.parent_path() / (name + ".ini")).string();
 }
