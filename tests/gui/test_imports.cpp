@@ -239,7 +239,9 @@ TEST_P(ImportDesktopTest, StoresTheSameTextOnEveryDesktop)
     RunReport();
     EXPECT_EQ(Ids(report_.NewStudents), (std::vector<std::string>{"2001.5", "7.25", "2001"}));
     EXPECT_EQ(StudentList.Count(), 3) << "no student made twice";
-    EXPECT_EQ(StudentList.ByNo(QueryObj.FindStudentByIdName("2001.5", "ALİ ARSLAN"))->Clss, a);
+    const StudentType* ali = StudentList.ByNo(QueryObj.FindStudentByIdName("2001.5", "ALİ ARSLAN"));
+    ASSERT_NE(ali, nullptr);
+    EXPECT_EQ(ali->Clss, a);
 
     // The older format: its numbers come from the .xls helper as numbers.
     fs::copy_file(std::string(PELORIN_DOCUMENTS_FIXTURES) + "/cells.xls", folder_ + "9C.xls");
