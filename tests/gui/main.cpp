@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     TGuardedApplication app(argc, argv);
     LoadQtTranslations(app); // Qt's own buttons and file dialogs as users see them
     ::testing::InitGoogleTest(&argc, argv);
-    RequireUserLocale(userLocale);
+    if (!RequireUserLocale(userLocale)) return 1;
     const int rc = RUN_ALL_TESTS();
     FreeWarningForm(); // widgets go before the application object
     return rc;

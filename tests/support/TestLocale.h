@@ -21,25 +21,18 @@ inline std::string RequestedLocale()
     return "C";
 }
 
-class TMissingLocale : public ::testing::Environment {
-public:
-    explicit TMissingLocale(std::string name) : name_(std::move(name)) {}
-    void SetUp() override
-    {
-        FAIL() << "the locale \"" << name_ << "\" is not installed (scripts/setup.sh installs it)";
-    }
-
-private:
-    std::string name_;
-};
-
-// Called after InitGoogleTest with what UseProgramLocale answered.
-inline void RequireUserLocale(bool found)
+// Called after InitGoogleTest with what UseProgramLocale answered; false when
+// the test program must end at once: under CI a missing locale fails the run
+// (a failure, not a skip), except while the tests are only listed.
+inline bool RequireUserLocale(bool found)
 {
-    if (found) return;
+    if (found) return true;
     std::fprintf(stderr, "Uyarı: \"%s\" yerel ayarı kurulu değil; testler \"C\" ile çalışıyor.\n",
                  RequestedLocale().c_str());
-    if (UnderCI()) ::testing::AddGlobalTestEnvironment(new TMissingLocale(RequestedLocale())); // gtest owns it
+    if (!UnderCI() || GTEST_FLAG_GET(list_tests)) return true;
+    std::fprintf(stderr, "CI: the locale \"%s\" is not installed (scripts/setup.sh installs it)\n",
+                 RequestedLocale().c_str());
+    return false;
 }
 
 constexpr const char* TurkishLocale = "tr_TR.UTF-8";

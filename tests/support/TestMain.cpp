@@ -10,6 +10,6 @@ int main(int argc, char** argv)
 {
     const bool userLocale = UseProgramLocale(); // first, as the program does
     ::testing::InitGoogleTest(&argc, argv);
-    RequireUserLocale(userLocale);
+    if (!RequireUserLocale(userLocale)) return 1;
     return RUN_ALL_TESTS();
 }
