@@ -13,6 +13,7 @@
 #include <sys/mman.h>
 #include <zlib.h>
 
+#include "AsciiText.h"
 #include "FileBasics.h"
 #include "FileCommit.h"
 #include "IOError.h"
@@ -316,13 +317,7 @@ void PackDataFiles(const std::string& archivePath)
 int RemoveAbandonedArchives(const std::string& folder)
 {
     // Archives of any letter case: the downloaded one is "tmpNetBackup.Zip".
-    const auto archive = [](const std::string& target) {
-        if (target.size() < 4) return false;
-        std::string tail = target.substr(target.size() - 4);
-        for (char& c : tail)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return tail == ".zip";
-    };
+    const auto archive = [](const std::string& target) { return EndsWithAscii(target, ".zip"); };
     int removed = 0;
     for (const std::string& dir : {WithSlash(folder), WithSlash(folder) + "yedekler/"})
         removed += RemoveAbandonedTemps(PathOf(dir).string(), archive);

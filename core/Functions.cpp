@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "AsciiText.h"
 #include "Codepage1254.h"
 
 int GridRowCount(int n) { return n == 0 ? 2 : n + 1; }
@@ -96,8 +97,8 @@ std::string TurkishSortKey(std::string_view utf8)
 namespace {
 std::string_view Trim(std::string_view s)
 {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    while (!s.empty() && IsAsciiSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsAsciiSpace(s.back())) s.remove_suffix(1);
     return s;
 }
 

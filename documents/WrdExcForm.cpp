@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "AsciiText.h"
 #include "Codepage1254.h"
 #include "DialogSeam.h"
 #include "ErrorText.h"
@@ -419,9 +420,7 @@ void ReplacePlaceholders(TWordApplication& word, const TPaperValues& values, TWo
 
 bool IsDocName(const std::string& path)
 {
-    std::string ext = std::filesystem::path(path).extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".doc";
+    return SameTextAscii(std::filesystem::path(path).extension().string(), ".doc");
 }
 
 // The template opened. A ".doc" that cannot be read is told as the .doc it is,

@@ -30,6 +30,8 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev python3 python3-openpyxl poppler-utils openssl xvfb x11-utils
   # fuzzing: the readers' harnesses under libFuzzer (scripts/fuzz.sh, .ci/fuzz.sh)
   clang
+  # the users' locale (tr_TR.UTF-8, generated below): the program and its tests run in it
+  locales
   # fonts with the metrics of the documents' faces, and the tiles' face
   fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core
 )
@@ -39,6 +41,9 @@ if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
   PACKAGES+=(nodejs npm)
 fi
 
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -47,11 +52,21 @@ for p in "${PACKAGES[@]}"; do
 done
 
 if [ "${#missing[@]}" -gt 0 ]; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   echo "Kuruluyor: ${missing[*]}"
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The Turkish locale of the users' desktops: CI runs the whole suite under
+# LANG=tr_TR.UTF-8, and without it the C library falls back to "C" without a word.
+if ! locale -a 2>/dev/null | grep -qiE '^tr_TR\.utf-?8$'; then
+  echo "Yerel ayar oluşturuluyor: tr_TR.UTF-8"
+  if grep -qE '^[# ]*tr_TR\.UTF-8 UTF-8' /etc/locale.gen; then
+    $SUDO sed -i -E 's/^[# ]*(tr_TR\.UTF-8 UTF-8)/\1/' /etc/locale.gen
+  else
+    echo "tr_TR.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+  fi
+  $SUDO locale-gen
 fi
 
 # The object store the tests run against: s3rver from the npm registry, pinned in

@@ -20,7 +20,9 @@
 #include <set>
 #include <stdexcept>
 
+#include "AsciiText.h"
 #include "DataArchive.h"
+#include "DecimalText.h"
 #include "ErrorText.h"
 #include "FileUtil.h"
 #include "LogWriter.h"
@@ -101,7 +103,7 @@ bool StartsWithNoCase(std::string_view line, std::string_view prefix)
 {
     if (line.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(line[i])) != prefix[i]) return false;
+        if (AsciiLower(line[i]) != prefix[i]) return false;
     return true;
 }
 
@@ -154,14 +156,13 @@ int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ulto
 // "1.234,5 MB": sizes in the messages, with the Turkish decimal comma.
 std::string SizeText(std::int64_t bytes)
 {
-    char buf[64];
+    std::string s;
     if (bytes >= 1048576)
-        std::snprintf(buf, sizeof buf, "%.1f MB", static_cast<double>(bytes) / 1048576.0);
+        s = FixedText(static_cast<double>(bytes) / 1048576.0, 1) + " MB";
     else if (bytes >= 1024)
-        std::snprintf(buf, sizeof buf, "%.1f KB", static_cast<double>(bytes) / 1024.0);
+        s = FixedText(static_cast<double>(bytes) / 1024.0, 1) + " KB";
     else
-        std::snprintf(buf, sizeof buf, "%lld bayt", static_cast<long long>(bytes));
-    std::string s = buf;
+        s = std::to_string(bytes) + " bayt";
     std::replace(s.begin(), s.end(), '.', ',');
     return s;
 }

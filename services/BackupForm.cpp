@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "AsciiText.h"
 #include "DataArchive.h"
 #include "DataTypes.h"
 #include "DialogSeam.h"
@@ -46,14 +47,7 @@ QToolButton* SpeedButton(QWidget* parent, const char* name, const QString& capti
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-bool IsZip(const fs::path& p)
-{
-    // ASCII letters only: the C library's case mapping follows the Turkish locale, where 'I' is no 'i'.
-    std::string ext = p.extension().string();
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return ext == ".zip";
-}
+bool IsZip(const fs::path& p) { return SameTextAscii(p.extension().string(), ".zip"); }
 
 // Why a name cannot name a new archive (no folder parts, nothing hidden, no control
 // characters); empty when it can.

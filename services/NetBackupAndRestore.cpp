@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "AWS3ClientNetBackup.h"
+#include "AsciiText.h"
 #include "DataArchive.h"
 #include "DataTypes.h"
 #include "FileCommit.h"
@@ -97,10 +98,7 @@ QString FilterBackupName(const QString& text)
 std::string MarkerFileNameFor(const std::string& exePath)
 {
     const std::filesystem::path p(exePath);
-    std::string name = p.filename().string();
-    // ASCII letters only: the C library's case mapping follows the Turkish locale, where 'I' is no 'i'.
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    std::string name = AsciiLowerText(p.filename().string());
     if (const auto at = name.rfind(".exe"); at != std::string::npos && at + 4 == name.size()) name.resize(at);
     return (p.parent_path() / (name + ".ini")).string();
 }

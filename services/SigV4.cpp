@@ -1,5 +1,7 @@
 #include "SigV4.h"
 
+#include "AsciiText.h"
+
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/sha.h>
@@ -33,11 +35,7 @@ std::string Hmac(std::string_view key, std::string_view data)
     return std::string(reinterpret_cast<const char*>(out.data()), size);
 }
 
-std::string Lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
+std::string Lower(const std::string& s) { return AsciiLowerText(s); }
 
 // Header values are signed trimmed, with inner runs of blanks as one blank.
 std::string TrimValue(std::string_view v)
@@ -71,7 +69,7 @@ std::string UriEncode(std::string_view text, bool keepSlash)
     std::string out;
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c) != 0 && c < 0x80)
+        if (IsAsciiAlnum(static_cast<char>(c)))
             out += ch;
         else if (c == '-' || c == '.' || c == '_' || c == '~')
             out += ch;

@@ -10,6 +10,7 @@
 #include "LogWriter.h"
 #include "MainForm.h"
 #include "PrivateFolder.h"
+#include "ProgramLocale.h"
 #include "PropIni.h"
 #include "QtTranslations.h"
 #include "SingleInstance.h"
@@ -52,7 +53,9 @@ int RunApplication(int& argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    // Before anything reads the locale, and while no other thread runs.
+    // Before anything reads the locale, and while no other thread runs: the C
+    // library's (again when the application object is made), then Qt's.
+    UseProgramLocale();
     UseTurkishLocale();
     // The start-up work of the program's own units, in their order: the log
     // with its start lines, the settings file, the two object-store clients.

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "AsciiText.h"
 #include "Functions.h"
 #include "IOError.h"
 
@@ -14,9 +15,7 @@ std::string PropIniPath;
 std::string PropIniFileNameFor(const std::string& exePath)
 {
     const std::filesystem::path p(exePath);
-    std::string name = p.filename().string();
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string name = AsciiLowerText(p.filename().string());
     std::string out;
     bool replaced = false;
     for (std::size_t i = 0; i < name.size();) {

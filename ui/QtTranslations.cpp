@@ -53,9 +53,9 @@ void UseTurkishLocale()
 {
     // Qt's file dialogs format dates and sizes with the system's locale, which
     // Qt reads from the environment once, on first use. It reads Turkish here,
-    // and the environment is put back at once: the C library (set when the
-    // application object is made) keeps its decimal point, and programs started
-    // later keep the user's settings.
+    // and the environment is put back at once: the C library is set from the
+    // user's own environment (UseProgramLocale), and programs started later
+    // keep the user's settings.
     const bool had = qEnvironmentVariableIsSet("LC_ALL");
     const QByteArray old = qgetenv("LC_ALL");
     qputenv("LC_ALL", QByteArrayLiteral("tr_TR.UTF-8"));

@@ -27,9 +27,11 @@ bool IsPrivateFolderName(std::string_view name)
     const std::size_t dash = name.size() - UniqueLength - 1;
     if (name[dash] != '-') return false;
     for (std::size_t i = NamePrefix.size(); i < dash; ++i)
-        if (!std::islower(static_cast<unsigned char>(name[i]))) return false;
+        if (!(name[i] >= 'a' && name[i] <= 'z')) return false;
     for (std::size_t i = dash + 1; i < name.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+        if (!((name[i] >= 'a' && name[i] <= 'z') || (name[i] >= 'A' && name[i] <= 'Z') ||
+              (name[i] >= '0' && name[i] <= '9')))
+            return false;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "AsciiText.h"
 #include "FileCommit.h"
 #include "FileUtil.h"
 
@@ -47,9 +48,7 @@ std::string LowerExtension(const std::string& part)
 {
     const auto dot = part.rfind('.');
     if (dot == std::string::npos || part.find('/', dot) != std::string::npos) return {};
-    std::string ext = part.substr(dot + 1);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
+    return AsciiLowerText(part.substr(dot + 1));
 }
 
 // Pictures and other parts that are packed already gain nothing from deflate.

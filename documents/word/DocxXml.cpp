@@ -1,5 +1,7 @@
 #include "DocxXml.h"
 
+#include "AsciiText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -20,12 +22,7 @@ bool Is(const pugi::xml_node& n, const char* local)
     return n.type() == pugi::node_element && std::strcmp(LocalName(n.name()), local) == 0;
 }
 
-std::string Lower(std::string s)
-{
-    for (char& c : s)
-        if (static_cast<unsigned char>(c) < 0x80) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+std::string Lower(std::string s) { return AsciiLowerText(s); }
 
 void Refuse(const std::string& name, const std::string& why)
 {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "AsciiText.h"
 #include "ExcelError.h"
 
 TExcelSheet::TExcelSheet(TExcelWorkbook& book, int index) : book_(&book), sheet_(&book.SheetAt(index)), index_(index) {}
@@ -27,14 +28,14 @@ void TExcelSheet::ParseCellAddress(const std::string& text, int& row, int& colum
 {
     std::size_t i = 0;
     long long col = 0;
-    while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])) != 0) {
-        col = col * 26 + (std::toupper(static_cast<unsigned char>(text[i])) - 'A' + 1);
+    while (i < text.size() && IsAsciiLetter(text[i])) {
+        col = col * 26 + (AsciiUpper(text[i]) - 'A' + 1);
         if (col > ExcelMaxColumns) break;
         ++i;
     }
     long long r = 0;
     const std::size_t digits = i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0) {
+    while (i < text.size() && IsAsciiDigit(text[i])) {
         r = r * 10 + (text[i] - '0');
         if (r > ExcelMaxRows) break;
         ++i;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "AsciiText.h"
 #include "ExcelError.h"
 #include "FileCommit.h"
 #include "FileUtil.h"
@@ -30,8 +31,7 @@ const std::string NothingElseChanged = " Başka hiçbir dosya değişmedi.";
 void TExcelWorkbook::SaveAs(const std::string& path)
 {
     if (path.empty()) throw EExcelError("Çalışma kitabı için dosya adı verilmedi.");
-    std::string ext = fs::path(path).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    const std::string ext = AsciiLowerText(fs::path(path).extension().string());
     if (Sheets.empty()) AddSheet();
     CheckTargetFolder(path);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cmath>
 
+#include "DecimalText.h"
 #include "ExcelError.h"
 
 const std::string& TWorkbookData::SharedText::Empty()
@@ -57,11 +58,8 @@ std::string NumberText(double value)
 {
     if (!std::isfinite(value)) return "#SAYI!";
     if (value == std::floor(value) && std::fabs(value) < 1e15) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.0f", value);
-        return std::strcmp(buf, "-0") == 0 ? "0" : buf;
+        const std::string whole = FixedText(value, 0);
+        return whole == "-0" ? "0" : whole;
     }
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    return buf;
+    return DecimalText(value, 15);
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "DecimalText.h"
 #include "ExcelError.h"
 #include "ExcelSheet.h"
 #include "XlsReaderProcess.h"
@@ -170,6 +171,9 @@ std::map<std::string, std::string> Relationships(TPackage& pkg, const std::strin
 
 int Int(const pugi::xml_attribute& a, int fallback) { return a ? a.as_int(fallback) : fallback; }
 
+// pugixml reads numbers with strtod, which stops at the point on a Turkish desktop.
+double Decimal(const char* text, double fallback) { return ParseDecimal(text).value_or(fallback); }
+
 std::vector<TWorkbookData::Style> ReadStyles(TPackage& pkg, const std::string& name)
 {
     std::vector<TWorkbookData::Style> styles;
@@ -178,7 +182,8 @@ std::vector<TWorkbookData::Style> ReadStyles(TPackage& pkg, const std::string& n
     const pugi::xml_node sheet = Child(part->Doc, "styleSheet");
     std::vector<int> fontSizes;
     for (pugi::xml_node f : Child(sheet, "fonts").children())
-        if (Is(f, "font")) fontSizes.push_back(static_cast<int>(std::lround(Attr(Child(f, "sz"), "val").as_double(0))));
+        if (Is(f, "font"))
+            fontSizes.push_back(static_cast<int>(std::lround(Decimal(Attr(Child(f, "sz"), "val").value(), 0))));
     std::vector<bool> bordered;
     for (pugi::xml_node b : Child(sheet, "borders").children()) {
         if (!Is(b, "border")) continue;
@@ -254,7 +259,7 @@ void ReadSheet(TPackage& pkg, const std::string& partName, const TSharedStrings&
         // A width for every column to the last one is a default, not a setting.
         if (hi - lo > 1000) continue;
         for (int c = lo; c <= hi; ++c)
-            if (scope.Keeps(1, c)) sheet.ColumnWidths[c] = CharacterWidth(Attr(col, "width").as_double());
+            if (scope.Keeps(1, c)) sheet.ColumnWidths[c] = CharacterWidth(Decimal(Attr(col, "width").value(), 0));
     }
     int rowNo = 0;
     for (pugi::xml_node row : Child(ws, "sheetData").children()) {
@@ -262,7 +267,7 @@ void ReadSheet(TPackage& pkg, const std::string& partName, const TSharedStrings&
         rowNo = Int(Attr(row, "r"), rowNo + 1);
         if (rowNo < 1 || rowNo > ExcelMaxRows) Damaged(path, "satır numarası geçersiz.");
         if (rowNo > scope.LastRow) continue;
-        if (Attr(row, "customHeight").as_bool(false)) sheet.RowHeights[rowNo] = Attr(row, "ht").as_double();
+        if (Attr(row, "customHeight").as_bool(false)) sheet.RowHeights[rowNo] = Decimal(Attr(row, "ht").value(), 0);
         int colNo = 0;
         for (pugi::xml_node c : row.children()) {
             if (!Is(c, "c")) continue;
@@ -302,7 +307,7 @@ void ReadSheet(TPackage& pkg, const std::string& partName, const TSharedStrings&
                 cell.Text = std::move(text);
             } else if (v) {
                 cell.IsNumber = true;
-                cell.Number = v.text().as_double();
+                cell.Number = Decimal(v.text().get(), 0);
                 cell.Text = NumberText(cell.Number);
             } else {
                 hasValue = false;
@@ -333,10 +338,10 @@ void ReadSheet(TPackage& pkg, const std::string& partName, const TSharedStrings&
             if (id >= 1 && id < ExcelMaxRows) sheet.PageBreaks.insert(id + 1);
         }
     if (const pugi::xml_node pm = Child(ws, "pageMargins")) {
-        sheet.LeftMargin = Attr(pm, "left").as_double(-1.0 / 72) * 72;
-        sheet.RightMargin = Attr(pm, "right").as_double(-1.0 / 72) * 72;
-        sheet.TopMargin = Attr(pm, "top").as_double(-1.0 / 72) * 72;
-        sheet.BottomMargin = Attr(pm, "bottom").as_double(-1.0 / 72) * 72;
+        sheet.LeftMargin = Decimal(Attr(pm, "left").value(), -1.0 / 72) * 72;
+        sheet.RightMargin = Decimal(Attr(pm, "right").value(), -1.0 / 72) * 72;
+        sheet.TopMargin = Decimal(Attr(pm, "top").value(), -1.0 / 72) * 72;
+        sheet.BottomMargin = Decimal(Attr(pm, "bottom").value(), -1.0 / 72) * 72;
     }
     if (const pugi::xml_node ps = Child(ws, "pageSetup")) {
         sheet.Landscape = std::string_view(Attr(ps, "orientation").as_string()) == "landscape";

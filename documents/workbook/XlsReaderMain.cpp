@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <string>
 
+#include "ProgramLocale.h"
 #include "XlsSheetReader.h"
 
 int main()
 {
+    UseProgramLocale(); // as the program that starts it
     // The input is a regular file handed over as descriptor 0; the library opens it by path.
     const std::string answer = XlsAnswerFromFile("/proc/self/fd/0");
     std::size_t done = 0;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "CNumericScope.h"
 #include "ExcelError.h"
 #include "FileCommit.h"
 
@@ -214,6 +215,8 @@ std::string XlsxFailureText(int libraryError, int systemError)
 void WriteXlsxFile(const TWorkbookData& book, const std::string& path, const std::string& shownPath)
 {
     const TFailure fail(shownPath);
+    // The library prints widths, heights, margins and numbers with printf.
+    const TCNumericScope numbers;
     // The library's own temporary files go beside the file, into the caller's
     // private folder, not into a shared temporary folder.
     std::string tmpdir = std::filesystem::path(path).parent_path().string();

@@ -13,6 +13,7 @@
 
 #include "DataArchive.h"
 #include "FileCommit.h"
+#include "ProgramLocale.h"
 #include "SteppedChild.h"
 
 namespace {
@@ -65,6 +66,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    UseProgramLocale(); // as the program
     const bool day = argc == 4 && std::strcmp(argv[1], "day") == 0;
     const bool restore = argc == 5 && std::strcmp(argv[1], "restore") == 0;
     if (!day && !restore) {

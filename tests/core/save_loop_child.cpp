@@ -17,6 +17,7 @@
 #include "CommitDataSet.h"
 #include "FileCommit.h"
 #include "IOFiles.h"
+#include "ProgramLocale.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    UseProgramLocale(); // as the program
     if (argc != 5) {
         std::fprintf(stderr, "usage: %s base-folder students rooms exams\n", argv[0]);
         return 2;

@@ -7,10 +7,12 @@
 #include <fstream>
 
 #include "PrivateFolder.h"
+#include "ProgramLocale.h"
 #include "SteppedChild.h"
 
 int main()
 {
+    UseProgramLocale(); // as the program
     try {
         {
             TPrivateFolder folder("pelorin-paper");

@@ -2,16 +2,19 @@
 // written file, and a failed save leaves an earlier file as it was.
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 
 #include "ExcelApplication.h"
 #include "ExcelError.h"
 #include "FileUtil.h"
 #include "TempFolder.h"
+#include "TestLocale.h"
 #include "WorkbookReader.h"
 #include "XlsConverter.h"
 
@@ -41,7 +44,62 @@ private:
     std::string saved_;
 };
 
+// One part of a written package, as an outside reader unpacks it.
+std::string PackagePart(const std::string& path, const char* name)
+{
+    int error = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (z == nullptr) return {};
+    std::string out;
+    if (zip_file_t* f = zip_fopen(z, name, 0); f != nullptr) {
+        char buf[4096];
+        for (zip_int64_t n; (n = zip_fread(f, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+        zip_fclose(f);
+    }
+    zip_close(z);
+    return out;
+}
+
 } // namespace
+
+// The workbook library prints widths, heights, margins and numbers with printf: with
+// the C library's numbers Turkish they once read "9,140625", "20,25", "0,7" and "1,5",
+// which outside readers refuse or cut to whole numbers.
+TEST(WorkbookModel, WidthsHeightsMarginsAndNumbersKeepTheirPointWhateverTheCLibrarysNumbers)
+{
+    TempFolder dir;
+    const std::string path = dir.Str() + "kitap.xlsx";
+    {
+        PELORIN_ON_TURKISH_DESKTOP(turkish, TCNumbers::TurkishNumbers)
+        TExcelWorkbook book;
+        book.AddSheet();
+        auto& sheet = book.SheetAt(1);
+        sheet.Cells[{1, 1}].IsNumber = true;
+        sheet.Cells[{1, 1}].Number = 1.5;
+        sheet.Cells[{1, 2}].Text = "ÇAĞRI IŞIK";
+        sheet.ColumnWidths[1] = 8.43;
+        sheet.RowHeights[1] = 20.25;
+        sheet.LeftMargin = 50.4;
+        sheet.TopMargin = 36.9;
+        book.SaveAs(path);
+    }
+    const std::string xml = PackagePart(path, "xl/worksheets/sheet1.xml");
+    ASSERT_FALSE(xml.empty());
+    EXPECT_NE(xml.find("<v>1.5</v>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("ht=\"20.25\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("left=\"0.7\""), std::string::npos) << xml;
+    const std::regex commaNumber(R"re(="-?[0-9]+,[0-9]+")re");
+    EXPECT_FALSE(std::regex_search(xml, commaNumber)) << xml;
+
+    TExcelWorkbook back = ReadWorkbookFile(path);
+    const auto& r = back.SheetAt(1);
+    EXPECT_EQ(r.Text(1, 1), "1.5");
+    EXPECT_EQ(r.Text(1, 2), "ÇAĞRI IŞIK");
+    EXPECT_NEAR(r.ColumnWidths.at(1), 8.43, 0.01);
+    EXPECT_DOUBLE_EQ(r.RowHeights.at(1), 20.25);
+    EXPECT_NEAR(r.LeftMargin, 50.4, 0.01);
+    EXPECT_NEAR(r.TopMargin, 36.9, 0.01);
+}
 
 TEST(WorkbookModel, WhatIsSetIsReadBackFromTheXlsx)
 {

@@ -12,6 +12,7 @@
 #include "ExcelError.h"
 #include "FileUtil.h"
 #include "TempFolder.h"
+#include "TestLocale.h"
 #include "WorkbookReader.h"
 
 namespace {
@@ -86,6 +87,20 @@ TEST_P(XlsxCellText, ReadsAsText)
     EXPECT_EQ(app.WorkSheets(1).Cells(c.Row, c.Col).Value(), c.Text);
 }
 
+// An import stores the same text in every locale: the reader must not read numbers
+// with the C library's conventions ("2001.5" once read as 2001 on a Turkish desktop).
+TEST_P(XlsxCellText, ReadsTheSameWhateverTheCLibrarysNumbers)
+{
+    const auto& [inlineStrings, c] = GetParam();
+    TempFolder dir;
+    const std::string path = dir.Str() + "degerler.xlsx";
+    WriteValueKinds(path, inlineStrings);
+    PELORIN_ON_TURKISH_DESKTOP(turkish, TCNumbers::TurkishNumbers)
+    TExcelApplication app;
+    app.Workbooks().Open(path);
+    EXPECT_EQ(app.WorkSheets(1).Cells(c.Row, c.Col).Value(), c.Text);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, XlsxCellText, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(XlsxCases)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param) ? "Inline_" : "Shared_") +
@@ -110,6 +125,16 @@ TEST_P(XlsCellText, ReadsAsText)
     app.Workbooks().Open(std::string(PELORIN_DOCUMENTS_FIXTURES) + "/cells.xls");
     ASSERT_EQ(app.WorkSheets().Count(), 2);
     EXPECT_EQ(app.WorkSheets(1).Name(), "Değerler");
+    EXPECT_EQ(app.WorkSheets(1).Cells(c.Row, c.Col).Value(), c.Text);
+}
+
+// The .xls helper hands numbers over as numbers; their text is made here ("2,5" once on a Turkish desktop).
+TEST_P(XlsCellText, ReadsTheSameWhateverTheCLibrarysNumbers)
+{
+    const CellCase& c = GetParam();
+    PELORIN_ON_TURKISH_DESKTOP(turkish, TCNumbers::TurkishNumbers)
+    TExcelApplication app;
+    app.Workbooks().Open(std::string(PELORIN_DOCUMENTS_FIXTURES) + "/cells.xls");
     EXPECT_EQ(app.WorkSheets(1).Cells(c.Row, c.Col).Value(), c.Text);
 }
 

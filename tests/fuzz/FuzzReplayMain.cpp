@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "ProgramLocale.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
@@ -32,6 +34,7 @@ bool Feed(const std::filesystem::path& file)
 
 int main(int argc, char** argv)
 {
+    UseProgramLocale(); // as the program that reads these files
     int fed = 0;
     bool ok = true;
     for (int k = 1; k < argc; ++k) {

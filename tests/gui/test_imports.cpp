@@ -24,6 +24,7 @@
 
 #include "ClssObj.h"
 #include "CommonObj.h"
+#include "DecimalText.h"
 #include "DataLoadForm.h"
 #include "DataReportForm.h"
 #include "EkLoadForm.h"
@@ -34,6 +35,7 @@
 #include "QueryObj.h"
 #include "RoomObj.h"
 #include "StudentObj.h"
+#include "TestLocale.h"
 
 namespace fs = std::filesystem;
 
@@ -56,7 +58,7 @@ void WriteBook(const std::string& path, const std::vector<XCell>& cells)
         const auto r = static_cast<lxw_row_t>(c.Row - 1);
         const auto col = static_cast<lxw_col_t>(c.Col - 1);
         if (c.Number)
-            worksheet_write_number(ws, r, col, std::stod(c.Text), nullptr);
+            worksheet_write_number(ws, r, col, ParseDecimal(c.Text).value_or(0), nullptr);
         else
             worksheet_write_string(ws, r, col, c.Text.c_str(), nullptr);
     }
@@ -206,6 +208,61 @@ TEST_F(ImportTest, AClassWorkbookInTheOlderFormatIsReadToo)
     for (const auto& r : report_.Rows) ids.push_back(r.Id);
     EXPECT_EQ(ids, (std::vector<std::string>{"Ahmet Yılmaz", "00123", "12345", "2.5", "-0.125"}));
 }
+
+// The desktop an import runs on: neutral, Turkish as the program sets it, and
+// Turkish with the C library's numbers Turkish too (as before the program set them).
+struct DesktopCase {
+    const char* Name;
+    const char* Locale;
+    TCNumbers Numbers;
+};
+
+void PrintTo(const DesktopCase& c, std::ostream* os) { *os << c.Name; }
+
+class ImportDesktopTest : public ImportTest, public ::testing::WithParamInterface<DesktopCase> {};
+
+// A school number kept as a fraction in a list ("2001.5") was stored as "2001" on a
+// Turkish desktop and made a second student of "2001"; from an .xls it read "2,5".
+TEST_P(ImportDesktopTest, StoresTheSameTextOnEveryDesktop)
+{
+    const int a = AddClass("9/A", "9A.xlsx");
+    AddClass("9/B", "9B.xlsx");
+    WriteBook(folder_ + "9B.xlsx", ClassSheet({{"2001", "CEM", "ÇELİK", "E"}}));
+    IO.SaveAll();
+    // The list's fractions as number cells, as a spreadsheet keeps them.
+    std::vector<XCell> cells = ClassSheet({{"2001.5", "ALİ", "ARSLAN", "E"}, {"7.25", "IŞIL", "İNCE", "K"}});
+    for (XCell& c : cells)
+        if (c.Col == 2 && c.Row > 1) c.Number = true;
+    WriteBook(folder_ + "9A.xlsx", cells);
+    PELORIN_ON_DESKTOP(desktop, GetParam().Locale, GetParam().Numbers)
+
+    RunReport();
+    EXPECT_EQ(Ids(report_.NewStudents), (std::vector<std::string>{"2001.5", "7.25", "2001"}));
+    EXPECT_EQ(StudentList.Count(), 3) << "no student made twice";
+    const StudentType* ali = StudentList.ByNo(QueryObj.FindStudentByIdName("2001.5", "ALİ ARSLAN"));
+    ASSERT_NE(ali, nullptr);
+    EXPECT_EQ(ali->Clss, a);
+
+    // The older format: its numbers come from the .xls helper as numbers.
+    fs::copy_file(std::string(PELORIN_DOCUMENTS_FIXTURES) + "/cells.xls", folder_ + "9C.xls");
+    const int c = AddClass("9/C", "9C.xls");
+    OptionRec.ImportFirstRow = 1;
+    OptionRec.ImportNoCol = 1;
+    OptionRec.ImportFirstNameCol = 1;
+    OptionRec.ImportSurnameCol = 0;
+    OptionRec.ImportSexCol = 0;
+    report_.Rows.clear();
+    report_.ReadClassWorkbook(c);
+    std::vector<std::string> ids;
+    for (const auto& r : report_.Rows) ids.push_back(r.Id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"Ahmet Yılmaz", "00123", "12345", "2.5", "-0.125"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, ImportDesktopTest,
+                         ::testing::Values(DesktopCase{"Neutral", NeutralLocale, TCNumbers::Point},
+                                           DesktopCase{"Turkish", TurkishLocale, TCNumbers::Point},
+                                           DesktopCase{"TurkishNumbers", TurkishLocale, TCNumbers::TurkishNumbers}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- Merging ------------------------------------------------------------------
 

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -32,6 +33,7 @@
 #include "DialogScript.h"
 #include "FileDialogs.h"
 #include "QtTranslations.h"
+#include "TestLocale.h"
 #include "VisualStyle.h"
 
 namespace {
@@ -147,6 +149,17 @@ TEST(QtTexts, DatesAndSizesReadTurkishWhateverTheSystem)
     char text[16];
     std::snprintf(text, sizeof text, "%.1f", 1.5);
     EXPECT_STREQ(text, "1.5");
+}
+
+// Qt's application object sets the whole C library from the environment; the
+// program puts its numbers back at once and keeps the user's letters.
+TEST(QtTexts, TheApplicationObjectLeavesTheCLibrarysNumbersWithAPoint)
+{
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    const std::string letters = std::setlocale(LC_CTYPE, nullptr);
+    const std::string requested = RequestedLocale();
+    if (letters == "C" && requested != "C" && requested != "POSIX") GTEST_SKIP() << requested << " is not installed";
+    EXPECT_EQ(letters, requested);
 }
 
 // With the program's style sheet the toolbar buttons of Qt's file dialog drew

@@ -14,6 +14,7 @@
 
 #include <jpeglib.h>
 
+#include "AsciiText.h"
 #include "FileUtil.h"
 #include "JpegReader.h"
 #include "PhotoLoader.h"
@@ -92,8 +93,7 @@ protected:
         std::string folder = photos_.substr(RootFolder().size());
         folder.pop_back();
         std::string upper;
-        for (char ch : folder)
-            upper += ch == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        for (char ch : folder) upper += ch == '/' ? '\\' : AsciiUpper(ch);
         return "C:\\" + upper + "\\" + name;
     }
 

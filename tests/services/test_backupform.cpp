@@ -20,6 +20,7 @@
 #include "DialogScript.h"
 #include "LogCapture.h"
 #include "TempFolder.h"
+#include "TestLocale.h"
 
 namespace fs = std::filesystem;
 
@@ -110,17 +111,23 @@ TEST_F(BackupFormTest, PastedLineBreaksBecomeBlanksAndAControlCharacterIsNamedAs
     EXPECT_EQ(Files(), QStringList{"haziran yedegi X.zip"});
 }
 
+// On a Turkish desktop the C library lower-cases "ZIP" to "ZIp": "B.ZIP" was not listed.
 TEST_F(BackupFormTest, ListShowsZipFilesWhateverTheCase)
 {
-    for (const char* name : {"a.zip", "B.ZIP", "c.Zip", "d.txt", "zip"})
+    for (const char* name : {"a.zip", "B.ZIP", "c.Zip", "d.txt", "zip", "E.ZİP"})
         WriteFileAtomic(root.Str() + "arsiv/" + name, std::string("x"));
     ForceDirs(root.Str() + "arsiv/klasor.zip/");
     form->RefreshFiles();
-    EXPECT_EQ(Files(), (QStringList{"a.zip", "B.ZIP", "c.Zip"}));
-    EXPECT_FALSE(form->btnUndo->isEnabled());
-    Select("B.ZIP");
-    EXPECT_TRUE(form->btnUndo->isEnabled());
-    EXPECT_TRUE(form->btnDel->isEnabled());
+    EXPECT_FALSE(form->btnUndo->isEnabled()); // nothing chosen yet
+    for (const char* locale : {NeutralLocale, TurkishLocale}) {
+        SCOPED_TRACE(locale);
+        PELORIN_ON_DESKTOP(desktop, locale)
+        form->RefreshFiles();
+        EXPECT_EQ(Files(), (QStringList{"a.zip", "B.ZIP", "c.Zip"}));
+        Select("B.ZIP");
+        EXPECT_TRUE(form->btnUndo->isEnabled());
+        EXPECT_TRUE(form->btnDel->isEnabled());
+    }
 }
 
 TEST_F(BackupFormTest, RestoreReportsOneAndKeepsTheCurrentData)

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "AWS3Settings.h"
+#include "AsciiText.h"
 
 class FakeObjectStore {
 public:
@@ -267,8 +268,7 @@ private:
                 if (at == std::string::npos) continue;
                 headEnd = at + 4;
                 want = 0;
-                std::string head = data.substr(0, at);
-                for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                const std::string head = AsciiLowerText(data.substr(0, at));
                 if (const auto cl = head.find("content-length:"); cl != std::string::npos)
                     want = std::stoll(head.substr(cl + 15));
             }

@@ -23,6 +23,7 @@
 #include "DocxPackage.h"
 #include "FileUtil.h"
 #include "TempFolder.h"
+#include "TestLocale.h"
 #include "WordDocument.h"
 
 namespace {
@@ -206,6 +207,35 @@ TEST_F(WordTest, EveryOccurrenceInTextTablesAndHeadersWhateverItsCase)
     // The markup characters went in as text.
     EXPECT_NE(again.Package().Part("word/document.xml").find("Ayşe &amp; &lt;Çağla&gt;"), std::string::npos);
 }
+
+// Schools write the placeholders as they like: "x_adi", "X_Adi", "x_ADI". On a
+// Turkish desktop the C library folds "I" and "i" the Turkish way, and papers kept
+// "x_adi" instead of the student's name.
+class WordPlaceholderCase : public WordTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WordPlaceholderCase, EveryPlaceholderIsFoundWhateverItsCase)
+{
+    PELORIN_ON_DESKTOP(desktop, GetParam())
+    DocxSpec spec;
+    spec.body = Para(TextRun("x_adi / X_ADI / X_Adi / x_ADI")) + Para(TextRun("x_sinif X_Sinif X_SINIF")) +
+                Para(TextRun("Sıra: x_sira, X_SIRA"));
+    spec.header = Para(TextRun("Iğdır İli x_adi"));
+    TWordDocument doc = TWordDocument::Open(Write("harfler.docx", spec));
+    EXPECT_EQ(doc.ReplaceAll("X_ADI", "IŞIL İNCE", false), 5);
+    EXPECT_EQ(doc.ReplaceAll("X_SINIF", "9-B", false), 3);
+    EXPECT_EQ(doc.ReplaceAll("X_SIRA", "0012", false), 2);
+    EXPECT_EQ(doc.ReplaceAll("x_adi", "-", true), 0); // nothing of it is left
+    const std::string path = dir_.Str() + "harfler-out.docx";
+    doc.SaveAs(path);
+    TWordDocument again = TWordDocument::Open(path);
+    EXPECT_EQ(again.Text(), "IŞIL İNCE / IŞIL İNCE / IŞIL İNCE / IŞIL İNCE\n9-B 9-B 9-B\nSıra: 0012, 0012\n");
+    EXPECT_NE(again.Package().Part("word/header1.xml").find("Iğdır İli IŞIL İNCE"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, WordPlaceholderCase, ::testing::Values(NeutralLocale, TurkishLocale),
+                         [](const auto& info) {
+                             return std::string(info.param) == TurkishLocale ? "Turkish" : "Neutral";
+                         });
 
 TEST_F(WordTest, MergedPapersHavePageBreaksOnlyBetweenThemAndUniqueIds)
 {
