@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -32,6 +33,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -47,6 +49,7 @@
 #include "OptionRec.h"
 #include "PlrPrnForm.h"
 #include "PreviewForm.h"
+#include "PrintDialogLimits.h"
 #include "PrintJobs.h"
 #include "PrintQueue.h"
 #include "PrnChForm.h"
@@ -517,16 +520,6 @@ TEST_F(PreviewFormTest, EachJobIsNamedForTheDocumentAndWhomItIsFor)
     preview_->hide();
 }
 
-TEST_F(PreviewFormTest, ThePrintDialogLeavesTheRangeToTheRangeDialog)
-{
-    QPrintDialog dialog(&preview_->Printer(), preview_.get());
-    TPreviewForm::SetUpPrintDialog(dialog);
-    // No page range, selection or current page to choose: the jobs are chosen already.
-    EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintPageRange));
-    EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintSelection));
-    EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintCurrentPage));
-}
-
 // A CUPS scheduler of the test's own, on a socket in a folder of its own, so no
 // printer of the machine is touched; stopped when the object ends.
 class TOwnCups {
@@ -590,6 +583,36 @@ public:
         return titles;
     }
 
+    // A job attribute of every job the queue has taken, in job order ("" where the job has none).
+    QStringList JobAttribute(const char* printer, const char* name)
+    {
+        cups_job_t* jobs = nullptr;
+        const int n = cupsGetJobs(&jobs, printer, 0, CUPS_WHICHJOBS_ALL);
+        QStringList values;
+        for (int i = 0; i < n; ++i) {
+            ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+            const std::string uri = "ipp://localhost/jobs/" + std::to_string(jobs[i].id);
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+            ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+            ipp_attribute_t* attr = response != nullptr ? ippFindAttribute(response, name, IPP_TAG_ZERO) : nullptr;
+            QString value;
+            if (attr != nullptr && ippGetValueTag(attr) == IPP_TAG_RANGE) {
+                int upper = 0;
+                const int lower = ippGetRange(attr, 0, &upper);
+                value = QStringLiteral("%1-%2").arg(lower).arg(upper);
+            } else if (attr != nullptr && ippGetValueTag(attr) == IPP_TAG_INTEGER) {
+                value = QString::number(ippGetInteger(attr, 0));
+            } else if (attr != nullptr) {
+                value = QString::fromUtf8(ippGetString(attr, 0, nullptr));
+            }
+            values << value;
+            ippDelete(response);
+        }
+        cupsFreeJobs(n, jobs);
+        return values;
+    }
+
 private:
     void Write(const std::string& name, const std::string& text)
     {
@@ -601,12 +624,172 @@ private:
     bool up_ = false;
 };
 
+// Root, cupsd and lpadmin: what a test of a real print queue needs.
+bool OwnCupsPossible()
+{
+    return ::geteuid() == 0 &&
+           !QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin")}).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("lpadmin"), {QStringLiteral("/usr/sbin")}).isEmpty();
+}
+
+// The choices of Qt's print dialog that would pick pages or their order within a job.
+const QStringList PageChoiceWidgets{
+    QStringLiteral("printRange"),       QStringLiteral("from"),          QStringLiteral("to"),
+    QStringLiteral("pagesRadioButton"), QStringLiteral("pagesLineEdit"), QStringLiteral("printCurrentPage"),
+    QStringLiteral("printSelection"),   QStringLiteral("pageSetCombo"),  QStringLiteral("reverse"),
+    QStringLiteral("collate")};
+
+// The page choices that the shown dialog lets a user make, by object name.
+QStringList OfferedPageChoices(QPrintDialog& dialog)
+{
+    QStringList offered;
+    for (const QString& name : PageChoiceWidgets)
+        for (QWidget* w : dialog.findChildren<QWidget*>(name))
+            if (w->isVisible() && w->isEnabled()) offered << name;
+    return offered;
+}
+
+// Shows the dialog with its options pane open, as a user opens it.
+void ShowWithOptions(QPrintDialog& dialog)
+{
+    dialog.show();
+    QApplication::processEvents();
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        if (b->text().contains(QStringLiteral(">>"))) b->click();
+    QApplication::processEvents();
+}
+
+TEST_F(PreviewFormTest, TheShownPrintDialogOffersNoPageRangePageSetOrOrderForEveryPrinter)
+{
+    std::unique_ptr<TOwnCups> cups;
+    if (OwnCupsPossible()) {
+        cups = std::make_unique<TOwnCups>(root_.Str() + "cups/");
+        ASSERT_TRUE(cups->Up());
+        ASSERT_TRUE(cups->Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-p"), QStringLiteral("Ofis"),
+                               QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("file:///dev/null")}));
+        preview_->Printer().setOutputFormat(QPrinter::NativeFormat);
+        preview_->Printer().setPrinterName(QStringLiteral("Ofis"));
+    }
+    // Qt's own dialog, as this Qt shows it: the page choices are there.
+    {
+        QPrintDialog plain(&preview_->Printer(), preview_.get());
+        ShowWithOptions(plain);
+        ASSERT_TRUE(plain.findChild<QWidget*>(QStringLiteral("copies"))->isVisible()); // the options pane is open
+        EXPECT_FALSE(OfferedPageChoices(plain).isEmpty()) << "this Qt hides them itself";
+        plain.reject();
+    }
+    QPrintDialog dialog(&preview_->Printer(), preview_.get());
+    TPreviewForm::SetUpPrintDialog(dialog);
+    ShowWithOptions(dialog);
+    QWidget* copies = dialog.findChild<QWidget*>(QStringLiteral("copies"));
+    ASSERT_NE(copies, nullptr);
+    auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+    ASSERT_NE(printers, nullptr);
+    int checked = 0;
+    // Every printer of the list, also after going from one to another and back.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = printers->count() - 1; i >= 0; --i) {
+            if (printers->itemText(i).isEmpty()) continue; // the separator
+            printers->setCurrentIndex(i);
+            QApplication::processEvents();
+            EXPECT_TRUE(copies->isVisible() && copies->isEnabled()) << printers->itemText(i).toStdString();
+            EXPECT_EQ(OfferedPageChoices(dialog), QStringList()) << printers->itemText(i).toStdString();
+            ++checked;
+        }
+    EXPECT_GE(checked, cups ? 4 : 2);
+    dialog.reject();
+    // Shown again: still nothing to choose.
+    ShowWithOptions(dialog);
+    EXPECT_EQ(OfferedPageChoices(dialog), QStringList());
+    dialog.reject();
+}
+
+struct PageChoiceCase {
+    const char* Name;
+    std::function<void(QPrinter&)> Set;
+    bool SelectsPage;
+};
+
+void PrintTo(const PageChoiceCase& c, std::ostream* os) { *os << c.Name; }
+
+class PageChoiceTest : public PreviewFormTest, public ::testing::WithParamInterface<PageChoiceCase> {};
+
+// A page choice left on the printer leaves a one-page job empty or not, and
+// after the reset before each job every job prints its page.
+TEST_P(PageChoiceTest, AOnePageJobKeepsItsPageAfterTheReset)
+{
+    QPrinter& printer = preview_->Printer();
+    GetParam().Set(printer);
+    EXPECT_EQ(JobSelectsItsPage(printer), GetParam().SelectsPage);
+    ResetPageChoice(printer);
+    EXPECT_TRUE(JobSelectsItsPage(printer));
+    EXPECT_EQ(printer.printRange(), QPrinter::AllPages);
+    EXPECT_EQ(printer.pageOrder(), QPrinter::FirstPageFirst);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, PageChoiceTest,
+                         ::testing::Values(PageChoiceCase{"Nothing", [](QPrinter&) {}, true},
+                                           PageChoiceCase{"FromTwoToThree",
+                                                          [](QPrinter& p) {
+                                                              p.setPrintRange(QPrinter::PageRange);
+                                                              p.setFromTo(2, 3);
+                                                          },
+                                                          false},
+                                           PageChoiceCase{"PagesOneAndFive",
+                                                          [](QPrinter& p) {
+                                                              p.setPrintRange(QPrinter::PageRange);
+                                                              QPageRanges r;
+                                                              r.addPage(1);
+                                                              r.addPage(5);
+                                                              p.setPageRanges(r);
+                                                          },
+                                                          true},
+                                           PageChoiceCase{"LastPageFirst",
+                                                          [](QPrinter& p) { p.setPageOrder(QPrinter::LastPageFirst); },
+                                                          true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PreviewFormTest, AnEvenPageSetLeftOnAPrinterDoesNotEmptyTheJobsOfARealQueue)
+{
+    if (!OwnCupsPossible()) GTEST_SKIP() << "needs root, cupsd and lpadmin (cups, cups-client)";
+    TOwnCups cups(root_.Str() + "cups/");
+    ASSERT_TRUE(cups.Up());
+    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-p"), QStringLiteral("Ofis"),
+                          QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("file:///dev/null")}));
+    OpenPreview(2);
+    QPrinter& printer = preview_->Printer();
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(QStringLiteral("Ofis"));
+    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName() != QStringLiteral("Ofis"))
+        GTEST_SKIP() << "Qt's print support does not see the queue";
+    // Qt's own dialog, as this Qt shows it, accepted with "Çift Sayfalar" and two copies.
+    {
+        QPrintDialog plain(&printer, preview_.get());
+        ShowWithOptions(plain);
+        auto* pageSet = plain.findChild<QComboBox*>(QStringLiteral("pageSetCombo"));
+        ASSERT_NE(pageSet, nullptr);
+        ASSERT_TRUE(pageSet->isEnabled());
+        pageSet->setCurrentIndex(2);
+        plain.findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(2);
+        plain.accept();
+    }
+    ASSERT_FALSE(JobSelectsItsPage(printer)); // as the dialog left it, a one-page job would print nothing
+    Script().Then(mrOk);
+    preview_->PrintRows({1, 2}, QString());
+    EXPECT_EQ(Script().Texts(DialogKind::Message), QStringList{QStringLiteral("2 sayfa yazıcı kuyruğuna gönderildi.")});
+    // Both jobs reached the queue choosing every page, with the copies kept.
+    EXPECT_EQ(cups.JobAttribute("Ofis", "job-name"), (QStringList{QStringLiteral("Öğrenci Programı 0001 ALİ ARSLAN"),
+                                                                  QStringLiteral("Öğrenci Programı 0002 AYŞE BULUT")}));
+    for (const QString& set : cups.JobAttribute("Ofis", "page-set"))
+        EXPECT_TRUE(set.isEmpty() || set == QStringLiteral("all")) << set.toStdString();
+    EXPECT_EQ(cups.JobAttribute("Ofis", "page-ranges"), (QStringList{QString(), QString()}));
+    EXPECT_EQ(cups.JobAttribute("Ofis", "copies"), (QStringList{QStringLiteral("2"), QStringLiteral("2")}));
+    preview_->hide();
+}
+
 TEST_F(PreviewFormTest, ARealQueueThatRefusesOrIsStoppedIsReportedAndOneThatTakesJobsNamesThem)
 {
-    if (::geteuid() != 0 ||
-        QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin")}).isEmpty() ||
-        QStandardPaths::findExecutable(QStringLiteral("lpadmin"), {QStringLiteral("/usr/sbin")}).isEmpty())
-        GTEST_SKIP() << "needs root, cupsd and lpadmin (cups, cups-client)";
+    if (!OwnCupsPossible()) GTEST_SKIP() << "needs root, cupsd and lpadmin (cups, cups-client)";
     TOwnCups cups(root_.Str() + "cups/");
     ASSERT_TRUE(cups.Up());
     ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-p"), QStringLiteral("Ofis"),
