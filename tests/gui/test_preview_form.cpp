@@ -787,6 +787,67 @@ TEST_F(PreviewFormTest, AnEvenPageSetLeftOnAPrinterDoesNotEmptyTheJobsOfARealQue
     preview_->hide();
 }
 
+TEST_F(PreviewFormTest, PrintingToAFileAsksNoQueueAndSaysWhereTheFileWentWhenTheDefaultPrinterIsStopped)
+{
+    if (!OwnCupsPossible()) GTEST_SKIP() << "needs root, cupsd and lpadmin (cups, cups-client)";
+    TOwnCups cups(root_.Str() + "cups/");
+    ASSERT_TRUE(cups.Up());
+    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-p"), QStringLiteral("Ofis"),
+                          QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("file:///dev/null")}));
+    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-d"), QStringLiteral("Ofis")}));
+    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/cupsdisable"), QStringLiteral("Ofis")}));
+    // Counts every question put to the printing system.
+    struct TCountingQueue : TCupsPrintQueue {
+        int* asked;
+        explicit TCountingQueue(int* n) : asked(n) {}
+        QString Refusal(const QString& p) override { return ++*asked, TCupsPrintQueue::Refusal(p); }
+        QString JobRefusal(const QString& p) override { return ++*asked, TCupsPrintQueue::JobRefusal(p); }
+    };
+    int asked = 0;
+    preview_->Queue = std::make_unique<TCountingQueue>(&asked);
+    preview_->PrinterAvailable = [] { return true; };
+    QPrinter& printer = preview_->Printer();
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(QStringLiteral("Ofis"));
+    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName() != QStringLiteral("Ofis"))
+        GTEST_SKIP() << "Qt's print support does not see the queue";
+    OpenPreview(3);
+    SelectRow(1);
+    // The print dialog as the preview sets it up, "Dosyaya Yazdır (PDF)" chosen with a file name.
+    const QString dir = QString::fromStdString(root_.Str() + "dosya");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    {
+        QPrintDialog dialog(&printer, preview_.get());
+        TPreviewForm::SetUpPrintDialog(dialog);
+        dialog.show();
+        QApplication::processEvents();
+        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+        ASSERT_NE(printers, nullptr);
+        printers->setCurrentIndex(printers->count() - 1);
+        QApplication::processEvents();
+        auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_NE(file, nullptr);
+        ASSERT_TRUE(file->isEnabled()) << "the last printer of the list is not the file";
+        file->setText(QDir(dir).filePath(QStringLiteral("baski.pdf")));
+        dialog.accept();
+    }
+    Script().OnForm(QStringLiteral("PrnChForm"), [](QDialog& f) {
+        static_cast<TPrnChForm&>(f).SetItemIndex(PrintRange::Selection);
+        return mrOk;
+    });
+    Script().Then(mrOk); // the print dialog, answered as above
+    Script().Then(mrOk); // the closing message
+    preview_->PrintBtn->click();
+    EXPECT_EQ(Script().Count(DialogKind::Error), 0) << Script().Texts(DialogKind::Error).join(' ').toStdString();
+    EXPECT_EQ(Files(dir), QStringList{QStringLiteral("Sınıf Programı 0001 9-A.pdf")});
+    EXPECT_EQ(
+        Script().Texts(DialogKind::Message),
+        QStringList{QStringLiteral("1 PDF dosyası \"%1\" klasörüne yazıldı.").arg(QDir::toNativeSeparators(dir))});
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(cups.JobTitles("Ofis").isEmpty());
+    preview_->hide();
+}
+
 TEST_F(PreviewFormTest, ARealQueueThatRefusesOrIsStoppedIsReportedAndOneThatTakesJobsNamesThem)
 {
     if (!OwnCupsPossible()) GTEST_SKIP() << "needs root, cupsd and lpadmin (cups, cups-client)";
