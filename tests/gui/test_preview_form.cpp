@@ -870,12 +870,21 @@ TEST_F(PreviewFormTest, ARealQueueThatRefusesOrIsStoppedIsReportedAndOneThatTake
         return {};
     };
 
-    // Not accepting jobs: nothing goes out, and the message says so.
+    // Not accepting jobs: nothing goes out, and the message says so in Turkish.
     ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/cupsreject"), QStringLiteral("Ofis")}));
     QString error = printTwo();
     EXPECT_TRUE(error.contains(QStringLiteral("iş kabul etmiyor"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("0 / 2 sayfa yazıcı kuyruğuna gönderildi"))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("Gerekçe"))) << error.toStdString(); // no reason was given
+    EXPECT_FALSE(error.contains(QStringLiteral("Rejecting"))) << error.toStdString();
     EXPECT_TRUE(cups.JobTitles("Ofis").isEmpty());
+    // The reason the administrator gave is shown.
+    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/cupsreject"), QStringLiteral("-r"),
+                          QStringLiteral("Toner bitti, yarın takılacak"), QStringLiteral("Ofis")}));
+    error = printTwo();
+    EXPECT_TRUE(error.contains(QStringLiteral("\"Ofis\" yazıcısı iş kabul etmiyor. Gerekçe: \"Toner bitti, yarın "
+                                              "takılacak\".")))
+        << error.toStdString();
 
     // A job handed over all the same is turned down by the scheduler, and that is seen too.
     struct TAskAfterOnly : TCupsPrintQueue {
@@ -885,6 +894,9 @@ TEST_F(PreviewFormTest, ARealQueueThatRefusesOrIsStoppedIsReportedAndOneThatTake
     error = printTwo();
     EXPECT_TRUE(error.contains(QStringLiteral("işi kabul etmedi"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("0 / 2 sayfa"))) << error.toStdString();
+    // The scheduler's own English words stay in the log; the reason is the administrator's.
+    EXPECT_FALSE(error.contains(QStringLiteral("not accepting"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("Gerekçe: \"Toner bitti, yarın takılacak\"."))) << error.toStdString();
     preview_->Queue = std::make_unique<TCupsPrintQueue>();
 
     // Stopped: its jobs would wait unprinted, so none is sent.
@@ -892,6 +904,7 @@ TEST_F(PreviewFormTest, ARealQueueThatRefusesOrIsStoppedIsReportedAndOneThatTake
     ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/cupsdisable"), QStringLiteral("Ofis")}));
     error = printTwo();
     EXPECT_TRUE(error.contains(QStringLiteral("durdurulmuş"))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("Paused"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("0 / 2 sayfa"))) << error.toStdString();
     EXPECT_TRUE(cups.JobTitles("Ofis").isEmpty());
 
