@@ -40,6 +40,7 @@
 #include <memory>
 
 #include "AppForms.h"
+#include "CupsPrintQueue.h"
 #include "DataSetFixture.h"
 #include "DialogScript.h"
 #include "ExamExcel.h"
@@ -47,6 +48,7 @@
 #include "FakeLibreOffice.h"
 #include "FileUtil.h"
 #include "IOFiles.h"
+#include "LogCapture.h"
 #include "OwnCups.h"
 #include "PaperTemplate.h"
 #include "PrintQueue.h"
@@ -545,6 +547,37 @@ TEST_F(ExamPapersTest, AQueueThatStopsDuringTheRunIsFoundBeforeThePapersAreConve
     EXPECT_NE(m.find("0 kağıt yazıcı kuyruğuna gönderildi, 8 kağıt gönderilmedi"), std::string::npos) << m;
     EXPECT_TRUE(office.Starts().empty()); // nothing converted for a queue that would not take it
     EXPECT_TRUE(office.LpCalls().empty());
+}
+
+// A real queue refused with a reason: told before any paper is made, with the
+// administrator's words and none of the scheduler's English; those go to the log.
+TEST_F(ExamPapersTest, ARealRefusingQueueIsToldWithItsReasonBeforeAnyPaperIsMade)
+{
+    if (!OwnCupsPossible()) GTEST_SKIP() << "needs root, cupsd and lpadmin (cups, cups-client)";
+    TOwnCups cups(files_.Str() + "cups/");
+    ASSERT_TRUE(cups.Up());
+    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-p"), QStringLiteral("Kat2"),
+                          QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("file:///dev/null")}));
+    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/cupsdisable"), QStringLiteral("-r"),
+                          QStringLiteral("Kağıt sıkıştı"), QStringLiteral("Kat2")}));
+    form_->Queue = std::make_unique<TCupsPrintQueue>();
+    WordPrinterName = "Kat2";
+    FakeLibreOffice office;
+    std::vector<std::string> logged;
+    {
+        LogCapture log;
+        form_->PrintBtn->click();
+        logged = log.Lines("TCupsPrintQueue");
+    }
+    EXPECT_EQ(
+        script_.Texts(DialogKind::Message),
+        QStringList{QStringLiteral("\"Kat2\" yazıcısı durdurulmuş; gönderilen işler yazdırılmaz. Gerekçe: "
+                                   "\"Kağıt sıkıştı\". Kağıtlar hazırlanmadı ve yazıcıya bir şey gönderilmedi.")});
+    EXPECT_TRUE(office.Starts().empty());
+    EXPECT_TRUE(office.LpCalls().empty());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("printer-state=stopped"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("printer-state-reasons=paused"), std::string::npos) << logged[0];
 }
 
 // "Yazıcı Ayarı" shows the printer, the copies and the sides as set; "İptal"

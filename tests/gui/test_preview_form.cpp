@@ -45,6 +45,7 @@
 #include "DialogScript.h"
 #include "FileUtil.h"
 #include "IOFiles.h"
+#include "LogCapture.h"
 #include "NoteForm.h"
 #include "OwnCups.h"
 #include "OptionRec.h"
@@ -754,7 +755,15 @@ TEST_F(PreviewFormTest, ARealQueueThatRefusesOrIsStoppedIsReportedAndOneThatTake
         QString Refusal(const QString&) override { return {}; }
     };
     preview_->Queue = std::make_unique<TAskAfterOnly>();
-    error = printTwo();
+    std::vector<std::string> logged;
+    {
+        LogCapture log;
+        error = printTwo();
+        logged = log.Lines("TCupsPrintQueue");
+    }
+    // The scheduler's own words are in the log.
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged[0].find("not accepting jobs"), std::string::npos) << logged[0];
     EXPECT_TRUE(error.contains(QStringLiteral("işi kabul etmedi"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("0 / 2 sayfa"))) << error.toStdString();
     // The scheduler's own English words stay in the log; the reason is the administrator's.
