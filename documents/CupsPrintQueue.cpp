@@ -26,40 +26,44 @@ struct TPrinterState {
     QString Reasons; // printer-state-reasons
 };
 
+QString DestOption(const cups_dest_t& dest, const char* name)
+{
+    const char* value = cupsGetOption(name, dest.num_options, dest.options);
+    return value != nullptr ? QString::fromUtf8(value) : QString();
+}
+
+// The text the printer's state carries ("printer-state-message"), which CUPS
+// keeps with the queue but does not list among a destination's options.
+QString StateMessage(const QByteArray& queue)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     queue.constData());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state-message");
+    const TIpp response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+    if (!response) return {};
+    ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT);
+    return a != nullptr ? QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed() : QString();
+}
+
 TPrinterState AskPrinter(const QString& printer)
 {
     TPrinterState state;
-    QByteArray name = printer.toUtf8();
-    if (name.isEmpty()) {
-        // The default printer, as a print job without a name goes to it.
-        cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
-        if (dest == nullptr) return state;
-        name = QByteArray(dest->name);
-        cupsFreeDests(1, dest);
-    }
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
-                     name.constData());
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    static const char* const wanted[] = {"printer-is-accepting-jobs", "printer-state", "printer-state-message",
-                                         "printer-state-reasons"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
-    const TIpp response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
-    if (!response || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) return state;
+    const QByteArray name = printer.toUtf8();
+    // Without a name: the default printer, as a print job without a name goes to it.
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.isEmpty() ? nullptr : name.constData(), nullptr);
+    if (dest == nullptr) return state;
     state.Known = true;
-    state.Name = QString::fromUtf8(name);
-    if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
-        state.Accepting = ippGetBoolean(a, 0) != 0;
-    if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM))
-        state.Stopped = ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
-    if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT))
-        state.Message = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
-    if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-state-reasons", IPP_TAG_KEYWORD)) {
-        QStringList reasons;
-        for (int i = 0; i < ippGetCount(a); ++i) reasons << QString::fromUtf8(ippGetString(a, i, nullptr));
-        state.Reasons = reasons.join(QLatin1Char(','));
-    }
+    state.Name = QString::fromUtf8(dest->name);
+    state.Accepting =
+        DestOption(*dest, "printer-is-accepting-jobs").compare(QStringLiteral("false"), Qt::CaseInsensitive) != 0;
+    state.Stopped = DestOption(*dest, "printer-state") == QStringLiteral("5");
+    state.Reasons = DestOption(*dest, "printer-state-reasons");
+    const QByteArray queue(dest->name);
+    cupsFreeDests(1, dest);
+    if (!state.Accepting || state.Stopped) state.Message = StateMessage(queue);
     return state;
 }
 
