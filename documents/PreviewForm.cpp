@@ -42,6 +42,7 @@
 #include "OptionRec.h"
 #include "PageSurface.h"
 #include "PrintCollectors.h"
+#include "PrintDialogLimits.h"
 #include "PrintJobs.h"
 #include "PrnChForm.h"
 #include "QueryObj.h"
@@ -521,10 +522,8 @@ QString TPreviewForm::JobName(int row) const
 void TPreviewForm::SetUpPrintDialog(QPrintDialog& dialog)
 {
     // The range dialog has chosen the jobs; each job is one page, so a page
-    // range here would have nothing to choose from.
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    // range, a page set or an order here would have nothing to choose from.
+    LimitPrintDialog(dialog);
 }
 
 void TPreviewForm::DrawJob(int row, const QString& outputFile)
@@ -535,6 +534,10 @@ void TPreviewForm::DrawJob(int row, const QString& outputFile)
         printer_->setOutputFileName(outputFile);
     }
     printer_->setDocName(JobName(row));
+    // A job is one page: a page choice left on the printer must not leave it empty.
+    ResetPageChoice(*printer_);
+    if (!JobSelectsItsPage(*printer_))
+        throw std::runtime_error("Yazıcının sayfa seçimi bu işin sayfasını dışarıda bırakıyor; iş gönderilmedi.");
     if (OptionRec.Orientation(k) == 0)
         printer_->setPageOrientation(QPageLayout::Portrait);
     else if (OptionRec.Orientation(k) == 1)

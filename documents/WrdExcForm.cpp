@@ -1,6 +1,8 @@
 #include "WrdExcForm.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +23,7 @@
 
 #include "AsciiText.h"
 #include "Codepage1254.h"
+#include "CupsPrintQueue.h"
 #include "DialogSeam.h"
 #include "ErrorText.h"
 #include "ExamExcel.h"
@@ -33,6 +36,7 @@
 #include "LogWriter.h"
 #include "LibreOffice.h"
 #include "PaperPrinter.h"
+#include "PrintDialogLimits.h"
 #include "PrivateFolder.h"
 #include "QueryObj.h"
 #include "SlotGuard.h"
@@ -46,6 +50,7 @@ TWrdExcForm* WrdExcForm = nullptr;
 std::string WordPrinterName;
 int WordPrinterCopies = 1;
 std::string WordPrinterSides;
+std::string WordPdfFolder;
 std::string ExportFolder;
 
 namespace {
@@ -70,6 +75,16 @@ QString SidesOf(QPrinter::DuplexMode mode)
     return {};
 }
 
+QPrinter::DuplexMode DuplexOf(const std::string& sides)
+{
+    if (sides == "two-sided-long-edge") return QPrinter::DuplexLongSide;
+    if (sides == "two-sided-short-edge") return QPrinter::DuplexShortSide;
+    return QPrinter::DuplexNone;
+}
+
+// The name of the PDF file shown in the printer dialog; each paper gets a file of its own beside it.
+const char* const PaperPdfShown = "Sınav Kağıtları.pdf";
+
 std::tm LocalNow()
 {
     const std::time_t t = std::time(nullptr);
@@ -90,7 +105,7 @@ bool ChooseExportFolder(std::string& folder)
     return ok;
 }
 
-TWrdExcForm::TWrdExcForm(QWidget* parent) : TBaseForm(parent), Now(LocalNow)
+TWrdExcForm::TWrdExcForm(QWidget* parent) : TBaseForm(parent), Queue(std::make_unique<TCupsPrintQueue>()), Now(LocalNow)
 {
     setObjectName(QStringLiteral("WrdExcForm"));
     setWindowTitle(QStringLiteral("SINAV KAĞITLARINI YAZDIR"));
@@ -327,25 +342,50 @@ void TWrdExcForm::btnOpenClick()
 
 // ---- Printer -----------------------------------------------------------------
 
+void TWrdExcForm::ShowPaperPrinter(QPrinter& printer)
+{
+    if (!WordPdfFolder.empty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QDir(Q(WordPdfFolder)).filePath(QString::fromUtf8(PaperPdfShown)));
+    } else if (!WordPrinterName.empty()) {
+        printer.setPrinterName(Q(WordPrinterName));
+    }
+    printer.setCopyCount(std::max(WordPrinterCopies, 1));
+    if (!WordPrinterSides.empty()) printer.setDuplex(DuplexOf(WordPrinterSides));
+}
+
+void TWrdExcForm::SetUpPaperPrintDialog(QPrintDialog& dialog)
+{
+    // The papers go out whole, one job each, with the copies and sides chosen
+    // here; pages, their order and the colour are the template's.
+    TPrintDialogOffer offer;
+    offer.ColorMode = false;
+    LimitPrintDialog(dialog, offer);
+}
+
 void TWrdExcForm::btnPrintSetupClick()
 {
     QPrinter printer;
-    if (!WordPrinterName.empty()) printer.setPrinterName(Q(WordPrinterName));
-    printer.setCopyCount(std::max(WordPrinterCopies, 1));
-    // The answer: the printer's name, then the copies and the sides ("lp -o sides=…").
+    ShowPaperPrinter(printer);
+    // The answer: the printer's name (empty for a file), then the copies, the
+    // sides ("lp -o sides=…") and the folder of the PDF files (empty for a printer).
     const DialogAnswer answer =
         AnswerOrShow({DialogKind::Other, QStringLiteral("PrinterSetupDialog1"), QStringLiteral("Yazıcı Ayarı")}, [&] {
             QPrintDialog dialog(&printer, this);
-            const int result = dialog.exec() == QDialog::Accepted ? mrOk : mrCancel;
-            return DialogAnswer(result,
-                                printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString(),
-                                {QString::number(printer.copyCount()), SidesOf(printer.duplex())});
+            SetUpPaperPrintDialog(dialog);
+            if (dialog.exec() != QDialog::Accepted) return DialogAnswer(mrCancel);
+            const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+            return DialogAnswer(mrOk, toFile ? QString() : printer.printerName(),
+                                {QString::number(printer.copyCount()), SidesOf(printer.duplex()),
+                                 toFile ? QFileInfo(printer.outputFileName()).absolutePath() : QString()});
         });
-    // Whatever closed the dialog, the printer it shows is the printer of the papers, as it is set there.
+    // "İptal" changes nothing.
+    if (answer.Result != mrOk) return;
     WordPrinterName = answer.Path.toStdString();
     const int copies = answer.Paths.size() > 0 ? answer.Paths.at(0).toInt() : 1;
     WordPrinterCopies = std::clamp(copies, 1, 999);
     WordPrinterSides = answer.Paths.size() > 1 ? answer.Paths.at(1).toStdString() : std::string();
+    WordPdfFolder = answer.Paths.size() > 2 ? answer.Paths.at(2).toStdString() : std::string();
 }
 
 bool TWrdExcForm::PreparePrintTarget()
@@ -354,9 +394,23 @@ bool TWrdExcForm::PreparePrintTarget()
         ShowMessageBox(QString::fromUtf8(NoLibreOffice), windowTitle());
         return false;
     }
+    if (!WordPdfFolder.empty()) {
+        // "Dosyaya Yazdır (PDF)": the papers are files in the folder chosen there; no queue is asked.
+        printer_.clear();
+        pdfFolder_ = WithSlash(WordPdfFolder);
+        return true;
+    }
     printer_ = WordPrinterName.empty() ? QPrinterInfo::defaultPrinterName().toStdString() : WordPrinterName;
     pdfFolder_.clear();
-    if (!printer_.empty()) return true;
+    if (!printer_.empty()) {
+        // Asked before a paper is made: converting papers for a queue that refuses them is work thrown away.
+        const QString refused = Queue->Refusal(Q(printer_));
+        if (refused.isEmpty()) return true;
+        const QString message = refused + QStringLiteral(" Kağıtlar hazırlanmadı ve yazıcıya bir şey gönderilmedi.");
+        WriteLog("TWrdExcForm", "PreparePrintTarget", message.toStdString());
+        ShowMessageBox(message, windowTitle());
+        return false;
+    }
     // No printer on this computer: each paper is kept as a PDF file in a folder.
     const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString folder =
@@ -527,8 +581,21 @@ bool TWrdExcForm::FlushPapers()
         papers_->Discard();
         return false;
     }
+    // A queue that stopped taking jobs during the run is found before the batch is converted.
+    if (!printer_.empty())
+        if (const QString refused = Queue->Refusal(Q(printer_)); !refused.isEmpty()) {
+            papers_->Discard();
+            throw EWordError(refused.toStdString());
+        }
     lblOgrenci->setText(QStringLiteral("Kağıtlar yazıcıya hazırlanıyor..."));
-    return papers_->Flush();
+    try {
+        return papers_->Flush();
+    } catch (const EWordError& e) {
+        // A job refused on the way: the printer's state says why, in Turkish.
+        const QString refused = printer_.empty() ? QString() : Queue->Refusal(Q(printer_));
+        if (refused.isEmpty()) throw;
+        throw EWordError(std::string(e.what()) + " " + refused.toStdString());
+    }
 }
 
 void TWrdExcForm::EndPaperRun()

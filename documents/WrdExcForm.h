@@ -22,11 +22,14 @@
 #include "BaseForm.h"
 #include "EventLoopRunner.h"
 #include "ExamPapers.h"
+#include "PrintQueue.h"
 #include "QuietRows.h"
 #include "ViewObj.h"
 
 class QFrame;
 class QLabel;
+class QPrintDialog;
+class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QTableView;
@@ -41,6 +44,9 @@ extern std::string WordPrinterName;
 // "two-sided-short-edge"; empty: the printer's own), chosen with "Yazıcı Ayarı".
 extern int WordPrinterCopies;
 extern std::string WordPrinterSides;
+// Folder of the papers' PDF files when "Dosyaya Yazdır (PDF)" was chosen with
+// "Yazıcı Ayarı"; empty: the papers go to the printer.
+extern std::string WordPdfFolder;
 // Folder of the current merged export, ending with '/'.
 extern std::string ExportFolder;
 
@@ -109,6 +115,10 @@ public:
     void btnDenemeYazdirClick();
     void btnSendWordClick();
     void btnPrintSetupClick();
+    // The printer of the papers as it is set (printer or file, copies, sides), for the printer dialog.
+    static void ShowPaperPrinter(QPrinter& printer);
+    // The printer dialog of "Yazıcı Ayarı": it offers only what the papers honour.
+    static void SetUpPaperPrintDialog(QPrintDialog& dialog);
     void TickAll(bool on);
     void CancelBtnClick();
 
@@ -144,6 +154,8 @@ public:
     // Where printed papers go: the printer's name, or the folder of the PDF files.
     const std::string& PrintPrinter() const { return printer_; }
     const std::string& PrintFolder() const { return pdfFolder_; }
+    // Asked whether the printer takes jobs, before papers are made for it; tests put a stand-in in place.
+    std::unique_ptr<TPrintQueue> Queue;
     // The local time that names a room file; tests fix it.
     std::function<std::tm()> Now;
     // The template as a .docx file: a Word 97-2003 (".doc") template is converted

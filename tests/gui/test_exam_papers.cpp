@@ -10,6 +10,13 @@
 #include "SeatedExamSchool.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QApplication>
 #include <QLabel>
 #include <QPrinterInfo>
@@ -29,9 +36,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "AppForms.h"
+#include "CupsPrintQueue.h"
 #include "DataSetFixture.h"
 #include "DialogScript.h"
 #include "ExamExcel.h"
@@ -39,7 +48,11 @@
 #include "FakeLibreOffice.h"
 #include "FileUtil.h"
 #include "IOFiles.h"
+#include "LogCapture.h"
+#include "OwnCups.h"
 #include "PaperTemplate.h"
+#include "PrintQueue.h"
+#include "ShownPrintDialog.h"
 #include "TableForm.h"
 #include "WordDocument.h"
 #include "WrdExcForm.h"
@@ -48,6 +61,22 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A print queue as the printing system shows it: it takes jobs until it is
+// asked for the RefuseFrom-th time (1-based; 0: it always takes them).
+class TPaperQueue : public TPrintQueue {
+public:
+    QString Refusal(const QString&) override
+    {
+        ++Asked;
+        return RefuseFrom > 0 && Asked >= RefuseFrom ? Why : QString();
+    }
+    QString JobRefusal(const QString&) override { return {}; }
+
+    int RefuseFrom = 0;
+    int Asked = 0;
+    const QString Why = QStringLiteral("\"Oda Yazıcısı\" yazıcısı iş kabul etmiyor. Gerekçe: \"Toner bitti\".");
+};
 
 int Count(const std::string& text, const std::string& what)
 {
@@ -97,7 +126,13 @@ protected:
         exam_->Paper(1).Set(files_.Str() + "dokuz.docx");
         exam_->Paper(2).Set(files_.Str() + "on.docx"); // level 11 has no template
         WordPrinterName.clear();
+        WordPrinterCopies = 1;
+        WordPrinterSides.clear();
+        WordPdfFolder.clear();
         form_ = std::make_unique<TWrdExcForm>();
+        auto queue = std::make_unique<TPaperQueue>();
+        queue_ = queue.get();
+        form_->Queue = std::move(queue);
         form_->Now = [] {
             std::tm t{};
             t.tm_mday = 12;
@@ -142,8 +177,30 @@ protected:
     }
     static bool CanPrint() { return !FindLibreOffice().empty() && QPrinterInfo::defaultPrinterName().isEmpty(); }
 
+    // Runs "Yazıcı Ayarı" with Qt's printer dialog shown as a user sees it; act looks at it and closes it.
+    void RunPrinterSetup(const std::function<void(QPrintDialog&)>& act)
+    {
+        const DialogAnswerer scripted = SetDialogAnswerer({});
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, form_.get(), [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (seen || dialog == nullptr || !dialog->isVisible()) return;
+            seen = true;
+            act(*dialog);
+            if (dialog->isVisible()) dialog->reject();
+        });
+        poll.start();
+        form_->btnPrintSetup->click();
+        poll.stop();
+        SetDialogAnswerer(scripted);
+        EXPECT_TRUE(seen);
+    }
+
     ExamType* exam_ = nullptr;
     std::unique_ptr<TWrdExcForm> form_;
+    TPaperQueue* queue_ = nullptr;
     TDialogScript script_;
     TempFolder files_;
     TempFolder out_;
@@ -427,6 +484,193 @@ TEST_F(ExamPapersTest, ARefusedPrintJobStopsTheRunAndSaysHowManyWentOut)
     EXPECT_NE(m.find("SALON 1 (3 kağıt), SALON 2 (2 kağıt)"), std::string::npos) << m;
     EXPECT_EQ(office.LpCalls().size(), 4u);
     EXPECT_TRUE(form_->pnlProcces->isHidden());
+}
+
+TEST_F(ExamPapersTest, ARefusedJobIsToldWithTheQueuesReasonInTurkish)
+{
+    FakeLibreOffice office;
+    office.LpRefusesFrom(4);
+    WordPrinterName = "Oda Yazıcısı";
+    // Asked before the run and before the batch: taking jobs; after the refused job: refusing.
+    queue_->RefuseFrom = 3;
+    script_.Then(QMessageBox::Yes);
+    form_->PrintBtn->click();
+    const QStringList errors = script_.Texts(DialogKind::Error);
+    ASSERT_EQ(errors.size(), 1);
+    const std::string m = errors.front().toStdString();
+    EXPECT_NE(m.find("yazıcısının kuyruğuna gönderilemedi"), std::string::npos) << m;
+    EXPECT_NE(m.find(queue_->Why.toStdString()), std::string::npos) << m;
+    EXPECT_NE(m.find("3 kağıt yazıcı kuyruğuna gönderildi, 5 kağıt gönderilmedi"), std::string::npos) << m;
+}
+
+struct RefusingCase {
+    const char* Name;
+    bool TestPrint; // "Deneme Yazdır", else "Yazdır"
+};
+
+void PrintTo(const RefusingCase& c, std::ostream* os) { *os << c.Name; }
+
+class ExamPapersRefusingTest : public ExamPapersTest, public ::testing::WithParamInterface<RefusingCase> {};
+
+// No paper is made for a queue that refuses jobs: the run says why at once.
+TEST_P(ExamPapersRefusingTest, ARefusingQueueIsToldBeforeAnyPaperIsMade)
+{
+    FakeLibreOffice office;
+    WordPrinterName = "Oda Yazıcısı";
+    queue_->RefuseFrom = 1;
+    (GetParam().TestPrint ? form_->btnDenemeYazdir : form_->PrintBtn)->click();
+    EXPECT_EQ(script_.Texts(DialogKind::Message),
+              QStringList{queue_->Why + QStringLiteral(" Kağıtlar hazırlanmadı ve yazıcıya bir şey gönderilmedi.")});
+    EXPECT_EQ(script_.Count(DialogKind::Question), 0);
+    EXPECT_EQ(script_.Count(DialogKind::Error), 0);
+    EXPECT_TRUE(office.Starts().empty());
+    EXPECT_TRUE(office.LpCalls().empty());
+    EXPECT_FALSE(form_->Running());
+    EXPECT_TRUE(form_->pnlProcces->isHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ExamPapersRefusingTest,
+                         ::testing::Values(RefusingCase{"PrintRun", false}, RefusingCase{"TestPrint", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ExamPapersTest, AQueueThatStopsDuringTheRunIsFoundBeforeThePapersAreConverted)
+{
+    FakeLibreOffice office;
+    WordPrinterName = "Oda Yazıcısı";
+    queue_->RefuseFrom = 2; // takes jobs when the run starts, refuses when the papers are to go out
+    script_.Then(QMessageBox::Yes);
+    form_->PrintBtn->click();
+    const QStringList errors = script_.Texts(DialogKind::Error);
+    ASSERT_EQ(errors.size(), 1);
+    const std::string m = errors.front().toStdString();
+    EXPECT_EQ(m.rfind(queue_->Why.toStdString(), 0), 0u) << m;
+    EXPECT_NE(m.find("0 kağıt yazıcı kuyruğuna gönderildi, 8 kağıt gönderilmedi"), std::string::npos) << m;
+    EXPECT_TRUE(office.Starts().empty()); // nothing converted for a queue that would not take it
+    EXPECT_TRUE(office.LpCalls().empty());
+}
+
+// A real queue refused with a reason: told before any paper is made, with the
+// administrator's words and none of the scheduler's English; those go to the log.
+TEST_F(ExamPapersTest, ARealRefusingQueueIsToldWithItsReasonBeforeAnyPaperIsMade)
+{
+    if (!OwnCupsPossible()) GTEST_SKIP() << "needs root, cupsd and lpadmin (cups, cups-client)";
+    TOwnCups cups(files_.Str() + "cups/");
+    ASSERT_TRUE(cups.Up());
+    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-p"), QStringLiteral("Kat2"),
+                          QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("file:///dev/null")}));
+    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/cupsdisable"), QStringLiteral("-r"),
+                          QStringLiteral("Kağıt sıkıştı"), QStringLiteral("Kat2")}));
+    form_->Queue = std::make_unique<TCupsPrintQueue>();
+    WordPrinterName = "Kat2";
+    FakeLibreOffice office;
+    std::vector<std::string> logged;
+    {
+        LogCapture log;
+        form_->PrintBtn->click();
+        logged = log.Lines("TCupsPrintQueue");
+    }
+    EXPECT_EQ(
+        script_.Texts(DialogKind::Message),
+        QStringList{QStringLiteral("\"Kat2\" yazıcısı durdurulmuş; gönderilen işler yazdırılmaz. Gerekçe: "
+                                   "\"Kağıt sıkıştı\". Kağıtlar hazırlanmadı ve yazıcıya bir şey gönderilmedi.")});
+    EXPECT_TRUE(office.Starts().empty());
+    EXPECT_TRUE(office.LpCalls().empty());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("printer-state=stopped"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("printer-state-reasons=paused"), std::string::npos) << logged[0];
+}
+
+// "Yazıcı Ayarı" shows the printer, the copies and the sides as set; "İptal"
+// changes nothing, so the next papers keep their sides.
+TEST_F(ExamPapersTest, ThePrinterSetupShowsWhatIsSetAndCancelChangesNothing)
+{
+    if (!OwnCupsPossible()) GTEST_SKIP() << "needs root, cupsd and lpadmin (cups, cups-client)";
+    const char* ppd = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
+    if (!fs::exists(ppd)) GTEST_SKIP() << "needs a PPD of a two-sided printer (cups-filters)";
+    TOwnCups cups(files_.Str() + "cups/");
+    ASSERT_TRUE(cups.Up());
+    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-p"), QStringLiteral("Kat"),
+                          QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("file:///dev/null"),
+                          QStringLiteral("-P"), QString::fromUtf8(ppd)}));
+    WordPrinterName = "Kat";
+    WordPrinterCopies = 2;
+    WordPrinterSides = "two-sided-long-edge";
+    const auto shows = [](QPrintDialog& d, const QString& printer, int copies, const char* sides) {
+        EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("printers"))->currentText(), printer);
+        EXPECT_EQ(d.findChild<QSpinBox*>(QStringLiteral("copies"))->value(), copies);
+        EXPECT_TRUE(d.findChild<QRadioButton*>(QString::fromUtf8(sides))->isChecked()) << sides;
+    };
+    RunPrinterSetup([&](QPrintDialog& d) {
+        ShowWithOptions(d);
+        shows(d, QStringLiteral("Kat"), 2, "duplexLong");
+        // Only what the papers honour: no pages, order, collation or colour to choose.
+        EXPECT_EQ(OfferedPageChoices(d), QStringList());
+        // The colour and the sides sit on the dialog's other tab.
+        EXPECT_TRUE(d.findChild<QWidget*>(QStringLiteral("colorMode"))->isHidden());
+        EXPECT_FALSE(d.findChild<QWidget*>(QStringLiteral("duplex"))->isHidden());
+        d.findChild<QRadioButton*>(QStringLiteral("duplexShort"))->setChecked(true); // changed, then "İptal"
+        d.reject();
+    });
+    EXPECT_EQ(WordPrinterName, "Kat");
+    EXPECT_EQ(WordPrinterCopies, 2);
+    EXPECT_EQ(WordPrinterSides, "two-sided-long-edge");
+    // Accepted with other choices: those are kept, and shown at the next opening.
+    RunPrinterSetup([&](QPrintDialog& d) {
+        ShowWithOptions(d);
+        d.findChild<QRadioButton*>(QStringLiteral("duplexShort"))->setChecked(true);
+        d.findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(3);
+        d.accept();
+    });
+    EXPECT_EQ(WordPrinterCopies, 3);
+    EXPECT_EQ(WordPrinterSides, "two-sided-short-edge");
+    RunPrinterSetup([&](QPrintDialog& d) {
+        ShowWithOptions(d);
+        shows(d, QStringLiteral("Kat"), 3, "duplexShort");
+        d.reject();
+    });
+    // The papers go out as set.
+    FakeLibreOffice office;
+    script_.Then(QMessageBox::Yes);
+    form_->PrintBtn->click();
+    const std::vector<std::string> lp = office.LpCalls();
+    ASSERT_EQ(lp.size(), 8u);
+    for (const std::string& call : lp) EXPECT_NE(call.find("-n 3 -o sides=two-sided-short-edge "), std::string::npos);
+}
+
+// "Dosyaya Yazdır (PDF)" in "Yazıcı Ayarı": the papers become PDF files in
+// that file's folder; no printer is asked and the closing word says where.
+TEST_F(ExamPapersTest, PrintToFileInThePrinterSetupWritesThePapersThereAndAsksNoQueue)
+{
+    const QString file = QDir(QString::fromStdString(out_.Str())).filePath(QStringLiteral("kagitlar.pdf"));
+    RunPrinterSetup([&](QPrintDialog& d) {
+        auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+        printers->setCurrentIndex(printers->count() - 1);
+        QApplication::processEvents();
+        auto* name = d.findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_TRUE(name->isEnabled()) << "the last printer of the list is not the file";
+        name->setText(file);
+        d.accept();
+    });
+    EXPECT_TRUE(WordPrinterName.empty());
+    EXPECT_EQ(fs::path(WordPdfFolder), fs::path(out_.Str()).parent_path());
+    // Shown again as chosen.
+    RunPrinterSetup([&](QPrintDialog& d) {
+        auto* name = d.findChild<QLineEdit*>(QStringLiteral("filename"));
+        EXPECT_TRUE(name->isEnabled());
+        EXPECT_TRUE(name->text().startsWith(QString::fromStdString(WordPdfFolder))) << name->text().toStdString();
+        d.reject();
+    });
+    FakeLibreOffice office;
+    script_.Then(QMessageBox::Yes);
+    form_->PrintBtn->click();
+    EXPECT_EQ(script_.Count(DialogKind::Directory), 0); // the folder was chosen in the dialog
+    EXPECT_EQ(script_.Count(DialogKind::Error), 0);
+    EXPECT_EQ(FilesIn(out_.Str(), ".pdf").size(), 8u);
+    EXPECT_TRUE(office.LpCalls().empty());
+    EXPECT_EQ(queue_->Asked, 0);
+    EXPECT_EQ(script_.Texts(DialogKind::Message),
+              QStringList{QStringLiteral("8 kağıt PDF dosyası olarak \"%1\" klasörüne yazıldı")
+                              .arg(QString::fromStdString(WithSlash(WordPdfFolder)))});
 }
 
 TEST_F(ExamPapersTest, APrintRunStoppedByABadTemplateSaysWhatWentOutAndWhatDidNot)

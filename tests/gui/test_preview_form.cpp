@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -48,13 +50,17 @@
 #include "DialogScript.h"
 #include "FileUtil.h"
 #include "IOFiles.h"
+#include "LogCapture.h"
 #include "NoteForm.h"
+#include "OwnCups.h"
 #include "OptionRec.h"
 #include "PlrPrnForm.h"
 #include "PreviewForm.h"
+#include "PrintDialogLimits.h"
 #include "PrintJobs.h"
 #include "PrintQueue.h"
 #include "PrnChForm.h"
+#include "ShownPrintDialog.h"
 #include "SteppedChild.h"
 #include "TableForm.h"
 
@@ -523,96 +529,198 @@ TEST_F(PreviewFormTest, EachJobIsNamedForTheDocumentAndWhomItIsFor)
     preview_->hide();
 }
 
-TEST_F(PreviewFormTest, ThePrintDialogLeavesTheRangeToTheRangeDialog)
+TEST_F(PreviewFormTest, TheShownPrintDialogOffersNoPageRangePageSetOrOrderForEveryPrinter)
 {
+    std::unique_ptr<TOwnCups> cups;
+    if (OwnCupsPossible()) {
+        cups = std::make_unique<TOwnCups>(root_.Str() + "cups/");
+        ASSERT_TRUE(cups->Up());
+        ASSERT_TRUE(cups->Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-p"), QStringLiteral("Ofis"),
+                               QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("file:///dev/null")}));
+        preview_->Printer().setOutputFormat(QPrinter::NativeFormat);
+        preview_->Printer().setPrinterName(QStringLiteral("Ofis"));
+    }
+    // Qt's own dialog, as this Qt shows it: the page choices are there.
+    {
+        QPrintDialog plain(&preview_->Printer(), preview_.get());
+        ShowWithOptions(plain);
+        ASSERT_TRUE(plain.findChild<QWidget*>(QStringLiteral("copies"))->isVisible()); // the options pane is open
+        EXPECT_FALSE(OfferedPageChoices(plain).isEmpty()) << "this Qt hides them itself";
+        plain.reject();
+    }
     QPrintDialog dialog(&preview_->Printer(), preview_.get());
     TPreviewForm::SetUpPrintDialog(dialog);
-    // No page range, selection or current page to choose: the jobs are chosen already.
-    EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintPageRange));
-    EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintSelection));
-    EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintCurrentPage));
+    ShowWithOptions(dialog);
+    QWidget* copies = dialog.findChild<QWidget*>(QStringLiteral("copies"));
+    ASSERT_NE(copies, nullptr);
+    auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+    ASSERT_NE(printers, nullptr);
+    int checked = 0;
+    // Every printer of the list, also after going from one to another and back.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = printers->count() - 1; i >= 0; --i) {
+            if (printers->itemText(i).isEmpty()) continue; // the separator
+            printers->setCurrentIndex(i);
+            QApplication::processEvents();
+            EXPECT_TRUE(copies->isVisible() && copies->isEnabled()) << printers->itemText(i).toStdString();
+            EXPECT_EQ(OfferedPageChoices(dialog), QStringList()) << printers->itemText(i).toStdString();
+            ++checked;
+        }
+    EXPECT_GE(checked, cups ? 4 : 2);
+    dialog.reject();
+    // Shown again: still nothing to choose.
+    ShowWithOptions(dialog);
+    EXPECT_EQ(OfferedPageChoices(dialog), QStringList());
+    dialog.reject();
 }
 
-// A CUPS scheduler of the test's own, on a socket in a folder of its own, so no
-// printer of the machine is touched; stopped when the object ends.
-class TOwnCups {
-public:
-    explicit TOwnCups(const std::string& folder) : folder_(folder)
-    {
-        for (const char* sub : {"root", "spool", "tmp", "cache", "state", "log", "run"}) ForceDirs(folder + sub);
-        socket_ = folder + "run/cups.sock";
-        Write("cupsd.conf", "LogLevel warn\nListen " + socket_ +
-                                "\nBrowsing Off\nDefaultAuthType None\nWebInterface No\n"
-                                "<Location />\n Order allow,deny\n Allow all\n</Location>\n"
-                                "<Location /admin>\n Order allow,deny\n Allow all\n</Location>\n"
-                                "<Policy default>\n <Limit All>\n Order deny,allow\n </Limit>\n</Policy>\n");
-        Write("cups-files.conf", "FileDevice Yes\nServerRoot " + folder + "root\nRequestRoot " + folder +
-                                     "spool\nTempDir " + folder + "tmp\nCacheDir " + folder + "cache\nStateDir " +
-                                     folder + "state\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\nErrorLog " +
-                                     folder + "log/error_log\nAccessLog " + folder + "log/access_log\nPageLog " +
-                                     folder + "log/page_log\nSystemGroup root\n");
-        process_.setProgram(QStringLiteral("cupsd"));
-        process_.setArguments({QStringLiteral("-f"), QStringLiteral("-c"),
-                               QString::fromStdString(folder + "cupsd.conf"), QStringLiteral("-s"),
-                               QString::fromStdString(folder + "cups-files.conf")});
-        process_.start();
-        if (!process_.waitForStarted(10000)) return;
-        // Up once its socket answers.
-        for (int i = 0; i < 200 && !Run({QStringLiteral("lpstat"), QStringLiteral("-r")}); ++i) QThread::msleep(50);
-        qputenv("CUPS_SERVER", QByteArray::fromStdString(socket_));
-        cupsSetServer(nullptr); // read again from the environment
-        up_ = Run({QStringLiteral("lpstat"), QStringLiteral("-r")});
-    }
-    ~TOwnCups()
-    {
-        qunsetenv("CUPS_SERVER");
-        cupsSetServer(nullptr);
-        if (process_.state() != QProcess::NotRunning) {
-            process_.terminate();
-            if (!process_.waitForFinished(10000)) process_.kill();
-            process_.waitForFinished(5000);
-        }
-    }
-    bool Up() const { return up_; }
-    // Runs a CUPS command against this scheduler; true when it succeeded.
-    bool Run(const QStringList& command)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("CUPS_SERVER"), QString::fromStdString(socket_));
-        p.setProcessEnvironment(env);
-        p.start(command.front(), command.mid(1));
-        return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-    // Titles of every job the queue has taken.
-    QStringList JobTitles(const char* printer)
-    {
-        cups_job_t* jobs = nullptr;
-        const int n = cupsGetJobs(&jobs, printer, 0, CUPS_WHICHJOBS_ALL);
-        QStringList titles;
-        for (int i = 0; i < n; ++i) titles << QString::fromUtf8(jobs[i].title);
-        cupsFreeJobs(n, jobs);
-        titles.sort();
-        return titles;
-    }
-
-private:
-    void Write(const std::string& name, const std::string& text)
-    {
-        WriteFileAtomic(folder_ + name, text);
-        WriteFileAtomic(folder_ + "root/" + name, text);
-    }
-    std::string folder_, socket_;
-    QProcess process_;
-    bool up_ = false;
+struct PageChoiceCase {
+    const char* Name;
+    std::function<void(QPrinter&)> Set;
+    bool SelectsPage;
 };
+
+void PrintTo(const PageChoiceCase& c, std::ostream* os) { *os << c.Name; }
+
+class PageChoiceTest : public PreviewFormTest, public ::testing::WithParamInterface<PageChoiceCase> {};
+
+// A page choice left on the printer leaves a one-page job empty or not, and
+// after the reset before each job every job prints its page.
+TEST_P(PageChoiceTest, AOnePageJobKeepsItsPageAfterTheReset)
+{
+    QPrinter& printer = preview_->Printer();
+    GetParam().Set(printer);
+    EXPECT_EQ(JobSelectsItsPage(printer), GetParam().SelectsPage);
+    ResetPageChoice(printer);
+    EXPECT_TRUE(JobSelectsItsPage(printer));
+    EXPECT_EQ(printer.printRange(), QPrinter::AllPages);
+    EXPECT_EQ(printer.pageOrder(), QPrinter::FirstPageFirst);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, PageChoiceTest,
+                         ::testing::Values(PageChoiceCase{"Nothing", [](QPrinter&) {}, true},
+                                           PageChoiceCase{"FromTwoToThree",
+                                                          [](QPrinter& p) {
+                                                              p.setPrintRange(QPrinter::PageRange);
+                                                              p.setFromTo(2, 3);
+                                                          },
+                                                          false},
+                                           PageChoiceCase{"PagesOneAndFive",
+                                                          [](QPrinter& p) {
+                                                              p.setPrintRange(QPrinter::PageRange);
+                                                              QPageRanges r;
+                                                              r.addPage(1);
+                                                              r.addPage(5);
+                                                              p.setPageRanges(r);
+                                                          },
+                                                          true},
+                                           PageChoiceCase{"LastPageFirst",
+                                                          [](QPrinter& p) { p.setPageOrder(QPrinter::LastPageFirst); },
+                                                          true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PreviewFormTest, AnEvenPageSetLeftOnAPrinterDoesNotEmptyTheJobsOfARealQueue)
+{
+    if (!OwnCupsPossible()) GTEST_SKIP() << "needs root, cupsd and lpadmin (cups, cups-client)";
+    TOwnCups cups(root_.Str() + "cups/");
+    ASSERT_TRUE(cups.Up());
+    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-p"), QStringLiteral("Ofis"),
+                          QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("file:///dev/null")}));
+    OpenPreview(2);
+    QPrinter& printer = preview_->Printer();
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(QStringLiteral("Ofis"));
+    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName() != QStringLiteral("Ofis"))
+        GTEST_SKIP() << "Qt's print support does not see the queue";
+    // Qt's own dialog, as this Qt shows it, accepted with "Çift Sayfalar" and two copies.
+    {
+        QPrintDialog plain(&printer, preview_.get());
+        ShowWithOptions(plain);
+        auto* pageSet = plain.findChild<QComboBox*>(QStringLiteral("pageSetCombo"));
+        ASSERT_NE(pageSet, nullptr);
+        ASSERT_TRUE(pageSet->isEnabled());
+        pageSet->setCurrentIndex(2);
+        plain.findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(2);
+        plain.accept();
+    }
+    ASSERT_FALSE(JobSelectsItsPage(printer)); // as the dialog left it, a one-page job would print nothing
+    Script().Then(mrOk);
+    preview_->PrintRows({1, 2}, QString());
+    EXPECT_EQ(Script().Texts(DialogKind::Message), QStringList{QStringLiteral("2 sayfa yazıcı kuyruğuna gönderildi.")});
+    // Both jobs reached the queue choosing every page, with the copies kept.
+    EXPECT_EQ(cups.JobAttribute("Ofis", "job-name"), (QStringList{QStringLiteral("Öğrenci Programı 0001 ALİ ARSLAN"),
+                                                                  QStringLiteral("Öğrenci Programı 0002 AYŞE BULUT")}));
+    for (const QString& set : cups.JobAttribute("Ofis", "page-set"))
+        EXPECT_TRUE(set.isEmpty() || set == QStringLiteral("all")) << set.toStdString();
+    EXPECT_EQ(cups.JobAttribute("Ofis", "page-ranges"), (QStringList{QString(), QString()}));
+    EXPECT_EQ(cups.JobAttribute("Ofis", "copies"), (QStringList{QStringLiteral("2"), QStringLiteral("2")}));
+    preview_->hide();
+}
+
+TEST_F(PreviewFormTest, PrintingToAFileAsksNoQueueAndSaysWhereTheFileWentWhenTheDefaultPrinterIsStopped)
+{
+    if (!OwnCupsPossible()) GTEST_SKIP() << "needs root, cupsd and lpadmin (cups, cups-client)";
+    TOwnCups cups(root_.Str() + "cups/");
+    ASSERT_TRUE(cups.Up());
+    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-p"), QStringLiteral("Ofis"),
+                          QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("file:///dev/null")}));
+    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-d"), QStringLiteral("Ofis")}));
+    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/cupsdisable"), QStringLiteral("Ofis")}));
+    // Counts every question put to the printing system.
+    struct TCountingQueue : TCupsPrintQueue {
+        int* asked;
+        explicit TCountingQueue(int* n) : asked(n) {}
+        QString Refusal(const QString& p) override { return ++*asked, TCupsPrintQueue::Refusal(p); }
+        QString JobRefusal(const QString& p) override { return ++*asked, TCupsPrintQueue::JobRefusal(p); }
+    };
+    int asked = 0;
+    preview_->Queue = std::make_unique<TCountingQueue>(&asked);
+    preview_->PrinterAvailable = [] { return true; };
+    QPrinter& printer = preview_->Printer();
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(QStringLiteral("Ofis"));
+    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName() != QStringLiteral("Ofis"))
+        GTEST_SKIP() << "Qt's print support does not see the queue";
+    OpenPreview(3);
+    SelectRow(1);
+    // The print dialog as the preview sets it up, "Dosyaya Yazdır (PDF)" chosen with a file name.
+    const QString dir = QString::fromStdString(root_.Str() + "dosya");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    {
+        QPrintDialog dialog(&printer, preview_.get());
+        TPreviewForm::SetUpPrintDialog(dialog);
+        dialog.show();
+        QApplication::processEvents();
+        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+        ASSERT_NE(printers, nullptr);
+        printers->setCurrentIndex(printers->count() - 1);
+        QApplication::processEvents();
+        auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_NE(file, nullptr);
+        ASSERT_TRUE(file->isEnabled()) << "the last printer of the list is not the file";
+        file->setText(QDir(dir).filePath(QStringLiteral("baski.pdf")));
+        dialog.accept();
+    }
+    Script().OnForm(QStringLiteral("PrnChForm"), [](QDialog& f) {
+        static_cast<TPrnChForm&>(f).SetItemIndex(PrintRange::Selection);
+        return mrOk;
+    });
+    Script().Then(mrOk); // the print dialog, answered as above
+    Script().Then(mrOk); // the closing message
+    preview_->PrintBtn->click();
+    EXPECT_EQ(Script().Count(DialogKind::Error), 0) << Script().Texts(DialogKind::Error).join(' ').toStdString();
+    EXPECT_EQ(Files(dir), QStringList{QStringLiteral("Sınıf Programı 0001 9-A.pdf")});
+    EXPECT_EQ(
+        Script().Texts(DialogKind::Message),
+        QStringList{QStringLiteral("1 PDF dosyası \"%1\" klasörüne yazıldı.").arg(QDir::toNativeSeparators(dir))});
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(cups.JobTitles("Ofis").isEmpty());
+    preview_->hide();
+}
 
 TEST_F(PreviewFormTest, ARealQueueThatRefusesOrIsStoppedIsReportedAndOneThatTakesJobsNamesThem)
 {
-    if (::geteuid() != 0 ||
-        QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin")}).isEmpty() ||
-        QStandardPaths::findExecutable(QStringLiteral("lpadmin"), {QStringLiteral("/usr/sbin")}).isEmpty())
-        GTEST_SKIP() << "needs root, cupsd and lpadmin (cups, cups-client)";
+    if (!OwnCupsPossible()) GTEST_SKIP() << "needs root, cupsd and lpadmin (cups, cups-client)";
     TOwnCups cups(root_.Str() + "cups/");
     ASSERT_TRUE(cups.Up());
     ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-p"), QStringLiteral("Ofis"),
@@ -632,21 +740,41 @@ TEST_F(PreviewFormTest, ARealQueueThatRefusesOrIsStoppedIsReportedAndOneThatTake
         return {};
     };
 
-    // Not accepting jobs: nothing goes out, and the message says so.
+    // Not accepting jobs: nothing goes out, and the message says so in Turkish.
     ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/cupsreject"), QStringLiteral("Ofis")}));
     QString error = printTwo();
     EXPECT_TRUE(error.contains(QStringLiteral("iş kabul etmiyor"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("0 / 2 sayfa yazıcı kuyruğuna gönderildi"))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("Gerekçe"))) << error.toStdString(); // no reason was given
+    EXPECT_FALSE(error.contains(QStringLiteral("Rejecting"))) << error.toStdString();
     EXPECT_TRUE(cups.JobTitles("Ofis").isEmpty());
+    // The reason the administrator gave is shown.
+    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/cupsreject"), QStringLiteral("-r"),
+                          QStringLiteral("Toner bitti, yarın takılacak"), QStringLiteral("Ofis")}));
+    error = printTwo();
+    EXPECT_TRUE(error.contains(QStringLiteral("\"Ofis\" yazıcısı iş kabul etmiyor. Gerekçe: \"Toner bitti, yarın "
+                                              "takılacak\".")))
+        << error.toStdString();
 
     // A job handed over all the same is turned down by the scheduler, and that is seen too.
     struct TAskAfterOnly : TCupsPrintQueue {
         QString Refusal(const QString&) override { return {}; }
     };
     preview_->Queue = std::make_unique<TAskAfterOnly>();
-    error = printTwo();
+    std::vector<std::string> logged;
+    {
+        LogCapture log;
+        error = printTwo();
+        logged = log.Lines("TCupsPrintQueue");
+    }
+    // The scheduler's own words are in the log.
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged[0].find("not accepting jobs"), std::string::npos) << logged[0];
     EXPECT_TRUE(error.contains(QStringLiteral("işi kabul etmedi"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("0 / 2 sayfa"))) << error.toStdString();
+    // The scheduler's own English words stay in the log; the reason is the administrator's.
+    EXPECT_FALSE(error.contains(QStringLiteral("not accepting"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("Gerekçe: \"Toner bitti, yarın takılacak\"."))) << error.toStdString();
     preview_->Queue = std::make_unique<TCupsPrintQueue>();
 
     // Stopped: its jobs would wait unprinted, so none is sent.
@@ -654,6 +782,7 @@ TEST_F(PreviewFormTest, ARealQueueThatRefusesOrIsStoppedIsReportedAndOneThatTake
     ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/cupsdisable"), QStringLiteral("Ofis")}));
     error = printTwo();
     EXPECT_TRUE(error.contains(QStringLiteral("durdurulmuş"))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("Paused"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("0 / 2 sayfa"))) << error.toStdString();
     EXPECT_TRUE(cups.JobTitles("Ofis").isEmpty());
 

@@ -1,0 +1,129 @@
+#pragma once
+// A CUPS scheduler of a test's own, for tests of real print queues.
+
+#include <cups/cups.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <string>
+
+#include "FileUtil.h"
+
+// A CUPS scheduler of the test's own, on a socket in a folder of its own, so no
+// printer of the machine is touched; stopped when the object ends.
+class TOwnCups {
+public:
+    explicit TOwnCups(const std::string& folder) : folder_(folder)
+    {
+        for (const char* sub : {"root", "spool", "tmp", "cache", "state", "log", "run"}) ForceDirs(folder + sub);
+        socket_ = folder + "run/cups.sock";
+        Write("cupsd.conf", "LogLevel warn\nListen " + socket_ +
+                                "\nBrowsing Off\nDefaultAuthType None\nWebInterface No\n"
+                                "<Location />\n Order allow,deny\n Allow all\n</Location>\n"
+                                "<Location /admin>\n Order allow,deny\n Allow all\n</Location>\n"
+                                "<Policy default>\n <Limit All>\n Order deny,allow\n </Limit>\n</Policy>\n");
+        Write("cups-files.conf", "FileDevice Yes\nServerRoot " + folder + "root\nRequestRoot " + folder +
+                                     "spool\nTempDir " + folder + "tmp\nCacheDir " + folder + "cache\nStateDir " +
+                                     folder + "state\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\nErrorLog " +
+                                     folder + "log/error_log\nAccessLog " + folder + "log/access_log\nPageLog " +
+                                     folder + "log/page_log\nSystemGroup root\n");
+        process_.setProgram(QStringLiteral("cupsd"));
+        process_.setArguments({QStringLiteral("-f"), QStringLiteral("-c"),
+                               QString::fromStdString(folder + "cupsd.conf"), QStringLiteral("-s"),
+                               QString::fromStdString(folder + "cups-files.conf")});
+        process_.start();
+        if (!process_.waitForStarted(10000)) return;
+        // Up once its socket answers.
+        for (int i = 0; i < 200 && !Run({QStringLiteral("lpstat"), QStringLiteral("-r")}); ++i) QThread::msleep(50);
+        qputenv("CUPS_SERVER", QByteArray::fromStdString(socket_));
+        cupsSetServer(nullptr); // read again from the environment
+        up_ = Run({QStringLiteral("lpstat"), QStringLiteral("-r")});
+    }
+    ~TOwnCups()
+    {
+        qunsetenv("CUPS_SERVER");
+        cupsSetServer(nullptr);
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            if (!process_.waitForFinished(10000)) process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+    bool Up() const { return up_; }
+    // Runs a CUPS command against this scheduler; true when it succeeded.
+    bool Run(const QStringList& command)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CUPS_SERVER"), QString::fromStdString(socket_));
+        p.setProcessEnvironment(env);
+        p.start(command.front(), command.mid(1));
+        return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    // Titles of every job the queue has taken.
+    QStringList JobTitles(const char* printer)
+    {
+        cups_job_t* jobs = nullptr;
+        const int n = cupsGetJobs(&jobs, printer, 0, CUPS_WHICHJOBS_ALL);
+        QStringList titles;
+        for (int i = 0; i < n; ++i) titles << QString::fromUtf8(jobs[i].title);
+        cupsFreeJobs(n, jobs);
+        titles.sort();
+        return titles;
+    }
+
+    // A job attribute of every job the queue has taken, in job order ("" where the job has none).
+    QStringList JobAttribute(const char* printer, const char* name)
+    {
+        cups_job_t* jobs = nullptr;
+        const int n = cupsGetJobs(&jobs, printer, 0, CUPS_WHICHJOBS_ALL);
+        QStringList values;
+        for (int i = 0; i < n; ++i) {
+            ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+            const std::string uri = "ipp://localhost/jobs/" + std::to_string(jobs[i].id);
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+            ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+            ipp_attribute_t* attr = response != nullptr ? ippFindAttribute(response, name, IPP_TAG_ZERO) : nullptr;
+            QString value;
+            if (attr != nullptr && ippGetValueTag(attr) == IPP_TAG_RANGE) {
+                int upper = 0;
+                const int lower = ippGetRange(attr, 0, &upper);
+                value = QStringLiteral("%1-%2").arg(lower).arg(upper);
+            } else if (attr != nullptr && ippGetValueTag(attr) == IPP_TAG_INTEGER) {
+                value = QString::number(ippGetInteger(attr, 0));
+            } else if (attr != nullptr) {
+                value = QString::fromUtf8(ippGetString(attr, 0, nullptr));
+            }
+            values << value;
+            ippDelete(response);
+        }
+        cupsFreeJobs(n, jobs);
+        return values;
+    }
+
+private:
+    void Write(const std::string& name, const std::string& text)
+    {
+        WriteFileAtomic(folder_ + name, text);
+        WriteFileAtomic(folder_ + "root/" + name, text);
+    }
+    std::string folder_, socket_;
+    QProcess process_;
+    bool up_ = false;
+};
+
+// Root, cupsd and lpadmin: what a test of a real print queue needs.
+inline bool OwnCupsPossible()
+{
+    return ::geteuid() == 0 &&
+           !QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin")}).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("lpadmin"), {QStringLiteral("/usr/sbin")}).isEmpty();
+}
