@@ -15,6 +15,7 @@
 
 #include "ExamExcel.h"
 #include "ExamPapers.h"
+#include "FakeLibreOffice.h"
 #include "FileUtil.h"
 #include "PaperTemplate.h"
 #include "SeatedExamSchool.h"
@@ -26,6 +27,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The LibreOffice tests run side by side on a busy machine: their conversion
+// limit only guards against a hang, far above what any conversion takes.
+constexpr int HangGuardSeconds = 600;
 
 std::string ReadAll(const std::string& path)
 {
@@ -219,6 +224,7 @@ TEST_F(WordApplicationTest, WithoutAPrinterEachPrintOutIsKeptAsAPdfOfItsOwn)
 {
     if (FindLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed; printing is not checked";
     TWordApplication word;
+    word.TimeLimitSeconds = HangGuardSeconds;
     word.PdfFolder = dir_.Str() + "pdf/";
     word.Documents.Open(Template());
     Replace(word, "X_ADI", "İSMAİL ÇAĞLAR & <ŞÜKRÜ>", wdReplaceAll);
@@ -235,6 +241,31 @@ TEST_F(WordApplicationTest, WithoutAPrinterEachPrintOutIsKeptAsAPdfOfItsOwn)
     EXPECT_EQ(text.find("X_ADI"), std::string::npos) << text;
 }
 
+// Starting LibreOffice with a new profile is what takes time: an application's
+// conversions (a .doc template opened, each PrintOut) share one profile, which goes with Quit.
+TEST_F(WordApplicationTest, OneApplicationsConversionsShareOneLibreOfficeProfile)
+{
+    FakeLibreOffice office;
+    office.SetDocxResult(Template());
+    const std::string doc = dir_.Str() + "eski.doc";
+    std::ofstream(doc, std::ios::binary) << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << "kalan";
+    TWordApplication word;
+    word.PdfFolder = dir_.Str() + "pdf/";
+    word.Documents.Open(doc);
+    word.ActiveDocument().PrintOut();
+    word.ActiveDocument().PrintOut();
+    EXPECT_EQ(office.Starts().size(), 3u);
+    const std::vector<std::string> profiles = office.Profiles();
+    ASSERT_EQ(profiles.size(), 3u);
+    EXPECT_EQ(profiles[1], profiles[0]);
+    EXPECT_EQ(profiles[2], profiles[0]);
+    const std::string folder = profiles[0].substr(std::string("file://").size());
+    EXPECT_EQ(fs::path(word.LastPrintTarget()).filename(), "eski_2.pdf");
+    EXPECT_TRUE(fs::is_directory(folder)) << folder;
+    word.Quit();
+    EXPECT_FALSE(fs::exists(folder)) << folder;
+}
+
 TEST_F(WordApplicationTest, APrinterGetsThePdfThroughLpAsAnArgumentList)
 {
     if (FindLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed; printing is not checked";
@@ -248,6 +279,7 @@ TEST_F(WordApplicationTest, APrinterGetsThePdfThroughLpAsAnArgumentList)
     TPathScope path(bin + ":" + soffice + ":/usr/bin:/bin");
 
     TWordApplication word;
+    word.TimeLimitSeconds = HangGuardSeconds;
     word.ActivePrinter = "Oda 1; rm -rf $HOME";
     word.Documents.Open(Template());
     word.ActiveDocument().PrintOut();
@@ -270,11 +302,12 @@ TEST_F(WordApplicationTest, AWord97TemplateIsOpenedThroughLibreOfficeAndNeverWri
 {
     if (FindLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed; .doc templates are not checked";
     std::string failure;
-    const std::string doc = LibreOfficeConvert(Template(), dir_.Str(), "doc", 120, failure);
+    const std::string doc = LibreOfficeConvert(Template(), dir_.Str(), "doc", HangGuardSeconds, failure);
     ASSERT_FALSE(doc.empty()) << failure;
     ASSERT_TRUE(IsLegacyWordFile(doc));
     const std::string before = ReadAll(doc);
     TWordApplication word;
+    word.TimeLimitSeconds = HangGuardSeconds;
     word.Documents.Open(doc);
     Replace(word, "X_ADI", "GÖKHAN", wdReplaceAll);
     EXPECT_NE(word.ActiveDocument().Content().Text().find("Sayın GÖKHAN"), std::string::npos);
