@@ -144,6 +144,8 @@ public:
     // Where printed papers go: the printer's name, or the folder of the PDF files.
     const std::string& PrintPrinter() const { return printer_; }
     const std::string& PrintFolder() const { return pdfFolder_; }
+    // Seconds LibreOffice may take for one conversion (and more per further paper of a batch).
+    int TimeLimitSeconds = 120;
     // The local time that names a room file; tests fix it.
     std::function<std::tm()> Now;
     // The template as a .docx file: a Word 97-2003 (".doc") template is converted
