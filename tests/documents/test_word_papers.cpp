@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -220,7 +221,8 @@ TEST_F(WordApplicationTest, WithoutLibreOfficePrintingSaysItIsNeededAndSavingSti
     EXPECT_TRUE(fs::is_regular_file(dir_.Str() + "kayit.docx"));
 }
 
-TEST_F(WordApplicationTest, WithoutAPrinterEachPrintOutIsKeptAsAPdfOfItsOwn)
+// LibreOffice itself: the paper printed without a printer is a PDF in the folder with the replaced text.
+TEST_F(WordApplicationTest, WithoutAPrinterAPrintOutIsKeptAsAPdfWithItsReplacedText)
 {
     if (FindLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed; printing is not checked";
     TWordApplication word;
@@ -231,14 +233,36 @@ TEST_F(WordApplicationTest, WithoutAPrinterEachPrintOutIsKeptAsAPdfOfItsOwn)
     word.ActiveDocument().PrintOut();
     const std::string first = word.LastPrintTarget();
     EXPECT_EQ(fs::path(first).filename(), "sablon.pdf");
-    word.PdfName = "Kağıt";
-    word.ActiveDocument().PrintOut();
-    word.ActiveDocument().PrintOut();
-    EXPECT_EQ(fs::path(word.LastPrintTarget()).filename(), "Kağıt_2.pdf");
     EXPECT_EQ(fs::path(first).parent_path(), fs::path(dir_.Str() + "pdf"));
     const std::string text = PdfText(first, dir_.Str());
     EXPECT_NE(text.find("Sayın İSMAİL ÇAĞLAR & <ŞÜKRÜ>"), std::string::npos) << text;
     EXPECT_EQ(text.find("X_ADI"), std::string::npos) << text;
+}
+
+// The names of later PrintOuts do not depend on the converter: a stand-in LibreOffice
+// (each start costs seconds of the real one) shows that none overwrites an earlier file.
+TEST_F(WordApplicationTest, WithoutAPrinterEachPrintOutIsKeptAsAPdfOfItsOwn)
+{
+    FakeLibreOffice office;
+    TWordApplication word;
+    word.PdfFolder = dir_.Str() + "pdf/";
+    word.Documents.Open(Template());
+    word.ActiveDocument().PrintOut();
+    const std::string first = word.LastPrintTarget();
+    EXPECT_EQ(fs::path(first).filename(), "sablon.pdf");
+    const std::string firstBytes = ReadAll(first);
+    word.PdfName = "Kağıt";
+    word.ActiveDocument().PrintOut();
+    EXPECT_EQ(fs::path(word.LastPrintTarget()).filename(), "Kağıt.pdf");
+    word.ActiveDocument().PrintOut();
+    EXPECT_EQ(fs::path(word.LastPrintTarget()).filename(), "Kağıt_2.pdf");
+    EXPECT_EQ(fs::path(word.LastPrintTarget()).parent_path(), fs::path(dir_.Str() + "pdf"));
+    EXPECT_EQ(office.Starts().size(), 3u); // each PrintOut printed at once
+    std::vector<std::string> kept;
+    for (const auto& f : fs::directory_iterator(dir_.Str() + "pdf/")) kept.push_back(f.path().filename().string());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"Kağıt.pdf", "Kağıt_2.pdf", "sablon.pdf"}));
+    EXPECT_EQ(ReadAll(first), firstBytes);
 }
 
 // Starting LibreOffice with a new profile is what takes time: an application's
