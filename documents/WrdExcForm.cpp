@@ -560,6 +560,7 @@ std::string TWrdExcForm::OpenableTemplate(const std::string& path)
 TLibreOffice& TWrdExcForm::Office()
 {
     if (!office_) office_ = std::make_unique<TLibreOffice>(&runner_);
+    office_->TimeLimitSeconds = TimeLimitSeconds;
     return *office_;
 }
 

@@ -156,6 +156,8 @@ public:
     const std::string& PrintFolder() const { return pdfFolder_; }
     // Asked whether the printer takes jobs, before papers are made for it; tests put a stand-in in place.
     std::unique_ptr<TPrintQueue> Queue;
+    // Seconds LibreOffice may take for one conversion (and more per further paper of a batch).
+    int TimeLimitSeconds = 120;
     // The local time that names a room file; tests fix it.
     std::function<std::tm()> Now;
     // The template as a .docx file: a Word 97-2003 (".doc") template is converted

@@ -8,7 +8,6 @@
 #include "LibreOffice.h"
 #include "PaperPrinter.h"
 #include "PrivateFolder.h"
-#include "XlsConverter.h"
 
 namespace fs = std::filesystem;
 
@@ -64,10 +63,21 @@ TWordDocument TWordApplication::LoadFromDisk(const std::string& path) const
     const std::string copy = work.File("sablon.doc");
     fs::copy_file(path, copy, ec);
     if (ec) throw EWordError("\"" + path + "\" dosyası okunamadı.");
-    std::string failure;
-    const std::string docx = LibreOfficeConvert(copy, work.Path(), "docx", TimeLimitSeconds, failure, Runner);
-    if (docx.empty()) throw EWordError("\"" + FileName(path) + "\" açılamadı: " + failure);
-    return TWordDocument::Open(docx);
+    const TLibreOffice::TResult r = Office().Convert({copy}, work.Path(), "docx");
+    if (!r.Ok())
+        throw EWordError("\"" + FileName(path) +
+                         "\" açılamadı: " + (r.Cancelled ? std::string("Dönüştürme durduruldu.") : r.Failure));
+    return TWordDocument::Open(r.Files.front());
+}
+
+TLibreOffice& TWordApplication::Office() const
+{
+    if (!office_ || officeRunner_ != Runner) {
+        office_ = std::make_unique<TLibreOffice>(Runner);
+        officeRunner_ = Runner;
+    }
+    office_->TimeLimitSeconds = TimeLimitSeconds;
+    return *office_;
 }
 
 TWordOpenDocument& TWordApplication::Adopt(TWordDocument doc, std::string path, std::string name)
@@ -120,6 +130,7 @@ void TWordApplication::Quit()
     for (auto& d : docs_)
         if (!d->Closed()) d->Close(wdDoNotSaveChanges);
     docs_.clear();
+    office_.reset(); // its profile with it
     quitted_ = true;
 }
 
@@ -137,9 +148,7 @@ void TWordApplication::Print(const TWordDocument& doc, const std::string& name)
         lastPrintTarget_ = ActivePrinter.empty() ? PdfFolder : ActivePrinter;
         return;
     }
-    TLibreOffice office(Runner);
-    office.TimeLimitSeconds = TimeLimitSeconds;
-    TPaperPrinter printer(office);
+    TPaperPrinter printer(Office());
     printer.Add(doc, ActivePrinter, PdfFolder, stem);
     if (!printer.Flush()) throw EWordError("Yazdırma durduruldu.");
     if (!printer.Targets().empty()) lastPrintTarget_ = printer.Targets().back();

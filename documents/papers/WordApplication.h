@@ -22,6 +22,7 @@
 #include "WordSelection.h"
 
 class TChildRunner;
+class TLibreOffice;
 class TPaperPrinter;
 
 class TWordApplication : public TWordHost {
@@ -79,11 +80,16 @@ public:
 
 private:
     TWordDocument LoadFromDisk(const std::string& path) const;
+    // The one LibreOffice of this application: its profile is made at the first
+    // conversion and reused by the later ones, which then start far faster.
+    TLibreOffice& Office() const;
     TWordOpenDocument& Adopt(TWordDocument doc, std::string path, std::string name);
     void CheckRunning() const;
     void Print(const TWordDocument& doc, const std::string& name);
 
     std::vector<std::unique_ptr<TWordOpenDocument>> docs_;
+    mutable std::unique_ptr<TLibreOffice> office_;
+    mutable TChildRunner* officeRunner_ = nullptr; // the Runner office_ was made with
     std::string lastPrintTarget_;
     bool quitted_ = false;
 };

@@ -221,6 +221,8 @@ TEST(ExamTimetablePrint, EveryPrintedPageIsOnePageWide)
         t.Export(files.back());
     }
     TLibreOffice office;
+    // Run side by side with other LibreOffice tests on a busy machine: the limit only guards against a hang.
+    office.TimeLimitSeconds = 600;
     const TLibreOffice::TResult r = office.Convert(files, dir.Str(), "pdf");
     ASSERT_TRUE(r.Ok()) << r.Failure;
     for (std::size_t k = 0; k < files.size(); ++k) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 
 #include "ExamExcel.h"
 #include "ExamPapers.h"
+#include "FakeLibreOffice.h"
 #include "FileUtil.h"
 #include "PaperTemplate.h"
 #include "SeatedExamSchool.h"
@@ -26,6 +28,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The LibreOffice tests run side by side on a busy machine: their conversion
+// limit only guards against a hang, far above what any conversion takes.
+constexpr int HangGuardSeconds = 600;
 
 std::string ReadAll(const std::string& path)
 {
@@ -215,24 +221,73 @@ TEST_F(WordApplicationTest, WithoutLibreOfficePrintingSaysItIsNeededAndSavingSti
     EXPECT_TRUE(fs::is_regular_file(dir_.Str() + "kayit.docx"));
 }
 
-TEST_F(WordApplicationTest, WithoutAPrinterEachPrintOutIsKeptAsAPdfOfItsOwn)
+// LibreOffice itself: the paper printed without a printer is a PDF in the folder with the replaced text.
+TEST_F(WordApplicationTest, WithoutAPrinterAPrintOutIsKeptAsAPdfWithItsReplacedText)
 {
     if (FindLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed; printing is not checked";
     TWordApplication word;
+    word.TimeLimitSeconds = HangGuardSeconds;
     word.PdfFolder = dir_.Str() + "pdf/";
     word.Documents.Open(Template());
     Replace(word, "X_ADI", "İSMAİL ÇAĞLAR & <ŞÜKRÜ>", wdReplaceAll);
     word.ActiveDocument().PrintOut();
     const std::string first = word.LastPrintTarget();
     EXPECT_EQ(fs::path(first).filename(), "sablon.pdf");
-    word.PdfName = "Kağıt";
-    word.ActiveDocument().PrintOut();
-    word.ActiveDocument().PrintOut();
-    EXPECT_EQ(fs::path(word.LastPrintTarget()).filename(), "Kağıt_2.pdf");
     EXPECT_EQ(fs::path(first).parent_path(), fs::path(dir_.Str() + "pdf"));
     const std::string text = PdfText(first, dir_.Str());
     EXPECT_NE(text.find("Sayın İSMAİL ÇAĞLAR & <ŞÜKRÜ>"), std::string::npos) << text;
     EXPECT_EQ(text.find("X_ADI"), std::string::npos) << text;
+}
+
+// The names of later PrintOuts do not depend on the converter: a stand-in LibreOffice
+// (each start costs seconds of the real one) shows that none overwrites an earlier file.
+TEST_F(WordApplicationTest, WithoutAPrinterEachPrintOutIsKeptAsAPdfOfItsOwn)
+{
+    FakeLibreOffice office;
+    TWordApplication word;
+    word.PdfFolder = dir_.Str() + "pdf/";
+    word.Documents.Open(Template());
+    word.ActiveDocument().PrintOut();
+    const std::string first = word.LastPrintTarget();
+    EXPECT_EQ(fs::path(first).filename(), "sablon.pdf");
+    const std::string firstBytes = ReadAll(first);
+    word.PdfName = "Kağıt";
+    word.ActiveDocument().PrintOut();
+    EXPECT_EQ(fs::path(word.LastPrintTarget()).filename(), "Kağıt.pdf");
+    word.ActiveDocument().PrintOut();
+    EXPECT_EQ(fs::path(word.LastPrintTarget()).filename(), "Kağıt_2.pdf");
+    EXPECT_EQ(fs::path(word.LastPrintTarget()).parent_path(), fs::path(dir_.Str() + "pdf"));
+    EXPECT_EQ(office.Starts().size(), 3u); // each PrintOut printed at once
+    std::vector<std::string> kept;
+    for (const auto& f : fs::directory_iterator(dir_.Str() + "pdf/")) kept.push_back(f.path().filename().string());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"Kağıt.pdf", "Kağıt_2.pdf", "sablon.pdf"}));
+    EXPECT_EQ(ReadAll(first), firstBytes);
+}
+
+// Starting LibreOffice with a new profile is what takes time: an application's
+// conversions (a .doc template opened, each PrintOut) share one profile, which goes with Quit.
+TEST_F(WordApplicationTest, OneApplicationsConversionsShareOneLibreOfficeProfile)
+{
+    FakeLibreOffice office;
+    office.SetDocxResult(Template());
+    const std::string doc = dir_.Str() + "eski.doc";
+    std::ofstream(doc, std::ios::binary) << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << "kalan";
+    TWordApplication word;
+    word.PdfFolder = dir_.Str() + "pdf/";
+    word.Documents.Open(doc);
+    word.ActiveDocument().PrintOut();
+    word.ActiveDocument().PrintOut();
+    EXPECT_EQ(office.Starts().size(), 3u);
+    const std::vector<std::string> profiles = office.Profiles();
+    ASSERT_EQ(profiles.size(), 3u);
+    EXPECT_EQ(profiles[1], profiles[0]);
+    EXPECT_EQ(profiles[2], profiles[0]);
+    const std::string folder = profiles[0].substr(std::string("file://").size());
+    EXPECT_EQ(fs::path(word.LastPrintTarget()).filename(), "eski_2.pdf");
+    EXPECT_TRUE(fs::is_directory(folder)) << folder;
+    word.Quit();
+    EXPECT_FALSE(fs::exists(folder)) << folder;
 }
 
 TEST_F(WordApplicationTest, APrinterGetsThePdfThroughLpAsAnArgumentList)
@@ -248,6 +303,7 @@ TEST_F(WordApplicationTest, APrinterGetsThePdfThroughLpAsAnArgumentList)
     TPathScope path(bin + ":" + soffice + ":/usr/bin:/bin");
 
     TWordApplication word;
+    word.TimeLimitSeconds = HangGuardSeconds;
     word.ActivePrinter = "Oda 1; rm -rf $HOME";
     word.Documents.Open(Template());
     word.ActiveDocument().PrintOut();
@@ -270,11 +326,12 @@ TEST_F(WordApplicationTest, AWord97TemplateIsOpenedThroughLibreOfficeAndNeverWri
 {
     if (FindLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed; .doc templates are not checked";
     std::string failure;
-    const std::string doc = LibreOfficeConvert(Template(), dir_.Str(), "doc", 120, failure);
+    const std::string doc = LibreOfficeConvert(Template(), dir_.Str(), "doc", HangGuardSeconds, failure);
     ASSERT_FALSE(doc.empty()) << failure;
     ASSERT_TRUE(IsLegacyWordFile(doc));
     const std::string before = ReadAll(doc);
     TWordApplication word;
+    word.TimeLimitSeconds = HangGuardSeconds;
     word.Documents.Open(doc);
     Replace(word, "X_ADI", "GÖKHAN", wdReplaceAll);
     EXPECT_NE(word.ActiveDocument().Content().Text().find("Sayın GÖKHAN"), std::string::npos);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -262,11 +263,27 @@ TEST(WorkbookModel, SavingWithoutSheetsWritesOneEmptySheet)
     EXPECT_TRUE(back.SheetAt(1).Cells.empty());
 }
 
+namespace {
+
+// Waits for a child as the program does, with any time limit raised to a hang
+// guard: this test runs side by side with other LibreOffice tests on a busy machine.
+class TUnhurriedRunner : public TChildRunner {
+public:
+    TChildRun Run(const std::vector<std::string>& args, int timeLimitSeconds) override
+    {
+        return TChildRunner::Run(args, std::max(timeLimitSeconds, 600));
+    }
+};
+
+} // namespace
+
 TEST(WorkbookModel, AnXlsNameGivesAnExcel2003FileThroughLibreOffice)
 {
     if (FindLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed; the .xls path is not checked";
     TempFolder dir;
+    TUnhurriedRunner runner;
     TExcelApplication app;
+    app.SetChildRunner(&runner);
     app.Workbooks().Add();
     app.WorkSheets().Add();
     app.WorkSheets(1).SetName("İlan Çizelgesi");

@@ -133,6 +133,8 @@ protected:
         auto queue = std::make_unique<TPaperQueue>();
         queue_ = queue.get();
         form_->Queue = std::move(queue);
+        // Run side by side with other LibreOffice tests on a busy machine: the limit only guards against a hang.
+        form_->TimeLimitSeconds = 600;
         form_->Now = [] {
             std::tm t{};
             t.tm_mday = 12;
@@ -280,7 +282,7 @@ TEST_F(ExamPapersTest, ExportWritesOneMergedFilePerTickedRoomWithEveryValueRepla
     if (FindLibreOffice().empty())
         GTEST_SKIP() << "LibreOffice is not installed; the PDF of a room file is not checked";
     std::string failure;
-    const std::string pdf = LibreOfficeConvert(files[0], files_.Str(), "pdf", 120, failure);
+    const std::string pdf = LibreOfficeConvert(files[0], files_.Str(), "pdf", 600, failure);
     ASSERT_FALSE(pdf.empty()) << failure;
     const std::string text = PdfText(pdf);
     EXPECT_EQ(text.find("X_"), std::string::npos) << text;

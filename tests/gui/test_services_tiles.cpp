@@ -206,8 +206,13 @@ TEST_F(NetBackupWindowTest, ClosingTheMainWindowDuringTheListingEndsItAndTheProg
     ticker.start();
     QTimer::singleShot(0, form.get(), [this] { form->NetBtn->click(); });
     // A hang guard only: a program that does not end fails here instead of at the test's limit.
-    QTimer::singleShot(120000, [] { QCoreApplication::exit(7); });
+    // A timer of this test's own, so it goes with the test and never ends a later test's loop.
+    QTimer hangGuard;
+    hangGuard.setSingleShot(true);
+    QObject::connect(&hangGuard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    hangGuard.start(120000);
     const int rc = QApplication::exec(); // the program's own loop: the close must end it
+    hangGuard.stop();
     ticker.stop();
     EXPECT_TRUE(closed);
     EXPECT_EQ(rc, 0);

@@ -17,11 +17,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QTableView>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -327,3 +330,57 @@ TEST_F(TextFitTest, AFixedFormatColumnFilledAfterShowingIsFittedToo)
     EXPECT_GE(grid->columnWidth(2), fm.horizontalAdvance("09:00") + 6);
     form.done(mrCancel);
 }
+
+// ---- A grid column at the edge of its text -------------------------------------
+
+namespace {
+
+struct ColumnFitCase {
+    const char* name;
+    const char* heading;
+    const char* value;
+    int over;     // column width minus what the text needs: -1 just too narrow
+    bool widened; // the column grows to what the text needs
+};
+
+void PrintTo(const ColumnFitCase& c, std::ostream* os) { *os << c.name; }
+
+class ColumnFitTest : public ::testing::TestWithParam<ColumnFitCase> {};
+
+} // namespace
+
+// One pixel short is as cut as forty: the column grows to exactly what its
+// heading (or, for a fixed-format column, its widest value) needs, and a column
+// with that room or more is left as it is.
+TEST_P(ColumnFitTest, AColumnOnePixelShortGrowsToItsTextAndOneThatFitsStays)
+{
+    const ColumnFitCase& c = GetParam();
+    QWidget window;
+    auto* grid = new QTableView(&window);
+    QStandardItemModel model(1, 2);
+    model.setHorizontalHeaderLabels({QString::fromUtf8(c.heading), QStringLiteral("Ek")});
+    model.setItem(0, 0, new QStandardItem(QString::fromUtf8(c.value)));
+    grid->setModel(&model);
+    SetupGrid(grid, 9);
+    const QFontMetrics fm(grid->font());
+    const int heading = fm.horizontalAdvance(QString::fromUtf8(c.heading)) + TTextFit::HeadingMargin;
+    const QString value = QString::fromUtf8(c.value);
+    const int cell = TTextFit::FixedFormat(value) ? fm.horizontalAdvance(value) + TTextFit::CellMargin : 0;
+    const int needed = std::max(heading, cell);
+    grid->setColumnWidth(0, needed + c.over);
+    TTextFit::FitTexts(window);
+    EXPECT_EQ(grid->columnWidth(0), c.widened ? needed : needed + c.over) << "needed " << needed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, ColumnFitTest,
+    ::testing::Values(ColumnFitCase{"HeadingOnePixelWide", "Sınav Tarihi", "", -1, true},
+                      ColumnFitCase{"HeadingExactlyFits", "Sınav Tarihi", "", 0, false},
+                      ColumnFitCase{"HeadingWithRoomToSpare", "Sınav Tarihi", "", 1, false},
+                      ColumnFitCase{"DateOnePixelWide", "T", "24.12.2024", -1, true},
+                      ColumnFitCase{"DateExactlyFits", "T", "24.12.2024", 0, false},
+                      ColumnFitCase{"HourOnePixelWide", "S", "09:00", -1, true},
+                      ColumnFitCase{"CountOnePixelWide", "N", "100000", -1, true},
+                      // Free text is cut with an ellipsis, never made to fit: only the heading counts.
+                      ColumnFitCase{"FreeTextWiderThanItsHeading", "Ad", "ŞÜKRÜ ÇAĞLAYAN", -1, true}),
+    [](const auto& info) { return std::string(info.param.name); });

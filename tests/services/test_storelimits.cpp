@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,6 +88,56 @@ INSTANTIATE_TEST_SUITE_P(
                                   "5 sayfayı aştı"},
                       ListingCase{"NoTokenAtAll", [](int) { return std::string(); }, 1000, 1, "devamını bildirmedi"}),
     [](const ::testing::TestParamInfo<ListingCase>& info) { return std::string(info.param.Name); });
+
+// The program's own bound on the keys of one listing, at its edge: a listing of
+// exactly that many keys is kept whole, one key more is refused, however the
+// pages fall (1,000 keys a page, as the store sends them).
+struct KeyBoundCase {
+    const char* Name;
+    int Keys;  // keys the store lists, against the shipped bound
+    bool Kept; // the listing is read whole
+};
+void PrintTo(const KeyBoundCase& c, std::ostream* os) { *os << c.Name; }
+
+class ListingKeyBoundTest : public StoreLimitsTest, public ::testing::WithParamInterface<KeyBoundCase> {};
+
+TEST_P(ListingKeyBoundTest, TheBoundItselfIsKeptAndOneKeyMoreIsRefused)
+{
+    const KeyBoundCase& c = GetParam();
+    ASSERT_EQ(TAWS3Settings{}.MaxListKeys, 100000); // the shipped bound is what is checked here
+    constexpr int PerPage = 1000;
+    store.SetHandler([&](const FakeObjectStore::Request& r, FakeObjectStore::Connection& conn) {
+        if (FakeObjectStore::Kind(r) != "LIST") return false;
+        const auto token = r.Query.find("continuation-token");
+        const int first = token == r.Query.end() ? 0 : std::stoi(token->second.substr(1));
+        const int last = std::min(c.Keys, first + PerPage);
+        std::vector<std::pair<std::string, FakeObjectStore::Object>> page;
+        for (int k = first; k < last; ++k) page.emplace_back("123/y" + std::to_string(k), FakeObjectStore::Object{});
+        conn.Send(FakeObjectStore::Answer(
+            200, "OK", FakeObjectStore::ListingXml(page, last < c.Keys, "k" + std::to_string(last))));
+        return true;
+    });
+    auto client = Client();
+    std::vector<TCloudObject> list;
+    EXPECT_EQ(client->ListFiles("123", list), c.Kept) << client->LastFailure();
+    const int pages = (c.Keys + PerPage - 1) / PerPage;
+    EXPECT_EQ(store.Count("LIST"), pages); // the refusal comes with the page that holds the key too many
+    if (c.Kept) {
+        ASSERT_EQ(list.size(), static_cast<std::size_t>(c.Keys));
+        EXPECT_EQ(list.back().Key, "123/y" + std::to_string(c.Keys - 1));
+    } else {
+        EXPECT_TRUE(list.empty());
+        EXPECT_NE(client->LastFailure().find("en çok 100.000 dosya"), std::string::npos) << client->LastFailure();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, ListingKeyBoundTest,
+                         ::testing::Values(KeyBoundCase{"OneKeyUnderTheBound", 99999, true},
+                                           KeyBoundCase{"ExactlyTheBound", 100000, true},
+                                           KeyBoundCase{"OneKeyOverTheBound", 100001, false}),
+                         [](const ::testing::TestParamInfo<KeyBoundCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 struct OversizeCase {
     const char* Name;

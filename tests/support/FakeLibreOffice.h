@@ -43,6 +43,8 @@ public:
                 << "    cp \"$src\" \"$out/${b%.*}.$fmt\"; echo \"$a\" >> '" << Log("files.txt") << "'\n"
                 << "  fi\n"
                 << "  case \"$prev\" in --convert-to) fmt=\"$a\";; --outdir) out=\"$a\"; files=1;; esac\n"
+                << "  case \"$a\" in -env:UserInstallation=*) echo \"${a#*=}\" >> '" << Log("profiles.txt")
+                << "';; esac\n"
                 << "  prev=\"$a\"\n"
                 << "done\n";
         soffice.close();
@@ -73,6 +75,8 @@ public:
         for (int n; in >> n;) out.push_back(n);
         return out;
     }
+    // The profile folder (a file:// address) of each start.
+    std::vector<std::string> Profiles() const { return Lines("profiles.txt"); }
     // The files it converted, in order.
     std::vector<std::string> Files() const { return Lines("files.txt"); }
     // The argument lines of each "lp" call (also of a refused one).

@@ -2,8 +2,9 @@
 // A plain, unoptimised transcription of the automatic seating: the mixed entry
 // order, the placement rules, the placement attempt with repair and rollback,
 // and the runs that drive it. It recounts everything where the algorithm says
-// so (class counts over the entries, quotas over the room, occupancy at every
-// comparison of the room sort) and makes one heap object per attempt.
+// so (quotas over the room, occupancy at every comparison of the room sort),
+// counts the classes' entries once per run as the engine does, and makes one
+// heap object per attempt.
 //
 // It exists only to check the engine: the engine must give the same seat to
 // every entry with the same work counters, whatever it does to be fast. It is
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -53,6 +55,48 @@ inline int ExamClassEntries(const ExamType& ex, int clssNo)
     for (int i = 1; i <= ex.EntryCount(); ++i)
         if (ex.SN(i) > 0 && StudentClass(ex.SN(i)) == clssNo) ++count;
     return count;
+}
+
+// The entries of every class in the exam of a run, counted once when the run
+// starts (as the engine does): a run changes seats, never an entry's student or
+// a student's class. Null outside a run: each attempt then counts for itself.
+struct RunClassEntries {
+    int Exam = 0;
+    std::map<int, int> Count;
+};
+inline RunClassEntries* CurrentClassEntries = nullptr;
+
+// Counts the exam's class entries for the scope, unless an outer run has already.
+class ClassEntriesScope {
+public:
+    explicit ClassEntriesScope(int examNo)
+    {
+        if (CurrentClassEntries != nullptr) return;
+        counts_.Exam = examNo;
+        if (const ExamType* ex = ExamList.ByNo(examNo))
+            for (int i = 1; i <= ex->EntryCount(); ++i)
+                if (ex->SN(i) > 0) ++counts_.Count[StudentClass(ex->SN(i))];
+        CurrentClassEntries = &counts_;
+        owner_ = true;
+    }
+    ~ClassEntriesScope()
+    {
+        if (owner_) CurrentClassEntries = nullptr;
+    }
+    ClassEntriesScope(const ClassEntriesScope&) = delete;
+    ClassEntriesScope& operator=(const ClassEntriesScope&) = delete;
+
+private:
+    RunClassEntries counts_;
+    bool owner_ = false;
+};
+
+// The class's entries in the exam: the run's count, or counted now outside a run.
+inline int ClassEntriesOf(const ExamType& ex, int examNo, int clssNo)
+{
+    if (CurrentClassEntries == nullptr || CurrentClassEntries->Exam != examNo) return ExamClassEntries(ex, clssNo);
+    const auto it = CurrentClassEntries->Count.find(clssNo);
+    return it != CurrentClassEntries->Count.end() ? it->second : 0;
 }
 
 inline std::string StudentSex(int studentNo)
@@ -420,7 +464,7 @@ inline void Init(Placer& a, int exam, int entry, int filter)
     a.clss = StudentClass(a.student);
     a.level = ClassLevel(a.clss);
     a.sex = StudentSex(a.student);
-    a.quota = std::max(ExamClassEntries(*ex, a.clss) / ex->SlotCount(), DepthLimit + 1);
+    a.quota = std::max(ClassEntriesOf(*ex, exam, a.clss) / ex->SlotCount(), DepthLimit + 1);
 
     for (a.pass = 0; a.pass <= 1; ++a.pass) {
         if (a.pass == 1 && (PlacementDepth > DepthLimit || !RepairEnabled)) return;
@@ -469,6 +513,7 @@ public:
         const Result r = Check();
         if (r != Result::Ran) return r;
         Hook hook(host_);
+        ClassEntriesScope counts(ExamNo);
         if (SwitchOn(OptionRec.AutoSettings)) {
             host_.StartTicks();
             StopKey = 0;
@@ -504,6 +549,7 @@ public:
         const Result r = Check();
         if (r != Result::Ran) return r;
         Hook hook(host_);
+        ClassEntriesScope counts(ExamNo);
         RepairEnabled = false;
         lnk_max = 2;
         LockWorkbench();
@@ -532,6 +578,7 @@ public:
         const ExamType* e = ExamList.ByNo(ExamNo);
         if (entry < 1 || entry > e->EntryCount() || e->PT(entry)) return Result::Ran;
         Hook hook(host_);
+        ClassEntriesScope counts(ExamNo);
         DepthLimit = 3;
         LockWorkbench();
         try {
@@ -547,6 +594,7 @@ public:
     void AutoPlacePasses()
     {
         Hook hook(host_);
+        ClassEntriesScope counts(ExamNo);
         DepthLimit = 0;
         do {
             RCN.clear();
@@ -629,6 +677,7 @@ public:
 
     void RelaxedAutoPlace()
     {
+        ClassEntriesScope counts(ExamNo);
         const TOptionRec saved = OptionRec;
         try {
             ResetTicks();

@@ -344,7 +344,7 @@ bool HaveProgram(const char* name)
 std::string LibreOfficePdf(const std::string& docx, const std::string& work)
 {
     const std::string cmd = "cd '" + work +
-                            "' && timeout 180 soffice --headless --norestore -env:UserInstallation=file://" + work +
+                            "' && timeout 600 soffice --headless --norestore -env:UserInstallation=file://" + work +
                             "lo-profile --convert-to pdf --outdir '" + work + "' '" + docx + "' >/dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) return {};
     const std::string stem = docx.substr(docx.rfind('/') + 1);

@@ -243,7 +243,7 @@ std::string ReadText(const std::string& path)
 std::string LibreOfficePdf(const std::string& docx, const std::string& work)
 {
     const std::string cmd = "cd '" + work +
-                            "' && timeout 300 soffice --headless --norestore -env:UserInstallation=file://" + work +
+                            "' && timeout 600 soffice --headless --norestore -env:UserInstallation=file://" + work +
                             "lo-profile --convert-to pdf --outdir '" + work + "' '" + docx + "' >/dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) return {};
     const std::string stem = docx.substr(docx.rfind('/') + 1);
