@@ -30,6 +30,8 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev python3 python3-openpyxl poppler-utils openssl xvfb x11-utils
   # fuzzing: the readers' harnesses under libFuzzer (scripts/fuzz.sh, .ci/fuzz.sh)
   clang
+  # CI's format check (.ci/check-format.sh)
+  clang-format
   # the users' locale (tr_TR.UTF-8, generated below): the program and its tests run in it
   locales
   # fonts with the metrics of the documents' faces, and the tiles' face
