@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "CardExam.h"
 #include "CommitBatch.h"
 #include "DataTypes.h"
 #include "FileCommit.h"
@@ -27,47 +28,14 @@
 
 namespace {
 
-// One class, one lesson, one room and an exam of 3,000 entries, every one unseated.
+// An exam of 3,000 unseated entries, with the school's headings.
 void BuildBigExam()
 {
-    ClearDataLists();
-    ClssType c{};
-    c.No = 1;
-    c.Clss.Set("12-A");
-    ClssList.Append(c);
-    LessonType l{};
-    l.No = 1;
-    l.Lesson.Set("MATEMATİK");
-    LessonList.Append(l);
-    auto e = std::make_unique<ExamType>();
-    e->No = 1;
-    for (int s = 1; s <= 3000; ++s) {
-        StudentType st{};
-        st.No = s;
-        st.Clss = 1;
-        st.Id.Set(std::to_string(1000 + s));
-        st.Name.Set("ÖĞRENCİ ÇAĞLAR " + std::to_string(s));
-        StudentList.Append(st);
-        ++e->SX;
-        e->SN(e->SX) = s;
-        e->LN(e->SX) = 1;
-    }
-    ExamList.Append(*e);
-    ClssList.Reindex();
-    LessonList.Reindex();
-    StudentList.Reindex();
-    ExamList.Reindex();
+    BuildCardExam(3000);
     OptionRec.Header1.Set("T.C.");
     OptionRec.Header2.Set("KADIKÖY KAYMAKAMLIĞI");
     OptionRec.Header3.Set("DENEME LİSESİ");
     OptionRec.SignTitle1.Set("Okul Müdürü");
-    for (int k = 1; k <= 4; ++k) {
-        OptionRec.FontName(k).Set("Arial");
-        OptionRec.FontSize(k) = 8;
-        OptionRec.LeftMargin(k) = 10;
-        OptionRec.VertScale(k) = 100;
-        OptionRec.HorzScale(k) = 100;
-    }
 }
 
 void CardPageOnPreviewSheet(benchmark::State& state)
