@@ -2,7 +2,7 @@
 // ASCII letters folded as A-Z/a-z whatever the C library's locale: file kinds,
 // header and file names, placeholders and column letters are compared with
 // these, never with std::tolower/std::toupper/strcasecmp, which fold the Turkish
-// way on a Turkish desktop (tolower('I') stays 'I'). Bytes of 0x80 and up (UTF-8)
+// way on a Turkish desktop (there the C library leaves 'I' as it is). Bytes of 0x80 and up (UTF-8)
 // are never changed. Turkish upper-casing of typed text is TurkishUpCase.
 
 #include <string>
