@@ -1,11 +1,12 @@
 #include "ClssObj.h"
 
+#include "AsciiText.h"
 #include "Functions.h"
 
 bool TClssObj::IsUnique(const ClssType& r) const
 {
     for (const auto& x : list_)
-        if (x.No != r.No && SameTextAZ(x.Clss.Bytes(), r.Clss.Bytes())) return false;
+        if (x.No != r.No && SameTextAscii(x.Clss.Bytes(), r.Clss.Bytes())) return false;
     return true;
 }
 

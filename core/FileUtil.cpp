@@ -7,6 +7,7 @@
 #include <streambuf>
 #include <unistd.h>
 
+#include "AsciiText.h"
 #include "FileCommit.h"
 #include "Functions.h"
 #include "IOError.h"
@@ -129,7 +130,7 @@ std::string ResolvePath(std::string_view path)
                 bool found = false;
                 for (fs::directory_iterator it(dir, ec), endIt; !ec && it != endIt; it.increment(ec)) {
                     const std::string name = it->path().filename().string();
-                    if (SameTextAZ(name, comp)) {
+                    if (SameTextAscii(name, comp)) {
                         chosen = name;
                         found = true;
                         break;

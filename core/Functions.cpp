@@ -150,14 +150,12 @@ int CompareIntItems(std::string_view a, std::string_view b, int direction)
 }
 
 namespace {
-char FoldAZ(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 int CompareFolded(std::string_view a, std::string_view b)
 {
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const auto x = static_cast<unsigned char>(FoldAZ(a[i]));
-        const auto y = static_cast<unsigned char>(FoldAZ(b[i]));
+        const auto x = static_cast<unsigned char>(AsciiUpper(a[i]));
+        const auto y = static_cast<unsigned char>(AsciiUpper(b[i]));
         if (x != y) return x < y ? -1 : 1;
     }
     return Sign(static_cast<long long>(a.size()) - static_cast<long long>(b.size()));
@@ -177,8 +175,6 @@ double ParseDateTime(std::string_view text)
     return EncodeDate(y, m, d) + EncodeTime(hh, mm, ss);
 }
 } // namespace
-
-bool SameTextAZ(std::string_view a, std::string_view b) { return a.size() == b.size() && CompareFolded(a, b) == 0; }
 
 int CompareTextItems(std::string_view a, std::string_view b, int direction)
 {

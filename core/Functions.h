@@ -57,6 +57,3 @@ std::string ExeDir();
 
 // Day of the week with Monday = 1 ... Sunday = 7.
 int DayOfWeekMon(TDate date);
-
-// Case-insensitive comparison for the letters A-Z only; other characters by code.
-bool SameTextAZ(std::string_view a, std::string_view b);

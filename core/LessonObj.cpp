@@ -1,12 +1,13 @@
 #include "LessonObj.h"
 
+#include "AsciiText.h"
 #include "Functions.h"
 
 bool TLessonObj::IsUnique(const LessonType& r) const
 {
     for (const auto& x : list_)
         if (x.No != r.No &&
-            (SameTextAZ(x.Lesson.Bytes(), r.Lesson.Bytes()) || SameTextAZ(x.SLesson.Bytes(), r.SLesson.Bytes())))
+            (SameTextAscii(x.Lesson.Bytes(), r.Lesson.Bytes()) || SameTextAscii(x.SLesson.Bytes(), r.SLesson.Bytes())))
             return false;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "RoomObj.h"
 
+#include "AsciiText.h"
 #include "Functions.h"
 
 void TRoomObj::InitRec(RoomType& r)
@@ -18,7 +19,7 @@ bool TRoomObj::IsUnique(const RoomType& r) const
 {
     for (const auto& x : list_)
         if (x.No != r.No &&
-            (SameTextAZ(x.Room.Bytes(), r.Room.Bytes()) || SameTextAZ(x.SRoom.Bytes(), r.SRoom.Bytes())))
+            (SameTextAscii(x.Room.Bytes(), r.Room.Bytes()) || SameTextAscii(x.SRoom.Bytes(), r.SRoom.Bytes())))
             return false;
     return true;
 }

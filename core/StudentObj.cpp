@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "AsciiText.h"
 #include "Functions.h"
 
 int TStudentObj::NextNo() const { return list_.Empty() ? 1 : list_.At(0).MaxNo; }
@@ -34,7 +35,7 @@ bool TStudentObj::Add(const StudentType& r)
 bool TStudentObj::IsUnique(const StudentType& r) const
 {
     for (const auto& x : list_)
-        if (x.No != r.No && SameTextAZ(x.Name.Bytes(), r.Name.Bytes())) return false;
+        if (x.No != r.No && SameTextAscii(x.Name.Bytes(), r.Name.Bytes())) return false;
     return true;
 }
 

@@ -85,7 +85,7 @@ TEST(AsciiText, FoldsAToZOnlyOnATurkishDesktop)
     EXPECT_EQ(FindAscii("Sayın X_Adi, x_ADI", "x_adi"), 7u); // "ı" takes two bytes
     EXPECT_EQ(FindAscii("Sayın X_Adi, x_ADI", "x_adi", 8), 14u);
     EXPECT_EQ(FindAscii("x_adi", ""), std::string_view::npos);
-    EXPECT_TRUE(SameTextAZ("İSTANBUL ili", "İSTANBUL ILI"));
+    EXPECT_TRUE(SameTextAscii("İSTANBUL ili", "İSTANBUL ILI"));
     EXPECT_TRUE(IsAsciiLetter('I') && IsAsciiLetter('i') && !IsAsciiLetter('\xC4'));
 }
 
