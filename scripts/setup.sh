@@ -1,7 +1,20 @@
 #!/usr/bin/env bash
-# Installs every Debian package Pelorin needs to build, run and test.
-# Safe to run again: packages already present are skipped.
+# Installs the Debian packages Pelorin needs to build and run; with --tests also
+# what its tests need, and the tests' object store from the npm registry.
+# Safe to run again: what is already present is skipped, so once a machine is
+# set up neither the program's start nor the tests reach any registry.
+# Usage: scripts/setup.sh [--tests]
 set -euo pipefail
+
+tests=0
+case "${1:-}" in
+  "") ;;
+  --tests) tests=1 ;;
+  *)
+    echo "kullanım: scripts/setup.sh [--tests]" >&2
+    exit 2
+    ;;
+esac
 
 # Each group says who uses it; the libraries of the Excel, Word, backup and
 # update work are listed ahead of that work so a machine is set up once.
@@ -25,22 +38,26 @@ PACKAGES=(
   libcups2-dev cups cups-client
   # .xls written through LibreOffice's spreadsheet, Word papers printed and .doc templates read
   libreoffice-calc-nogui libreoffice-writer-nogui
-  # tests and benchmarks: workbooks read back by an outside reader, PDF text, the HTTPS
-  # test server with its certificate, the real program on an X server
-  libgtest-dev libbenchmark-dev python3 python3-openpyxl poppler-utils openssl xvfb x11-utils
-  # fuzzing: the readers' harnesses under libFuzzer (scripts/fuzz.sh, .ci/fuzz.sh)
-  clang
-  # CI's format check (.ci/check-format.sh)
-  clang-format
   # the users' locale (tr_TR.UTF-8, generated below): the program and its tests run in it
   locales
   # fonts with the metrics of the documents' faces, and the tiles' face
   fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core
 )
-# Node.js with npm runs the object store of the tests; a machine that already has
-# them (from any source) keeps its own, since Debian's npm conflicts with other builds.
-if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
-  PACKAGES+=(nodejs npm)
+if [ "$tests" -eq 1 ]; then
+  PACKAGES+=(
+    # tests and benchmarks: workbooks read back by an outside reader, PDF text, the HTTPS
+    # test server with its certificate, the real program on an X server
+    libgtest-dev libbenchmark-dev python3 python3-openpyxl poppler-utils openssl xvfb x11-utils
+    # fuzzing: the readers' harnesses under libFuzzer (scripts/fuzz.sh, .ci/fuzz.sh)
+    clang
+    # CI's format check (.ci/check-format.sh)
+    clang-format
+  )
+  # Node.js with npm runs the object store of the tests; a machine that already has
+  # them (from any source) keeps its own, since Debian's npm conflicts with other builds.
+  if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    PACKAGES+=(nodejs npm)
+  fi
 fi
 
 SUDO=""
@@ -73,4 +90,14 @@ fi
 
 # The object store the tests run against: s3rver from the npm registry, pinned in
 # tests/package.json and tests/package-lock.json (tests/node_modules is not kept in git).
-(cd "$(dirname "$0")/../tests" && npm ci --no-audit --no-fund)
+# Installed only when missing or when the lock file changed since the last install,
+# which the stamp in node_modules remembers.
+if [ "$tests" -eq 1 ]; then
+  cd "$(dirname "$0")/../tests"
+  lock_sum="$(sha256sum package-lock.json | cut -d' ' -f1)"
+  stamp=node_modules/.pelorin-lock-sha256
+  if [ ! -x node_modules/.bin/s3rver ] || [ "$(cat "$stamp" 2>/dev/null)" != "$lock_sum" ]; then
+    npm ci --no-audit --no-fund
+    echo "$lock_sum" >"$stamp"
+  fi
+fi

@@ -3,6 +3,7 @@
 # Arguments are passed to CMake (CI adds -DPELORIN_WERROR=ON).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh "$@"
+bash scripts/setup.sh --tests
+bash scripts/build.sh -DPELORIN_BUILD_TESTS=ON -DPELORIN_BUILD_BENCH=ON "$@"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
