@@ -1,7 +1,9 @@
 #include "WordSections.h"
 
 #include <string>
+#include <string_view>
 
+#include "AsciiText.h"
 #include "DocxXml.h"
 #include "WordInsertion.h"
 
@@ -41,13 +43,8 @@ std::string SectionPagesInstruction(const std::string& instr)
     std::size_t begin = 0;
     while (begin < instr.size() && (instr[begin] == ' ' || instr[begin] == '\t')) ++begin;
     std::size_t end = begin;
-    std::string word;
-    while (end < instr.size() &&
-           ((instr[end] >= 'A' && instr[end] <= 'Z') || (instr[end] >= 'a' && instr[end] <= 'z'))) {
-        const char c = instr[end++];
-        word += c >= 'a' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    if (word != "NUMPAGES") return {};
+    while (end < instr.size() && IsAsciiLetter(instr[end])) ++end;
+    if (!SameTextAscii(std::string_view(instr).substr(begin, end - begin), "NUMPAGES")) return {};
     return instr.substr(0, begin) + "SECTIONPAGES" + instr.substr(end);
 }
 
