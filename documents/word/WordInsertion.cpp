@@ -218,5 +218,6 @@ void TWordDocument::InsertDocument(const TWordDocument& source)
     MergeNotes(x);
     CarrySection(x);
     InsertBlocks(x);
+    KeepOwnHeaders(x);
     RestartLists(x);
 }

@@ -70,6 +70,9 @@ bool KeepsOwnSection(TInsertion& x);
 // a section of its own also numbers its own pages (from 1, its total the
 // section's pages).
 void CarrySection(TInsertion& x);
+// Every section of the inserted document shows its own headers and footers,
+// never those of the document before it.
+void KeepOwnHeaders(TInsertion& x);
 void InsertBlocks(TInsertion& x);
 // Every list of the inserted blocks starts again where its template's starts.
 void RestartLists(TInsertion& x);

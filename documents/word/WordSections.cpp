@@ -1,7 +1,10 @@
 #include "WordSections.h"
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "AsciiText.h"
 #include "DocxXml.h"
@@ -94,37 +97,54 @@ void CarrySection(TInsertion& x)
         ForEachElement(copy, [&](pugi::xml_node n) { merge.MapRelAttributes(n, kDocumentPart, kDocumentPart); });
         for (pugi::xml_attribute a = copy.first_attribute(); a; a = a.next_attribute())
             if (IsRelAttribute(a)) a.set_value(merge.MapRel(kDocumentPart, kDocumentPart, a.value()).c_str());
-        // A section without a header or footer of some kind shows the one of the
-        // section before it: a paper would carry another student's header.
-        for (const char* kind : {"header", "footer"})
-            for (const char* type : {"default", "first", "even"}) {
-                const std::string ref = std::string(kind) + "Reference";
-                const auto hasRef = [&](const pugi::xml_node& sect) {
-                    for (pugi::xml_node c : sect.children())
-                        if (Is(c, ref.c_str()) && std::string(AttrByLocal(c, "type").value()) == type) return true;
-                    return false;
-                };
-                if (hasRef(copy)) continue;
-                bool before = false;
-                for (pugi::xml_node p : to.Body().children("w:p"))
-                    before = before || hasRef(p.child("w:pPr").child("w:sectPr"));
-                if (!before) continue;
-                const bool header = std::string(kind) == "header";
-                const std::string part = to.FreshPartName("word/", "xml");
-                to.pkg.SetPart(part,
-                               std::string(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)") +
-                                   (header ? "<w:hdr" : "<w:ftr") +
-                                   R"( xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:p/>)" +
-                                   (header ? "</w:hdr>" : "</w:ftr>"));
-                to.EnsureContentType(part, std::string(kContentTypeBase) + kind + "+xml");
-                const std::string id = to.AddRelationship(kDocumentPart, std::string(kRelTypeBase) + kind,
-                                                          RelativeTarget(kDocumentPart, part), nullptr);
-                pugi::xml_node r = copy.prepend_child(("w:" + ref).c_str());
-                r.append_attribute("w:type") = type;
-                r.append_attribute("r:id") = id.c_str();
-            }
         to.sectionOpen = true;
     }
+}
+
+// A section without a header or footer of some kind shows the one of the
+// section before it. The paper's later sections follow its own first one, as
+// in the template, so they show this paper's header; its first section must
+// not show the paper before it: it gets an empty one where it has none.
+void KeepOwnHeaders(TInsertion& x)
+{
+    if (!x.ownSection) return;
+    TWordDocument::Impl& to = x.to;
+    pugi::xml_node first; // the paper's first section: one of its own among the blocks, else the final one
+    std::set<pugi::xml_node_struct*> paper;
+    for (const pugi::xml_node& block : x.inserted) {
+        paper.insert(block.internal_object());
+        if (!first && Is(block, "p")) first = block.child("w:pPr").child("w:sectPr");
+    }
+    if (!first) first = to.FinalSection();
+    if (!first) return;
+    std::vector<pugi::xml_node> earlier; // the sections of the papers before it
+    for (pugi::xml_node p : to.Body().children("w:p"))
+        if (paper.count(p.internal_object()) == 0 && p.child("w:pPr").child("w:sectPr"))
+            earlier.push_back(p.child("w:pPr").child("w:sectPr"));
+    if (earlier.empty()) return;
+    for (const char* kind : {"header", "footer"})
+        for (const char* type : {"default", "first", "even"}) {
+            const std::string ref = std::string(kind) + "Reference";
+            const auto hasRef = [&](const pugi::xml_node& sect) {
+                for (pugi::xml_node c : sect.children())
+                    if (Is(c, ref.c_str()) && std::string(AttrByLocal(c, "type").value()) == type) return true;
+                return false;
+            };
+            if (hasRef(first) || std::none_of(earlier.begin(), earlier.end(), hasRef)) continue;
+            const bool header = std::string(kind) == "header";
+            const std::string part = to.FreshPartName("word/", "xml");
+            to.pkg.SetPart(part,
+                           std::string(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)") +
+                               (header ? "<w:hdr" : "<w:ftr") +
+                               R"( xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:p/>)" +
+                               (header ? "</w:hdr>" : "</w:ftr>"));
+            to.EnsureContentType(part, std::string(kContentTypeBase) + kind + "+xml");
+            const std::string id = to.AddRelationship(kDocumentPart, std::string(kRelTypeBase) + kind,
+                                                      RelativeTarget(kDocumentPart, part), nullptr);
+            pugi::xml_node r = first.prepend_child(("w:" + ref).c_str());
+            r.append_attribute("w:type") = type;
+            r.append_attribute("r:id") = id.c_str();
+        }
 }
 
 } // namespace docx

@@ -172,6 +172,28 @@ std::string NumberedTemplate(const std::string& pageCount)
                         PlainStyles, {{"footer1.xml", "footer", "footer+xml", footer}});
 }
 
+// A two-page paper in two sections, as Word makes a new section: the first section holds the
+// header "Öğrenci: X_ADI" and the footer "X_ADI Sayfa {PAGE}" + pageCount; the second has
+// none of its own ("same as previous"), on upright or landscape paper.
+std::string TwoSectionTemplate(bool landscape, const std::string& pageCount)
+{
+    const std::string body = "<w:p>" + TextRun("KAĞIT X_ADI BİRİNCİ YAPRAK") + "</w:p>" +
+                             R"(<w:p><w:pPr><w:sectPr><w:headerReference w:type="default" r:id="rIdheader"/>)"
+                             R"(<w:footerReference w:type="default" r:id="rIdfooter"/>)" +
+                             A4 + "</w:sectPr></w:pPr></w:p><w:p>" + TextRun("KAĞIT X_ADI İKİNCİ YAPRAK") + "</w:p>";
+    const std::string last =
+        landscape
+            ? R"(<w:pgSz w:w="16838" w:h="11906" w:orient="landscape"/>)"
+              R"(<w:pgMar w:top="1417" w:right="1417" w:bottom="1417" w:left="1417" w:header="708" w:footer="708" w:gutter="0"/>)"
+            : A4;
+    const std::string header = std::string("<w:hdr ") + Ns + "><w:p>" + TextRun("Öğrenci: X_ADI") + "</w:p></w:hdr>";
+    const std::string footer = std::string("<w:ftr ") + Ns + "><w:p>" + TextRun("X_ADI Sayfa ") + Field(" PAGE ", "1") +
+                               pageCount + "</w:p></w:ftr>";
+    return MakeTemplate(
+        body, last, PlainStyles,
+        {{"header1.xml", "header", "header+xml", header}, {"footer1.xml", "footer", "footer+xml", footer}});
+}
+
 const std::vector<std::string> Students = {"ALİ KAYA",     "AYŞE DEMİR", "CEM ÖZTÜRK",
                                            "DENİZ ARSLAN", "EMRE ŞAHİN", "FATMA YILDIZ"};
 
@@ -271,6 +293,22 @@ std::string PageText(const std::string& pdf, int page)
         0)
         return {};
     return ReadText(out);
+}
+
+// Whether each page of the PDF is wider than high, page by page from the first.
+std::vector<bool> Landscape(const std::string& pdf, int pages)
+{
+    const std::string out = pdf + ".sizes";
+    if (std::system(("pdfinfo -f 1 -l " + std::to_string(pages) + " '" + pdf + "' > '" + out + "'").c_str()) != 0)
+        return {};
+    std::vector<bool> wide;
+    std::istringstream lines(ReadText(out));
+    for (std::string line; std::getline(lines, line);) {
+        int page = 0;
+        double w = 0, h = 0;
+        if (std::sscanf(line.c_str(), "Page %d size: %lf x %lf", &page, &w, &h) == 3) wide.push_back(w > h);
+    }
+    return wide;
 }
 
 class RoomFileTest : public ::testing::Test {
@@ -580,3 +618,75 @@ INSTANTIATE_TEST_SUITE_P(Lists, RoomFileListTest,
                                            TListCase{"GivenDirectly", TListKind::Direct},
                                            TListCase{"ThroughANumberingStyle", TListKind::NumberingStyle}),
                          [](const ::testing::TestParamInfo<TListCase>& info) { return std::string(info.param.name); });
+
+// ---- A template with sections of its own -------------------------------------
+
+struct TSectionCase {
+    const char* name;
+    bool landscape; // the second section's paper
+};
+
+void PrintTo(const TSectionCase& c, std::ostream* os) { *os << c.name; }
+
+class RoomFileLibreOfficeTest : public RoomFileTest, public ::testing::WithParamInterface<TSectionCase> {};
+
+TEST_P(RoomFileLibreOfficeTest, ASecondSectionShowsItsOwnPapersHeaderAndFooter)
+{
+    const bool landscape = GetParam().landscape;
+    const TWordDocument room = MakeRoom(TwoSectionTemplate(landscape, ""), Students);
+    // In the file: each paper's first section names its own header and footer, its second none
+    // (it follows the first); no section names an empty one.
+    const TDocxPackage pkg = room.Package();
+    TWordDocument::CheckPackage(pkg, "oda.docx");
+    const pugi::xml_document doc = Xml(pkg, "word/document.xml");
+    const pugi::xml_document rels = Xml(pkg, "word/_rels/document.xml.rels");
+    const auto sections = doc.select_nodes("//w:sectPr");
+    ASSERT_EQ(sections.size(), 2 * Students.size());
+    for (std::size_t k = 0; k < sections.size(); ++k) {
+        std::string shown; // the parts named, by their text
+        for (const char* ref : {"w:headerReference", "w:footerReference"})
+            for (pugi::xml_node r : sections[k].node().children(ref)) {
+                const pugi::xml_node rel =
+                    rels.document_element().find_child_by_attribute("Relationship", "Id", r.attribute("r:id").value());
+                const pugi::xml_document part = Xml(pkg, "word/" + std::string(rel.attribute("Target").value()));
+                std::string text;
+                for (const auto& t : part.select_nodes("//w:t")) text += t.node().text().get();
+                shown += "[" + text + "]";
+            }
+        const std::string& student = Students[k / 2];
+        EXPECT_EQ(shown, k % 2 == 0 ? "[Öğrenci: " + student + "][" + student + " Sayfa 1]" : "")
+            << "section " << k + 1;
+    }
+
+    const std::string pdf = Pdf(room, landscape ? "yatay.docx" : "dikey.docx");
+    if (pdf.empty() && !HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_FALSE(pdf.empty()) << "LibreOffice could not convert the room file";
+    const int pages = PageCount(pdf);
+    ASSERT_EQ(pages, 2 * static_cast<int>(Students.size()));
+    const std::vector<bool> wide = Landscape(pdf, pages);
+    ASSERT_EQ(wide.size(), static_cast<std::size_t>(pages));
+    for (int page = 1; page <= pages; ++page) {
+        const std::string text = PageText(pdf, page);
+        const std::size_t paper = static_cast<std::size_t>((page - 1) / 2);
+        const bool first = page % 2 == 1;
+        EXPECT_NE(text.find("KAĞIT " + Students[paper] + (first ? " BİRİNCİ" : " İKİNCİ")), std::string::npos)
+            << "page " << page << ":\n"
+            << text;
+        EXPECT_NE(text.find("Öğrenci: " + Students[paper]), std::string::npos) << "page " << page << ":\n" << text;
+        EXPECT_NE(text.find(Students[paper] + " Sayfa " + (first ? "1" : "2")), std::string::npos)
+            << "page " << page << ":\n"
+            << text;
+        for (std::size_t other = 0; other < Students.size(); ++other)
+            if (other != paper) {
+                EXPECT_EQ(text.find(Students[other]), std::string::npos) << "page " << page << ":\n" << text;
+            }
+        EXPECT_EQ(wide[static_cast<std::size_t>(page - 1)], landscape && !first) << "page " << page;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, RoomFileLibreOfficeTest,
+                         ::testing::Values(TSectionCase{"SecondSectionUpright", false},
+                                           TSectionCase{"SecondSectionLandscape", true}),
+                         [](const ::testing::TestParamInfo<TSectionCase>& info) {
+                             return std::string(info.param.name);
+                         });
