@@ -106,7 +106,7 @@ void FixStory(TInsertion& x, pugi::xml_node root, std::map<std::string, int>& bo
         }
     });
     PictureIdsFollowFrames(root);
-    if (x.ownSection) CountSectionPages(root);
+    if (x.ownSection) CountSectionPages({root});
 }
 
 void InsertBlocks(TInsertion& x)
@@ -176,9 +176,10 @@ void InsertBlocks(TInsertion& x)
         fix(copy);
         ForEachElement(copy, fix);
         PictureIdsFollowFrames(copy);
-        if (x.ownSection) CountSectionPages(copy);
     }
     if (x.ownSection) {
+        // Once over all the blocks: a field's code may run on from one paragraph into the next.
+        CountSectionPages(x.inserted);
         // The paper's pages are numbered from its first section on: one of its
         // own among the blocks, or the one carried over as the final section.
         pugi::xml_node first;

@@ -8,6 +8,7 @@
 
 #include "AsciiText.h"
 #include "DocxXml.h"
+#include "WordFields.h"
 #include "WordInsertion.h"
 
 namespace docx {
@@ -38,35 +39,14 @@ void RestartPageNumbers(pugi::xml_node sectPr)
     if (!AttrByLocal(numbers, "start")) numbers.append_attribute("w:start") = 1;
 }
 
-namespace {
-
-// The instruction with a first word NUMPAGES (any letter case) named SECTIONPAGES; empty when it has none.
-std::string SectionPagesInstruction(const std::string& instr)
+void CountSectionPages(const std::vector<pugi::xml_node>& roots)
 {
-    std::size_t begin = 0;
-    while (begin < instr.size() && (instr[begin] == ' ' || instr[begin] == '\t')) ++begin;
-    std::size_t end = begin;
-    while (end < instr.size() && IsAsciiLetter(instr[end])) ++end;
-    if (!SameTextAscii(std::string_view(instr).substr(begin, end - begin), "NUMPAGES")) return {};
-    return instr.substr(0, begin) + "SECTIONPAGES" + instr.substr(end);
-}
-
-} // namespace
-
-void CountSectionPages(pugi::xml_node root)
-{
-    const auto fix = [](pugi::xml_node n) {
-        if (Is(n, "fldSimple")) {
-            pugi::xml_attribute instr = AttrByLocal(n, "instr");
-            if (const std::string changed = SectionPagesInstruction(instr.value()); !changed.empty())
-                instr.set_value(changed.c_str());
-        } else if (Is(n, "instrText")) {
-            if (const std::string changed = SectionPagesInstruction(n.text().get()); !changed.empty())
-                n.text().set(changed.c_str());
-        }
-    };
-    fix(root);
-    ForEachElement(root, fix);
+    for (const TFieldCode& field : FieldCodes(roots)) {
+        const std::string kind = FieldKind(field.code);
+        if (!SameTextAscii(kind, "NUMPAGES")) continue;
+        const std::size_t at = field.code.find(kind);
+        SetFieldCode(field, field.code.substr(0, at) + "SECTIONPAGES" + field.code.substr(at + kind.size()));
+    }
 }
 
 namespace {

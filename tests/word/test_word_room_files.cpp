@@ -158,6 +158,43 @@ std::string Field(const std::string& instruction, const std::string& shown)
            R"(<w:r><w:fldChar w:fldCharType="end"/></w:r>)";
 }
 
+// A field whose code Word stored over several runs, as it does for a code edited in parts.
+std::string FieldOverRuns(const std::vector<std::string>& pieces, const std::string& shown)
+{
+    std::string out = R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r>)";
+    for (const std::string& piece : pieces)
+        out += R"(<w:r><w:instrText xml:space="preserve">)" + piece + "</w:instrText></w:r>";
+    return out + R"(<w:r><w:fldChar w:fldCharType="separate"/></w:r>)" + TextRun(shown) +
+           R"(<w:r><w:fldChar w:fldCharType="end"/></w:r>)";
+}
+
+// The codes of a part's fields as a reader takes them: a field's instruction runs joined up to its
+// separate mark, and the simple fields' instructions.
+std::vector<std::string> FieldCodesOf(const pugi::xml_document& doc)
+{
+    std::vector<std::string> codes;
+    std::vector<std::pair<std::string, bool>> open; // code, still in the code
+    for (const auto& n : doc.select_nodes("//*")) { // in document order
+        const pugi::xml_node e = n.node();
+        const std::string name = e.name();
+        const std::string type = e.attribute("w:fldCharType").value();
+        if (name == "w:fldSimple") {
+            codes.push_back(e.attribute("w:instr").value());
+        } else if (name == "w:instrText") {
+            if (!open.empty() && open.back().second) open.back().first += e.text().get();
+        } else if (type == "begin") {
+            open.emplace_back("", true);
+        } else if (type == "separate" && !open.empty()) {
+            open.back().second = false;
+            codes.push_back(open.back().first);
+        } else if (type == "end" && !open.empty()) {
+            if (open.back().second) codes.push_back(open.back().first);
+            open.pop_back();
+        }
+    }
+    return codes;
+}
+
 // A two-page paper whose footer reads "Sayfa {PAGE} / {NUMPAGES}", saved by Word as a paper of two
 // pages (the shown results); pageCount is the page-count field in the form under test, as a whole
 // footer paragraph's content after "Sayfa {PAGE} / ".
@@ -456,11 +493,7 @@ TEST_P(RoomFilePageCountTest, EveryPaperCountsItsOwnPagesFromOne)
         const pugi::xml_document doc = Xml(pkg, part);
         if (std::string(doc.document_element().name()) != "w:ftr") continue;
         ++footers;
-        std::vector<std::string> instructions;
-        for (const auto& n : doc.select_nodes("//w:instrText")) instructions.push_back(n.node().text().get());
-        for (const auto& n : doc.select_nodes("//w:fldSimple"))
-            instructions.push_back(n.node().attribute("w:instr").value());
-        EXPECT_EQ(instructions, (std::vector<std::string>{" PAGE ", c.expected})) << part;
+        EXPECT_EQ(FieldCodesOf(doc), (std::vector<std::string>{" PAGE ", c.expected})) << part;
         EXPECT_NE(doc.select_node("//w:t[text()='2']"), nullptr) << part << ": the shown count is kept";
     }
     EXPECT_EQ(footers, 3);
@@ -476,17 +509,45 @@ TEST_P(RoomFilePageCountTest, EveryPaperCountsItsOwnPagesFromOne)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, RoomFilePageCountTest,
-                         ::testing::Values(TPageCountCase{"ComplexField", Field(" NUMPAGES ", "2"), " SECTIONPAGES "},
-                                           TPageCountCase{"LowerCaseWithSwitch", Field(" numpages \\* Arabic ", "2"),
-                                                          " SECTIONPAGES \\* Arabic "},
-                                           TPageCountCase{"SimpleField",
-                                                          R"(<w:fldSimple w:instr=" NUMPAGES  \* MERGEFORMAT ">)" +
-                                                              TextRun("2") + "</w:fldSimple>",
-                                                          " SECTIONPAGES  \\* MERGEFORMAT "}),
-                         [](const ::testing::TestParamInfo<TPageCountCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Fields, RoomFilePageCountTest,
+    ::testing::Values(
+        TPageCountCase{"ComplexField", Field(" NUMPAGES ", "2"), " SECTIONPAGES "},
+        TPageCountCase{"LowerCaseWithSwitch", Field(" numpages \\* Arabic ", "2"), " SECTIONPAGES \\* Arabic "},
+        TPageCountCase{"CodeOverThreeRuns", FieldOverRuns({" NUM", "PAGES", " \\* MERGEFORMAT "}, "2"),
+                       " SECTIONPAGES \\* MERGEFORMAT "},
+        TPageCountCase{"SimpleField",
+                       R"(<w:fldSimple w:instr=" NUMPAGES  \* MERGEFORMAT ">)" + TextRun("2") + "</w:fldSimple>",
+                       " SECTIONPAGES  \\* MERGEFORMAT "}),
+    [](const ::testing::TestParamInfo<TPageCountCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RoomFileTest, APageCountFieldInsideAnotherOrWithoutAResultIsFound)
+{
+    // { IF { NUM|PAGES } > 1 "çok" "tek" } and a field saved without a result, its code in two runs.
+    const std::string inner = R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r>)"
+                              R"(<w:r><w:instrText xml:space="preserve"> NUM</w:instrText></w:r>)"
+                              R"(<w:r><w:instrText xml:space="preserve">PAGES </w:instrText></w:r>)"
+                              R"(<w:r><w:fldChar w:fldCharType="end"/></w:r>)";
+    const std::string outer = R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r>)"
+                              R"(<w:r><w:instrText xml:space="preserve"> IF </w:instrText></w:r>)" +
+                              inner +
+                              R"(<w:r><w:instrText xml:space="preserve"> &gt; 1 "çok" "tek" </w:instrText></w:r>)"
+                              R"(<w:r><w:fldChar w:fldCharType="separate"/></w:r>)" +
+                              TextRun("çok") + R"(<w:r><w:fldChar w:fldCharType="end"/></w:r>)";
+    const TWordDocument room = MakeRoom(NumberedTemplate(outer + TextRun(" ") + inner), {Students[0], Students[1]});
+    const TDocxPackage pkg = room.Package();
+    int footers = 0;
+    for (const std::string& part : pkg.Names()) {
+        if (!IsXml(part)) continue;
+        const pugi::xml_document doc = Xml(pkg, part);
+        if (std::string(doc.document_element().name()) != "w:ftr") continue;
+        ++footers;
+        EXPECT_EQ(FieldCodesOf(doc),
+                  (std::vector<std::string>{" PAGE ", " SECTIONPAGES ", " IF  > 1 \"çok\" \"tek\" ", " SECTIONPAGES "}))
+            << part;
+    }
+    EXPECT_EQ(footers, 2);
+}
 
 // ---- Opened with LibreOffice -------------------------------------------------
 
