@@ -39,14 +39,26 @@ void RestartPageNumbers(pugi::xml_node sectPr)
     if (!AttrByLocal(numbers, "start")) numbers.append_attribute("w:start") = 1;
 }
 
-void CountSectionPages(const std::vector<pugi::xml_node>& roots)
+int CountPaperPages(const std::vector<pugi::xml_node>& roots, const std::string& paperEnd, bool refresh)
 {
+    int changed = 0;
     for (const TFieldCode& field : FieldCodes(roots)) {
         const std::string kind = FieldKind(field.code);
         if (!SameTextAscii(kind, "NUMPAGES")) continue;
         const std::size_t at = field.code.find(kind);
-        SetFieldCode(field, field.code.substr(0, at) + "SECTIONPAGES" + field.code.substr(at + kind.size()));
+        SetFieldCode(field, field.code.substr(0, at) + "PAGEREF " + paperEnd + field.code.substr(at + kind.size()));
+        if (refresh) {
+            pugi::xml_node mark = field.simple ? field.simple : field.begin;
+            const std::string name = mark.name();
+            const std::string prefix = name.substr(0, name.find(':') + 1);
+            if (pugi::xml_attribute dirty = AttrByLocal(mark, "dirty"))
+                dirty.set_value("true");
+            else
+                mark.append_attribute((prefix + "dirty").c_str()) = "true";
+        }
+        ++changed;
     }
+    return changed;
 }
 
 namespace {
@@ -79,6 +91,42 @@ void CarrySection(TInsertion& x)
             if (IsRelAttribute(a)) a.set_value(merge.MapRel(kDocumentPart, kDocumentPart, a.value()).c_str());
         to.sectionOpen = true;
     }
+}
+
+std::string PaperEndName(TInsertion& x)
+{
+    TWordDocument::Impl& to = x.to;
+    // Names of this form that the room file or the paper hold already are passed
+    // over, in any letter case, as Word takes them.
+    const auto note = [&](pugi::xml_node n) {
+        if (Is(n, "bookmarkStart") && StartsWithAscii(AttrByLocal(n, "name").value(), kPaperEndPrefix))
+            to.paperEndNames.insert(AsciiLowerText(AttrByLocal(n, "name").value()));
+    };
+    ForEachElement(x.body, note);
+    for (const std::string& part : x.from.StoryParts()) ForEachElement(x.from.PartXml(part).document_element(), note);
+    for (;;) {
+        std::string name = kPaperEndPrefix + std::to_string(to.nextPaperEnd++);
+        if (to.paperEndNames.insert(AsciiLowerText(name)).second) return name;
+    }
+}
+
+void MarkPaperEnd(TInsertion& x)
+{
+    if (!x.ownSection || x.pageCounts == 0) return;
+    // Between the paper's last block and what follows it (the break that ends
+    // its section, or the room file's end): LibreOffice loses a bookmark that
+    // ends a paragraph holding a field, and the page of this place is the
+    // paper's last page.
+    pugi::xml_document marks;
+    marks.load_string(R"(<w:bookmarkStart xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"/>)");
+    pugi::xml_node start = marks.document_element();
+    start.remove_attribute("xmlns:w");
+    start.append_attribute("w:id") = x.nextBookmark;
+    start.append_attribute("w:name") = x.paperEnd.c_str();
+    pugi::xml_node end = marks.append_child("w:bookmarkEnd");
+    end.append_attribute("w:id") = x.nextBookmark++;
+    x.to.InsertCopy(start);
+    x.to.InsertCopy(end);
 }
 
 // A section without a header or footer of some kind shows the one of the

@@ -195,12 +195,31 @@ std::vector<std::string> FieldCodesOf(const pugi::xml_document& doc)
     return codes;
 }
 
+// The codes with the name of the bookmark at a paper's end ("_PaperEnd12") as "@"; the names go to names.
+std::vector<std::string> WithPaperEnd(const std::vector<std::string>& codes, std::vector<std::string>& names)
+{
+    std::vector<std::string> out;
+    for (std::string code : codes) {
+        const std::size_t at = code.find("_PaperEnd");
+        if (at != std::string::npos) {
+            std::size_t end = at + 9;
+            while (end < code.size() && code[end] >= '0' && code[end] <= '9') ++end;
+            names.push_back(code.substr(at, end - at));
+            code.replace(at, end - at, "@");
+        }
+        out.push_back(code);
+    }
+    return out;
+}
+
 // A two-page paper whose footer reads "Sayfa {PAGE} / {NUMPAGES}", saved by Word as a paper of two
 // pages (the shown results); pageCount is the page-count field in the form under test, as a whole
-// footer paragraph's content after "Sayfa {PAGE} / ".
-std::string NumberedTemplate(const std::string& pageCount)
+// footer paragraph's content after "Sayfa {PAGE} / ". With bodyCount, the first page also says
+// "toplam {bodyCount} sayfa" in its text.
+std::string NumberedTemplate(const std::string& pageCount, const std::string& bodyCount = "")
 {
-    const std::string body = "<w:p>" + TextRun("KAĞIT X_ADI BİRİNCİ YAPRAK") + "</w:p>" +
+    const std::string body = "<w:p>" + TextRun("KAĞIT X_ADI BİRİNCİ YAPRAK") +
+                             (bodyCount.empty() ? "" : TextRun(" toplam ") + bodyCount + TextRun(" sayfa")) + "</w:p>" +
                              R"(<w:p><w:r><w:br w:type="page"/></w:r>)" + TextRun("KAĞIT X_ADI İKİNCİ YAPRAK") +
                              "</w:p>";
     const std::string footer = std::string("<w:ftr ") + Ns + "><w:p>" + TextRun("Sayfa ") + Field(" PAGE ", "1") +
@@ -488,17 +507,30 @@ TEST_P(RoomFilePageCountTest, EveryPaperCountsItsOwnPagesFromOne)
     const TDocxPackage pkg = room.Package();
     TWordDocument::CheckPackage(pkg, "oda.docx");
     int footers = 0;
+    std::vector<std::string> names; // the bookmarks that the page counts name, paper by paper
     for (const std::string& part : pkg.Names()) {
         if (!IsXml(part)) continue;
         const pugi::xml_document doc = Xml(pkg, part);
         if (std::string(doc.document_element().name()) != "w:ftr") continue;
         ++footers;
-        EXPECT_EQ(FieldCodesOf(doc), (std::vector<std::string>{" PAGE ", c.expected})) << part;
+        EXPECT_EQ(WithPaperEnd(FieldCodesOf(doc), names), (std::vector<std::string>{" PAGE ", c.expected})) << part;
         EXPECT_NE(doc.select_node("//w:t[text()='2']"), nullptr) << part << ": the shown count is kept";
+        EXPECT_EQ(doc.select_node("//*[@w:dirty]"), nullptr) << part << ": a footer's fields are worked out anyway";
     }
     EXPECT_EQ(footers, 3);
-    // Each paper's section starts its numbers again at 1.
     const pugi::xml_document doc = Xml(pkg, "word/document.xml");
+    // Each paper's page count names the bookmark of its own end: between its last paragraph and what
+    // follows it.
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 3u);
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const pugi::xml_node mark = doc.select_node(("//w:bookmarkStart[@w:name='" + names[k] + "']").c_str()).node();
+        ASSERT_TRUE(mark) << names[k];
+        EXPECT_STREQ(mark.parent().name(), "w:body");
+        const std::string last = mark.previous_sibling("w:p").select_node(".//w:t").node().text().get();
+        EXPECT_NE(last.find("İKİNCİ YAPRAK"), std::string::npos) << names[k] << ": " << last;
+    }
+    // Each paper's section starts its numbers again at 1.
     const auto sections = doc.select_nodes("//w:sectPr");
     ASSERT_EQ(sections.size(), 3u);
     for (const auto& n : sections) {
@@ -512,13 +544,13 @@ TEST_P(RoomFilePageCountTest, EveryPaperCountsItsOwnPagesFromOne)
 INSTANTIATE_TEST_SUITE_P(
     Fields, RoomFilePageCountTest,
     ::testing::Values(
-        TPageCountCase{"ComplexField", Field(" NUMPAGES ", "2"), " SECTIONPAGES "},
-        TPageCountCase{"LowerCaseWithSwitch", Field(" numpages \\* Arabic ", "2"), " SECTIONPAGES \\* Arabic "},
+        TPageCountCase{"ComplexField", Field(" NUMPAGES ", "2"), " PAGEREF @ "},
+        TPageCountCase{"LowerCaseWithSwitch", Field(" numpages \\* Arabic ", "2"), " PAGEREF @ \\* Arabic "},
         TPageCountCase{"CodeOverThreeRuns", FieldOverRuns({" NUM", "PAGES", " \\* MERGEFORMAT "}, "2"),
-                       " SECTIONPAGES \\* MERGEFORMAT "},
+                       " PAGEREF @ \\* MERGEFORMAT "},
         TPageCountCase{"SimpleField",
                        R"(<w:fldSimple w:instr=" NUMPAGES  \* MERGEFORMAT ">)" + TextRun("2") + "</w:fldSimple>",
-                       " SECTIONPAGES  \\* MERGEFORMAT "}),
+                       " PAGEREF @  \\* MERGEFORMAT "}),
     [](const ::testing::TestParamInfo<TPageCountCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RoomFileTest, APageCountFieldInsideAnotherOrWithoutAResultIsFound)
@@ -542,8 +574,9 @@ TEST_F(RoomFileTest, APageCountFieldInsideAnotherOrWithoutAResultIsFound)
         const pugi::xml_document doc = Xml(pkg, part);
         if (std::string(doc.document_element().name()) != "w:ftr") continue;
         ++footers;
-        EXPECT_EQ(FieldCodesOf(doc),
-                  (std::vector<std::string>{" PAGE ", " SECTIONPAGES ", " IF  > 1 \"çok\" \"tek\" ", " SECTIONPAGES "}))
+        std::vector<std::string> names;
+        EXPECT_EQ(WithPaperEnd(FieldCodesOf(doc), names),
+                  (std::vector<std::string>{" PAGE ", " PAGEREF @ ", " IF  > 1 \"çok\" \"tek\" ", " PAGEREF @ "}))
             << part;
     }
     EXPECT_EQ(footers, 2);
@@ -566,26 +599,6 @@ TEST_F(RoomFileTest, LibreOfficeShowsEveryPaperItsOwnStudentsFootnote)
             if (j != i) {
                 EXPECT_EQ(text.find(Students[j]), std::string::npos) << "page " << i + 1 << ":\n" << text;
             }
-    }
-}
-
-TEST_F(RoomFileTest, LibreOfficeNumbersEveryPapersPagesOnItsOwn)
-{
-    const TWordDocument room = MakeRoom(NumberedTemplate(Field(" NUMPAGES ", "2")), Students);
-    const std::string pdf = Pdf(room, "sayfalar.docx");
-    if (pdf.empty() && !HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
-    ASSERT_FALSE(pdf.empty()) << "LibreOffice could not convert the room file";
-    ASSERT_EQ(PageCount(pdf), 2 * static_cast<int>(Students.size()));
-    for (int page = 1; page <= PageCount(pdf); ++page) {
-        const std::string text = PageText(pdf, page);
-        const std::string& student = Students[static_cast<std::size_t>((page - 1) / 2)];
-        const bool first = page % 2 == 1;
-        EXPECT_NE(text.find("KAĞIT " + student + (first ? " BİRİNCİ" : " İKİNCİ")), std::string::npos)
-            << "page " << page << ":\n"
-            << text;
-        EXPECT_NE(text.find(std::string("Sayfa ") + (first ? "1" : "2") + " / 2"), std::string::npos)
-            << "page " << page << ":\n"
-            << text;
     }
 }
 
@@ -694,7 +707,8 @@ class RoomFileLibreOfficeTest : public RoomFileTest, public ::testing::WithParam
 TEST_P(RoomFileLibreOfficeTest, ASecondSectionShowsItsOwnPapersHeaderAndFooter)
 {
     const bool landscape = GetParam().landscape;
-    const TWordDocument room = MakeRoom(TwoSectionTemplate(landscape, ""), Students);
+    const TWordDocument room =
+        MakeRoom(TwoSectionTemplate(landscape, TextRun(" / ") + Field(" NUMPAGES ", "2")), Students);
     // In the file: each paper's first section names its own header and footer, its second none
     // (it follows the first); no section names an empty one.
     const TDocxPackage pkg = room.Package();
@@ -715,7 +729,7 @@ TEST_P(RoomFileLibreOfficeTest, ASecondSectionShowsItsOwnPapersHeaderAndFooter)
                 shown += "[" + text + "]";
             }
         const std::string& student = Students[k / 2];
-        EXPECT_EQ(shown, k % 2 == 0 ? "[Öğrenci: " + student + "][" + student + " Sayfa 1]" : "")
+        EXPECT_EQ(shown, k % 2 == 0 ? "[Öğrenci: " + student + "][" + student + " Sayfa 1 / 2]" : "")
             << "section " << k + 1;
     }
 
@@ -734,7 +748,7 @@ TEST_P(RoomFileLibreOfficeTest, ASecondSectionShowsItsOwnPapersHeaderAndFooter)
             << "page " << page << ":\n"
             << text;
         EXPECT_NE(text.find("Öğrenci: " + Students[paper]), std::string::npos) << "page " << page << ":\n" << text;
-        EXPECT_NE(text.find(Students[paper] + " Sayfa " + (first ? "1" : "2")), std::string::npos)
+        EXPECT_NE(text.find(Students[paper] + " Sayfa " + (first ? "1" : "2") + " / 2"), std::string::npos)
             << "page " << page << ":\n"
             << text;
         for (std::size_t other = 0; other < Students.size(); ++other)
@@ -751,3 +765,88 @@ INSTANTIATE_TEST_SUITE_P(Sections, RoomFileLibreOfficeTest,
                          [](const ::testing::TestParamInfo<TSectionCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// ---- Page totals in LibreOffice ------------------------------------------------
+
+struct TTotalCase {
+    const char* name;
+    std::string field; // the template's page-count field
+    bool inBody;       // also in the text of the first page
+};
+
+void PrintTo(const TTotalCase& c, std::ostream* os) { *os << c.name; }
+
+class RoomFilePageTotalTest : public RoomFileTest, public ::testing::WithParamInterface<TTotalCase> {};
+
+// LibreOffice shows the result saved with a section's page count (SECTIONPAGES); each paper's count
+// names the page of its own end instead, which LibreOffice works out, whatever the template was saved with.
+TEST_P(RoomFilePageTotalTest, LibreOfficeShowsEveryPaperItsOwnPageTotal)
+{
+    const TTotalCase& c = GetParam();
+    const TWordDocument room = MakeRoom(NumberedTemplate(c.field, c.inBody ? c.field : ""), Students);
+    const std::string pdf = Pdf(room, "sayfalar.docx");
+    if (pdf.empty() && !HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_FALSE(pdf.empty()) << "LibreOffice could not convert the room file";
+    ASSERT_EQ(PageCount(pdf), 2 * static_cast<int>(Students.size()));
+    for (int page = 1; page <= PageCount(pdf); ++page) {
+        const std::string text = PageText(pdf, page);
+        const std::string& student = Students[static_cast<std::size_t>((page - 1) / 2)];
+        const bool first = page % 2 == 1;
+        EXPECT_NE(text.find("KAĞIT " + student + (first ? " BİRİNCİ" : " İKİNCİ")), std::string::npos)
+            << "page " << page << ":\n"
+            << text;
+        EXPECT_NE(text.find(std::string("Sayfa ") + (first ? "1" : "2") + " / 2\n"), std::string::npos)
+            << "page " << page << ":\n"
+            << text;
+        if (c.inBody && first) {
+            EXPECT_NE(text.find("toplam 2 sayfa"), std::string::npos) << "page " << page << ":\n" << text;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Totals, RoomFilePageTotalTest,
+    ::testing::Values(
+        TTotalCase{"SavedWithItsTotal", Field(" NUMPAGES ", "2"), false},
+        TTotalCase{"SavedWithAnotherTotal", Field(" NUMPAGES ", "7"), false},
+        TTotalCase{"SavedWithoutAResult",
+                   R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve"> NUMPAGES )"
+                   R"(</w:instrText></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r>)",
+                   false},
+        TTotalCase{"CodeOverThreeRuns", FieldOverRuns({" NUM", "PAGES", " \\* MERGEFORMAT "}, "7"), false},
+        TTotalCase{"SimpleField",
+                   R"(<w:fldSimple w:instr=" NUMPAGES \* MERGEFORMAT ">)" + TextRun("7") + "</w:fldSimple>", false},
+        TTotalCase{"AlsoInTheText", Field(" NUMPAGES ", "7"), true}),
+    [](const ::testing::TestParamInfo<TTotalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RoomFileTest, LibreOfficeCountsThePageThatALongerNameAdds)
+{
+    // Lines of an exact height: the second page holds 45 and the student's name, 50 fit on a page. A
+    // short name keeps the paper on two pages, a long one gives it a third.
+    std::string body = "<w:p>" + TextRun("KAĞIT X_ADI") + R"(</w:p><w:p><w:r><w:br w:type="page"/></w:r>)" +
+                       TextRun("İkinci yaprak") + "</w:p>";
+    for (int i = 2; i <= 45; ++i) body += "<w:p>" + TextRun("Satır " + std::to_string(i)) + "</w:p>";
+    body += "<w:p>" + TextRun("Son: X_ADI") + "</w:p>";
+    const std::string styles =
+        R"(<w:docDefaults><w:pPrDefault><w:pPr><w:spacing w:before="0" w:after="0" w:line="280" w:lineRule="exact"/></w:pPr></w:pPrDefault></w:docDefaults>)" +
+        std::string(PlainStyles);
+    const std::string footer = std::string("<w:ftr ") + Ns + "><w:p>" + TextRun("Sayfa ") + Field(" PAGE ", "1") +
+                               TextRun(" / ") + Field(" NUMPAGES ", "2") + "</w:p></w:ftr>";
+    const std::string section =
+        R"(<w:footerReference w:type="default" r:id="rIdfooter"/><w:pgSz w:w="11906" w:h="16838"/>)"
+        R"(<w:pgMar w:top="1369" w:right="1417" w:bottom="1369" w:left="1417" w:header="708" w:footer="708" w:gutter="0"/>)";
+    const std::string tpl = MakeTemplate(body, section, styles, {{"footer1.xml", "footer", "footer+xml", footer}});
+    std::string longName;
+    for (int i = 0; i < 40; ++i) longName += "ÇOKUZUNADLIÖĞRENCİ ";
+    const TWordDocument room = MakeRoom(tpl, {"ALİ KAYA", longName, "CEM ÖZTÜRK"});
+    const std::string pdf = Pdf(room, "uzun.docx");
+    if (pdf.empty() && !HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_FALSE(pdf.empty()) << "LibreOffice could not convert the room file";
+    const std::vector<std::string> expected = {"Sayfa 1 / 2", "Sayfa 2 / 2", "Sayfa 1 / 3", "Sayfa 2 / 3",
+                                               "Sayfa 3 / 3", "Sayfa 1 / 2", "Sayfa 2 / 2"};
+    ASSERT_EQ(PageCount(pdf), static_cast<int>(expected.size()));
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        const std::string text = PageText(pdf, static_cast<int>(k) + 1);
+        EXPECT_NE(text.find(expected[k] + "\n"), std::string::npos) << "page " << k + 1 << ":\n" << text;
+    }
+}
