@@ -1,8 +1,10 @@
 // Speed of the merged Word export: one room of 30 papers made from a template
-// that carries a large picture, the way "Word'e Aktar" makes it (each paper
-// opened from the run's store, filled in, saved under a scratch name and
-// inserted into the room's document, which is written once and read back).
-// Counters: the template's and the room file's size, and the peak resident memory of the runs.
+// that carries a large picture, and a whole export of 1,000 papers whose
+// template has a header and a page count in its footer, the way "Word'e Aktar"
+// makes them (each paper opened from the run's store, filled in, saved under a
+// scratch name and inserted into the room's document, which is written once
+// and read back). Counters: the template's and the room files' size, and the
+// peak resident memory of the runs.
 
 #include <benchmark/benchmark.h>
 
@@ -125,6 +127,92 @@ void BM_WordRoomOf30Papers(benchmark::State& state)
     state.counters["peak_MB"] = PeakMemoryMB();
 }
 BENCHMARK(BM_WordRoomOf30Papers)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A one-page paper as schools make them: the student in the header, "Sayfa {PAGE} / {NUMPAGES}" in
+// the footer, the placeholders and twenty questions in the text.
+void WriteNumberedTemplate(const std::string& path)
+{
+    TDocxPackage pkg = TWordDocument::New().Package();
+    std::string types = pkg.Part("[Content_Types].xml");
+    const std::string base = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
+    types.insert(types.find("</Types>"), R"(<Override PartName="/word/header1.xml" ContentType=")" + base +
+                                             R"(header+xml"/><Override PartName="/word/footer1.xml" ContentType=")" +
+                                             base + R"(footer+xml"/>)");
+    pkg.SetPart("[Content_Types].xml", types);
+    std::string rels = pkg.Part("word/_rels/document.xml.rels");
+    rels.insert(
+        rels.find("</Relationships>"),
+        R"(<Relationship Id="rIdH" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/header" Target="header1.xml"/>)"
+        R"(<Relationship Id="rIdF" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer" Target="footer1.xml"/>)");
+    pkg.SetPart("word/_rels/document.xml.rels", rels);
+    const auto run = [](const std::string& text) {
+        return R"(<w:r><w:t xml:space="preserve">)" + text + "</w:t></w:r>";
+    };
+    const auto field = [&](const std::string& code, const std::string& shown) {
+        return R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve">)" + code +
+               R"(</w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r>)" + run(shown) +
+               R"(<w:r><w:fldChar w:fldCharType="end"/></w:r>)";
+    };
+    pkg.SetPart("word/header1.xml", std::string(R"(<?xml version="1.0"?><w:hdr )") + W + "><w:p>" +
+                                        run("Öğrenci: X_ADI  No: X_NO") + "</w:p></w:hdr>");
+    pkg.SetPart("word/footer1.xml", std::string(R"(<?xml version="1.0"?><w:ftr )") + W + "><w:p>" + run("Sayfa ") +
+                                        field(" PAGE ", "1") + run(" / ") + field(" NUMPAGES ", "1") +
+                                        "</w:p></w:ftr>");
+    std::string body;
+    for (const char* line :
+         {"Adı Soyadı: X_ADI", "No: X_NO  Sınıf: X_SINIF", "Ders: X_DERS", "Salon: X_SALON  Sıra: X_SIRA"})
+        body += "<w:p>" + run(line) + "</w:p>";
+    for (int q = 1; q <= 20; ++q)
+        body += "<w:p>" + run("Soru " + std::to_string(q) + ": ....................................") + "</w:p>";
+    pkg.SetPart("word/document.xml",
+                std::string(R"(<?xml version="1.0"?><w:document )") + W + "><w:body>" + body +
+                    R"(<w:sectPr><w:headerReference w:type="default" r:id="rIdH"/>)"
+                    R"(<w:footerReference w:type="default" r:id="rIdF"/><w:pgSz w:w="11906" w:h="16838"/>)"
+                    R"(</w:sectPr></w:body></w:document>)");
+    WriteFileAtomic(path, pkg.ToBytes());
+}
+
+// The whole export of 1,000 papers: 40 rooms of 25, each paper with its own header and page count.
+void BM_WordExportOf1000Papers(benchmark::State& state)
+{
+    TempFolder dir;
+    const std::string tpl = dir.Str() + "sablon.docx";
+    WriteNumberedTemplate(tpl);
+    ResetPeakMemory();
+    std::uintmax_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        auto files = std::make_shared<TWordFileStore>();
+        for (int room = 1; room <= 40; ++room) {
+            const std::string path = dir.Str() + "Oda_SALON " + std::to_string(room) + ".docx";
+            TWordApplication word;
+            word.Files = files;
+            word.Documents.Add();
+            word.Selection.GoTo(wdGoToPage, wdGoToFirst);
+            for (int k = 1; k <= 25; ++k) {
+                TWordApplication paper;
+                paper.Files = files;
+                paper.Documents.Open(tpl);
+                Replace(paper, "X_ADI", "ÖĞRENCİ " + std::to_string(room * 100 + k));
+                Replace(paper, "X_NO", std::to_string(1000 + k));
+                Replace(paper, "X_SIRA", std::to_string(k));
+                const std::string scratch = files->ScratchPath("tmpWord.docx");
+                paper.ActiveDocument().SaveAs(scratch, wdFormatDocumentDefault);
+                paper.ActiveDocument().Close(wdSaveChanges);
+                paper.Quit();
+                if (k > 1) word.Selection.InsertBreak(wdPageBreak);
+                word.Selection.InsertFile(scratch);
+            }
+            word.ActiveDocument().SaveAs(path, wdFormatDocumentDefault);
+            word.ActiveDocument().Close(wdDoNotSaveChanges);
+            word.Quit();
+            bytes += std::filesystem::file_size(path);
+        }
+    }
+    state.counters["rooms_MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    state.counters["peak_MB"] = PeakMemoryMB();
+}
+BENCHMARK(BM_WordExportOf1000Papers)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

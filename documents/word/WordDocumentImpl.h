@@ -7,11 +7,16 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "WordDocument.h"
+
+// The names of the bookmarks at the papers' ends in a room file: "_PaperEnd1" ...; the
+// underscore hides them from Word's list of bookmarks.
+inline constexpr const char* kPaperEndPrefix = "_PaperEnd";
 
 struct TWordDocument::Impl {
     TDocxPackage pkg;
@@ -46,6 +51,9 @@ struct TWordDocument::Impl {
     int nextBookmark = 0;
     int nextNote = 1;
     int nextComment = CommentIdBase;
+    // The bookmarks at the papers' ends: the next number, the names of that form taken (in lower case).
+    int nextPaperEnd = 1;
+    std::set<std::string> paperEndNames;
     void CountIds();
     pugi::xml_node Body() const { return doc->document_element().child("w:body"); }
 

@@ -106,7 +106,7 @@ void FixStory(TInsertion& x, pugi::xml_node root, std::map<std::string, int>& bo
         }
     });
     PictureIdsFollowFrames(root);
-    if (x.ownSection) CountSectionPages(root);
+    if (x.ownSection) x.pageCounts += CountPaperPages({root}, x.paperEnd, !Is(root, "hdr") && !Is(root, "ftr"));
 }
 
 void InsertBlocks(TInsertion& x)
@@ -176,9 +176,10 @@ void InsertBlocks(TInsertion& x)
         fix(copy);
         ForEachElement(copy, fix);
         PictureIdsFollowFrames(copy);
-        if (x.ownSection) CountSectionPages(copy);
     }
     if (x.ownSection) {
+        // Once over all the blocks: a field's code may run on from one paragraph into the next.
+        x.pageCounts += CountPaperPages(x.inserted, x.paperEnd, true);
         // The paper's pages are numbered from its first section on: one of its
         // own among the blocks, or the one carried over as the final section.
         pugi::xml_node first;
@@ -212,11 +213,14 @@ void TWordDocument::InsertDocument(const TWordDocument& source)
     x.merge.AdoptPartOfType("settings", CleanSettings);
 
     x.ownSection = KeepsOwnSection(x);
+    if (x.ownSection) x.paperEnd = PaperEndName(x);
     MergeStyles(x);
     MergeNumbering(x);
     AddStyles(x);
     MergeNotes(x);
     CarrySection(x);
     InsertBlocks(x);
+    MarkPaperEnd(x);
+    KeepOwnHeaders(x);
     RestartLists(x);
 }

@@ -49,6 +49,9 @@ struct TInsertion {
     std::vector<pugi::xml_node> inserted;
     // The other document keeps a section of its own, which numbers its own pages.
     bool ownSection = false;
+    // Such a document's page counts name the bookmark at its end; how many there are.
+    std::string paperEnd;
+    int pageCounts = 0;
 
     // The style's name here.
     const char* Renamed(const char* id) const;
@@ -70,6 +73,13 @@ bool KeepsOwnSection(TInsertion& x);
 // a section of its own also numbers its own pages (from 1, its total the
 // section's pages).
 void CarrySection(TInsertion& x);
+// Every section of the inserted document shows its own headers and footers,
+// never those of the document before it.
+void KeepOwnHeaders(TInsertion& x);
+// A name for the bookmark at the inserted document's end, unused in both documents.
+std::string PaperEndName(TInsertion& x);
+// The bookmark at the end of what was inserted, when a page count names it.
+void MarkPaperEnd(TInsertion& x);
 void InsertBlocks(TInsertion& x);
 // Every list of the inserted blocks starts again where its template's starts.
 void RestartLists(TInsertion& x);

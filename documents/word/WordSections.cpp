@@ -1,8 +1,14 @@
 #include "WordSections.h"
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "AsciiText.h"
 #include "DocxXml.h"
+#include "WordFields.h"
 #include "WordInsertion.h"
 
 namespace docx {
@@ -33,40 +39,26 @@ void RestartPageNumbers(pugi::xml_node sectPr)
     if (!AttrByLocal(numbers, "start")) numbers.append_attribute("w:start") = 1;
 }
 
-namespace {
-
-// The instruction with a first word NUMPAGES (any letter case) named SECTIONPAGES; empty when it has none.
-std::string SectionPagesInstruction(const std::string& instr)
+int CountPaperPages(const std::vector<pugi::xml_node>& roots, const std::string& paperEnd, bool refresh)
 {
-    std::size_t begin = 0;
-    while (begin < instr.size() && (instr[begin] == ' ' || instr[begin] == '\t')) ++begin;
-    std::size_t end = begin;
-    std::string word;
-    while (end < instr.size() &&
-           ((instr[end] >= 'A' && instr[end] <= 'Z') || (instr[end] >= 'a' && instr[end] <= 'z'))) {
-        const char c = instr[end++];
-        word += c >= 'a' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    if (word != "NUMPAGES") return {};
-    return instr.substr(0, begin) + "SECTIONPAGES" + instr.substr(end);
-}
-
-} // namespace
-
-void CountSectionPages(pugi::xml_node root)
-{
-    const auto fix = [](pugi::xml_node n) {
-        if (Is(n, "fldSimple")) {
-            pugi::xml_attribute instr = AttrByLocal(n, "instr");
-            if (const std::string changed = SectionPagesInstruction(instr.value()); !changed.empty())
-                instr.set_value(changed.c_str());
-        } else if (Is(n, "instrText")) {
-            if (const std::string changed = SectionPagesInstruction(n.text().get()); !changed.empty())
-                n.text().set(changed.c_str());
+    int changed = 0;
+    for (const TFieldCode& field : FieldCodes(roots)) {
+        const std::string kind = FieldKind(field.code);
+        if (!SameTextAscii(kind, "NUMPAGES")) continue;
+        const std::size_t at = field.code.find(kind);
+        SetFieldCode(field, field.code.substr(0, at) + "PAGEREF " + paperEnd + field.code.substr(at + kind.size()));
+        if (refresh) {
+            pugi::xml_node mark = field.simple ? field.simple : field.begin;
+            const std::string name = mark.name();
+            const std::string prefix = name.substr(0, name.find(':') + 1);
+            if (pugi::xml_attribute dirty = AttrByLocal(mark, "dirty"))
+                dirty.set_value("true");
+            else
+                mark.append_attribute((prefix + "dirty").c_str()) = "true";
         }
-    };
-    fix(root);
-    ForEachElement(root, fix);
+        ++changed;
+    }
+    return changed;
 }
 
 namespace {
@@ -97,37 +89,90 @@ void CarrySection(TInsertion& x)
         ForEachElement(copy, [&](pugi::xml_node n) { merge.MapRelAttributes(n, kDocumentPart, kDocumentPart); });
         for (pugi::xml_attribute a = copy.first_attribute(); a; a = a.next_attribute())
             if (IsRelAttribute(a)) a.set_value(merge.MapRel(kDocumentPart, kDocumentPart, a.value()).c_str());
-        // A section without a header or footer of some kind shows the one of the
-        // section before it: a paper would carry another student's header.
-        for (const char* kind : {"header", "footer"})
-            for (const char* type : {"default", "first", "even"}) {
-                const std::string ref = std::string(kind) + "Reference";
-                const auto hasRef = [&](const pugi::xml_node& sect) {
-                    for (pugi::xml_node c : sect.children())
-                        if (Is(c, ref.c_str()) && std::string(AttrByLocal(c, "type").value()) == type) return true;
-                    return false;
-                };
-                if (hasRef(copy)) continue;
-                bool before = false;
-                for (pugi::xml_node p : to.Body().children("w:p"))
-                    before = before || hasRef(p.child("w:pPr").child("w:sectPr"));
-                if (!before) continue;
-                const bool header = std::string(kind) == "header";
-                const std::string part = to.FreshPartName("word/", "xml");
-                to.pkg.SetPart(part,
-                               std::string(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)") +
-                                   (header ? "<w:hdr" : "<w:ftr") +
-                                   R"( xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:p/>)" +
-                                   (header ? "</w:hdr>" : "</w:ftr>"));
-                to.EnsureContentType(part, std::string(kContentTypeBase) + kind + "+xml");
-                const std::string id = to.AddRelationship(kDocumentPart, std::string(kRelTypeBase) + kind,
-                                                          RelativeTarget(kDocumentPart, part), nullptr);
-                pugi::xml_node r = copy.prepend_child(("w:" + ref).c_str());
-                r.append_attribute("w:type") = type;
-                r.append_attribute("r:id") = id.c_str();
-            }
         to.sectionOpen = true;
     }
+}
+
+std::string PaperEndName(TInsertion& x)
+{
+    TWordDocument::Impl& to = x.to;
+    // Names of this form that the room file or the paper hold already are passed
+    // over, in any letter case, as Word takes them.
+    const auto note = [&](pugi::xml_node n) {
+        if (Is(n, "bookmarkStart") && StartsWithAscii(AttrByLocal(n, "name").value(), kPaperEndPrefix))
+            to.paperEndNames.insert(AsciiLowerText(AttrByLocal(n, "name").value()));
+    };
+    ForEachElement(x.body, note);
+    for (const std::string& part : x.from.StoryParts()) ForEachElement(x.from.PartXml(part).document_element(), note);
+    for (;;) {
+        std::string name = kPaperEndPrefix + std::to_string(to.nextPaperEnd++);
+        if (to.paperEndNames.insert(AsciiLowerText(name)).second) return name;
+    }
+}
+
+void MarkPaperEnd(TInsertion& x)
+{
+    if (!x.ownSection || x.pageCounts == 0) return;
+    // Between the paper's last block and what follows it (the break that ends
+    // its section, or the room file's end): LibreOffice loses a bookmark that
+    // ends a paragraph holding a field, and the page of this place is the
+    // paper's last page.
+    pugi::xml_document marks;
+    marks.load_string(R"(<w:bookmarkStart xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"/>)");
+    pugi::xml_node start = marks.document_element();
+    start.remove_attribute("xmlns:w");
+    start.append_attribute("w:id") = x.nextBookmark;
+    start.append_attribute("w:name") = x.paperEnd.c_str();
+    pugi::xml_node end = marks.append_child("w:bookmarkEnd");
+    end.append_attribute("w:id") = x.nextBookmark++;
+    x.to.InsertCopy(start);
+    x.to.InsertCopy(end);
+}
+
+// A section without a header or footer of some kind shows the one of the
+// section before it. The paper's later sections follow its own first one, as
+// in the template, so they show this paper's header; its first section must
+// not show the paper before it: it gets an empty one where it has none.
+void KeepOwnHeaders(TInsertion& x)
+{
+    if (!x.ownSection) return;
+    TWordDocument::Impl& to = x.to;
+    pugi::xml_node first; // the paper's first section: one of its own among the blocks, else the final one
+    std::set<pugi::xml_node_struct*> paper;
+    for (const pugi::xml_node& block : x.inserted) {
+        paper.insert(block.internal_object());
+        if (!first && Is(block, "p")) first = block.child("w:pPr").child("w:sectPr");
+    }
+    if (!first) first = to.FinalSection();
+    if (!first) return;
+    std::vector<pugi::xml_node> earlier; // the sections of the papers before it
+    for (pugi::xml_node p : to.Body().children("w:p"))
+        if (paper.count(p.internal_object()) == 0 && p.child("w:pPr").child("w:sectPr"))
+            earlier.push_back(p.child("w:pPr").child("w:sectPr"));
+    if (earlier.empty()) return;
+    for (const char* kind : {"header", "footer"})
+        for (const char* type : {"default", "first", "even"}) {
+            const std::string ref = std::string(kind) + "Reference";
+            const auto hasRef = [&](const pugi::xml_node& sect) {
+                for (pugi::xml_node c : sect.children())
+                    if (Is(c, ref.c_str()) && std::string(AttrByLocal(c, "type").value()) == type) return true;
+                return false;
+            };
+            if (hasRef(first) || std::none_of(earlier.begin(), earlier.end(), hasRef)) continue;
+            const bool header = std::string(kind) == "header";
+            const std::string part = to.FreshPartName("word/", "xml");
+            to.pkg.SetPart(part,
+                           std::string(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)") +
+                               (header ? "<w:hdr" : "<w:ftr") +
+                               R"( xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:p/>)" +
+                               (header ? "</w:hdr>" : "</w:ftr>"));
+            to.EnsureContentType(part, std::string(kContentTypeBase) + kind + "+xml");
+            const std::string id = to.AddRelationship(kDocumentPart, std::string(kRelTypeBase) + kind,
+                                                      RelativeTarget(kDocumentPart, part), nullptr);
+            pugi::xml_node r = first.prepend_child(("w:" + ref).c_str());
+            r.append_attribute("w:type") = type;
+            r.append_attribute("r:id") = id.c_str();
+        }
 }
 
 } // namespace docx

@@ -158,18 +158,96 @@ std::string Field(const std::string& instruction, const std::string& shown)
            R"(<w:r><w:fldChar w:fldCharType="end"/></w:r>)";
 }
 
+// A field whose code Word stored over several runs, as it does for a code edited in parts.
+std::string FieldOverRuns(const std::vector<std::string>& pieces, const std::string& shown)
+{
+    std::string out = R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r>)";
+    for (const std::string& piece : pieces)
+        out += R"(<w:r><w:instrText xml:space="preserve">)" + piece + "</w:instrText></w:r>";
+    return out + R"(<w:r><w:fldChar w:fldCharType="separate"/></w:r>)" + TextRun(shown) +
+           R"(<w:r><w:fldChar w:fldCharType="end"/></w:r>)";
+}
+
+// The codes of a part's fields as a reader takes them: a field's instruction runs joined up to its
+// separate mark, and the simple fields' instructions.
+std::vector<std::string> FieldCodesOf(const pugi::xml_document& doc)
+{
+    std::vector<std::string> codes;
+    std::vector<std::pair<std::string, bool>> open; // code, still in the code
+    for (const auto& n : doc.select_nodes("//*")) { // in document order
+        const pugi::xml_node e = n.node();
+        const std::string name = e.name();
+        const std::string type = e.attribute("w:fldCharType").value();
+        if (name == "w:fldSimple") {
+            codes.push_back(e.attribute("w:instr").value());
+        } else if (name == "w:instrText") {
+            if (!open.empty() && open.back().second) open.back().first += e.text().get();
+        } else if (type == "begin") {
+            open.emplace_back("", true);
+        } else if (type == "separate" && !open.empty()) {
+            open.back().second = false;
+            codes.push_back(open.back().first);
+        } else if (type == "end" && !open.empty()) {
+            if (open.back().second) codes.push_back(open.back().first);
+            open.pop_back();
+        }
+    }
+    return codes;
+}
+
+// The codes with the name of the bookmark at a paper's end ("_PaperEnd12") as "@"; the names go to names.
+std::vector<std::string> WithPaperEnd(const std::vector<std::string>& codes, std::vector<std::string>& names)
+{
+    std::vector<std::string> out;
+    for (std::string code : codes) {
+        const std::size_t at = code.find("_PaperEnd");
+        if (at != std::string::npos) {
+            std::size_t end = at + 9;
+            while (end < code.size() && code[end] >= '0' && code[end] <= '9') ++end;
+            names.push_back(code.substr(at, end - at));
+            code.replace(at, end - at, "@");
+        }
+        out.push_back(code);
+    }
+    return out;
+}
+
 // A two-page paper whose footer reads "Sayfa {PAGE} / {NUMPAGES}", saved by Word as a paper of two
 // pages (the shown results); pageCount is the page-count field in the form under test, as a whole
-// footer paragraph's content after "Sayfa {PAGE} / ".
-std::string NumberedTemplate(const std::string& pageCount)
+// footer paragraph's content after "Sayfa {PAGE} / ". With bodyCount, the first page also says
+// "toplam {bodyCount} sayfa" in its text.
+std::string NumberedTemplate(const std::string& pageCount, const std::string& bodyCount = "")
 {
-    const std::string body = "<w:p>" + TextRun("KAĞIT X_ADI BİRİNCİ YAPRAK") + "</w:p>" +
+    const std::string body = "<w:p>" + TextRun("KAĞIT X_ADI BİRİNCİ YAPRAK") +
+                             (bodyCount.empty() ? "" : TextRun(" toplam ") + bodyCount + TextRun(" sayfa")) + "</w:p>" +
                              R"(<w:p><w:r><w:br w:type="page"/></w:r>)" + TextRun("KAĞIT X_ADI İKİNCİ YAPRAK") +
                              "</w:p>";
     const std::string footer = std::string("<w:ftr ") + Ns + "><w:p>" + TextRun("Sayfa ") + Field(" PAGE ", "1") +
                                TextRun(" / ") + pageCount + "</w:p></w:ftr>";
     return MakeTemplate(body, std::string(R"(<w:footerReference w:type="default" r:id="rIdfooter"/>)") + A4,
                         PlainStyles, {{"footer1.xml", "footer", "footer+xml", footer}});
+}
+
+// A two-page paper in two sections, as Word makes a new section: the first section holds the
+// header "Öğrenci: X_ADI" and the footer "X_ADI Sayfa {PAGE}" + pageCount; the second has
+// none of its own ("same as previous"), on upright or landscape paper.
+std::string TwoSectionTemplate(bool landscape, const std::string& pageCount)
+{
+    const std::string body = "<w:p>" + TextRun("KAĞIT X_ADI BİRİNCİ YAPRAK") + "</w:p>" +
+                             R"(<w:p><w:pPr><w:sectPr><w:headerReference w:type="default" r:id="rIdheader"/>)"
+                             R"(<w:footerReference w:type="default" r:id="rIdfooter"/>)" +
+                             A4 + "</w:sectPr></w:pPr></w:p><w:p>" + TextRun("KAĞIT X_ADI İKİNCİ YAPRAK") + "</w:p>";
+    const std::string last =
+        landscape
+            ? R"(<w:pgSz w:w="16838" w:h="11906" w:orient="landscape"/>)"
+              R"(<w:pgMar w:top="1417" w:right="1417" w:bottom="1417" w:left="1417" w:header="708" w:footer="708" w:gutter="0"/>)"
+            : A4;
+    const std::string header = std::string("<w:hdr ") + Ns + "><w:p>" + TextRun("Öğrenci: X_ADI") + "</w:p></w:hdr>";
+    const std::string footer = std::string("<w:ftr ") + Ns + "><w:p>" + TextRun("X_ADI Sayfa ") + Field(" PAGE ", "1") +
+                               pageCount + "</w:p></w:ftr>";
+    return MakeTemplate(
+        body, last, PlainStyles,
+        {{"header1.xml", "header", "header+xml", header}, {"footer1.xml", "footer", "footer+xml", footer}});
 }
 
 const std::vector<std::string> Students = {"ALİ KAYA",     "AYŞE DEMİR", "CEM ÖZTÜRK",
@@ -271,6 +349,22 @@ std::string PageText(const std::string& pdf, int page)
         0)
         return {};
     return ReadText(out);
+}
+
+// Whether each page of the PDF is wider than high, page by page from the first.
+std::vector<bool> Landscape(const std::string& pdf, int pages)
+{
+    const std::string out = pdf + ".sizes";
+    if (std::system(("pdfinfo -f 1 -l " + std::to_string(pages) + " '" + pdf + "' > '" + out + "'").c_str()) != 0)
+        return {};
+    std::vector<bool> wide;
+    std::istringstream lines(ReadText(out));
+    for (std::string line; std::getline(lines, line);) {
+        int page = 0;
+        double w = 0, h = 0;
+        if (std::sscanf(line.c_str(), "Page %d size: %lf x %lf", &page, &w, &h) == 3) wide.push_back(w > h);
+    }
+    return wide;
 }
 
 class RoomFileTest : public ::testing::Test {
@@ -413,21 +507,30 @@ TEST_P(RoomFilePageCountTest, EveryPaperCountsItsOwnPagesFromOne)
     const TDocxPackage pkg = room.Package();
     TWordDocument::CheckPackage(pkg, "oda.docx");
     int footers = 0;
+    std::vector<std::string> names; // the bookmarks that the page counts name, paper by paper
     for (const std::string& part : pkg.Names()) {
         if (!IsXml(part)) continue;
         const pugi::xml_document doc = Xml(pkg, part);
         if (std::string(doc.document_element().name()) != "w:ftr") continue;
         ++footers;
-        std::vector<std::string> instructions;
-        for (const auto& n : doc.select_nodes("//w:instrText")) instructions.push_back(n.node().text().get());
-        for (const auto& n : doc.select_nodes("//w:fldSimple"))
-            instructions.push_back(n.node().attribute("w:instr").value());
-        EXPECT_EQ(instructions, (std::vector<std::string>{" PAGE ", c.expected})) << part;
+        EXPECT_EQ(WithPaperEnd(FieldCodesOf(doc), names), (std::vector<std::string>{" PAGE ", c.expected})) << part;
         EXPECT_NE(doc.select_node("//w:t[text()='2']"), nullptr) << part << ": the shown count is kept";
+        EXPECT_EQ(doc.select_node("//*[@w:dirty]"), nullptr) << part << ": a footer's fields are worked out anyway";
     }
     EXPECT_EQ(footers, 3);
-    // Each paper's section starts its numbers again at 1.
     const pugi::xml_document doc = Xml(pkg, "word/document.xml");
+    // Each paper's page count names the bookmark of its own end: between its last paragraph and what
+    // follows it.
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 3u);
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const pugi::xml_node mark = doc.select_node(("//w:bookmarkStart[@w:name='" + names[k] + "']").c_str()).node();
+        ASSERT_TRUE(mark) << names[k];
+        EXPECT_STREQ(mark.parent().name(), "w:body");
+        const std::string last = mark.previous_sibling("w:p").select_node(".//w:t").node().text().get();
+        EXPECT_NE(last.find("İKİNCİ YAPRAK"), std::string::npos) << names[k] << ": " << last;
+    }
+    // Each paper's section starts its numbers again at 1.
     const auto sections = doc.select_nodes("//w:sectPr");
     ASSERT_EQ(sections.size(), 3u);
     for (const auto& n : sections) {
@@ -438,17 +541,46 @@ TEST_P(RoomFilePageCountTest, EveryPaperCountsItsOwnPagesFromOne)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, RoomFilePageCountTest,
-                         ::testing::Values(TPageCountCase{"ComplexField", Field(" NUMPAGES ", "2"), " SECTIONPAGES "},
-                                           TPageCountCase{"LowerCaseWithSwitch", Field(" numpages \\* Arabic ", "2"),
-                                                          " SECTIONPAGES \\* Arabic "},
-                                           TPageCountCase{"SimpleField",
-                                                          R"(<w:fldSimple w:instr=" NUMPAGES  \* MERGEFORMAT ">)" +
-                                                              TextRun("2") + "</w:fldSimple>",
-                                                          " SECTIONPAGES  \\* MERGEFORMAT "}),
-                         [](const ::testing::TestParamInfo<TPageCountCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Fields, RoomFilePageCountTest,
+    ::testing::Values(
+        TPageCountCase{"ComplexField", Field(" NUMPAGES ", "2"), " PAGEREF @ "},
+        TPageCountCase{"LowerCaseWithSwitch", Field(" numpages \\* Arabic ", "2"), " PAGEREF @ \\* Arabic "},
+        TPageCountCase{"CodeOverThreeRuns", FieldOverRuns({" NUM", "PAGES", " \\* MERGEFORMAT "}, "2"),
+                       " PAGEREF @ \\* MERGEFORMAT "},
+        TPageCountCase{"SimpleField",
+                       R"(<w:fldSimple w:instr=" NUMPAGES  \* MERGEFORMAT ">)" + TextRun("2") + "</w:fldSimple>",
+                       " PAGEREF @  \\* MERGEFORMAT "}),
+    [](const ::testing::TestParamInfo<TPageCountCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RoomFileTest, APageCountFieldInsideAnotherOrWithoutAResultIsFound)
+{
+    // { IF { NUM|PAGES } > 1 "çok" "tek" } and a field saved without a result, its code in two runs.
+    const std::string inner = R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r>)"
+                              R"(<w:r><w:instrText xml:space="preserve"> NUM</w:instrText></w:r>)"
+                              R"(<w:r><w:instrText xml:space="preserve">PAGES </w:instrText></w:r>)"
+                              R"(<w:r><w:fldChar w:fldCharType="end"/></w:r>)";
+    const std::string outer = R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r>)"
+                              R"(<w:r><w:instrText xml:space="preserve"> IF </w:instrText></w:r>)" +
+                              inner +
+                              R"(<w:r><w:instrText xml:space="preserve"> &gt; 1 "çok" "tek" </w:instrText></w:r>)"
+                              R"(<w:r><w:fldChar w:fldCharType="separate"/></w:r>)" +
+                              TextRun("çok") + R"(<w:r><w:fldChar w:fldCharType="end"/></w:r>)";
+    const TWordDocument room = MakeRoom(NumberedTemplate(outer + TextRun(" ") + inner), {Students[0], Students[1]});
+    const TDocxPackage pkg = room.Package();
+    int footers = 0;
+    for (const std::string& part : pkg.Names()) {
+        if (!IsXml(part)) continue;
+        const pugi::xml_document doc = Xml(pkg, part);
+        if (std::string(doc.document_element().name()) != "w:ftr") continue;
+        ++footers;
+        std::vector<std::string> names;
+        EXPECT_EQ(WithPaperEnd(FieldCodesOf(doc), names),
+                  (std::vector<std::string>{" PAGE ", " PAGEREF @ ", " IF  > 1 \"çok\" \"tek\" ", " PAGEREF @ "}))
+            << part;
+    }
+    EXPECT_EQ(footers, 2);
+}
 
 // ---- Opened with LibreOffice -------------------------------------------------
 
@@ -467,26 +599,6 @@ TEST_F(RoomFileTest, LibreOfficeShowsEveryPaperItsOwnStudentsFootnote)
             if (j != i) {
                 EXPECT_EQ(text.find(Students[j]), std::string::npos) << "page " << i + 1 << ":\n" << text;
             }
-    }
-}
-
-TEST_F(RoomFileTest, LibreOfficeNumbersEveryPapersPagesOnItsOwn)
-{
-    const TWordDocument room = MakeRoom(NumberedTemplate(Field(" NUMPAGES ", "2")), Students);
-    const std::string pdf = Pdf(room, "sayfalar.docx");
-    if (pdf.empty() && !HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
-    ASSERT_FALSE(pdf.empty()) << "LibreOffice could not convert the room file";
-    ASSERT_EQ(PageCount(pdf), 2 * static_cast<int>(Students.size()));
-    for (int page = 1; page <= PageCount(pdf); ++page) {
-        const std::string text = PageText(pdf, page);
-        const std::string& student = Students[static_cast<std::size_t>((page - 1) / 2)];
-        const bool first = page % 2 == 1;
-        EXPECT_NE(text.find("KAĞIT " + student + (first ? " BİRİNCİ" : " İKİNCİ")), std::string::npos)
-            << "page " << page << ":\n"
-            << text;
-        EXPECT_NE(text.find(std::string("Sayfa ") + (first ? "1" : "2") + " / 2"), std::string::npos)
-            << "page " << page << ":\n"
-            << text;
     }
 }
 
@@ -580,3 +692,161 @@ INSTANTIATE_TEST_SUITE_P(Lists, RoomFileListTest,
                                            TListCase{"GivenDirectly", TListKind::Direct},
                                            TListCase{"ThroughANumberingStyle", TListKind::NumberingStyle}),
                          [](const ::testing::TestParamInfo<TListCase>& info) { return std::string(info.param.name); });
+
+// ---- A template with sections of its own -------------------------------------
+
+struct TSectionCase {
+    const char* name;
+    bool landscape; // the second section's paper
+};
+
+void PrintTo(const TSectionCase& c, std::ostream* os) { *os << c.name; }
+
+class RoomFileLibreOfficeTest : public RoomFileTest, public ::testing::WithParamInterface<TSectionCase> {};
+
+TEST_P(RoomFileLibreOfficeTest, ASecondSectionShowsItsOwnPapersHeaderAndFooter)
+{
+    const bool landscape = GetParam().landscape;
+    const TWordDocument room =
+        MakeRoom(TwoSectionTemplate(landscape, TextRun(" / ") + Field(" NUMPAGES ", "2")), Students);
+    // In the file: each paper's first section names its own header and footer, its second none
+    // (it follows the first); no section names an empty one.
+    const TDocxPackage pkg = room.Package();
+    TWordDocument::CheckPackage(pkg, "oda.docx");
+    const pugi::xml_document doc = Xml(pkg, "word/document.xml");
+    const pugi::xml_document rels = Xml(pkg, "word/_rels/document.xml.rels");
+    const auto sections = doc.select_nodes("//w:sectPr");
+    ASSERT_EQ(sections.size(), 2 * Students.size());
+    for (std::size_t k = 0; k < sections.size(); ++k) {
+        std::string shown; // the parts named, by their text
+        for (const char* ref : {"w:headerReference", "w:footerReference"})
+            for (pugi::xml_node r : sections[k].node().children(ref)) {
+                const pugi::xml_node rel =
+                    rels.document_element().find_child_by_attribute("Relationship", "Id", r.attribute("r:id").value());
+                const pugi::xml_document part = Xml(pkg, "word/" + std::string(rel.attribute("Target").value()));
+                std::string text;
+                for (const auto& t : part.select_nodes("//w:t")) text += t.node().text().get();
+                shown += "[" + text + "]";
+            }
+        const std::string& student = Students[k / 2];
+        EXPECT_EQ(shown, k % 2 == 0 ? "[Öğrenci: " + student + "][" + student + " Sayfa 1 / 2]" : "")
+            << "section " << k + 1;
+    }
+
+    const std::string pdf = Pdf(room, landscape ? "yatay.docx" : "dikey.docx");
+    if (pdf.empty() && !HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_FALSE(pdf.empty()) << "LibreOffice could not convert the room file";
+    const int pages = PageCount(pdf);
+    ASSERT_EQ(pages, 2 * static_cast<int>(Students.size()));
+    const std::vector<bool> wide = Landscape(pdf, pages);
+    ASSERT_EQ(wide.size(), static_cast<std::size_t>(pages));
+    for (int page = 1; page <= pages; ++page) {
+        const std::string text = PageText(pdf, page);
+        const std::size_t paper = static_cast<std::size_t>((page - 1) / 2);
+        const bool first = page % 2 == 1;
+        EXPECT_NE(text.find("KAĞIT " + Students[paper] + (first ? " BİRİNCİ" : " İKİNCİ")), std::string::npos)
+            << "page " << page << ":\n"
+            << text;
+        EXPECT_NE(text.find("Öğrenci: " + Students[paper]), std::string::npos) << "page " << page << ":\n" << text;
+        EXPECT_NE(text.find(Students[paper] + " Sayfa " + (first ? "1" : "2") + " / 2"), std::string::npos)
+            << "page " << page << ":\n"
+            << text;
+        for (std::size_t other = 0; other < Students.size(); ++other)
+            if (other != paper) {
+                EXPECT_EQ(text.find(Students[other]), std::string::npos) << "page " << page << ":\n" << text;
+            }
+        EXPECT_EQ(wide[static_cast<std::size_t>(page - 1)], landscape && !first) << "page " << page;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, RoomFileLibreOfficeTest,
+                         ::testing::Values(TSectionCase{"SecondSectionUpright", false},
+                                           TSectionCase{"SecondSectionLandscape", true}),
+                         [](const ::testing::TestParamInfo<TSectionCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---- Page totals in LibreOffice ------------------------------------------------
+
+struct TTotalCase {
+    const char* name;
+    std::string field; // the template's page-count field
+    bool inBody;       // also in the text of the first page
+};
+
+void PrintTo(const TTotalCase& c, std::ostream* os) { *os << c.name; }
+
+class RoomFilePageTotalTest : public RoomFileTest, public ::testing::WithParamInterface<TTotalCase> {};
+
+// LibreOffice shows the result saved with a section's page count (SECTIONPAGES); each paper's count
+// names the page of its own end instead, which LibreOffice works out, whatever the template was saved with.
+TEST_P(RoomFilePageTotalTest, LibreOfficeShowsEveryPaperItsOwnPageTotal)
+{
+    const TTotalCase& c = GetParam();
+    const TWordDocument room = MakeRoom(NumberedTemplate(c.field, c.inBody ? c.field : ""), Students);
+    const std::string pdf = Pdf(room, "sayfalar.docx");
+    if (pdf.empty() && !HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_FALSE(pdf.empty()) << "LibreOffice could not convert the room file";
+    ASSERT_EQ(PageCount(pdf), 2 * static_cast<int>(Students.size()));
+    for (int page = 1; page <= PageCount(pdf); ++page) {
+        const std::string text = PageText(pdf, page);
+        const std::string& student = Students[static_cast<std::size_t>((page - 1) / 2)];
+        const bool first = page % 2 == 1;
+        EXPECT_NE(text.find("KAĞIT " + student + (first ? " BİRİNCİ" : " İKİNCİ")), std::string::npos)
+            << "page " << page << ":\n"
+            << text;
+        EXPECT_NE(text.find(std::string("Sayfa ") + (first ? "1" : "2") + " / 2\n"), std::string::npos)
+            << "page " << page << ":\n"
+            << text;
+        if (c.inBody && first) {
+            EXPECT_NE(text.find("toplam 2 sayfa"), std::string::npos) << "page " << page << ":\n" << text;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Totals, RoomFilePageTotalTest,
+    ::testing::Values(
+        TTotalCase{"SavedWithItsTotal", Field(" NUMPAGES ", "2"), false},
+        TTotalCase{"SavedWithAnotherTotal", Field(" NUMPAGES ", "7"), false},
+        TTotalCase{"SavedWithoutAResult",
+                   R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve"> NUMPAGES )"
+                   R"(</w:instrText></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r>)",
+                   false},
+        TTotalCase{"CodeOverThreeRuns", FieldOverRuns({" NUM", "PAGES", " \\* MERGEFORMAT "}, "7"), false},
+        TTotalCase{"SimpleField",
+                   R"(<w:fldSimple w:instr=" NUMPAGES \* MERGEFORMAT ">)" + TextRun("7") + "</w:fldSimple>", false},
+        TTotalCase{"AlsoInTheText", Field(" NUMPAGES ", "7"), true}),
+    [](const ::testing::TestParamInfo<TTotalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RoomFileTest, LibreOfficeCountsThePageThatALongerNameAdds)
+{
+    // Lines of an exact height: the second page holds 45 and the student's name, 50 fit on a page. A
+    // short name keeps the paper on two pages, a long one gives it a third.
+    std::string body = "<w:p>" + TextRun("KAĞIT X_ADI") + R"(</w:p><w:p><w:r><w:br w:type="page"/></w:r>)" +
+                       TextRun("İkinci yaprak") + "</w:p>";
+    for (int i = 2; i <= 45; ++i) body += "<w:p>" + TextRun("Satır " + std::to_string(i)) + "</w:p>";
+    body += "<w:p>" + TextRun("Son: X_ADI") + "</w:p>";
+    const std::string styles =
+        R"(<w:docDefaults><w:pPrDefault><w:pPr><w:spacing w:before="0" w:after="0" w:line="280" w:lineRule="exact"/></w:pPr></w:pPrDefault></w:docDefaults>)" +
+        std::string(PlainStyles);
+    const std::string footer = std::string("<w:ftr ") + Ns + "><w:p>" + TextRun("Sayfa ") + Field(" PAGE ", "1") +
+                               TextRun(" / ") + Field(" NUMPAGES ", "2") + "</w:p></w:ftr>";
+    const std::string section =
+        R"(<w:footerReference w:type="default" r:id="rIdfooter"/><w:pgSz w:w="11906" w:h="16838"/>)"
+        R"(<w:pgMar w:top="1369" w:right="1417" w:bottom="1369" w:left="1417" w:header="708" w:footer="708" w:gutter="0"/>)";
+    const std::string tpl = MakeTemplate(body, section, styles, {{"footer1.xml", "footer", "footer+xml", footer}});
+    std::string longName;
+    for (int i = 0; i < 40; ++i) longName += "ÇOKUZUNADLIÖĞRENCİ ";
+    const TWordDocument room = MakeRoom(tpl, {"ALİ KAYA", longName, "CEM ÖZTÜRK"});
+    const std::string pdf = Pdf(room, "uzun.docx");
+    if (pdf.empty() && !HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_FALSE(pdf.empty()) << "LibreOffice could not convert the room file";
+    const std::vector<std::string> expected = {"Sayfa 1 / 2", "Sayfa 2 / 2", "Sayfa 1 / 3", "Sayfa 2 / 3",
+                                               "Sayfa 3 / 3", "Sayfa 1 / 2", "Sayfa 2 / 2"};
+    ASSERT_EQ(PageCount(pdf), static_cast<int>(expected.size()));
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        const std::string text = PageText(pdf, static_cast<int>(k) + 1);
+        EXPECT_NE(text.find(expected[k] + "\n"), std::string::npos) << "page " << k + 1 << ":\n" << text;
+    }
+}
