@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "LogWriter.h"
+#include "PrinterStateWords.h"
 
 namespace {
 
@@ -20,10 +21,7 @@ using TIpp = std::unique_ptr<ipp_t, TIppDelete>;
 struct TPrinterState {
     QString Name; // the printer asked, the default one's name when none was given
     bool Known = false;
-    bool Accepting = true;
-    bool Stopped = false;
-    QString Message; // printer-state-message
-    QString Reasons; // printer-state-reasons
+    TPrinterStateFacts Facts;
 };
 
 QString DestOption(const cups_dest_t& dest, const char* name)
@@ -32,20 +30,46 @@ QString DestOption(const cups_dest_t& dest, const char* name)
     return value != nullptr ? QString::fromUtf8(value) : QString();
 }
 
-// The text the printer's state carries ("printer-state-message"), which CUPS
-// keeps with the queue but does not list among a destination's options.
-QString StateMessage(const QByteArray& queue)
+QByteArray PrinterUri(const QByteArray& queue)
 {
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
                      queue.constData());
+    return QByteArray(uri);
+}
+
+// The text the printer's state carries ("printer-state-message"), which CUPS
+// keeps with the queue but does not list among a destination's options.
+QString StateMessage(const QByteArray& queue)
+{
+    const QByteArray uri = PrinterUri(queue);
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state-message");
     const TIpp response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
     if (!response) return {};
     ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT);
     return a != nullptr ? QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed() : QString();
+}
+
+// The words that the jobs of the queue not yet done carry from its device
+// ("job-printer-state-message"): a failing backend leaves its text there too.
+QStringList JobMessages(const QByteArray& queue)
+{
+    const QByteArray uri = PrinterUri(queue);
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "job-printer-state-message");
+    const TIpp response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+    QStringList messages;
+    if (!response) return messages;
+    for (ipp_attribute_t* a = ippFindAttribute(response.get(), "job-printer-state-message", IPP_TAG_TEXT); a != nullptr;
+         a = ippFindNextAttribute(response.get(), "job-printer-state-message", IPP_TAG_TEXT))
+        messages << QString::fromUtf8(ippGetString(a, 0, nullptr));
+    return messages;
 }
 
 TPrinterState AskPrinter(const QString& printer)
@@ -57,26 +81,18 @@ TPrinterState AskPrinter(const QString& printer)
     if (dest == nullptr) return state;
     state.Known = true;
     state.Name = QString::fromUtf8(dest->name);
-    state.Accepting =
+    TPrinterStateFacts& facts = state.Facts;
+    facts.Accepting =
         DestOption(*dest, "printer-is-accepting-jobs").compare(QStringLiteral("false"), Qt::CaseInsensitive) != 0;
-    state.Stopped = DestOption(*dest, "printer-state") == QStringLiteral("5");
-    state.Reasons = DestOption(*dest, "printer-state-reasons");
+    facts.Stopped = DestOption(*dest, "printer-state") == QStringLiteral("5");
+    facts.Reasons = DestOption(*dest, "printer-state-reasons").split(QLatin1Char(','), Qt::SkipEmptyParts);
     const QByteArray queue(dest->name);
     cupsFreeDests(1, dest);
-    if (!state.Accepting || state.Stopped) state.Message = StateMessage(queue);
+    if (!facts.Accepting || facts.Stopped) {
+        facts.Message = StateMessage(queue);
+        if (!facts.Message.isEmpty()) facts.JobMessages = JobMessages(queue);
+    }
     return state;
-}
-
-// The reason a person gave when refusing or stopping the printer ("cupsreject
-// -r", "cupsdisable -r"); the printing system's own words for the state are no reason.
-QString AdministratorsReason(const TPrinterState& state)
-{
-    static const QStringList systemWords{QStringLiteral("Rejecting Jobs"), QStringLiteral("Paused"),
-                                         QStringLiteral("Stopped")};
-    QString message = state.Message;
-    if (message.endsWith(QLatin1Char('.'))) message.chop(1);
-    if (message.isEmpty() || systemWords.contains(message, Qt::CaseInsensitive)) return {};
-    return QStringLiteral(" Gerekçe: \"%1\".").arg(state.Message);
 }
 
 void Log(const char* method, const QString& printer, const QString& text)
@@ -94,18 +110,16 @@ QString TCupsPrintQueue::Refusal(const QString& printer)
         Log("Refusal", printer, QString::fromUtf8(cupsLastErrorString() != nullptr ? cupsLastErrorString() : ""));
         return QStringLiteral("\"%1\" yazıcısı bulunamadı.").arg(shown);
     }
-    if (state.Accepting && !state.Stopped) return {};
+    const TPrinterStateFacts& facts = state.Facts;
+    if (facts.Accepting && !facts.Stopped) return {};
     // The printing system's own words go to the log; the message says it in Turkish.
     Log("Refusal", printer,
         QStringLiteral("printer-is-accepting-jobs=%1 printer-state=%2 printer-state-reasons=%3 "
-                       "printer-state-message=%4")
-            .arg(state.Accepting ? QStringLiteral("true") : QStringLiteral("false"),
-                 state.Stopped ? QStringLiteral("stopped") : QStringLiteral("idle/processing"), state.Reasons,
-                 state.Message));
-    if (!state.Accepting)
-        return QStringLiteral("\"%1\" yazıcısı iş kabul etmiyor.%2").arg(shown, AdministratorsReason(state));
-    return QStringLiteral("\"%1\" yazıcısı durdurulmuş; gönderilen işler yazdırılmaz.%2")
-        .arg(shown, AdministratorsReason(state));
+                       "printer-state-message=%4 job-printer-state-message=%5")
+            .arg(facts.Accepting ? QStringLiteral("true") : QStringLiteral("false"),
+                 facts.Stopped ? QStringLiteral("stopped") : QStringLiteral("idle/processing"),
+                 facts.Reasons.join(QLatin1Char(',')), facts.Message, facts.JobMessages.join(QStringLiteral(" | "))));
+    return PrinterRefusalText(shown, facts);
 }
 
 QString TCupsPrintQueue::JobRefusal(const QString& printer)

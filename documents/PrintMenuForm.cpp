@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "BusyCursor.h"
 #include "DialogSeam.h"
 #include "ExamExcel.h"
 #include "ExcelWorkbook.h"
@@ -136,6 +137,9 @@ void TPrintMenuForm::PrnBtn1Click()
     if (path.isEmpty()) return;
     // Told now, not after the sheets are written and converted.
     TExcelWorkbook::CheckTargetFolder(path.toStdString());
+    // From here to the end (an ".xls" waits for LibreOffice for many seconds) the
+    // pointer says the program is working; the greyed buttons alone do not.
+    TBusyCursor busy;
 
     zaman = 0;
     writer_.RowHeight = *height;

@@ -1,6 +1,8 @@
 // The exam timetable dialog ("SINAV ÇARŞAFI") and the exam list's "Yazdır"
 // that opens it after saving all data; an ".xls" export holds the dialog until
-// LibreOffice (a stand-in) has finished, with the window live meanwhile.
+// LibreOffice (a stand-in) has finished, with the window live and the busy
+// cursor up meanwhile; the same busy cursor for the commission and invigilator
+// workbook ("EXCELE AKTAR").
 
 #include "test_exam_fixture.h"
 
@@ -14,8 +16,10 @@
 #include "ExamForm.h"
 #include "ExamPrnForm.h"
 #include "FakeLibreOffice.h"
+#include "GozPrnForm.h"
 #include "TempFolder.h"
 #include "WorkbookReader.h"
+#include "XlsWaitWatch.h"
 
 namespace {
 
@@ -168,4 +172,43 @@ TEST_F(ExamPrnFormTest, AnXlsExportRefusesClosingAndASecondExportUntilItEnds)
     ASSERT_EQ(Script().Count(DialogKind::Error), 1);
     EXPECT_TRUE(Script().Texts(DialogKind::Error).front().contains(QStringLiteral("klasörüne yazılamıyor")));
     EXPECT_EQ(office.Starts().size(), 1u); // the second export never reached LibreOffice
+}
+
+// The whole ".xls" wait, from the first sheet to the end of LibreOffice's conversion,
+// under the busy cursor, and the pointer back after it.
+TEST_F(ExamPrnFormTest, AnXlsExportShowsTheBusyCursorForTheWholeWait)
+{
+    Show(*form_);
+    FakeLibreOffice office(FakeLibreOffice::WaitsAtGate);
+    const std::string path = out_.Str() + "carsaf.xls";
+    Script().ThenPath(QString::fromStdString(path));
+    TXlsWaitWatch watch(office, [this] { return form_->Exporting(); });
+    form_->ExcelBtn->click();
+    EXPECT_EQ(Script().Count(DialogKind::Error), 0);
+    EXPECT_EQ(watch.TicksConverting, 3);
+    EXPECT_EQ(watch.BusyConverting, watch.TicksConverting);
+    EXPECT_EQ(watch.BusyExporting, watch.TicksExporting);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(ReadWorkbookFile(path).SheetCount(), 1);
+}
+
+TEST_F(ExamPrnFormTest, TheCommissionWorkbookShowsTheBusyCursorForTheWholeXlsWait)
+{
+    TGozPrnForm goz;
+    goz.exam_no = 1;
+    Show(goz);
+    auto* excel = goz.findChild<QPushButton*>(QStringLiteral("ExcelBtn"));
+    ASSERT_NE(excel, nullptr);
+    FakeLibreOffice office(FakeLibreOffice::WaitsAtGate);
+    const std::string path = out_.Str() + "gorevliler.xls";
+    Script().ThenPath(QString::fromStdString(path));
+    TXlsWaitWatch watch(office, [&goz] { return goz.Exporting(); });
+    excel->click();
+    EXPECT_EQ(Script().Count(DialogKind::Error), 0) << Script().Texts(DialogKind::Error).join(' ').toStdString();
+    EXPECT_EQ(watch.TicksConverting, 3);
+    EXPECT_EQ(watch.BusyConverting, watch.TicksConverting);
+    EXPECT_EQ(watch.BusyExporting, watch.TicksExporting);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(goz.Exporting());
+    EXPECT_TRUE(std::filesystem::exists(path));
 }

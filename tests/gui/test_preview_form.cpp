@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -531,14 +532,13 @@ TEST_F(PreviewFormTest, EachJobIsNamedForTheDocumentAndWhomItIsFor)
 
 TEST_F(PreviewFormTest, TheShownPrintDialogOffersNoPageRangePageSetOrOrderForEveryPrinter)
 {
-    std::unique_ptr<TOwnCups> cups;
-    if (OwnCupsPossible()) {
-        cups = std::make_unique<TOwnCups>(root_.Str() + "cups/");
+    // With a print server of its own where it can start one, else with the file entries alone.
+    std::string noServer;
+    const auto cups = TOwnCupsWithQueue::Start(root_.Str() + "cups/", QStringLiteral("Ofis"), noServer);
+    if (cups) {
         ASSERT_TRUE(cups->Up());
-        ASSERT_TRUE(cups->Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-p"), QStringLiteral("Ofis"),
-                               QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("file:///dev/null")}));
-        preview_->Printer().setOutputFormat(QPrinter::NativeFormat);
-        preview_->Printer().setPrinterName(QStringLiteral("Ofis"));
+        ASSERT_TRUE(cups->QueueAdded()) << cups->Failure();
+        cups->UseFor(preview_->Printer());
     }
     // Qt's own dialog, as this Qt shows it: the page choices are there.
     {
@@ -619,19 +619,112 @@ INSTANTIATE_TEST_SUITE_P(Choices, PageChoiceTest,
                                                           true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// A printer whose print engine keeps every property it is given, as Qt's CUPS
+// engine does, the job's CUPS options among them: the page choices that Qt's
+// own dialog leaves on a printer ("page-set", "page-ranges", "outputorder") are
+// put on it here without a print server.
+class TOptionsKeptEngine : public QPrintEngine {
+public:
+    void setProperty(PrintEnginePropertyKey key, const QVariant& value) override { properties_[key] = value; }
+    QVariant property(PrintEnginePropertyKey key) const override
+    {
+        const auto found = properties_.find(key);
+        return found != properties_.end() ? found->second : QVariant();
+    }
+    bool newPage() override { return false; }
+    bool abort() override { return false; }
+    int metric(QPaintDevice::PaintDeviceMetric) const override { return 0; }
+    QPrinter::PrinterState printerState() const override { return QPrinter::Idle; }
+
+private:
+    std::map<int, QVariant> properties_;
+};
+
+class TStandInQueuePrinter : public QPrinter {
+public:
+    TStandInQueuePrinter() { setEngines(&engine_, nullptr); }
+    // The key under which Qt's CUPS engine keeps the job's options ("name", "value", ...).
+    static constexpr auto CupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+    void SetCupsOptions(const QStringList& options) { engine_.setProperty(CupsOptions, options); }
+    QStringList CupsOptionsLeft() const { return engine_.property(CupsOptions).toStringList(); }
+
+private:
+    TOptionsKeptEngine engine_;
+};
+
+struct CupsPageChoiceCase {
+    const char* Name;
+    QStringList LeftOnThePrinter; // the job's CUPS options before the reset
+    bool SelectsPage;             // whether a one-page job printed with them prints its page
+    QStringList AfterTheReset;    // the options the job goes out with
+};
+
+void PrintTo(const CupsPageChoiceCase& c, std::ostream* os) { *os << c.Name; }
+
+class CupsPageChoiceTest : public ::testing::TestWithParam<CupsPageChoiceCase> {};
+
+// The reset before each job takes the page choices out of the job's options and
+// keeps every other option (copies, sides, paper) as it was.
+TEST_P(CupsPageChoiceTest, TheResetTakesThePageChoicesOutOfTheJobsOptions)
+{
+    TStandInQueuePrinter printer;
+    printer.SetCupsOptions(GetParam().LeftOnThePrinter);
+    ASSERT_EQ(printer.CupsOptionsLeft(), GetParam().LeftOnThePrinter);
+    EXPECT_EQ(JobSelectsItsPage(printer), GetParam().SelectsPage);
+    ResetPageChoice(printer);
+    EXPECT_EQ(printer.CupsOptionsLeft(), GetParam().AfterTheReset);
+    EXPECT_TRUE(JobSelectsItsPage(printer));
+    EXPECT_EQ(printer.pageOrder(), QPrinter::FirstPageFirst);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LeftOnThePrinter, CupsPageChoiceTest,
+    ::testing::Values(
+        CupsPageChoiceCase{"NoOption", {}, true, {}},
+        CupsPageChoiceCase{"OnlyOtherOptions",
+                           {"copies", "2", "sides", "two-sided-long-edge"},
+                           true,
+                           {"copies", "2", "sides", "two-sided-long-edge"}},
+        CupsPageChoiceCase{"EvenPageSet", {"page-set", "even"}, false, {}},
+        CupsPageChoiceCase{"OddPageSet", {"copies", "3", "page-set", "odd"}, true, {"copies", "3"}},
+        CupsPageChoiceCase{"PageRangesFromTwo", {"page-ranges", "2-5", "media", "A4"}, false, {"media", "A4"}},
+        CupsPageChoiceCase{"PageRangesWithPageOne", {"page-ranges", "3,1-2"}, true, {}},
+        CupsPageChoiceCase{"ReverseOutputOrder", {"outputorder", "reverse", "copies", "2"}, true, {"copies", "2"}},
+        CupsPageChoiceCase{"AllThreeAmongOthers",
+                           {"copies", "2", "page-set", "even", "sides", "two-sided-long-edge", "page-ranges", "3",
+                            "outputorder", "reverse", "media", "A4"},
+                           false,
+                           {"copies", "2", "sides", "two-sided-long-edge", "media", "A4"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The page range and order that Qt keeps on the printer itself go with the options.
+TEST(CupsPageChoice, ARangeAndOrderOnThePrinterGoWithTheOptionsInOneReset)
+{
+    TStandInQueuePrinter printer;
+    printer.SetCupsOptions({"page-set", "odd", "copies", "2"});
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 4);
+    printer.setPageOrder(QPrinter::LastPageFirst);
+    EXPECT_FALSE(JobSelectsItsPage(printer));
+    ResetPageChoice(printer);
+    EXPECT_TRUE(JobSelectsItsPage(printer));
+    EXPECT_EQ(printer.printRange(), QPrinter::AllPages);
+    EXPECT_TRUE(printer.pageRanges().isEmpty());
+    EXPECT_EQ(printer.pageOrder(), QPrinter::FirstPageFirst);
+    EXPECT_EQ(printer.CupsOptionsLeft(), (QStringList{"copies", "2"}));
+}
+
 TEST_F(PreviewFormTest, AnEvenPageSetLeftOnAPrinterDoesNotEmptyTheJobsOfARealQueue)
 {
-    if (!OwnCupsPossible()) GTEST_SKIP() << "needs root, cupsd and lpadmin (cups, cups-client)";
-    TOwnCups cups(root_.Str() + "cups/");
-    ASSERT_TRUE(cups.Up());
-    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-p"), QStringLiteral("Ofis"),
-                          QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("file:///dev/null")}));
+    std::string noServer;
+    const auto own = TOwnCupsWithQueue::Start(root_.Str() + "cups/", QStringLiteral("Ofis"), noServer);
+    if (!own) GTEST_SKIP() << noServer;
+    ASSERT_TRUE(own->Up());
+    ASSERT_TRUE(own->QueueAdded()) << own->Failure();
+    TOwnCups& cups = own->Cups();
     OpenPreview(2);
     QPrinter& printer = preview_->Printer();
-    printer.setOutputFormat(QPrinter::NativeFormat);
-    printer.setPrinterName(QStringLiteral("Ofis"));
-    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName() != QStringLiteral("Ofis"))
-        GTEST_SKIP() << "Qt's print support does not see the queue";
+    if (!own->UseFor(printer)) GTEST_SKIP() << "Qt's print support does not see the queue";
     // Qt's own dialog, as this Qt shows it, accepted with "Çift Sayfalar" and two copies.
     {
         QPrintDialog plain(&printer, preview_.get());
@@ -659,11 +752,12 @@ TEST_F(PreviewFormTest, AnEvenPageSetLeftOnAPrinterDoesNotEmptyTheJobsOfARealQue
 
 TEST_F(PreviewFormTest, PrintingToAFileAsksNoQueueAndSaysWhereTheFileWentWhenTheDefaultPrinterIsStopped)
 {
-    if (!OwnCupsPossible()) GTEST_SKIP() << "needs root, cupsd and lpadmin (cups, cups-client)";
-    TOwnCups cups(root_.Str() + "cups/");
-    ASSERT_TRUE(cups.Up());
-    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-p"), QStringLiteral("Ofis"),
-                          QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("file:///dev/null")}));
+    std::string noServer;
+    const auto own = TOwnCupsWithQueue::Start(root_.Str() + "cups/", QStringLiteral("Ofis"), noServer);
+    if (!own) GTEST_SKIP() << noServer;
+    ASSERT_TRUE(own->Up());
+    ASSERT_TRUE(own->QueueAdded()) << own->Failure();
+    TOwnCups& cups = own->Cups();
     ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-d"), QStringLiteral("Ofis")}));
     ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/cupsdisable"), QStringLiteral("Ofis")}));
     // Counts every question put to the printing system.
@@ -677,10 +771,7 @@ TEST_F(PreviewFormTest, PrintingToAFileAsksNoQueueAndSaysWhereTheFileWentWhenThe
     preview_->Queue = std::make_unique<TCountingQueue>(&asked);
     preview_->PrinterAvailable = [] { return true; };
     QPrinter& printer = preview_->Printer();
-    printer.setOutputFormat(QPrinter::NativeFormat);
-    printer.setPrinterName(QStringLiteral("Ofis"));
-    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName() != QStringLiteral("Ofis"))
-        GTEST_SKIP() << "Qt's print support does not see the queue";
+    if (!own->UseFor(printer)) GTEST_SKIP() << "Qt's print support does not see the queue";
     OpenPreview(3);
     SelectRow(1);
     // The print dialog as the preview sets it up, "Dosyaya Yazdır (PDF)" chosen with a file name.
@@ -720,17 +811,14 @@ TEST_F(PreviewFormTest, PrintingToAFileAsksNoQueueAndSaysWhereTheFileWentWhenThe
 
 TEST_F(PreviewFormTest, ARealQueueThatRefusesOrIsStoppedIsReportedAndOneThatTakesJobsNamesThem)
 {
-    if (!OwnCupsPossible()) GTEST_SKIP() << "needs root, cupsd and lpadmin (cups, cups-client)";
-    TOwnCups cups(root_.Str() + "cups/");
-    ASSERT_TRUE(cups.Up());
-    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-p"), QStringLiteral("Ofis"),
-                          QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("file:///dev/null")}));
+    std::string noServer;
+    const auto own = TOwnCupsWithQueue::Start(root_.Str() + "cups/", QStringLiteral("Ofis"), noServer);
+    if (!own) GTEST_SKIP() << noServer;
+    ASSERT_TRUE(own->Up());
+    ASSERT_TRUE(own->QueueAdded()) << own->Failure();
+    TOwnCups& cups = own->Cups();
     OpenPreview(2);
-    preview_->Printer().setOutputFormat(QPrinter::NativeFormat);
-    preview_->Printer().setPrinterName(QStringLiteral("Ofis"));
-    if (preview_->Printer().outputFormat() != QPrinter::NativeFormat ||
-        preview_->Printer().printerName() != QStringLiteral("Ofis"))
-        GTEST_SKIP() << "Qt's print support does not see the queue";
+    if (!own->UseFor(preview_->Printer())) GTEST_SKIP() << "Qt's print support does not see the queue";
     const auto printTwo = [this]() -> QString {
         try {
             preview_->PrintRows({1, 2}, QString());

@@ -1,7 +1,8 @@
 // The seating print menu: the export through the save dialog, its progress,
 // the row-height check before anything starts, and no second export while one runs,
-// also while LibreOffice makes the ".xls" (a stand-in on the PATH); a folder that
-// cannot be written is told before the workbook is made.
+// also while LibreOffice makes the ".xls" (a stand-in on the PATH), with the busy
+// cursor up for the whole wait; a folder that cannot be written is told before
+// the workbook is made.
 
 // Before any Qt header: these use names that Qt defines as keywords.
 #include "SeatedExamSchool.h"
@@ -24,6 +25,7 @@
 #include "PrintMenuForm.h"
 #include "TempFolder.h"
 #include "WorkbookReader.h"
+#include "XlsWaitWatch.h"
 
 namespace {
 
@@ -166,6 +168,37 @@ TEST_F(PrintMenuTest, AnXlsConversionKeepsTheWindowLiveAndTakesNoClickOrClose)
     EXPECT_TRUE(form->PrnBtn1->isEnabled());
     // The stand-in's ".xls" is the .xlsx it was given; the reader goes by the bytes.
     EXPECT_EQ(ReadWorkbookFile(path).SheetCount(), 4);
+}
+
+// The seats and sheets are written, then LibreOffice converts: the busy cursor is up
+// at every moment of both, and gone after, also after a failed conversion.
+TEST_F(PrintMenuTest, AnXlsExportShowsTheBusyCursorForTheWholeWait)
+{
+    {
+        FakeLibreOffice office(FakeLibreOffice::WaitsAtGate);
+        const std::string path = dir.Str() + "oturma.xls";
+        script.ThenPath(QString::fromStdString(path));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        TXlsWaitWatch watch(office, [this] { return form->Exporting(); });
+        form->PrnBtn1->click();
+        EXPECT_EQ(script.Count(DialogKind::Error), 0);
+        EXPECT_EQ(watch.TicksConverting, 3);
+        EXPECT_EQ(watch.BusyConverting, watch.TicksConverting);
+        EXPECT_GT(watch.TicksExporting, watch.TicksConverting); // ticks while the sheets were written too
+        EXPECT_EQ(watch.BusyExporting, watch.TicksExporting);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(ReadWorkbookFile(path).SheetCount(), 4);
+    }
+    // No LibreOffice: the failure is told, and the pointer is back.
+    script.Clear();
+    const std::string saved = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    std::filesystem::create_directory(dir.Str() + "bos");
+    setenv("PATH", (dir.Str() + "bos").c_str(), 1);
+    script.ThenPath(QString::fromStdString(dir.Str() + "ikinci.xls"));
+    form->PrnBtn1->click();
+    setenv("PATH", saved.c_str(), 1);
+    EXPECT_EQ(script.Count(DialogKind::Error), 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(PrintMenuTest, AFolderThatCannotBeWrittenIsToldBeforeAnythingIsMade)

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QPrinter>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <memory>
 #include <string>
 
 #include "FileUtil.h"
@@ -65,7 +67,20 @@ public:
         env.insert(QStringLiteral("CUPS_SERVER"), QString::fromStdString(socket_));
         p.setProcessEnvironment(env);
         p.start(command.front(), command.mid(1));
-        return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        const bool ok = p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        if (!ok) lastFailure_ = command.join(QLatin1Char(' ')) + QStringLiteral(": ") + p.readAllStandardError();
+        return ok;
+    }
+    // What the last command that failed said, for a test's failure message.
+    std::string LastFailure() const { return lastFailure_.toStdString(); }
+    // Adds a queue that takes jobs, on a device (by default one that throws them
+    // away), with lpadmin's further arguments; true when it was added.
+    bool AddQueue(const QString& name, const QString& device = QStringLiteral("file:///dev/null"),
+                  const QStringList& more = {})
+    {
+        return Run(QStringList{QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-p"), name, QStringLiteral("-E"),
+                               QStringLiteral("-v"), device} +
+                   more);
     }
     // Titles of every job the queue has taken.
     QStringList JobTitles(const char* printer)
@@ -116,6 +131,7 @@ private:
         WriteFileAtomic(folder_ + "root/" + name, text);
     }
     std::string folder_, socket_;
+    QString lastFailure_;
     QProcess process_;
     bool up_ = false;
 };
@@ -127,3 +143,41 @@ inline bool OwnCupsPossible()
            !QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin")}).isEmpty() &&
            !QStandardPaths::findExecutable(QStringLiteral("lpadmin"), {QStringLiteral("/usr/sbin")}).isEmpty();
 }
+
+// The private print server of a test with one queue that takes jobs and throws
+// them away, as the tests of real print queues start it. Null where none can run
+// here, with why in skip; otherwise a server whose Up() and the queue's
+// QueueAdded() the test asserts.
+class TOwnCupsWithQueue {
+public:
+    static std::unique_ptr<TOwnCupsWithQueue> Start(const std::string& folder, const QString& queue, std::string& skip)
+    {
+        if (!OwnCupsPossible()) {
+            skip = "needs root, cupsd and lpadmin (cups, cups-client)";
+            return nullptr;
+        }
+        return std::unique_ptr<TOwnCupsWithQueue>(new TOwnCupsWithQueue(folder, queue));
+    }
+    TOwnCups& Cups() { return cups_; }
+    bool Up() const { return cups_.Up(); }
+    bool QueueAdded() const { return added_; }
+    std::string Failure() const { return cups_.LastFailure(); }
+    const QString& Queue() const { return queue_; }
+    // Points the printer at the queue through Qt's print support; false when Qt
+    // does not see the queue (the test is then skipped).
+    bool UseFor(QPrinter& printer) const
+    {
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(queue_);
+        return printer.outputFormat() == QPrinter::NativeFormat && printer.printerName() == queue_;
+    }
+
+private:
+    TOwnCupsWithQueue(const std::string& folder, const QString& queue) : cups_(folder), queue_(queue)
+    {
+        added_ = cups_.Up() && cups_.AddQueue(queue);
+    }
+    TOwnCups cups_;
+    QString queue_;
+    bool added_ = false;
+};
