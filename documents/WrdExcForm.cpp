@@ -85,6 +85,14 @@ QPrinter::DuplexMode DuplexOf(const std::string& sides)
 // The name of the PDF file shown in the printer dialog; each paper gets a file of its own beside it.
 const char* const PaperPdfShown = "Sınav Kağıtları.pdf";
 
+// A folder as the closing messages name it: without the trailing separator, as the print preview's.
+QString ShownFolder(const std::string& folder)
+{
+    std::string f = folder;
+    while (f.size() > 1 && f.back() == '/') f.pop_back();
+    return QDir::toNativeSeparators(Q(f));
+}
+
 std::tm LocalNow()
 {
     const std::time_t t = std::time(nullptr);
@@ -672,17 +680,12 @@ void TWrdExcForm::RunWithFinalMessage(Body body, bool testPrint)
             if (testPrint && !do_print)
                 ShowMessageBox(QStringLiteral("Deneme Sayfası Yazdırılamadı."), windowTitle());
             else if (ExitCod > 0)
-                ShowMessageBox(
-                    QStringLiteral("Yazdırma iptal edildi. Durdurulmadan önce %1 kağıt yazdırıldı.").arg(sent),
-                    windowTitle());
+                ShowMessageBox(QStringLiteral("Yazdırma iptal edildi. Durdurulmadan önce ") + WentOut(sent) + ".",
+                               windowTitle());
             else if (testPrint || sent == 0)
                 ShowMessageBox(QStringLiteral("Tamam"), windowTitle());
-            else if (!printer_.empty())
-                ShowMessageBox(QStringLiteral("%1 kağıt yazıcı kuyruğuna gönderildi").arg(sent), windowTitle());
             else
-                ShowMessageBox(
-                    QStringLiteral("%1 kağıt PDF dosyası olarak \"%2\" klasörüne yazıldı").arg(sent).arg(Q(pdfFolder_)),
-                    windowTitle());
+                ShowMessageBox(WentOut(sent) + ".", windowTitle());
         }
         SetRunState(false);
         EndPaperRun();
@@ -699,7 +702,7 @@ void TWrdExcForm::RunWithFinalMessage(Body body, bool testPrint)
         const QString message = PrintStopped(ExceptionMessage(error).toStdString());
         finish(true);
         WriteLog("TWrdExcForm", testPrint ? "btnDenemeYazdirClick" : "PrintBtnClick", message.toStdString());
-        ShowErrorBox(message);
+        ShowErrorBox(message, windowTitle());
         if (closeAfterRun_) {
             closeAfterRun_ = false;
             close();
@@ -713,20 +716,30 @@ void TWrdExcForm::RunWithFinalMessage(Body body, bool testPrint)
     }
 }
 
+QString TWrdExcForm::WentOut(std::size_t papers) const
+{
+    if (!printer_.empty()) return QStringLiteral("%1 kağıt yazıcı kuyruğuna gönderildi").arg(papers);
+    return QStringLiteral("%1 kağıt PDF dosyası olarak \"%2\" klasörüne yazıldı")
+        .arg(papers)
+        .arg(ShownFolder(pdfFolder_));
+}
+
 QString TWrdExcForm::PrintStopped(const std::string& error) const
 {
     const std::size_t sent = std::min(papers_ ? papers_->Targets().size() : std::size_t(0), planned_.size());
     QStringList lines{Q(error), QString()};
     const std::size_t left = planned_.size() - sent;
-    lines << QStringLiteral("Yazdırma durdu: %1 kağıt yazıcı kuyruğuna gönderildi, %2 kağıt gönderilmedi.")
-                 .arg(sent)
-                 .arg(left);
+    const bool toFiles = printer_.empty();
+    lines << QStringLiteral("Yazdırma durduruldu: ") + WentOut(sent) +
+                 (toFiles ? QStringLiteral(", %1 kağıt yazılmadı.") : QStringLiteral(", %1 kağıt gönderilmedi."))
+                     .arg(left);
     if (left > 0) {
         const ExamType* e = Exam();
         const auto [slot, entry] = planned_[sent];
         const StudentType* st = e != nullptr ? StudentList.ByNo(e->SN(entry)) : nullptr;
         const int seat = e != nullptr ? SeatNumber(slot, e->KY(entry), e->KX(entry)) : 0;
-        lines << QStringLiteral("Gönderilmeyen ilk kağıt: \"%1\" salonu, %2 numaralı sıra, %3.")
+        lines << (toFiles ? QStringLiteral("Yazılmayan ilk kağıt: \"%1\" salonu, %2 numaralı sıra, %3.")
+                          : QStringLiteral("Gönderilmeyen ilk kağıt: \"%1\" salonu, %2 numaralı sıra, %3."))
                      .arg(Q(e != nullptr ? QueryObj.RoomName(e->RN(slot)) : std::string()))
                      .arg(seat)
                      .arg(Q(st != nullptr ? st->Name.Get() : std::string()));
@@ -742,7 +755,9 @@ QString TWrdExcForm::PrintStopped(const std::string& error) const
                          .arg(Q(e != nullptr ? QueryObj.RoomName(e->RN(rooms[i].first)) : std::string()))
                          .arg(rooms[i].second);
         if (rooms.size() > 10) parts << QStringLiteral("ve %1 salon daha").arg(rooms.size() - 10);
-        lines << QStringLiteral("Kağıdı gönderilmeyen salonlar: %1.").arg(parts.join(QStringLiteral(", ")));
+        lines << (toFiles ? QStringLiteral("Kağıdı yazılmayan salonlar: %1.")
+                          : QStringLiteral("Kağıdı gönderilmeyen salonlar: %1."))
+                     .arg(parts.join(QStringLiteral(", ")));
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -894,7 +909,7 @@ void TWrdExcForm::btnSendWordClick()
     if (error) {
         const QString outcome = ExportOutcome(error);
         WriteLog("TWrdExcForm", "btnSendWordClick", outcome.toStdString());
-        ShowErrorBox(outcome);
+        ShowErrorBox(outcome, windowTitle());
     } else if (ExitCod > 0) {
         ShowMessageBox(ExportOutcome(nullptr), windowTitle());
     } else {
@@ -943,7 +958,7 @@ QString TWrdExcForm::ExportOutcome(const std::exception_ptr& error) const
         constexpr std::size_t Shown = 8;
         lines << QStringLiteral("Yazılan oda dosyaları (%1), \"%2\" klasöründe:")
                      .arg(x.Written.size())
-                     .arg(Q(ExportFolder));
+                     .arg(ShownFolder(ExportFolder));
         for (std::size_t i = 0; i < x.Written.size(); ++i) {
             const auto& f = x.Written[i];
             if (i >= Shown && !f.Partial) continue;

@@ -211,6 +211,8 @@ private:
     // students with a template in the ticked rooms): room slot and entry.
     std::vector<std::pair<int, int>> planned_;
     QString PrintStopped(const std::string& error) const;
+    // "n kağıt yazıcı kuyruğuna gönderildi" or "n kağıt PDF dosyası olarak "<folder>" klasörüne yazıldı".
+    QString WentOut(std::size_t papers) const;
     bool batching_ = false; // papers are sent in batches, not one by one
     bool running_ = false;
     bool closeAfterRun_ = false;

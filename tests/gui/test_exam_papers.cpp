@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QRadioButton>
@@ -49,6 +50,7 @@
 #include "FileUtil.h"
 #include "IOFiles.h"
 #include "LogCapture.h"
+#include "MessageBox.h"
 #include "OwnCups.h"
 #include "PaperTemplate.h"
 #include "PrintQueue.h"
@@ -442,7 +444,7 @@ TEST_F(ExamPapersTest, ThePapersOfARunGoThroughOneLibreOfficeAndOneLpJobEachInSe
     EXPECT_EQ(WordPrinterName, "Oda Yazıcısı");
     script_.Then(QMessageBox::Yes);
     form_->PrintBtn->click();
-    EXPECT_EQ(script_.Texts(DialogKind::Message), QStringList{QStringLiteral("8 kağıt yazıcı kuyruğuna gönderildi")});
+    EXPECT_EQ(script_.Texts(DialogKind::Message), QStringList{QStringLiteral("8 kağıt yazıcı kuyruğuna gönderildi.")});
     EXPECT_EQ(script_.Count(DialogKind::Error), 0);
     ASSERT_EQ(office.Starts().size(), 1u);
     const std::vector<std::string> files = office.Files();
@@ -671,8 +673,56 @@ TEST_F(ExamPapersTest, PrintToFileInThePrinterSetupWritesThePapersThereAndAsksNo
     EXPECT_TRUE(office.LpCalls().empty());
     EXPECT_EQ(queue_->Asked, 0);
     EXPECT_EQ(script_.Texts(DialogKind::Message),
-              QStringList{QStringLiteral("8 kağıt PDF dosyası olarak \"%1\" klasörüne yazıldı")
-                              .arg(QString::fromStdString(WithSlash(WordPdfFolder)))});
+              QStringList{QStringLiteral("8 kağıt PDF dosyası olarak \"%1\" klasörüne yazıldı.")
+                              .arg(QString::fromStdString(fs::path(out_.Str()).parent_path().string()))});
+}
+
+// The papers' closing words read as the print preview's: a sentence with its
+// full stop, the folder without a separator at its end, every box under the
+// dialog's own title, shown whole above a box as narrow as "Tamam" makes it.
+TEST_F(ExamPapersTest, TheClosingMessagesEndWithAFullStopAndCarryTheDialogsWholeTitle)
+{
+    FakeLibreOffice office;
+    const std::string folder = fs::path(out_.Str()).parent_path().string();
+    const QString title = QStringLiteral("SINAV KAĞITLARINI YAZDIR");
+    // Papers as PDF files: a finished run.
+    WordPdfFolder = out_.Str() + "kagit/";
+    script_.Then(QMessageBox::Yes);
+    form_->PrintBtn->click();
+    // Then the same run stopped by a template that is no Word document (entry 5, the fifth paper).
+    std::ofstream(files_.Str() + "on.docx", std::ios::trunc) << "bu bir Word belgesi değil";
+    script_.Then(QMessageBox::Yes);
+    form_->PrintBtn->click();
+    // And the merged export, finished.
+    paper_template::WriteStandard(files_.Str() + "on.docx", "ONLAR");
+    Export();
+
+    std::vector<DialogRequest> told;
+    for (const DialogRequest& r : script_.Requests())
+        if (r.Kind == DialogKind::Message || r.Kind == DialogKind::Error) told.push_back(r);
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_EQ(told[0].Text, QStringLiteral("8 kağıt PDF dosyası olarak \"%1/kagit\" klasörüne yazıldı.")
+                                .arg(QString::fromStdString(folder)));
+    EXPECT_EQ(told[1].Kind, DialogKind::Error);
+    EXPECT_TRUE(told[1].Text.contains(
+        QStringLiteral("Yazdırma durduruldu: 4 kağıt PDF dosyası olarak \"%1/kagit\" klasörüne yazıldı, 4 kağıt "
+                       "yazılmadı.")
+            .arg(QString::fromStdString(folder))))
+        << told[1].Text.toStdString();
+    EXPECT_TRUE(told[1].Text.contains(QStringLiteral("Yazılmayan ilk kağıt: \"SALON 1\" salonu")))
+        << told[1].Text.toStdString();
+    EXPECT_EQ(told[2].Text, QStringLiteral("Tamam"));
+    for (const DialogRequest& r : told) {
+        EXPECT_EQ(r.Caption, title) << r.Text.toStdString();
+        // Shown as the program shows it: the title's text and the window manager's buttons fit the box.
+        TMessageBox box(r.Kind == DialogKind::Error ? QMessageBox::Critical : QMessageBox::Information, r.Caption,
+                        r.Text, QMessageBox::Ok);
+        box.show();
+        QApplication::processEvents();
+        EXPECT_GE(box.width(), QFontMetrics(box.font()).horizontalAdvance(title) + TMessageBox::TitleBarExtra)
+            << r.Text.toStdString();
+        box.close();
+    }
 }
 
 TEST_F(ExamPapersTest, APrintRunStoppedByABadTemplateSaysWhatWentOutAndWhatDidNot)
@@ -734,7 +784,8 @@ TEST_F(ExamPapersTest, APrintRunCancelledWhileARoomsPapersAreMadeSendsNoneOfThem
     EXPECT_EQ(form_->ExitCod, 27);
     // The stop is told with what went out before it, not as a finished run.
     EXPECT_EQ(script_.Texts(DialogKind::Message),
-              QStringList{QStringLiteral("Yazdırma iptal edildi. Durdurulmadan önce 0 kağıt yazdırıldı.")});
+              QStringList{QStringLiteral("Yazdırma iptal edildi. Durdurulmadan önce 0 kağıt yazıcı kuyruğuna "
+                                         "gönderildi.")});
     EXPECT_TRUE(office.Starts().empty());
     EXPECT_TRUE(office.LpCalls().empty());
     EXPECT_TRUE(form_->pnlProcces->isHidden());
@@ -895,7 +946,10 @@ TEST_F(ExamPapersTest, AFullDiskInTheSecondRoomSaysWhatWasWrittenAndKeepsNoRoomF
     EXPECT_EQ(std::distance(fs::directory_iterator(out_.Path()), fs::directory_iterator()), 1); // no temporary file
     EXPECT_NE(m.find("\"SALON 2\" salonunda durdu"), std::string::npos) << m;
     EXPECT_NE(m.find("diskte yeterli yer yok"), std::string::npos) << m;
-    EXPECT_NE(m.find("Yazılan oda dosyaları (1), \"" + out_.Str() + "\" klasöründe:"), std::string::npos) << m;
+    // The folder as the print preview names it: no separator at its end.
+    EXPECT_NE(m.find("Yazılan oda dosyaları (1), \"" + fs::path(out_.Str()).parent_path().string() + "\" klasöründe:"),
+              std::string::npos)
+        << m;
     EXPECT_NE(m.find(fs::path(files[0]).filename().string() + " (6 kağıt)"), std::string::npos) << m;
     EXPECT_NE(m.find("\"SALON 2\" salonunun dosyası yazılmadı"), std::string::npos) << m;
     // The export changed no data: nothing is said about the data.
@@ -1037,6 +1091,8 @@ TEST_F(ExamPapersTest, TheCancelledExportOfManyRoomsSaysItInAFewLines)
     const QString m = messages.back();
     EXPECT_LE(m.count(QLatin1Char('\n')) + 1, 14) << m.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral("Yazılan oda dosyaları (27)"))) << m.toStdString();
-    EXPECT_TRUE(m.contains(QString::fromStdString(out_.Str()))) << m.toStdString();
+    EXPECT_TRUE(
+        m.contains("\"" + QString::fromStdString(fs::path(out_.Str()).parent_path().string()) + "\" klasöründe"))
+        << m.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral("ve 19 oda dosyası daha"))) << m.toStdString();
 }
