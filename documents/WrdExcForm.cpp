@@ -380,6 +380,10 @@ void TWrdExcForm::btnPrintSetupClick()
     const DialogAnswer answer =
         AnswerOrShow({DialogKind::Other, QStringLiteral("PrinterSetupDialog1"), QStringLiteral("Yazıcı Ayarı")}, [&] {
             QPrintDialog dialog(&printer, this);
+            // Where printers exist, the dialog selects the default one while it is
+            // built, which turns the printer away from the file: a file chosen
+            // before is set again, so the dialog opens on it.
+            if (!WordPdfFolder.empty()) ShowPaperPrinter(printer);
             SetUpPaperPrintDialog(dialog);
             if (dialog.exec() != QDialog::Accepted) return DialogAnswer(mrCancel);
             const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;

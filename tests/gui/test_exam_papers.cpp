@@ -677,6 +677,74 @@ TEST_F(ExamPapersTest, PrintToFileInThePrinterSetupWritesThePapersThereAndAsksNo
                               .arg(QString::fromStdString(fs::path(out_.Str()).parent_path().string()))});
 }
 
+// With printers on the computer, "Yazıcı Ayarı" opens on the PDF file chosen
+// there before (the dialog picks the default printer while it is built), and
+// accepting it unchanged keeps the papers going to that folder.
+TEST_F(ExamPapersTest, ThePrinterSetupWithPrintersOpensOnTheFileChosenBefore)
+{
+    if (!OwnCupsPossible()) GTEST_SKIP() << "needs root, cupsd and lpadmin (cups, cups-client)";
+    TOwnCups cups(files_.Str() + "cups/");
+    ASSERT_TRUE(cups.Up());
+    for (const char* name : {"Kat1", "Kat2"})
+        ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-p"), QString::fromUtf8(name),
+                              QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("file:///dev/null")}));
+    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-d"), QStringLiteral("Kat2")}));
+    ASSERT_EQ(QPrinterInfo::defaultPrinterName(), QStringLiteral("Kat2"));
+    const QString file = QDir(QString::fromStdString(out_.Str())).filePath(QStringLiteral("kagitlar.pdf"));
+    const auto onFile = [](QPrintDialog& d) {
+        auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+        return printers->currentIndex() == printers->count() - 1 &&
+               d.findChild<QLineEdit*>(QStringLiteral("filename"))->isEnabled();
+    };
+    RunPrinterSetup([&](QPrintDialog& d) {
+        EXPECT_FALSE(onFile(d)) << "nothing chosen yet: the default printer";
+        auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+        EXPECT_EQ(printers->currentText(), QStringLiteral("Kat2"));
+        printers->setCurrentIndex(printers->count() - 1);
+        QApplication::processEvents();
+        d.findChild<QLineEdit*>(QStringLiteral("filename"))->setText(file);
+        d.findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(2);
+        d.accept();
+    });
+    ASSERT_EQ(fs::path(WordPdfFolder), fs::path(out_.Str()).parent_path());
+    EXPECT_TRUE(WordPrinterName.empty());
+    // Opened again, twice, and accepted as it shows: still the file.
+    for (int opening = 1; opening <= 2; ++opening)
+        RunPrinterSetup([&](QPrintDialog& d) {
+            ShowWithOptions(d);
+            EXPECT_TRUE(onFile(d)) << "opening " << opening;
+            EXPECT_TRUE(d.findChild<QLineEdit*>(QStringLiteral("filename"))
+                            ->text()
+                            .startsWith(QString::fromStdString(WordPdfFolder)));
+            EXPECT_EQ(d.findChild<QSpinBox*>(QStringLiteral("copies"))->value(), 2);
+            d.accept();
+        });
+    EXPECT_EQ(fs::path(WordPdfFolder), fs::path(out_.Str()).parent_path());
+    EXPECT_TRUE(WordPrinterName.empty());
+    EXPECT_EQ(WordPrinterCopies, 2);
+    // The papers go to the folder, none to a queue.
+    FakeLibreOffice office;
+    script_.Then(QMessageBox::Yes);
+    form_->PrintBtn->click();
+    EXPECT_EQ(script_.Count(DialogKind::Error), 0);
+    EXPECT_EQ(FilesIn(out_.Str(), ".pdf").size(), 8u);
+    EXPECT_TRUE(office.LpCalls().empty());
+    EXPECT_TRUE(cups.JobTitles("Kat2").isEmpty());
+    // A printer chosen there instead is kept as well, and shown at the next opening.
+    RunPrinterSetup([&](QPrintDialog& d) {
+        auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+        printers->setCurrentIndex(printers->findText(QStringLiteral("Kat1")));
+        d.accept();
+    });
+    EXPECT_EQ(WordPrinterName, "Kat1");
+    EXPECT_TRUE(WordPdfFolder.empty());
+    RunPrinterSetup([&](QPrintDialog& d) {
+        EXPECT_FALSE(onFile(d));
+        EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("printers"))->currentText(), QStringLiteral("Kat1"));
+        d.reject();
+    });
+}
+
 // The papers' closing words read as the print preview's: a sentence with its
 // full stop, the folder without a separator at its end, every box under the
 // dialog's own title, shown whole above a box as narrow as "Tamam" makes it.
