@@ -22,6 +22,7 @@
 #include <filesystem>
 
 #include "AsciiText.h"
+#include "BusyCursor.h"
 #include "Codepage1254.h"
 #include "CupsPrintQueue.h"
 #include "DialogSeam.h"
@@ -43,6 +44,7 @@
 #include "WarningForm.h"
 #include "WinColor.h"
 #include "WordApplication.h"
+#include "WordDocument.h"
 #include "WordFileStore.h"
 #include "XlsConverter.h"
 
@@ -314,6 +316,7 @@ void TWrdExcForm::OptionBtnClick()
     IO.SaveAll();
     const QString path = ChooseOpenFile(this, QString(), QString(), QString::fromUtf8(TemplateFilter));
     if (path.isEmpty()) return;
+    if (!TemplateAccepted(ask_no, path.toStdString())) return;
     // A path that the record cannot hold as it is would name another file.
     const std::string utf8 = path.toStdString();
     const std::string stored = Utf8ToCp1254(utf8);
@@ -323,6 +326,64 @@ void TWrdExcForm::OptionBtnClick()
     }
     e->Paper(ask_no).Set(utf8);
     ask_obj.Repaint();
+}
+
+std::string TWrdExcForm::TemplateLabel(int pair, const std::string& path)
+{
+    return std::to_string(pair) + ". satırdaki şablon \"" + path + "\"";
+}
+
+namespace {
+
+// The template as a .docx package to check: a Word 97-2003 file converted by
+// LibreOffice into folder (the hourglass shows meanwhile); empty when it
+// cannot be checked here because LibreOffice is missing.
+std::string CheckableTemplate(const std::string& path, const TPrivateFolder& folder)
+{
+    if (!IsLegacyWordFile(path)) return path;
+    if (FindLibreOffice().empty()) return {};
+    const TBusyCursor busy;
+    // A copy under a plain name, so the name of the user's file never reaches the command line.
+    const std::string copy = folder.File("sablon.doc");
+    std::error_code ec;
+    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) throw EWordError("\"" + path + "\" dosyası okunamadı.");
+    TLibreOffice office;
+    const TLibreOffice::TResult r = office.Convert({copy}, folder.Path(), "docx");
+    if (!r.Ok())
+        throw EWordError("\"" + std::filesystem::path(path).filename().string() +
+                         "\" bir Word 97-2003 belgesi (.doc) olarak okunamadı: " + r.Failure);
+    return r.Files.front();
+}
+
+} // namespace
+
+bool TWrdExcForm::TemplateAccepted(int pair, const std::string& path)
+{
+    std::string why;
+    try {
+        const TPrivateFolder folder("pelorin-doc");
+        const std::string source = CheckableTemplate(path, folder);
+        if (!source.empty()) TWordDocument::CheckTemplate(source, std::filesystem::path(path).filename().string());
+        return true;
+    } catch (const std::exception& e) {
+        why = e.what();
+    }
+    const std::string message = TemplateLabel(pair, path) + " kullanılamaz; şablon verilmedi.\n\n" + why;
+    WriteLog("TWrdExcForm", "OptionBtnClick", message);
+    ShowMessageBox(Q(message), windowTitle());
+    return false;
+}
+
+void TWrdExcForm::CheckRunTemplate(int pair, const std::string& path, const std::string& source)
+{
+    if (checkedTemplates_.count(source) != 0) return;
+    try {
+        TWordDocument::CheckTemplate(source, std::filesystem::path(path).filename().string());
+    } catch (const std::exception& e) {
+        throw EWordError(TemplateLabel(pair, path) + " kullanılamaz: " + e.what());
+    }
+    checkedTemplates_.insert(source);
 }
 
 void TWrdExcForm::DelBtnClick()
@@ -503,6 +564,15 @@ void OpenTemplate(TWordApplication& word, const std::string& path, const std::st
     }
 }
 
+// An error of a paper told with the template it was made from, once.
+EWordError NamingTemplate(int pair, const std::string& path, const EWordError& error)
+{
+    const std::string label = TWrdExcForm::TemplateLabel(pair, path);
+    const std::string what = error.what();
+    if (what.rfind(label, 0) == 0) return error;
+    return EWordError(label + " kullanılamaz: " + what);
+}
+
 // "Sınav Kağıdı SALON 1 0003 ALİ YILMAZ": the room, the seat number and the student, cut to fit a file name.
 std::string PaperPdfName(const ExamType& exam, int entry, int slot, int x, int y)
 {
@@ -522,21 +592,28 @@ bool TWrdExcForm::WordReplace(int aix, int are, TWordReplaceFlags Flags)
     const std::string path = PaperTemplateFile(Pairs, *e, aix);
     if (path.empty()) return false;
     ProcessMessages();
-    const std::string source = OpenableTemplate(path);
-    if (source.empty()) return false; // cancelled while a .doc template was converted
-    TWordApplication word;            // quits when it goes out of scope, also after an error
-    word.Visible = false;
-    word.Runner = &runner_;
-    OpenTemplate(word, path, source);
-    ReplacePlaceholders(word, PaperValues(*e, aix, are, nm_x, nm_y), Flags);
-    word.ActivePrinter = printer_;
-    word.PdfFolder = pdfFolder_;
-    word.PdfName = PaperPdfName(*e, aix, are, nm_x, nm_y);
-    word.PrintQueue = &Papers();
-    word.ActiveDocument().PrintOut();
-    // The template itself stays as it is.
-    word.ActiveDocument().Close(wdDoNotSaveChanges);
-    word.Quit();
+    const int pair = PaperPairOf(Pairs, *e, aix);
+    const std::string stored = PaperTemplate(*e, pair);
+    try {
+        const std::string source = OpenableTemplate(path);
+        if (source.empty()) return false; // cancelled while a .doc template was converted
+        TWordApplication word;            // quits when it goes out of scope, also after an error
+        word.Visible = false;
+        word.Runner = &runner_;
+        OpenTemplate(word, path, source);
+        CheckRunTemplate(pair, stored, source);
+        ReplacePlaceholders(word, PaperValues(*e, aix, are, nm_x, nm_y), Flags);
+        word.ActivePrinter = printer_;
+        word.PdfFolder = pdfFolder_;
+        word.PdfName = PaperPdfName(*e, aix, are, nm_x, nm_y);
+        word.PrintQueue = &Papers();
+        word.ActiveDocument().PrintOut();
+        // The template itself stays as it is.
+        word.ActiveDocument().Close(wdDoNotSaveChanges);
+        word.Quit();
+    } catch (const EWordError& error) {
+        throw NamingTemplate(pair, stored, error);
+    }
     do_print = true;
     // A paper on its own (the workbench's) goes out now; a run's go out per room.
     if (!batching_) FlushPapers();
@@ -618,6 +695,7 @@ void TWrdExcForm::EndPaperRun()
     office_.reset();
     templates_.clear();
     templateFolder_.reset();
+    checkedTemplates_.clear();
 }
 
 void TWrdExcForm::CancelBtnClick()
@@ -636,18 +714,27 @@ bool TWrdExcForm::WordSave(int aix, int are, TWordReplaceFlags Flags, std::strin
     if (e == nullptr || aix < 1 || aix > e->EntryCount()) return false;
     const std::string path = PaperTemplateFile(Pairs, *e, aix);
     if (path.empty()) return false;
+    // The paper's scratch name is its template's, so what is said of the paper names the template's file.
+    sSourceFileName = runFiles_->ScratchPath(std::filesystem::path(path).filename().string());
     ProcessMessages();
-    const std::string source = OpenableTemplate(path);
-    if (source.empty()) return false; // cancelled while a .doc template was converted
-    TWordApplication word;
-    word.Files = runFiles_;
-    word.Visible = false;
-    // A paper that failed is not saved: only a finished paper goes into the temporary file.
-    OpenTemplate(word, path, source);
-    ReplacePlaceholders(word, PaperValues(*e, aix, are, nm_x, nm_y), Flags);
-    word.ActiveDocument().SaveAs(sSourceFileName, wdFormatDocumentDefault);
-    word.ActiveDocument().Close(wdSaveChanges);
-    word.Quit();
+    const int pair = PaperPairOf(Pairs, *e, aix);
+    const std::string stored = PaperTemplate(*e, pair);
+    try {
+        const std::string source = OpenableTemplate(path);
+        if (source.empty()) return false; // cancelled while a .doc template was converted
+        TWordApplication word;
+        word.Files = runFiles_;
+        word.Visible = false;
+        // A paper that failed is not saved: only a finished paper goes into the temporary file.
+        OpenTemplate(word, path, source);
+        CheckRunTemplate(pair, stored, source);
+        ReplacePlaceholders(word, PaperValues(*e, aix, are, nm_x, nm_y), Flags);
+        word.ActiveDocument().SaveAs(sSourceFileName, wdFormatDocumentDefault);
+        word.ActiveDocument().Close(wdSaveChanges);
+        word.Quit();
+    } catch (const EWordError& error) {
+        throw NamingTemplate(pair, stored, error);
+    }
     templateReads_ = runFiles_->DiskReads();
     do_print = true;
     ProcessMessages();
@@ -1035,7 +1122,12 @@ void TWrdExcForm::MergeWordPapers(int r)
                 if (WordSave(entry, r, wrfReplaceAll, paper)) {
                     // Page breaks stand between papers only.
                     if (++papers > 1) word.Selection.InsertBreak(wdPageBreak);
-                    word.Selection.InsertFile(paper);
+                    const int pair = PaperPairOf(Pairs, *e, entry);
+                    try {
+                        word.Selection.InsertFile(paper);
+                    } catch (const EWordError& error) {
+                        throw NamingTemplate(pair, PaperTemplate(*e, pair), error);
+                    }
                 }
                 if (prv == 1 && do_print) stop = true;
                 ProcessMessages();

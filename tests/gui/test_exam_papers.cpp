@@ -745,6 +745,90 @@ TEST_F(ExamPapersTest, ThePrinterSetupWithPrintersOpensOnTheFileChosenBefore)
     });
 }
 
+// A template that reaches outside its file, or whose package is broken, is
+// refused as it is chosen, with its row, its path and the link named; a
+// hyperlink is no such link.
+TEST_F(ExamPapersTest, ATemplateReachingOutsideOrBrokenIsRefusedWhenChosenWithItsRowAndPath)
+{
+    using paper_template::Outside;
+    struct Case {
+        Outside how;
+        const char* target;
+        const char* said;
+    };
+    const Case cases[] = {
+        {Outside::LinkedPicture, "http://127.0.0.1:9/logo.png",
+         "bağlanmış bir resim var: \"http://127.0.0.1:9/logo.png\""},
+        {Outside::LinkedHeader, "http://127.0.0.1:9/baslik.xml", "bağlanmış bir üst bilgi var"},
+        {Outside::LinkedObject, "file:///C:/notlar/liste.xlsx", "bağlanmış bir nesne var"},
+        {Outside::AttachedTemplate, "file:///C:/Sablonlar/Okul.dotx", "bağlanmış bir belge şablonu var"},
+        {Outside::PartOutside, "../../etc/passwd", "\"etc/passwd\" bölümü yok."},
+    };
+    form_->ask_obj.SetRow(2);
+    form_->AskGridClick();
+    ASSERT_EQ(form_->ask_no, 2);
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string path = files_.Str() + "disari" + std::to_string(++n) + ".docx";
+        paper_template::WriteReaching(path, c.how, c.target);
+        script_.Clear();
+        script_.ThenPath(QString::fromStdString(path));
+        form_->OptionBtn->click();
+        const QStringList told = script_.Texts(DialogKind::Message);
+        ASSERT_EQ(told.size(), 1) << path;
+        const std::string m = told.front().toStdString();
+        EXPECT_EQ(m.rfind("2. satırdaki şablon \"" + path + "\" kullanılamaz; şablon verilmedi.", 0), 0u) << m;
+        EXPECT_NE(m.find(c.said), std::string::npos) << m;
+        EXPECT_EQ(script_.Requests().back().Caption, QStringLiteral("SINAV KAĞITLARINI YAZDIR"));
+        EXPECT_EQ(exam_->Paper(2).Get(), files_.Str() + "on.docx") << "the slot keeps its template";
+    }
+    const std::string linked = files_.Str() + "baglantili.docx";
+    paper_template::WriteReaching(linked, Outside::Hyperlink, "https://okul.example/");
+    script_.Clear();
+    script_.ThenPath(QString::fromStdString(linked));
+    form_->OptionBtn->click();
+    EXPECT_EQ(script_.Count(DialogKind::Message), 0);
+    EXPECT_EQ(exam_->Paper(2).Get(), linked);
+}
+
+// A template given before it could be checked (or changed since) is refused at
+// its first paper, and the message names its row and its path, never the
+// program's scratch file.
+TEST_F(ExamPapersTest, AStoredTemplateThatIsBrokenOrReachesOutsideStopsTheRunNamingItsRowAndPath)
+{
+    using paper_template::Outside;
+    const std::string path = files_.Str() + "on.docx";
+    paper_template::WriteReaching(path, Outside::PartOutside, "../../etc/passwd");
+    Export();
+    QStringList errors = script_.Texts(DialogKind::Error);
+    ASSERT_EQ(errors.size(), 1);
+    std::string m = errors.front().toStdString();
+    EXPECT_NE(m.find("\"SALON 1\" salonunda durdu: 2. satırdaki şablon \"" + path + "\" kullanılamaz: "),
+              std::string::npos)
+        << m;
+    EXPECT_NE(m.find("\"etc/passwd\" bölümü yok."), std::string::npos) << m;
+    EXPECT_EQ(m.find("tmpWord"), std::string::npos) << m;
+    EXPECT_TRUE(fs::is_empty(out_.Path()));
+
+    paper_template::WriteReaching(path, Outside::LinkedPicture, "http://127.0.0.1:9/logo.png");
+    FakeLibreOffice office;
+    WordPrinterName = "Oda Yazıcısı";
+    script_.Clear();
+    script_.Then(QMessageBox::Yes);
+    form_->PrintBtn->click();
+    errors = script_.Texts(DialogKind::Error);
+    ASSERT_EQ(errors.size(), 1);
+    m = errors.front().toStdString();
+    EXPECT_EQ(m.rfind("2. satırdaki şablon \"" + path +
+                          "\" kullanılamaz: \"on.docx\" şablonunda dosyanın dışından "
+                          "bağlanmış bir resim var: \"http://127.0.0.1:9/logo.png\".",
+                      0),
+              0u)
+        << m;
+    EXPECT_NE(m.find("4 kağıt yazıcı kuyruğuna gönderildi, 4 kağıt gönderilmedi."), std::string::npos) << m;
+    EXPECT_EQ(office.LpCalls().size(), 4u); // level 9's papers before it
+}
+
 // The papers' closing words read as the print preview's: a sentence with its
 // full stop, the folder without a separator at its end, every box under the
 // dialog's own title, shown whole above a box as narrow as "Tamam" makes it.
