@@ -22,6 +22,7 @@
 #include <filesystem>
 
 #include "AsciiText.h"
+#include "BusyCursor.h"
 #include "Codepage1254.h"
 #include "CupsPrintQueue.h"
 #include "DialogSeam.h"
@@ -43,6 +44,7 @@
 #include "WarningForm.h"
 #include "WinColor.h"
 #include "WordApplication.h"
+#include "WordDocument.h"
 #include "WordFileStore.h"
 #include "XlsConverter.h"
 
@@ -84,6 +86,14 @@ QPrinter::DuplexMode DuplexOf(const std::string& sides)
 
 // The name of the PDF file shown in the printer dialog; each paper gets a file of its own beside it.
 const char* const PaperPdfShown = "Sınav Kağıtları.pdf";
+
+// A folder as the closing messages name it: without the trailing separator, as the print preview's.
+QString ShownFolder(const std::string& folder)
+{
+    std::string f = folder;
+    while (f.size() > 1 && f.back() == '/') f.pop_back();
+    return QDir::toNativeSeparators(Q(f));
+}
 
 std::tm LocalNow()
 {
@@ -306,6 +316,7 @@ void TWrdExcForm::OptionBtnClick()
     IO.SaveAll();
     const QString path = ChooseOpenFile(this, QString(), QString(), QString::fromUtf8(TemplateFilter));
     if (path.isEmpty()) return;
+    if (!TemplateAccepted(ask_no, path.toStdString())) return;
     // A path that the record cannot hold as it is would name another file.
     const std::string utf8 = path.toStdString();
     const std::string stored = Utf8ToCp1254(utf8);
@@ -315,6 +326,64 @@ void TWrdExcForm::OptionBtnClick()
     }
     e->Paper(ask_no).Set(utf8);
     ask_obj.Repaint();
+}
+
+std::string TWrdExcForm::TemplateLabel(int pair, const std::string& path)
+{
+    return std::to_string(pair) + ". satırdaki şablon \"" + path + "\"";
+}
+
+namespace {
+
+// The template as a .docx package to check: a Word 97-2003 file converted by
+// LibreOffice into folder (the hourglass shows meanwhile); empty when it
+// cannot be checked here because LibreOffice is missing.
+std::string CheckableTemplate(const std::string& path, const TPrivateFolder& folder)
+{
+    if (!IsLegacyWordFile(path)) return path;
+    if (FindLibreOffice().empty()) return {};
+    const TBusyCursor busy;
+    // A copy under a plain name, so the name of the user's file never reaches the command line.
+    const std::string copy = folder.File("sablon.doc");
+    std::error_code ec;
+    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) throw EWordError("\"" + path + "\" dosyası okunamadı.");
+    TLibreOffice office;
+    const TLibreOffice::TResult r = office.Convert({copy}, folder.Path(), "docx");
+    if (!r.Ok())
+        throw EWordError("\"" + std::filesystem::path(path).filename().string() +
+                         "\" bir Word 97-2003 belgesi (.doc) olarak okunamadı: " + r.Failure);
+    return r.Files.front();
+}
+
+} // namespace
+
+bool TWrdExcForm::TemplateAccepted(int pair, const std::string& path)
+{
+    std::string why;
+    try {
+        const TPrivateFolder folder("pelorin-doc");
+        const std::string source = CheckableTemplate(path, folder);
+        if (!source.empty()) TWordDocument::CheckTemplate(source, std::filesystem::path(path).filename().string());
+        return true;
+    } catch (const std::exception& e) {
+        why = e.what();
+    }
+    const std::string message = TemplateLabel(pair, path) + " kullanılamaz; şablon verilmedi.\n\n" + why;
+    WriteLog("TWrdExcForm", "OptionBtnClick", message);
+    ShowMessageBox(Q(message), windowTitle());
+    return false;
+}
+
+void TWrdExcForm::CheckRunTemplate(int pair, const std::string& path, const std::string& source)
+{
+    if (checkedTemplates_.count(source) != 0) return;
+    try {
+        TWordDocument::CheckTemplate(source, std::filesystem::path(path).filename().string());
+    } catch (const std::exception& e) {
+        throw EWordError(TemplateLabel(pair, path) + " kullanılamaz: " + e.what());
+    }
+    checkedTemplates_.insert(source);
 }
 
 void TWrdExcForm::DelBtnClick()
@@ -372,6 +441,10 @@ void TWrdExcForm::btnPrintSetupClick()
     const DialogAnswer answer =
         AnswerOrShow({DialogKind::Other, QStringLiteral("PrinterSetupDialog1"), QStringLiteral("Yazıcı Ayarı")}, [&] {
             QPrintDialog dialog(&printer, this);
+            // Where printers exist, the dialog selects the default one while it is
+            // built, which turns the printer away from the file: a file chosen
+            // before is set again, so the dialog opens on it.
+            if (!WordPdfFolder.empty()) ShowPaperPrinter(printer);
             SetUpPaperPrintDialog(dialog);
             if (dialog.exec() != QDialog::Accepted) return DialogAnswer(mrCancel);
             const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
@@ -491,6 +564,15 @@ void OpenTemplate(TWordApplication& word, const std::string& path, const std::st
     }
 }
 
+// An error of a paper told with the template it was made from, once.
+EWordError NamingTemplate(int pair, const std::string& path, const EWordError& error)
+{
+    const std::string label = TWrdExcForm::TemplateLabel(pair, path);
+    const std::string what = error.what();
+    if (what.rfind(label, 0) == 0) return error;
+    return EWordError(label + " kullanılamaz: " + what);
+}
+
 // "Sınav Kağıdı SALON 1 0003 ALİ YILMAZ": the room, the seat number and the student, cut to fit a file name.
 std::string PaperPdfName(const ExamType& exam, int entry, int slot, int x, int y)
 {
@@ -510,21 +592,28 @@ bool TWrdExcForm::WordReplace(int aix, int are, TWordReplaceFlags Flags)
     const std::string path = PaperTemplateFile(Pairs, *e, aix);
     if (path.empty()) return false;
     ProcessMessages();
-    const std::string source = OpenableTemplate(path);
-    if (source.empty()) return false; // cancelled while a .doc template was converted
-    TWordApplication word;            // quits when it goes out of scope, also after an error
-    word.Visible = false;
-    word.Runner = &runner_;
-    OpenTemplate(word, path, source);
-    ReplacePlaceholders(word, PaperValues(*e, aix, are, nm_x, nm_y), Flags);
-    word.ActivePrinter = printer_;
-    word.PdfFolder = pdfFolder_;
-    word.PdfName = PaperPdfName(*e, aix, are, nm_x, nm_y);
-    word.PrintQueue = &Papers();
-    word.ActiveDocument().PrintOut();
-    // The template itself stays as it is.
-    word.ActiveDocument().Close(wdDoNotSaveChanges);
-    word.Quit();
+    const int pair = PaperPairOf(Pairs, *e, aix);
+    const std::string stored = PaperTemplate(*e, pair);
+    try {
+        const std::string source = OpenableTemplate(path);
+        if (source.empty()) return false; // cancelled while a .doc template was converted
+        TWordApplication word;            // quits when it goes out of scope, also after an error
+        word.Visible = false;
+        word.Runner = &runner_;
+        OpenTemplate(word, path, source);
+        CheckRunTemplate(pair, stored, source);
+        ReplacePlaceholders(word, PaperValues(*e, aix, are, nm_x, nm_y), Flags);
+        word.ActivePrinter = printer_;
+        word.PdfFolder = pdfFolder_;
+        word.PdfName = PaperPdfName(*e, aix, are, nm_x, nm_y);
+        word.PrintQueue = &Papers();
+        word.ActiveDocument().PrintOut();
+        // The template itself stays as it is.
+        word.ActiveDocument().Close(wdDoNotSaveChanges);
+        word.Quit();
+    } catch (const EWordError& error) {
+        throw NamingTemplate(pair, stored, error);
+    }
     do_print = true;
     // A paper on its own (the workbench's) goes out now; a run's go out per room.
     if (!batching_) FlushPapers();
@@ -606,6 +695,7 @@ void TWrdExcForm::EndPaperRun()
     office_.reset();
     templates_.clear();
     templateFolder_.reset();
+    checkedTemplates_.clear();
 }
 
 void TWrdExcForm::CancelBtnClick()
@@ -624,18 +714,27 @@ bool TWrdExcForm::WordSave(int aix, int are, TWordReplaceFlags Flags, std::strin
     if (e == nullptr || aix < 1 || aix > e->EntryCount()) return false;
     const std::string path = PaperTemplateFile(Pairs, *e, aix);
     if (path.empty()) return false;
+    // The paper's scratch name is its template's, so what is said of the paper names the template's file.
+    sSourceFileName = runFiles_->ScratchPath(std::filesystem::path(path).filename().string());
     ProcessMessages();
-    const std::string source = OpenableTemplate(path);
-    if (source.empty()) return false; // cancelled while a .doc template was converted
-    TWordApplication word;
-    word.Files = runFiles_;
-    word.Visible = false;
-    // A paper that failed is not saved: only a finished paper goes into the temporary file.
-    OpenTemplate(word, path, source);
-    ReplacePlaceholders(word, PaperValues(*e, aix, are, nm_x, nm_y), Flags);
-    word.ActiveDocument().SaveAs(sSourceFileName, wdFormatDocumentDefault);
-    word.ActiveDocument().Close(wdSaveChanges);
-    word.Quit();
+    const int pair = PaperPairOf(Pairs, *e, aix);
+    const std::string stored = PaperTemplate(*e, pair);
+    try {
+        const std::string source = OpenableTemplate(path);
+        if (source.empty()) return false; // cancelled while a .doc template was converted
+        TWordApplication word;
+        word.Files = runFiles_;
+        word.Visible = false;
+        // A paper that failed is not saved: only a finished paper goes into the temporary file.
+        OpenTemplate(word, path, source);
+        CheckRunTemplate(pair, stored, source);
+        ReplacePlaceholders(word, PaperValues(*e, aix, are, nm_x, nm_y), Flags);
+        word.ActiveDocument().SaveAs(sSourceFileName, wdFormatDocumentDefault);
+        word.ActiveDocument().Close(wdSaveChanges);
+        word.Quit();
+    } catch (const EWordError& error) {
+        throw NamingTemplate(pair, stored, error);
+    }
     templateReads_ = runFiles_->DiskReads();
     do_print = true;
     ProcessMessages();
@@ -672,17 +771,12 @@ void TWrdExcForm::RunWithFinalMessage(Body body, bool testPrint)
             if (testPrint && !do_print)
                 ShowMessageBox(QStringLiteral("Deneme Sayfası Yazdırılamadı."), windowTitle());
             else if (ExitCod > 0)
-                ShowMessageBox(
-                    QStringLiteral("Yazdırma iptal edildi. Durdurulmadan önce %1 kağıt yazdırıldı.").arg(sent),
-                    windowTitle());
+                ShowMessageBox(QStringLiteral("Yazdırma iptal edildi. Durdurulmadan önce ") + WentOut(sent) + ".",
+                               windowTitle());
             else if (testPrint || sent == 0)
                 ShowMessageBox(QStringLiteral("Tamam"), windowTitle());
-            else if (!printer_.empty())
-                ShowMessageBox(QStringLiteral("%1 kağıt yazıcı kuyruğuna gönderildi").arg(sent), windowTitle());
             else
-                ShowMessageBox(
-                    QStringLiteral("%1 kağıt PDF dosyası olarak \"%2\" klasörüne yazıldı").arg(sent).arg(Q(pdfFolder_)),
-                    windowTitle());
+                ShowMessageBox(WentOut(sent) + ".", windowTitle());
         }
         SetRunState(false);
         EndPaperRun();
@@ -699,7 +793,7 @@ void TWrdExcForm::RunWithFinalMessage(Body body, bool testPrint)
         const QString message = PrintStopped(ExceptionMessage(error).toStdString());
         finish(true);
         WriteLog("TWrdExcForm", testPrint ? "btnDenemeYazdirClick" : "PrintBtnClick", message.toStdString());
-        ShowErrorBox(message);
+        ShowErrorBox(message, windowTitle());
         if (closeAfterRun_) {
             closeAfterRun_ = false;
             close();
@@ -713,20 +807,30 @@ void TWrdExcForm::RunWithFinalMessage(Body body, bool testPrint)
     }
 }
 
+QString TWrdExcForm::WentOut(std::size_t papers) const
+{
+    if (!printer_.empty()) return QStringLiteral("%1 kağıt yazıcı kuyruğuna gönderildi").arg(papers);
+    return QStringLiteral("%1 kağıt PDF dosyası olarak \"%2\" klasörüne yazıldı")
+        .arg(papers)
+        .arg(ShownFolder(pdfFolder_));
+}
+
 QString TWrdExcForm::PrintStopped(const std::string& error) const
 {
     const std::size_t sent = std::min(papers_ ? papers_->Targets().size() : std::size_t(0), planned_.size());
     QStringList lines{Q(error), QString()};
     const std::size_t left = planned_.size() - sent;
-    lines << QStringLiteral("Yazdırma durdu: %1 kağıt yazıcı kuyruğuna gönderildi, %2 kağıt gönderilmedi.")
-                 .arg(sent)
-                 .arg(left);
+    const bool toFiles = printer_.empty();
+    lines << QStringLiteral("Yazdırma durduruldu: ") + WentOut(sent) +
+                 (toFiles ? QStringLiteral(", %1 kağıt yazılmadı.") : QStringLiteral(", %1 kağıt gönderilmedi."))
+                     .arg(left);
     if (left > 0) {
         const ExamType* e = Exam();
         const auto [slot, entry] = planned_[sent];
         const StudentType* st = e != nullptr ? StudentList.ByNo(e->SN(entry)) : nullptr;
         const int seat = e != nullptr ? SeatNumber(slot, e->KY(entry), e->KX(entry)) : 0;
-        lines << QStringLiteral("Gönderilmeyen ilk kağıt: \"%1\" salonu, %2 numaralı sıra, %3.")
+        lines << (toFiles ? QStringLiteral("Yazılmayan ilk kağıt: \"%1\" salonu, %2 numaralı sıra, %3.")
+                          : QStringLiteral("Gönderilmeyen ilk kağıt: \"%1\" salonu, %2 numaralı sıra, %3."))
                      .arg(Q(e != nullptr ? QueryObj.RoomName(e->RN(slot)) : std::string()))
                      .arg(seat)
                      .arg(Q(st != nullptr ? st->Name.Get() : std::string()));
@@ -742,7 +846,9 @@ QString TWrdExcForm::PrintStopped(const std::string& error) const
                          .arg(Q(e != nullptr ? QueryObj.RoomName(e->RN(rooms[i].first)) : std::string()))
                          .arg(rooms[i].second);
         if (rooms.size() > 10) parts << QStringLiteral("ve %1 salon daha").arg(rooms.size() - 10);
-        lines << QStringLiteral("Kağıdı gönderilmeyen salonlar: %1.").arg(parts.join(QStringLiteral(", ")));
+        lines << (toFiles ? QStringLiteral("Kağıdı yazılmayan salonlar: %1.")
+                          : QStringLiteral("Kağıdı gönderilmeyen salonlar: %1."))
+                     .arg(parts.join(QStringLiteral(", ")));
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -894,7 +1000,7 @@ void TWrdExcForm::btnSendWordClick()
     if (error) {
         const QString outcome = ExportOutcome(error);
         WriteLog("TWrdExcForm", "btnSendWordClick", outcome.toStdString());
-        ShowErrorBox(outcome);
+        ShowErrorBox(outcome, windowTitle());
     } else if (ExitCod > 0) {
         ShowMessageBox(ExportOutcome(nullptr), windowTitle());
     } else {
@@ -943,7 +1049,7 @@ QString TWrdExcForm::ExportOutcome(const std::exception_ptr& error) const
         constexpr std::size_t Shown = 8;
         lines << QStringLiteral("Yazılan oda dosyaları (%1), \"%2\" klasöründe:")
                      .arg(x.Written.size())
-                     .arg(Q(ExportFolder));
+                     .arg(ShownFolder(ExportFolder));
         for (std::size_t i = 0; i < x.Written.size(); ++i) {
             const auto& f = x.Written[i];
             if (i >= Shown && !f.Partial) continue;
@@ -1016,7 +1122,12 @@ void TWrdExcForm::MergeWordPapers(int r)
                 if (WordSave(entry, r, wrfReplaceAll, paper)) {
                     // Page breaks stand between papers only.
                     if (++papers > 1) word.Selection.InsertBreak(wdPageBreak);
-                    word.Selection.InsertFile(paper);
+                    const int pair = PaperPairOf(Pairs, *e, entry);
+                    try {
+                        word.Selection.InsertFile(paper);
+                    } catch (const EWordError& error) {
+                        throw NamingTemplate(pair, PaperTemplate(*e, pair), error);
+                    }
                 }
                 if (prv == 1 && do_print) stop = true;
                 ProcessMessages();

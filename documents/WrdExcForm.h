@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,9 @@ public:
     // conversion was cancelled.
     std::string OpenableTemplate(const std::string& path);
 
+    // "2. satırdaki şablon "<path>"": how every message names a template.
+    static std::string TemplateLabel(int pair, const std::string& path);
+
     void reject() override;
 
 protected:
@@ -211,6 +215,17 @@ private:
     // students with a template in the ticked rooms): room slot and entry.
     std::vector<std::pair<int, int>> planned_;
     QString PrintStopped(const std::string& error) const;
+    // A template as it is chosen for a pair: its package read and checked as
+    // the papers need it (nothing linked from outside it). Says why when it is
+    // refused; true when it is accepted.
+    bool TemplateAccepted(int pair, const std::string& path);
+    // The same checks for the template of a run's paper, once per template and
+    // run: a template chosen before, or changed since, is refused at its first
+    // paper. Throws EWordError naming the template.
+    void CheckRunTemplate(int pair, const std::string& path, const std::string& source);
+    std::set<std::string> checkedTemplates_; // sources checked in this run
+    // "n kağıt yazıcı kuyruğuna gönderildi" or "n kağıt PDF dosyası olarak "<folder>" klasörüne yazıldı".
+    QString WentOut(std::size_t papers) const;
     bool batching_ = false; // papers are sent in batches, not one by one
     bool running_ = false;
     bool closeAfterRun_ = false;

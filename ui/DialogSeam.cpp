@@ -95,9 +95,9 @@ QMessageBox::StandardButton AskMessageBox(const QString& text, const QString& ca
     return static_cast<QMessageBox::StandardButton>(answer.Result);
 }
 
-void ShowErrorBox(const QString& text)
+void ShowErrorBox(const QString& text, const QString& caption)
 {
-    DialogRequest request{DialogKind::Error, "ExceptionBox", AppTitle(), text};
+    DialogRequest request{DialogKind::Error, "ExceptionBox", caption.isEmpty() ? AppTitle() : caption, text};
     AnswerOrShow(request, [&] {
         RunMessageBox(QMessageBox::Critical, request.Caption, text, QMessageBox::Ok);
         return DialogAnswer{mrOk};

@@ -86,8 +86,8 @@ void ShowMessageBox(const QString& text, const QString& caption = QString());
 QMessageBox::StandardButton AskMessageBox(const QString& text, const QString& caption,
                                           QMessageBox::StandardButtons buttons,
                                           QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
-// The application's exception box.
-void ShowErrorBox(const QString& text);
+// The application's exception box; a window's own error box with its caption.
+void ShowErrorBox(const QString& text, const QString& caption = QString());
 
 // File choosers; the empty text when cancelled. Filters may be written "Name|*.a;*.b|Other|*.c" or in Qt's form.
 QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);

@@ -1,5 +1,11 @@
 #include "MessageBox.h"
 
+#include <QFontMetrics>
+#include <QLayout>
+#include <QShowEvent>
+
+#include <algorithm>
+
 #include "ScreenFit.h"
 
 namespace {
@@ -54,4 +60,21 @@ QString TMessageBox::Breakable(const QString& text)
         start = i + 1;
     }
     return out;
+}
+
+int TMessageBox::TitleWidth(const QString& caption, const QFont& font)
+{
+    return QFontMetrics(font).horizontalAdvance(caption) + TitleBarExtra;
+}
+
+void TMessageBox::showEvent(QShowEvent* event)
+{
+    // Qt sizes the box by its text alone; a short text ("Tamam") under a long
+    // title would leave the window manager to cut the title.
+    QMessageBox::showEvent(event);
+    const int wanted = std::min(TitleWidth(windowTitle(), font()), LargestSizeOnScreen(*this).width());
+    if (width() >= wanted) return;
+    const int height =
+        layout() != nullptr && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(wanted) : this->height();
+    setFixedSize(wanted, height);
 }

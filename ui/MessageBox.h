@@ -18,4 +18,13 @@ public:
     // stretch of such a run that is still longer.
     static QString Breakable(const QString& text);
     static constexpr int RunLimit = 24;
+
+    // The width a box needs for its title bar to show the caption whole: the
+    // caption's text and what the window manager puts beside it (the window's
+    // icon and its buttons).
+    static int TitleWidth(const QString& caption, const QFont& font);
+    static constexpr int TitleBarExtra = 160;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

@@ -2,11 +2,43 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <stdexcept>
 
 #include "PrivateFolder.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The settings of the program's LibreOffice profile: a document converted
+// here never reaches outside itself. Writer's and Calc's links (pictures,
+// objects, sections and fields linked to files or addresses) are never
+// updated, and links of documents from places not trusted are blocked, so a
+// conversion sends no request to the network and reads no other local file.
+const char* const ProfileSettings =
+    R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Writer/Content/Update"><prop oor:name="Link" oor:op="fuse"><value>0</value></prop></item>
+<item oor:path="/org.openoffice.Office.Calc/Content/Update"><prop oor:name="Link" oor:op="fuse"><value>1</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Security/Scripting"><prop oor:name="BlockUntrustedRefererLinks" oor:op="fuse"><value>true</value></prop></item>
+</oor:items>
+)";
+
+} // namespace
+
+std::string LibreOfficeProfileSettings() { return ProfileSettings; }
+
+void WriteLibreOfficeProfile(const std::string& folder)
+{
+    std::error_code ec;
+    fs::create_directories(fs::path(folder) / "user", ec);
+    std::ofstream out(fs::path(folder) / "user" / "registrymodifications.xcu", std::ios::binary | std::ios::trunc);
+    out << ProfileSettings;
+    out.close();
+    if (ec || !out) throw std::runtime_error("LibreOffice için ayar klasörü hazırlanamadı.");
+}
 
 TLibreOffice::TLibreOffice(TChildRunner* runner) : runner_(runner != nullptr ? *runner : own_) {}
 
@@ -50,7 +82,10 @@ TLibreOffice::TResult TLibreOffice::ConvertBatch(const std::vector<std::string>&
     TResult result;
     result.Files.resize(files.size());
     const std::string program = Program();
-    if (!profile_) profile_ = std::make_unique<TPrivateFolder>("pelorin-lo");
+    if (!profile_) {
+        profile_ = std::make_unique<TPrivateFolder>("pelorin-lo");
+        WriteLibreOfficeProfile(profile_->Path());
+    }
     std::vector<std::string> args = {program,         "-env:UserInstallation=file://" + profile_->Path(),
                                      "--headless",    "--norestore",
                                      "--nolockcheck", "--convert-to",

@@ -63,3 +63,10 @@ private:
 
 // The LibreOffice program found on the PATH ("soffice" or "libreoffice"), or the empty text.
 std::string FindLibreOffice();
+
+// Prepares a LibreOffice profile folder (given as -env:UserInstallation) whose
+// settings keep a conversion inside its document: no link of it is followed.
+// Throws std::runtime_error with a Turkish message when it cannot be written.
+void WriteLibreOfficeProfile(const std::string& folder);
+// Those settings (registrymodifications.xcu).
+std::string LibreOfficeProfileSettings();

@@ -73,6 +73,11 @@ public:
     // there, and every part has a content type. Throws EWordError naming shownName.
     static void CheckFile(const std::string& path, const std::string& shownName, const TDocxLimits& limits = {});
     static void CheckPackage(const TDocxPackage& package, const std::string& shownName, const TDocxLimits& limits = {});
+    // A template of exam papers: as CheckFile, and nothing of it reaches outside
+    // the file: no picture, object, header, footer, attached template or other
+    // part linked from a file or an address, no field that takes one in (only a
+    // hyperlink, followed when a reader clicks it). Throws EWordError naming shownName.
+    static void CheckTemplate(const std::string& path, const std::string& shownName, const TDocxLimits& limits = {});
 
     // The document's state; opaque outside its source file.
     struct Impl;

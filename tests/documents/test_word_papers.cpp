@@ -6,18 +6,27 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "ExamExcel.h"
 #include "ExamPapers.h"
 #include "FakeLibreOffice.h"
 #include "FileUtil.h"
+#include "LibreOffice.h"
 #include "PaperTemplate.h"
 #include "SeatedExamSchool.h"
 #include "TempFolder.h"
@@ -72,6 +81,66 @@ public:
 private:
     std::string old_;
 };
+
+// A listener on the loopback address that counts the connections made to it
+// (and answers none), for the tests of what a conversion reaches.
+class TLoopbackListener {
+public:
+    TLoopbackListener()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = 0;
+        socklen_t size = sizeof a;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 64) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size) != 0)
+            return;
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                pollfd p{fd_, POLLIN, 0};
+                if (::poll(&p, 1, 50) <= 0) continue;
+                const int c = ::accept(fd_, nullptr, nullptr);
+                if (c < 0) continue;
+                ++connections_;
+                ::close(c);
+            }
+        });
+    }
+    ~TLoopbackListener()
+    {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TLoopbackListener(const TLoopbackListener&) = delete;
+    TLoopbackListener& operator=(const TLoopbackListener&) = delete;
+    int Port() const { return port_; }
+    int Connections() const { return connections_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> connections_{0};
+    std::thread thread_;
+};
+
+// The pictures that a PDF holds, as pdfimages lists them.
+int PdfPictures(const std::string& pdf, const std::string& work)
+{
+    const std::string out = work + "bilder.txt";
+    const std::string cmd = "pdfimages -list '" + pdf + "' > '" + out + "'";
+    if (std::system(cmd.c_str()) != 0) return -1;
+    std::istringstream lines(ReadAll(out));
+    std::string line;
+    int n = 0;
+    for (int i = 0; std::getline(lines, line); ++i)
+        if (i >= 2 && !line.empty()) ++n;
+    return n;
+}
 
 class WordApplicationTest : public ::testing::Test {
 protected:
@@ -237,6 +306,63 @@ TEST_F(WordApplicationTest, WithoutAPrinterAPrintOutIsKeptAsAPdfWithItsReplacedT
     const std::string text = PdfText(first, dir_.Str());
     EXPECT_NE(text.find("Sayın İSMAİL ÇAĞLAR & <ŞÜKRÜ>"), std::string::npos) << text;
     EXPECT_EQ(text.find("X_ADI"), std::string::npos) << text;
+}
+
+// The program's LibreOffice follows no link of a document it converts: a
+// paper holding a picture linked to an address sends no request (a listener
+// on the loopback address counts none), and one linked to a local picture
+// prints no picture. The same conversion with a profile of LibreOffice's own
+// defaults makes the request, so the listener would have seen one.
+TEST_F(WordApplicationTest, APaperWithOutsideLinksIsPrintedWithoutFollowingThem)
+{
+    if (FindLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed; printing is not checked";
+    TLoopbackListener listener;
+    ASSERT_GT(listener.Port(), 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(listener.Port()) + "/resim.png";
+    // A picture on the disk, linked by its file address.
+    const std::string picture = dir_.Str() + "yerel.jpg";
+    fs::copy_file(std::string(PELORIN_DOCUMENTS_FIXTURES) + "/../../fuzz/corpus/jpeg/foto.jpg", picture);
+    const std::string web = dir_.Str() + "web.docx";
+    const std::string local = dir_.Str() + "yerel.docx";
+    paper_template::WriteReaching(web, paper_template::Outside::LinkedPicture, url);
+    paper_template::WriteReaching(local, paper_template::Outside::LinkedPicture, "file://" + picture);
+
+    TWordApplication word;
+    word.TimeLimitSeconds = HangGuardSeconds;
+    word.PdfFolder = dir_.Str() + "pdf/";
+    for (const std::string& paper : {web, local}) {
+        word.Documents.Open(paper);
+        word.ActiveDocument().PrintOut();
+        EXPECT_NE(PdfText(word.LastPrintTarget(), dir_.Str()).find("DOKUZLAR"), std::string::npos);
+        EXPECT_EQ(PdfPictures(word.LastPrintTarget(), dir_.Str()), 0) << paper;
+        word.ActiveDocument().Close(wdDoNotSaveChanges);
+    }
+    EXPECT_EQ(listener.Connections(), 0);
+
+    // LibreOffice's own defaults follow both links.
+    const std::string plain = dir_.Str() + "duz/";
+    ForceDirs(plain);
+    const std::string cmd = "cd '" + dir_.Str() + "' && timeout 600 '" + FindLibreOffice() +
+                            "' --headless --norestore --nolockcheck -env:UserInstallation=file://" + dir_.Str() +
+                            "profil --convert-to pdf --outdir '" + plain + "' web.docx yerel.docx > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_GT(listener.Connections(), 0);
+    EXPECT_EQ(PdfPictures(plain + "yerel.pdf", dir_.Str()), 1);
+}
+
+// The profile's settings: Writer's and Calc's links never updated, outside content of untrusted documents blocked.
+TEST(LibreOfficeProfile, SaysNeverToUpdateLinksAndBlocksOutsideContent)
+{
+    TempFolder dir;
+    WriteLibreOfficeProfile(dir.Str() + "profil");
+    const std::string xcu = ReadAll(dir.Str() + "profil/user/registrymodifications.xcu");
+    EXPECT_EQ(xcu, LibreOfficeProfileSettings());
+    for (
+        const char* item :
+        {R"(<item oor:path="/org.openoffice.Office.Writer/Content/Update"><prop oor:name="Link" oor:op="fuse"><value>0</value>)",
+         R"(<item oor:path="/org.openoffice.Office.Calc/Content/Update"><prop oor:name="Link" oor:op="fuse"><value>1</value>)",
+         R"(<prop oor:name="BlockUntrustedRefererLinks" oor:op="fuse"><value>true</value>)"})
+        EXPECT_NE(xcu.find(item), std::string::npos) << item;
 }
 
 // The names of later PrintOuts do not depend on the converter: a stand-in LibreOffice

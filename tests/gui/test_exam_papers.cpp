@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QRadioButton>
@@ -49,6 +50,7 @@
 #include "FileUtil.h"
 #include "IOFiles.h"
 #include "LogCapture.h"
+#include "MessageBox.h"
 #include "OwnCups.h"
 #include "PaperTemplate.h"
 #include "PrintQueue.h"
@@ -442,7 +444,7 @@ TEST_F(ExamPapersTest, ThePapersOfARunGoThroughOneLibreOfficeAndOneLpJobEachInSe
     EXPECT_EQ(WordPrinterName, "Oda Yazıcısı");
     script_.Then(QMessageBox::Yes);
     form_->PrintBtn->click();
-    EXPECT_EQ(script_.Texts(DialogKind::Message), QStringList{QStringLiteral("8 kağıt yazıcı kuyruğuna gönderildi")});
+    EXPECT_EQ(script_.Texts(DialogKind::Message), QStringList{QStringLiteral("8 kağıt yazıcı kuyruğuna gönderildi.")});
     EXPECT_EQ(script_.Count(DialogKind::Error), 0);
     ASSERT_EQ(office.Starts().size(), 1u);
     const std::vector<std::string> files = office.Files();
@@ -671,8 +673,208 @@ TEST_F(ExamPapersTest, PrintToFileInThePrinterSetupWritesThePapersThereAndAsksNo
     EXPECT_TRUE(office.LpCalls().empty());
     EXPECT_EQ(queue_->Asked, 0);
     EXPECT_EQ(script_.Texts(DialogKind::Message),
-              QStringList{QStringLiteral("8 kağıt PDF dosyası olarak \"%1\" klasörüne yazıldı")
-                              .arg(QString::fromStdString(WithSlash(WordPdfFolder)))});
+              QStringList{QStringLiteral("8 kağıt PDF dosyası olarak \"%1\" klasörüne yazıldı.")
+                              .arg(QString::fromStdString(fs::path(out_.Str()).parent_path().string()))});
+}
+
+// With printers on the computer, "Yazıcı Ayarı" opens on the PDF file chosen
+// there before (the dialog picks the default printer while it is built), and
+// accepting it unchanged keeps the papers going to that folder.
+TEST_F(ExamPapersTest, ThePrinterSetupWithPrintersOpensOnTheFileChosenBefore)
+{
+    if (!OwnCupsPossible()) GTEST_SKIP() << "needs root, cupsd and lpadmin (cups, cups-client)";
+    TOwnCups cups(files_.Str() + "cups/");
+    ASSERT_TRUE(cups.Up());
+    for (const char* name : {"Kat1", "Kat2"})
+        ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-p"), QString::fromUtf8(name),
+                              QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("file:///dev/null")}));
+    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-d"), QStringLiteral("Kat2")}));
+    ASSERT_EQ(QPrinterInfo::defaultPrinterName(), QStringLiteral("Kat2"));
+    const QString file = QDir(QString::fromStdString(out_.Str())).filePath(QStringLiteral("kagitlar.pdf"));
+    const auto onFile = [](QPrintDialog& d) {
+        auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+        return printers->currentIndex() == printers->count() - 1 &&
+               d.findChild<QLineEdit*>(QStringLiteral("filename"))->isEnabled();
+    };
+    RunPrinterSetup([&](QPrintDialog& d) {
+        EXPECT_FALSE(onFile(d)) << "nothing chosen yet: the default printer";
+        auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+        EXPECT_EQ(printers->currentText(), QStringLiteral("Kat2"));
+        printers->setCurrentIndex(printers->count() - 1);
+        QApplication::processEvents();
+        d.findChild<QLineEdit*>(QStringLiteral("filename"))->setText(file);
+        d.findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(2);
+        d.accept();
+    });
+    ASSERT_EQ(fs::path(WordPdfFolder), fs::path(out_.Str()).parent_path());
+    EXPECT_TRUE(WordPrinterName.empty());
+    // Opened again, twice, and accepted as it shows: still the file.
+    for (int opening = 1; opening <= 2; ++opening)
+        RunPrinterSetup([&](QPrintDialog& d) {
+            ShowWithOptions(d);
+            EXPECT_TRUE(onFile(d)) << "opening " << opening;
+            EXPECT_TRUE(d.findChild<QLineEdit*>(QStringLiteral("filename"))
+                            ->text()
+                            .startsWith(QString::fromStdString(WordPdfFolder)));
+            EXPECT_EQ(d.findChild<QSpinBox*>(QStringLiteral("copies"))->value(), 2);
+            d.accept();
+        });
+    EXPECT_EQ(fs::path(WordPdfFolder), fs::path(out_.Str()).parent_path());
+    EXPECT_TRUE(WordPrinterName.empty());
+    EXPECT_EQ(WordPrinterCopies, 2);
+    // The papers go to the folder, none to a queue.
+    FakeLibreOffice office;
+    script_.Then(QMessageBox::Yes);
+    form_->PrintBtn->click();
+    EXPECT_EQ(script_.Count(DialogKind::Error), 0);
+    EXPECT_EQ(FilesIn(out_.Str(), ".pdf").size(), 8u);
+    EXPECT_TRUE(office.LpCalls().empty());
+    EXPECT_TRUE(cups.JobTitles("Kat2").isEmpty());
+    // A printer chosen there instead is kept as well, and shown at the next opening.
+    RunPrinterSetup([&](QPrintDialog& d) {
+        auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+        printers->setCurrentIndex(printers->findText(QStringLiteral("Kat1")));
+        d.accept();
+    });
+    EXPECT_EQ(WordPrinterName, "Kat1");
+    EXPECT_TRUE(WordPdfFolder.empty());
+    RunPrinterSetup([&](QPrintDialog& d) {
+        EXPECT_FALSE(onFile(d));
+        EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("printers"))->currentText(), QStringLiteral("Kat1"));
+        d.reject();
+    });
+}
+
+// A template that reaches outside its file, or whose package is broken, is
+// refused as it is chosen, with its row, its path and the link named; a
+// hyperlink is no such link.
+TEST_F(ExamPapersTest, ATemplateReachingOutsideOrBrokenIsRefusedWhenChosenWithItsRowAndPath)
+{
+    using paper_template::Outside;
+    struct Case {
+        Outside how;
+        const char* target;
+        const char* said;
+    };
+    const Case cases[] = {
+        {Outside::LinkedPicture, "http://127.0.0.1:9/logo.png",
+         "bağlanmış bir resim var: \"http://127.0.0.1:9/logo.png\""},
+        {Outside::LinkedHeader, "http://127.0.0.1:9/baslik.xml", "bağlanmış bir üst bilgi var"},
+        {Outside::LinkedObject, "file:///C:/notlar/liste.xlsx", "bağlanmış bir nesne var"},
+        {Outside::AttachedTemplate, "file:///C:/Sablonlar/Okul.dotx", "bağlanmış bir belge şablonu var"},
+        {Outside::PartOutside, "../../etc/passwd", "\"etc/passwd\" bölümü yok."},
+    };
+    form_->ask_obj.SetRow(2);
+    form_->AskGridClick();
+    ASSERT_EQ(form_->ask_no, 2);
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string path = files_.Str() + "disari" + std::to_string(++n) + ".docx";
+        paper_template::WriteReaching(path, c.how, c.target);
+        script_.Clear();
+        script_.ThenPath(QString::fromStdString(path));
+        form_->OptionBtn->click();
+        const QStringList told = script_.Texts(DialogKind::Message);
+        ASSERT_EQ(told.size(), 1) << path;
+        const std::string m = told.front().toStdString();
+        EXPECT_EQ(m.rfind("2. satırdaki şablon \"" + path + "\" kullanılamaz; şablon verilmedi.", 0), 0u) << m;
+        EXPECT_NE(m.find(c.said), std::string::npos) << m;
+        EXPECT_EQ(script_.Requests().back().Caption, QStringLiteral("SINAV KAĞITLARINI YAZDIR"));
+        EXPECT_EQ(exam_->Paper(2).Get(), files_.Str() + "on.docx") << "the slot keeps its template";
+    }
+    const std::string linked = files_.Str() + "baglantili.docx";
+    paper_template::WriteReaching(linked, Outside::Hyperlink, "https://okul.example/");
+    script_.Clear();
+    script_.ThenPath(QString::fromStdString(linked));
+    form_->OptionBtn->click();
+    EXPECT_EQ(script_.Count(DialogKind::Message), 0);
+    EXPECT_EQ(exam_->Paper(2).Get(), linked);
+}
+
+// A template given before it could be checked (or changed since) is refused at
+// its first paper, and the message names its row and its path, never the
+// program's scratch file.
+TEST_F(ExamPapersTest, AStoredTemplateThatIsBrokenOrReachesOutsideStopsTheRunNamingItsRowAndPath)
+{
+    using paper_template::Outside;
+    const std::string path = files_.Str() + "on.docx";
+    paper_template::WriteReaching(path, Outside::PartOutside, "../../etc/passwd");
+    Export();
+    QStringList errors = script_.Texts(DialogKind::Error);
+    ASSERT_EQ(errors.size(), 1);
+    std::string m = errors.front().toStdString();
+    EXPECT_NE(m.find("\"SALON 1\" salonunda durdu: 2. satırdaki şablon \"" + path + "\" kullanılamaz: "),
+              std::string::npos)
+        << m;
+    EXPECT_NE(m.find("\"etc/passwd\" bölümü yok."), std::string::npos) << m;
+    EXPECT_EQ(m.find("tmpWord"), std::string::npos) << m;
+    EXPECT_TRUE(fs::is_empty(out_.Path()));
+
+    paper_template::WriteReaching(path, Outside::LinkedPicture, "http://127.0.0.1:9/logo.png");
+    FakeLibreOffice office;
+    WordPrinterName = "Oda Yazıcısı";
+    script_.Clear();
+    script_.Then(QMessageBox::Yes);
+    form_->PrintBtn->click();
+    errors = script_.Texts(DialogKind::Error);
+    ASSERT_EQ(errors.size(), 1);
+    m = errors.front().toStdString();
+    EXPECT_EQ(m.rfind("2. satırdaki şablon \"" + path +
+                          "\" kullanılamaz: \"on.docx\" şablonunda dosyanın dışından "
+                          "bağlanmış bir resim var: \"http://127.0.0.1:9/logo.png\".",
+                      0),
+              0u)
+        << m;
+    EXPECT_NE(m.find("4 kağıt yazıcı kuyruğuna gönderildi, 4 kağıt gönderilmedi."), std::string::npos) << m;
+    EXPECT_EQ(office.LpCalls().size(), 4u); // level 9's papers before it
+}
+
+// The papers' closing words read as the print preview's: a sentence with its
+// full stop, the folder without a separator at its end, every box under the
+// dialog's own title, shown whole above a box as narrow as "Tamam" makes it.
+TEST_F(ExamPapersTest, TheClosingMessagesEndWithAFullStopAndCarryTheDialogsWholeTitle)
+{
+    FakeLibreOffice office;
+    const std::string folder = fs::path(out_.Str()).parent_path().string();
+    const QString title = QStringLiteral("SINAV KAĞITLARINI YAZDIR");
+    // Papers as PDF files: a finished run.
+    WordPdfFolder = out_.Str() + "kagit/";
+    script_.Then(QMessageBox::Yes);
+    form_->PrintBtn->click();
+    // Then the same run stopped by a template that is no Word document (entry 5, the fifth paper).
+    std::ofstream(files_.Str() + "on.docx", std::ios::trunc) << "bu bir Word belgesi değil";
+    script_.Then(QMessageBox::Yes);
+    form_->PrintBtn->click();
+    // And the merged export, finished.
+    paper_template::WriteStandard(files_.Str() + "on.docx", "ONLAR");
+    Export();
+
+    std::vector<DialogRequest> told;
+    for (const DialogRequest& r : script_.Requests())
+        if (r.Kind == DialogKind::Message || r.Kind == DialogKind::Error) told.push_back(r);
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_EQ(told[0].Text, QStringLiteral("8 kağıt PDF dosyası olarak \"%1/kagit\" klasörüne yazıldı.")
+                                .arg(QString::fromStdString(folder)));
+    EXPECT_EQ(told[1].Kind, DialogKind::Error);
+    EXPECT_TRUE(told[1].Text.contains(
+        QStringLiteral("Yazdırma durduruldu: 4 kağıt PDF dosyası olarak \"%1/kagit\" klasörüne yazıldı, 4 kağıt "
+                       "yazılmadı.")
+            .arg(QString::fromStdString(folder))))
+        << told[1].Text.toStdString();
+    EXPECT_TRUE(told[1].Text.contains(QStringLiteral("Yazılmayan ilk kağıt: \"SALON 1\" salonu")))
+        << told[1].Text.toStdString();
+    EXPECT_EQ(told[2].Text, QStringLiteral("Tamam"));
+    for (const DialogRequest& r : told) {
+        EXPECT_EQ(r.Caption, title) << r.Text.toStdString();
+        // Shown as the program shows it: the title's text and the window manager's buttons fit the box.
+        TMessageBox box(r.Kind == DialogKind::Error ? QMessageBox::Critical : QMessageBox::Information, r.Caption,
+                        r.Text, QMessageBox::Ok);
+        box.show();
+        QApplication::processEvents();
+        EXPECT_GE(box.width(), QFontMetrics(box.font()).horizontalAdvance(title) + TMessageBox::TitleBarExtra)
+            << r.Text.toStdString();
+        box.close();
+    }
 }
 
 TEST_F(ExamPapersTest, APrintRunStoppedByABadTemplateSaysWhatWentOutAndWhatDidNot)
@@ -734,7 +936,8 @@ TEST_F(ExamPapersTest, APrintRunCancelledWhileARoomsPapersAreMadeSendsNoneOfThem
     EXPECT_EQ(form_->ExitCod, 27);
     // The stop is told with what went out before it, not as a finished run.
     EXPECT_EQ(script_.Texts(DialogKind::Message),
-              QStringList{QStringLiteral("Yazdırma iptal edildi. Durdurulmadan önce 0 kağıt yazdırıldı.")});
+              QStringList{QStringLiteral("Yazdırma iptal edildi. Durdurulmadan önce 0 kağıt yazıcı kuyruğuna "
+                                         "gönderildi.")});
     EXPECT_TRUE(office.Starts().empty());
     EXPECT_TRUE(office.LpCalls().empty());
     EXPECT_TRUE(form_->pnlProcces->isHidden());
@@ -895,7 +1098,10 @@ TEST_F(ExamPapersTest, AFullDiskInTheSecondRoomSaysWhatWasWrittenAndKeepsNoRoomF
     EXPECT_EQ(std::distance(fs::directory_iterator(out_.Path()), fs::directory_iterator()), 1); // no temporary file
     EXPECT_NE(m.find("\"SALON 2\" salonunda durdu"), std::string::npos) << m;
     EXPECT_NE(m.find("diskte yeterli yer yok"), std::string::npos) << m;
-    EXPECT_NE(m.find("Yazılan oda dosyaları (1), \"" + out_.Str() + "\" klasöründe:"), std::string::npos) << m;
+    // The folder as the print preview names it: no separator at its end.
+    EXPECT_NE(m.find("Yazılan oda dosyaları (1), \"" + fs::path(out_.Str()).parent_path().string() + "\" klasöründe:"),
+              std::string::npos)
+        << m;
     EXPECT_NE(m.find(fs::path(files[0]).filename().string() + " (6 kağıt)"), std::string::npos) << m;
     EXPECT_NE(m.find("\"SALON 2\" salonunun dosyası yazılmadı"), std::string::npos) << m;
     // The export changed no data: nothing is said about the data.
@@ -1037,6 +1243,8 @@ TEST_F(ExamPapersTest, TheCancelledExportOfManyRoomsSaysItInAFewLines)
     const QString m = messages.back();
     EXPECT_LE(m.count(QLatin1Char('\n')) + 1, 14) << m.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral("Yazılan oda dosyaları (27)"))) << m.toStdString();
-    EXPECT_TRUE(m.contains(QString::fromStdString(out_.Str()))) << m.toStdString();
+    EXPECT_TRUE(
+        m.contains("\"" + QString::fromStdString(fs::path(out_.Str()).parent_path().string()) + "\" klasöründe"))
+        << m.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral("ve 19 oda dosyası daha"))) << m.toStdString();
 }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -349,6 +350,21 @@ TEST(ScreenFit, TheMessageWithALongFolderStaysOnTheScreenAndShowsItWhole)
     EXPECT_GE(label->height(), label->heightForWidth(label->width()));
     EXPECT_LE(label->geometry().right(), box.rect().right());
     SavePng(box, "message_long_folder");
+}
+
+// A box whose text is short ("Tamam") is as wide as its title needs: the
+// window manager does not cut the title to "SINAV ... YAZDIR".
+TEST(ScreenFit, AShortMessageUnderALongTitleShowsTheTitleWhole)
+{
+    const QString title = QStringLiteral("SINAV KAĞITLARINI YAZDIR");
+    const auto check = [&](QWidget& box) {
+        EXPECT_EQ(box.windowTitle(), title);
+        EXPECT_GE(box.width(), QFontMetrics(box.font()).horizontalAdvance(title) + TMessageBox::TitleBarExtra);
+        EXPECT_TRUE(ScreenArea().contains(box.frameGeometry()));
+        SavePng(box, "message_long_title");
+    };
+    InspectModal([&] { ShowMessageBox(QStringLiteral("Tamam"), title); }, check);
+    InspectModal([&] { ShowErrorBox(QStringLiteral("Kağıt yazdırılamadı."), title); }, check);
 }
 
 TEST(ScreenFit, TheProgramsMessagesShowTheLongFolderOnTheScreen)

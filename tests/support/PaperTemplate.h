@@ -59,4 +59,128 @@ inline void WriteStandard(const std::string& path, const std::string& title)
                  {"Salon: X_SALON  Sıra: X_SIRA"}});
 }
 
+// ---- Templates that reach outside their file, and broken ones -----------------
+
+// A relationship of owner ("word/document.xml", "word/settings.xml") added to the package.
+inline void AddRelationship(TDocxPackage& pkg, const std::string& owner, const std::string& id, const std::string& type,
+                            const std::string& target, bool external)
+{
+    const std::size_t slash = owner.rfind('/');
+    const std::string rels = owner.substr(0, slash + 1) + "_rels/" + owner.substr(slash + 1) + ".rels";
+    std::string xml = pkg.Has(rels)
+                          ? pkg.Part(rels)
+                          : R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                            R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"/>)";
+    const std::string rel = "<Relationship Id=\"" + id +
+                            "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                            "relationships/" +
+                            type + "\" Target=\"" + Escape(target) + "\"" +
+                            (external ? " TargetMode=\"External\"" : "") + "/>";
+    if (const std::size_t selfClosed = xml.rfind("/>"); xml.find("</Relationships>") == std::string::npos)
+        xml.replace(selfClosed, 2, ">" + rel + "</Relationships>");
+    else
+        xml.insert(xml.find("</Relationships>"), rel);
+    pkg.SetPart(rels, xml);
+}
+
+// XML put at the start of the body ("<w:p>...</w:p>"), or of the final section's properties.
+inline void AddToBody(TDocxPackage& pkg, const std::string& xml)
+{
+    std::string doc = pkg.Part("word/document.xml");
+    const std::string at = "<w:body>";
+    doc.insert(doc.find(at) + at.size(), xml);
+    pkg.SetPart("word/document.xml", doc);
+}
+
+inline void AddToSection(TDocxPackage& pkg, const std::string& xml)
+{
+    std::string doc = pkg.Part("word/document.xml");
+    const std::size_t sect = doc.rfind("<w:sectPr");
+    doc.insert(doc.find('>', sect) + 1, xml);
+    pkg.SetPart("word/document.xml", doc);
+}
+
+// A picture whose bytes stand elsewhere: <a:blip r:link=...> (linked) or r:embed (in the package).
+inline std::string PictureRun(const std::string& attribute, const std::string& id)
+{
+    return R"(<w:p><w:r><w:drawing><wp:inline xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing">)"
+           R"(<wp:extent cx="1905000" cy="1905000"/><wp:docPr id="7" name="Resim 7"/>)"
+           R"(<a:graphic xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main">)"
+           R"(<a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture">)"
+           R"(<pic:pic xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture">)"
+           R"(<pic:nvPicPr><pic:cNvPr id="7" name="resim.png"/><pic:cNvPicPr/></pic:nvPicPr>)"
+           R"(<pic:blipFill><a:blip r:)" +
+           attribute + "=\"" + id +
+           R"("/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>)"
+           R"(<pic:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="1905000" cy="1905000"/></a:xfrm>)"
+           R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic>)"
+           R"(</wp:inline></w:drawing></w:r></w:p>)";
+}
+
+// How a template reaches outside its file (or is broken), for tables of cases.
+enum class Outside {
+    LinkedPicture,    // a picture linked to target
+    LinkedHeader,     // the header part itself outside the package
+    LinkedObject,     // an OLE object linked to a file
+    AttachedTemplate, // the settings' attached template
+    PictureField,     // an INCLUDEPICTURE field, its code split over runs
+    Hyperlink,        // a clickable link: allowed
+    PartOutside,      // a relationship to a part above the package ("../../etc/passwd")
+};
+
+// The standard paper with one such link added.
+inline void WriteReaching(const std::string& path, Outside how, const std::string& target)
+{
+    WriteStandard(path, "DOKUZLAR");
+    TDocxPackage pkg = TDocxPackage::Read(path);
+    const std::string doc = "word/document.xml";
+    switch (how) {
+    case Outside::LinkedPicture:
+        AddRelationship(pkg, doc, "rIdDis1", "image", target, true);
+        AddToBody(pkg, PictureRun("link", "rIdDis1"));
+        break;
+    case Outside::LinkedHeader:
+        AddRelationship(pkg, doc, "rIdDis1", "header", target, true);
+        AddToSection(pkg, R"(<w:headerReference w:type="default" r:id="rIdDis1"/>)");
+        break;
+    case Outside::LinkedObject:
+        AddRelationship(pkg, doc, "rIdDis1", "oleObject", target, true);
+        AddToBody(pkg, R"(<w:p><w:r><w:object><o:OLEObject xmlns:o="urn:schemas-microsoft-com:office:office")"
+                       R"( Type="Link" ProgID="Excel.Sheet.12" ShapeID="_x0000_i1025" DrawAspect="Content")"
+                       R"( r:id="rIdDis1" UpdateMode="Always"/></w:object></w:r></w:p>)");
+        break;
+    case Outside::AttachedTemplate: {
+        pkg.SetPart("word/settings.xml",
+                    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                    R"(<w:settings xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")"
+                    R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+                    R"(<w:attachedTemplate r:id="rIdDis1"/></w:settings>)");
+        std::string types = pkg.Part("[Content_Types].xml");
+        types.insert(types.find("</Types>"), R"(<Override PartName="/word/settings.xml" ContentType="application/)"
+                                             R"(vnd.openxmlformats-officedocument.wordprocessingml.settings+xml"/>)");
+        pkg.SetPart("[Content_Types].xml", types);
+        AddRelationship(pkg, doc, "rIdAyar", "settings", "settings.xml", false);
+        AddRelationship(pkg, "word/settings.xml", "rIdDis1", "attachedTemplate", target, true);
+        break;
+    }
+    case Outside::PictureField:
+        AddToBody(pkg, "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+                       "<w:r><w:instrText xml:space=\"preserve\"> INCLUDEPIC</w:instrText></w:r>"
+                       "<w:r><w:instrText xml:space=\"preserve\">TURE \"" +
+                           Escape(target) +
+                           "\" \\d </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+                           "<w:r><w:t>resim</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>");
+        break;
+    case Outside::Hyperlink:
+        AddRelationship(pkg, doc, "rIdDis1", "hyperlink", target, true);
+        AddToBody(pkg, R"(<w:p><w:hyperlink r:id="rIdDis1"><w:r><w:t>Okulun sitesi</w:t></w:r></w:hyperlink></w:p>)");
+        break;
+    case Outside::PartOutside:
+        AddRelationship(pkg, doc, "rIdDis1", "image", target, false);
+        AddToBody(pkg, PictureRun("embed", "rIdDis1"));
+        break;
+    }
+    WriteFileAtomic(path, pkg.ToBytes());
+}
+
 } // namespace paper_template

@@ -22,6 +22,7 @@
 
 #include "DocxPackage.h"
 #include "FileUtil.h"
+#include "PaperTemplate.h"
 #include "TempFolder.h"
 #include "TestLocale.h"
 #include "WordDocument.h"
@@ -924,3 +925,67 @@ TEST_F(WordTest, ARoomFileHoldingMoreThanOneTemplateMayIsWrittenAndReadBack)
     room.SaveAs(out); // 180 paragraphs: more than a template may have, all of them the program's own
     EXPECT_EQ(CountOf(TWordDocument::Open(out).Text(), "Soru 59"), 3);
 }
+
+// ---- A template checked as it is chosen: nothing of it reaches outside the file ----
+
+namespace {
+
+struct TemplateCheckCase {
+    const char* name;
+    paper_template::Outside how;
+    const char* target;
+    const char* said; // what the refusal says of the link; empty: the template is accepted
+};
+
+void PrintTo(const TemplateCheckCase& c, std::ostream* os) { *os << c.name; }
+
+class TemplateCheckTest : public ::testing::TestWithParam<TemplateCheckCase> {};
+
+} // namespace
+
+TEST_P(TemplateCheckTest, IsRefusedNamingTheTemplateAndTheLinkOrAccepted)
+{
+    TempFolder dir;
+    const std::string path = dir.Str() + "sablon.docx";
+    paper_template::WriteReaching(path, GetParam().how, GetParam().target);
+    const std::string said = GetParam().said;
+    if (said.empty()) {
+        EXPECT_NO_THROW(TWordDocument::CheckTemplate(path, "sablon.docx"));
+        return;
+    }
+    try {
+        TWordDocument::CheckTemplate(path, "sablon.docx");
+        ADD_FAILURE() << "accepted";
+    } catch (const EWordError& e) {
+        const std::string m = e.what();
+        EXPECT_EQ(m.rfind("\"sablon.docx\" ", 0), 0u) << m;
+        EXPECT_NE(m.find(said), std::string::npos) << m;
+        if (GetParam().how != paper_template::Outside::PartOutside) {
+            EXPECT_NE(m.find("\"" + std::string(GetParam().target) + "\""), std::string::npos) << m;
+        }
+    }
+    // The document itself opens: only the check of a template refuses it.
+    if (GetParam().how != paper_template::Outside::PartOutside) {
+        EXPECT_NO_THROW(TWordDocument::Open(path));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, TemplateCheckTest,
+    ::testing::Values(
+        TemplateCheckCase{"LinkedPicture", paper_template::Outside::LinkedPicture, "http://127.0.0.1:9/logo.png",
+                          "dosyanın dışından bağlanmış bir resim var"},
+        TemplateCheckCase{"LinkedLocalPicture", paper_template::Outside::LinkedPicture,
+                          "file:///home/ogretmen/resim.png", "resmi ya da nesneyi şablonun içine gömün"},
+        TemplateCheckCase{"LinkedHeader", paper_template::Outside::LinkedHeader, "http://127.0.0.1:9/baslik.xml",
+                          "dosyanın dışından bağlanmış bir üst bilgi var"},
+        TemplateCheckCase{"LinkedObject", paper_template::Outside::LinkedObject, "file:///C:/notlar/liste.xlsx",
+                          "dosyanın dışından bağlanmış bir nesne var"},
+        TemplateCheckCase{"AttachedTemplate", paper_template::Outside::AttachedTemplate,
+                          "file:///C:/Sablonlar/Okul.dotx", "dosyanın dışından bağlanmış bir belge şablonu var"},
+        TemplateCheckCase{"PictureFieldOverRuns", paper_template::Outside::PictureField, "http://127.0.0.1:9/alan.png",
+                          "bağlanmış bir alan var"},
+        TemplateCheckCase{"Hyperlink", paper_template::Outside::Hyperlink, "https://okul.example/", ""},
+        TemplateCheckCase{"PartOutsideThePackage", paper_template::Outside::PartOutside, "../../etc/passwd",
+                          "Word belgesi bozuk: \"word/document.xml\" bölümünün gösterdiği \"etc/passwd\" bölümü yok."}),
+    [](const ::testing::TestParamInfo<TemplateCheckCase>& info) { return std::string(info.param.name); });
