@@ -22,7 +22,6 @@
 #include <filesystem>
 
 #include "AsciiText.h"
-#include "Codepage1254.h"
 #include "CupsPrintQueue.h"
 #include "DialogSeam.h"
 #include "ErrorText.h"
@@ -40,6 +39,7 @@
 #include "PrivateFolder.h"
 #include "QueryObj.h"
 #include "SlotGuard.h"
+#include "StoredPath.h"
 #include "WarningForm.h"
 #include "WinColor.h"
 #include "WordApplication.h"
@@ -306,14 +306,8 @@ void TWrdExcForm::OptionBtnClick()
     IO.SaveAll();
     const QString path = ChooseOpenFile(this, QString(), QString(), QString::fromUtf8(TemplateFilter));
     if (path.isEmpty()) return;
-    // A path that the record cannot hold as it is would name another file.
-    const std::string utf8 = path.toStdString();
-    const std::string stored = Utf8ToCp1254(utf8);
-    if (stored.size() > e->Paper(ask_no).Capacity || Cp1254ToUtf8(stored) != utf8) {
-        ShowWarning("Şablonun dosya yolu çok uzun ya da desteklenmeyen karakterler içeriyor; şablon kaydedilemedi.");
-        return;
-    }
-    e->Paper(ask_no).Set(utf8);
+    if (!PathFitsRecord(path, e->Paper(ask_no).Capacity, QStringLiteral("Şablon"), windowTitle())) return;
+    e->Paper(ask_no).Set(path.toStdString());
     ask_obj.Repaint();
 }
 
