@@ -306,29 +306,38 @@ QString LongFolder()
     return ("/home/sekreter/" + name).left(174);
 }
 
-TEST(ScreenFit, TheFolderIsLongEnoughToTest) { EXPECT_EQ(LongFolder().size(), 174); }
+// The text with its break marks: it reads as given once they are taken out, and
+// no stretch between two places to break holds more than the limit of characters
+// (a character outside the basic plane, two halves, counts as one).
+QString ExpectBreaksEveryRunLimit(const QString& text)
+{
+    const QString breakable = TMessageBox::Breakable(text);
+    EXPECT_EQ(QString(breakable).remove(QChar(0x200B)), text);
+    int run = 0;
+    for (const QChar c : breakable) {
+        if (c.isLowSurrogate()) continue;
+        run = c.isSpace() || c == QChar(0x200B) ? 0 : run + 1;
+        EXPECT_LE(run, TMessageBox::RunLimit) << text.toStdString();
+    }
+    return breakable;
+}
 
 TEST(ScreenFit, ALongRunMayBreakAndReadsAsGiven)
 {
     const QString text = QStringLiteral("12 PDF dosyası \"%1\" klasörüne yazıldı.").arg(LongFolder());
-    const QString breakable = TMessageBox::Breakable(text);
-    EXPECT_EQ(QString(breakable).remove(QChar(0x200B)), text);
-    // No stretch between two places to break is longer than the limit.
-    int run = 0;
-    for (const QChar c : breakable) {
-        run = c.isSpace() || c == QChar(0x200B) ? 0 : run + 1;
-        EXPECT_LE(run, TMessageBox::RunLimit);
-    }
+    ExpectBreaksEveryRunLimit(text);
     // Short words and sentences are left as they are.
     for (const char* plain :
          {"Tamam", "12 PDF dosyası \"/tmp/kağıtlar\" klasörüne yazıldı.", "Öğrencilere Ders Atanması"})
         EXPECT_EQ(TMessageBox::Breakable(QString::fromUtf8(plain)), QString::fromUtf8(plain));
-    // A character outside the basic plane is never cut in two.
-    const QString wide = QString(30, QChar(0x00E7)) + QString::fromUtf8("😀😀😀");
-    const QString marked = TMessageBox::Breakable(wide);
-    for (qsizetype i = 0; i + 1 < marked.size(); ++i)
-        if (marked.at(i).isHighSurrogate()) {
-            EXPECT_TRUE(marked.at(i + 1).isLowSurrogate()) << i;
+    // A run without any separator, whose 24th character lies outside the basic
+    // plane: the forced break falls there, and never between its two halves.
+    const QString wide = QString(23, QChar(0x00E7)) + QString::fromUtf8("😀😀😀") + QString(10, QChar(0x00E7));
+    const QString marked = ExpectBreaksEveryRunLimit(wide);
+    EXPECT_TRUE(marked.contains(QChar(0x200B))) << "no forced break in a run of 36 characters";
+    for (qsizetype i = 1; i < marked.size(); ++i)
+        if (marked.at(i) == QChar(0x200B)) {
+            EXPECT_FALSE(marked.at(i - 1).isHighSurrogate()) << "a break inside a surrogate pair at " << i;
         }
 }
 
@@ -344,6 +353,9 @@ TEST(ScreenFit, TheMessageWithALongFolderStaysOnTheScreenAndShowsItWhole)
     EXPECT_TRUE(ScreenArea().contains(frame)) << "frame " << Text(frame) << " on a screen of " << Text(ScreenArea());
     auto* label = box.findChild<QLabel*>("qt_msgbox_label");
     ASSERT_NE(label, nullptr);
+    // On one line the folder alone would be wider than the screen: the box has to break it.
+    EXPECT_EQ(LongFolder().size(), 174);
+    EXPECT_GT(label->fontMetrics().horizontalAdvance(LongFolder()), ScreenArea().width());
     EXPECT_EQ(label->text().remove(QChar(0x200B)), text);
     // The label is given the room its wrapped lines need: nothing is cut.
     EXPECT_GE(label->height(), label->heightForWidth(label->width()));
