@@ -1,24 +1,38 @@
 // Windows whole on a small screen: the file and folder choosers, their kind
-// column, the save dialog that writes the type chosen, and the message box that
-// names a long folder. The test screen (offscreen: 800 x 800, with a frame of a
-// few pixels around each window) is narrower than the widest of them would be.
+// and date columns, the save dialog that writes the type chosen and asks before
+// it replaces a file, and the message box that names a long folder. The test
+// screen (offscreen: 800 x 800, with a frame of a few pixels around each window)
+// is narrower than the widest of them would be; the tests that need a
+// secretary's 1024 x 768 screen run again in a child given that screen
+// (OnScreenOfSize).
 // To look at them: PELORIN_DIALOGS_PNG=/tmp/dialogs ./gui_tests --gtest_filter='ScreenFit*'
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
 #include <QMimeDatabase>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +90,42 @@ void InspectModal(const std::function<void()>& call, const std::function<void(QW
     EXPECT_TRUE(seen) << "no modal window was shown";
 }
 
+// True when this process shows a screen of that size. Otherwise the test that
+// asks runs again in a child of this program whose offscreen screen has the
+// size, its outcome counted here, and false is returned.
+bool OnScreenOfSize(const QSize& size)
+{
+    if (QGuiApplication::primaryScreen()->geometry().size() == size) return true;
+    QTemporaryDir dir;
+    EXPECT_TRUE(dir.isValid());
+    const QString configPath = dir.filePath("screen.json");
+    QFile config(configPath);
+    EXPECT_TRUE(config.open(QIODevice::WriteOnly));
+    const QJsonObject screen{{"name", ""},
+                             {"x", 0},
+                             {"y", 0},
+                             {"width", size.width()},
+                             {"height", size.height()},
+                             {"logicalDpi", 96},
+                             {"logicalBaseDpi", 96},
+                             {"dpr", 1.0}};
+    config.write(QJsonDocument(QJsonObject{{"screens", QJsonArray{screen}}}).toJson());
+    config.close();
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + configPath);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+    EXPECT_TRUE(child.waitForFinished(-1)); // no time limit: the test's own one holds
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    return false;
+}
+
 // ---- The frame kept inside the screen's free area ----------------------------
 
 struct AreaCase {
@@ -115,6 +165,23 @@ void PrintTo(const ChooserCase& c, std::ostream* os) { *os << c.name; }
 
 class ChooserOnScreenTest : public ::testing::TestWithParam<ChooserCase> {};
 
+// The last column, the date, lies whole inside the list as the dialog shows it:
+// no part of it behind the edge, nothing to scroll sideways to.
+void ExpectDateColumnWhole(QTreeView& details, const char* how)
+{
+    QApplication::processEvents();
+    const QHeaderView* header = details.header();
+    constexpr int DateColumn = 3;
+    ASSERT_FALSE(header->isSectionHidden(DateColumn)) << how;
+    const int end = header->sectionViewportPosition(DateColumn) + header->sectionSize(DateColumn);
+    EXPECT_LE(end, details.viewport()->width())
+        << how << ": the date column ends at " << end << " in a list of " << details.viewport()->width();
+    EXPECT_EQ(details.horizontalScrollBar()->maximum(), 0) << how;
+    const QString date =
+        QLocale::system().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58)), QLocale::ShortFormat);
+    EXPECT_GE(header->sectionSize(DateColumn), details.fontMetrics().horizontalAdvance(date)) << how;
+}
+
 TEST_P(ChooserOnScreenTest, TheChooserOpensWholeOnTheScreen)
 {
     QTemporaryDir dir;
@@ -132,6 +199,7 @@ TEST_P(ChooserOnScreenTest, TheChooserOpensWholeOnTheScreen)
             EXPECT_GE(details->viewport()->width(),
                       header->sectionSize(1) + header->sectionSize(2) + header->sectionSize(3) + 150)
                 << how;
+            ExpectDateColumnWhole(*details, how);
             SavePng(chooser, QStringLiteral("chooser_") + GetParam().name);
         };
     };
@@ -142,6 +210,23 @@ TEST_P(ChooserOnScreenTest, TheChooserOpensWholeOnTheScreen)
     owner.show();
     QApplication::processEvents();
     InspectModal([&] { GetParam().open(&owner, dir.path()); }, inspect("over a window"));
+}
+
+// The school secretary's screen: the same choosers at 1024 x 768, where they open
+// 826 pixels wide.
+TEST_P(ChooserOnScreenTest, TheDateColumnShowsWholeOnA1024x768Screen)
+{
+    if (!OnScreenOfSize({1024, 768})) return;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    InspectModal([&] { GetParam().open(nullptr, dir.path()); },
+                 [](QWidget& chooser) {
+                     EXPECT_TRUE(ScreenArea().contains(chooser.frameGeometry())) << Text(chooser.frameGeometry());
+                     auto* details = chooser.findChild<QTreeView*>("treeView");
+                     ASSERT_NE(details, nullptr);
+                     ExpectDateColumnWhole(*details, "at 1024 x 768");
+                     SavePng(chooser, QStringLiteral("chooser_1024_") + GetParam().name);
+                 });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -289,6 +374,74 @@ TEST(ScreenFit, TheSaveDialogOpensWithTheDefaultTypeAndWritesTheTypeChosen)
     types->setCurrentIndex(1);
     emit types->activated(1);
     EXPECT_EQ(SaveAs(dialog, 0, "1.Dönem"), "1.Dönem.xls");
+}
+
+// ---- The question before a file is replaced ----------------------------------
+
+// 174 characters without a blank or any other separator before the extension.
+QString LongFileName()
+{
+    QString name;
+    for (const char* word : {"Ortak",   "Yazılı",   "Sınavlar",     "Birinci",    "Dönem",    "Matematik", "Fizik",
+                             "Kimya",   "Biyoloji", "Tarih",        "Coğrafya",   "Edebiyat", "Sınav",     "Kağıtları",
+                             "Şubeler", "Salonlar", "Gözetmenler",  "Listeler",   "Onaylı",   "Kopya",     "Taslak",
+                             "Son",     "Hali",     "Gönderilecek", "Arşivİkinci"})
+        name += QString::fromUtf8(word);
+    return name.left(169) + ".xlsx";
+}
+
+TEST(ScreenFit, TheReplaceQuestionShowsTheWholeNameOnA1024x768Screen)
+{
+    if (!OnScreenOfSize({1024, 768})) return;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = LongFileName();
+    ASSERT_EQ(name.size(), 174);
+    QFile existing(QDir(dir.path()).filePath(name));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly)) << "the folder takes no name this long";
+    existing.close();
+    // Qt's own words, in its Turkish catalogue.
+    const QString question = QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(name);
+    // Answers the question that "Kaydet" asks, after looking at it.
+    const auto answerWith = [&](QMessageBox::StandardButton answer) {
+        QTimer::singleShot(0, [&, answer] {
+            QTimer::singleShot(0, [&, answer] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (box == nullptr) {
+                    ADD_FAILURE() << "no question was asked";
+                    return;
+                }
+                const QRect frame = box->frameGeometry();
+                EXPECT_TRUE(ScreenArea().contains(frame))
+                    << "frame " << Text(frame) << " on a screen of " << Text(ScreenArea());
+                auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+                EXPECT_NE(label, nullptr);
+                if (label != nullptr) {
+                    EXPECT_EQ(label->text().remove(QChar(0x200B)), question);
+                    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "lines are cut";
+                    EXPECT_LE(label->geometry().right(), box->rect().right());
+                }
+                EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
+                SavePng(*box, "replace_question");
+                box->button(answer)->click();
+            });
+        });
+    };
+    InspectModal(
+        [&] { ChooseSaveFile(nullptr, "Kaydet", dir.path(), "Excel 2003|*.xls|Excel 2007 ve sonrası|*.xlsx", "xlsx"); },
+        [&](QWidget& shown) {
+            auto& chooser = static_cast<QFileDialog&>(shown);
+            auto* edit = chooser.findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(edit, nullptr);
+            edit->setText(name);
+            answerWith(QMessageBox::No);
+            static_cast<QDialog&>(chooser).accept(); // as "Kaydet" does
+            EXPECT_TRUE(chooser.isVisible()) << "no: the chooser stays open";
+            answerWith(QMessageBox::Yes);
+            static_cast<QDialog&>(chooser).accept(); // as "Kaydet" does
+            EXPECT_EQ(chooser.result(), QDialog::Accepted) << "yes: the file is taken";
+            EXPECT_EQ(chooser.selectedFiles().value(0), QDir(dir.path()).filePath(name));
+        });
 }
 
 // ---- A long folder in a message ---------------------------------------------
