@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QChildEvent>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -10,11 +11,14 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMessageBox>
 #include <QMimeDatabase>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
 
+#include "MessageBox.h"
 #include "ScreenFit.h"
 
 namespace {
@@ -98,6 +102,34 @@ private:
     QTreeView& details_;
 };
 
+// Qt's own messages over a chooser ("… Dosya bulunamadı", a folder that cannot
+// be deleted) name a file, however long: they take the break points of the
+// program's messages and stay on the screen.
+class TChooserMessages : public QObject {
+public:
+    explicit TChooserMessages(QFileDialog& dialog) : QObject(&dialog)
+    {
+        setObjectName(WatcherName);
+        dialog.installEventFilter(this);
+    }
+    static constexpr const char* WatcherName = "ChooserMessages";
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && watched == parent()) {
+            // Not yet a message box while it is being made: it is looked at when shown.
+            if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+                child->installEventFilter(this);
+        } else if (event->type() == QEvent::Show) {
+            auto* box = qobject_cast<QMessageBox*>(watched);
+            if (box != nullptr && qobject_cast<TMessageBox*>(box) == nullptr && !box->text().contains(QChar(0x200B))) {
+                box->setText(TMessageBox::Breakable(box->text()));
+                QTimer::singleShot(0, box, [box] { MoveInsideScreen(*box); });
+            }
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 QString ExistingStartFolder(const QString& dir, bool fileNameAllowed)
@@ -151,6 +183,8 @@ QStringList RunFileDialog(QFileDialog& dialog)
 {
     FitFileDialog(dialog);
     KeepOnScreen(dialog);
+    if (dialog.findChild<QObject*>(TChooserMessages::WatcherName, Qt::FindDirectChildrenOnly) == nullptr)
+        new TChooserMessages(dialog); // owned by the dialog
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.selectedFiles();
 }

@@ -444,6 +444,35 @@ TEST(ScreenFit, TheReplaceQuestionShowsTheWholeNameOnA1024x768Screen)
         });
 }
 
+TEST(ScreenFit, QtsFileNotFoundMessageShowsTheWholeNameOnA1024x768Screen)
+{
+    if (!OnScreenOfSize({1024, 768})) return;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = LongFileName(); // no such file in the folder
+    const QString message =
+        QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.").arg(name);
+    InspectModal([&] { ChooseOpenFile(nullptr, "Dosya Aç", dir.path(), "Excel|*.xls;*.xlsx"); },
+                 [&](QWidget& chooser) {
+                     auto* edit = chooser.findChild<QLineEdit*>("fileNameEdit");
+                     ASSERT_NE(edit, nullptr);
+                     edit->setText(name);
+                     InspectModal([&] { static_cast<QDialog&>(chooser).accept(); },
+                                  [&](QWidget& box) {
+                                      const QRect frame = box.frameGeometry();
+                                      EXPECT_TRUE(ScreenArea().contains(frame))
+                                          << "frame " << Text(frame) << " on a screen of " << Text(ScreenArea());
+                                      auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+                                      ASSERT_NE(label, nullptr);
+                                      EXPECT_EQ(label->text().remove(QChar(0x200B)), message);
+                                      EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+                                      EXPECT_LE(label->geometry().right(), box.rect().right());
+                                      SavePng(box, "file_not_found");
+                                  });
+                     EXPECT_TRUE(chooser.isVisible()) << "the chooser stays open";
+                 });
+}
+
 // ---- A long folder in a message ---------------------------------------------
 
 // 174 characters: a short start, then one name of 159 characters in which
