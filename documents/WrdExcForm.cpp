@@ -23,7 +23,6 @@
 
 #include "AsciiText.h"
 #include "BusyCursor.h"
-#include "Codepage1254.h"
 #include "CupsPrintQueue.h"
 #include "DialogSeam.h"
 #include "ErrorText.h"
@@ -41,6 +40,7 @@
 #include "PrivateFolder.h"
 #include "QueryObj.h"
 #include "SlotGuard.h"
+#include "StoredPath.h"
 #include "WarningForm.h"
 #include "WinColor.h"
 #include "WordApplication.h"
@@ -316,15 +316,9 @@ void TWrdExcForm::OptionBtnClick()
     IO.SaveAll();
     const QString path = ChooseOpenFile(this, QString(), QString(), QString::fromUtf8(TemplateFilter));
     if (path.isEmpty()) return;
+    if (!PathFitsRecord(path, e->Paper(ask_no).Capacity, QStringLiteral("Şablon"), windowTitle())) return;
     if (!TemplateAccepted(ask_no, path.toStdString())) return;
-    // A path that the record cannot hold as it is would name another file.
-    const std::string utf8 = path.toStdString();
-    const std::string stored = Utf8ToCp1254(utf8);
-    if (stored.size() > e->Paper(ask_no).Capacity || Cp1254ToUtf8(stored) != utf8) {
-        ShowWarning("Şablonun dosya yolu çok uzun ya da desteklenmeyen karakterler içeriyor; şablon kaydedilemedi.");
-        return;
-    }
-    e->Paper(ask_no).Set(utf8);
+    e->Paper(ask_no).Set(path.toStdString());
     ask_obj.Repaint();
 }
 

@@ -19,6 +19,7 @@
 #include "GridSetup.h"
 #include "IOFiles.h"
 #include "SlotGuard.h"
+#include "StoredPath.h"
 #include "WarningForm.h"
 #include "WinColor.h"
 
@@ -132,7 +133,8 @@ void TAskForm::OptionBtnClick()
     IO.SaveAll();
     const QString path = ChooseOpenFile(this, QString(), QString(), QString::fromUtf8(QuestionFilter));
     if (path.isEmpty()) return;
-    e->Paper(ask_no).Set(path.left(250).toStdString());
+    if (!PathFitsRecord(path, e->Paper(ask_no).Capacity, QStringLiteral("Soru dosyası"), windowTitle())) return;
+    e->Paper(ask_no).Set(path.toStdString());
     ask_obj.Repaint();
 }
 

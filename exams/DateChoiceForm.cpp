@@ -2,9 +2,13 @@
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "DialogSeam.h"
 #include "ExamDates.h"
@@ -48,6 +52,29 @@ TDateChoiceForm::TDateChoiceForm(QWidget* parent) : TBaseForm(parent)
     GuardConnect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
     // Enter or a double click on a day takes it, as "Tamam" does.
     GuardConnect(MonthCalendar1, &QCalendarWidget::activated, this, [this] { OkBtnClick(); });
+    // Enter in the year box would reach the dialog as a press of "Tamam" with the
+    // date chosen before the year was typed; it takes the year first.
+    yearBox_ = MonthCalendar1->findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit"));
+    if (yearBox_ != nullptr) yearBox_->installEventFilter(this);
+}
+
+bool TDateChoiceForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != yearBox_ || event->type() != QEvent::KeyPress) return TBaseForm::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return TBaseForm::eventFilter(watched, event);
+    Guarded(this, [&] {
+        // The box handles the key as it always does (the calendar turns to the year
+        // typed and closes the box); only the press no longer reaches "Tamam" unseen.
+        static_cast<QObject*>(yearBox_)->event(event);
+        const QDate chosen = Date();
+        const QDate month(MonthCalendar1->yearShown(), MonthCalendar1->monthShown(), 1);
+        if (chosen.isValid() && month.isValid())
+            MonthCalendar1->setSelectedDate(
+                QDate(month.year(), month.month(), std::min(chosen.day(), month.daysInMonth())));
+        OkBtnClick();
+    });
+    return true;
 }
 
 QDate TDateChoiceForm::Date() const { return MonthCalendar1->selectedDate(); }

@@ -3,7 +3,8 @@
 // timetable dialog take a date. It starts at the day it was created and keeps
 // the date chosen last between showings; the caller may set the date before
 // showing it and reads it back after OK. Enter or a double click on a day
-// answers OK.
+// answers OK; Enter in the calendar's year box answers OK with the day shown
+// in the year typed there.
 
 #include <QDate>
 
@@ -12,6 +13,7 @@
 
 class QCalendarWidget;
 class QPushButton;
+class QSpinBox;
 
 class TDateChoiceForm : public TBaseForm {
     Q_OBJECT
@@ -29,6 +31,13 @@ public:
 
     void OkBtnClick();
     void CancelBtnClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The calendar's own box in which a year is typed.
+    QSpinBox* yearBox_ = nullptr;
 };
 
 // Created once (at start or first use) and kept until FreeDateChoiceForm.

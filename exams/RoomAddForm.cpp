@@ -44,6 +44,23 @@ TRoomAddForm::TRoomAddForm(QWidget* parent) : TBaseForm(parent)
     GuardConnect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
 }
 
+void TRoomAddForm::showEvent(QShowEvent* event)
+{
+    TBaseForm::showEvent(event); // fits the captions: a wider button grows to the left
+    PlaceButtons();
+}
+
+void TRoomAddForm::PlaceButtons()
+{
+    constexpr int gap = 4;
+    const QPushButton* const buttons[] = {OkBtn, CancelBtn, OtoBtn, CloseBtn};
+    int width = 0;
+    for (const QPushButton* b : buttons) width = std::max(width, b->width());
+    const int x = RoomGrid->geometry().right() + 1 + gap;
+    for (QPushButton* b : {OkBtn, CancelBtn, OtoBtn, CloseBtn}) b->setGeometry(x, b->y(), width, b->height());
+    if (x + width + gap > this->width()) setFixedSize(x + width + gap, height());
+}
+
 void TRoomAddForm::InitView() { re_obj.SetColumns(ViewKind::Rooms, RoomHd, {0, 1, 2, 3, 7}); }
 
 bool TRoomAddForm::RoomInExam(int roomNo) const

@@ -45,8 +45,12 @@ public:
 
 protected:
     void FormActivate() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // The buttons in one column right of the list, as wide as the widest caption
+    // needs; the window widens when the column does not fit beside the list.
+    void PlaceButtons();
     void InitView();
     void FillList();
     // Appends the room with a copy of its table; false (after a message) when the exam is full.

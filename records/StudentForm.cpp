@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-#include "Codepage1254.h"
 #include "DialogSeam.h"
 #include "IOFiles.h"
 #include "PhotoLoader.h"
@@ -16,7 +15,7 @@
 #include "StudentEditForm.h"
 #include "StudentKind.h"
 #include "SlotGuard.h"
-#include "WarningForm.h"
+#include "StoredPath.h"
 
 namespace {
 
@@ -118,15 +117,8 @@ void TStudentForm::ChoosePhoto()
     if (path.isEmpty()) return;
     StudentType* s = StudentList.ByNo(CurrentNo());
     if (s == nullptr) return;
-    // A path that the record cannot hold as it is would name another file.
-    const std::string utf8 = path.toStdString();
-    const std::string stored = Utf8ToCp1254(utf8);
-    if (stored.size() > s->photo.Capacity || Cp1254ToUtf8(stored) != utf8) {
-        ShowWarning(
-            "Fotoğrafın dosya yolu çok uzun ya da desteklenmeyen karakterler içeriyor; fotoğraf kaydedilemedi.");
-        return;
-    }
-    s->photo.Set(utf8);
+    if (!PathFitsRecord(path, s->photo.Capacity, QStringLiteral("Fotoğraf"), windowTitle())) return;
+    s->photo.Set(path.toStdString());
     ShowPhoto();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QChildEvent>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -9,11 +11,14 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMessageBox>
 #include <QMimeDatabase>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
 
+#include "MessageBox.h"
 #include "ScreenFit.h"
 
 namespace {
@@ -48,6 +53,18 @@ int WidestText(const QFontMetrics& metrics, const QStringList& texts)
     return widest;
 }
 
+// The names take no more than the other columns leave of the list, so the last
+// column (the date) is never pushed behind the scroll bar.
+void FitNamesToList(QTreeView& details)
+{
+    QHeaderView* header = details.header();
+    int others = 0;
+    for (int column = 1; column < header->count(); ++column)
+        if (!header->isSectionHidden(column)) others += header->sectionSize(column);
+    const int room = details.viewport()->width() - others;
+    if (header->sectionSize(0) > room) header->resizeSection(0, std::max(MinNameWidth, room));
+}
+
 // Widens the kind column to the kinds of the folder now listed, up to limit.
 void FitKindsListed(QTreeView& details, int pad, int limit)
 {
@@ -62,11 +79,56 @@ void FitKindsListed(QTreeView& details, int pad, int limit)
     if (header->sectionSize(KindColumn) >= wanted) return;
     header->resizeSection(KindColumn, wanted);
     // What no longer fits beside the list is taken from the names, while they keep some room.
-    int total = 0;
-    for (int column = 0; column < header->count(); ++column) total += header->sectionSize(column);
-    const int over = total - details.viewport()->width();
-    if (over > 0) header->resizeSection(0, std::max(MinNameWidth, header->sectionSize(0) - over));
+    FitNamesToList(details);
 }
+
+// Fits the names again whenever the list changes its width: once the dialog is
+// laid out, and when a vertical scroll bar comes or goes.
+class TNamesFitter : public QObject {
+public:
+    explicit TNamesFitter(QTreeView& details) : QObject(&details), details_(details)
+    {
+        setObjectName(FitterName);
+        details.viewport()->installEventFilter(this);
+    }
+    static constexpr const char* FitterName = "NamesFitter";
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == details_.viewport() && event->type() == QEvent::Resize) FitNamesToList(details_);
+        return false;
+    }
+
+private:
+    QTreeView& details_;
+};
+
+// Qt's own messages over a chooser ("… Dosya bulunamadı", a folder that cannot
+// be deleted) name a file, however long: they take the break points of the
+// program's messages and stay on the screen.
+class TChooserMessages : public QObject {
+public:
+    explicit TChooserMessages(QFileDialog& dialog) : QObject(&dialog)
+    {
+        setObjectName(WatcherName);
+        dialog.installEventFilter(this);
+    }
+    static constexpr const char* WatcherName = "ChooserMessages";
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && watched == parent()) {
+            // Not yet a message box while it is being made: it is looked at when shown.
+            if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+                child->installEventFilter(this);
+        } else if (event->type() == QEvent::Show) {
+            auto* box = qobject_cast<QMessageBox*>(watched);
+            if (box != nullptr && qobject_cast<TMessageBox*>(box) == nullptr && !box->text().contains(QChar(0x200B))) {
+                box->setText(TMessageBox::Breakable(box->text()));
+                QTimer::singleShot(0, box, [box] { MoveInsideScreen(*box); });
+            }
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -108,6 +170,8 @@ void FitFileDialog(QFileDialog& dialog)
     // The names take what the other columns leave of the list (the dialog less its side bar and edges).
     const int others = header->sectionSize(1) + header->sectionSize(2) + header->sectionSize(3);
     header->resizeSection(0, std::max(header->sectionSize(0), std::min(name, dialog.width() - 160 - others)));
+    if (details->findChild<QObject*>(TNamesFitter::FitterName, Qt::FindDirectChildrenOnly) == nullptr)
+        new TNamesFitter(*details); // owned by the list
     // Files of kinds no filter names ("Tümü (*)") are known once the folder is read.
     if (auto* files = dialog.findChild<QFileSystemModel*>(); files != nullptr) {
         QObject::connect(files, &QFileSystemModel::directoryLoaded, details,
@@ -119,6 +183,8 @@ QStringList RunFileDialog(QFileDialog& dialog)
 {
     FitFileDialog(dialog);
     KeepOnScreen(dialog);
+    if (dialog.findChild<QObject*>(TChooserMessages::WatcherName, Qt::FindDirectChildrenOnly) == nullptr)
+        new TChooserMessages(dialog); // owned by the dialog
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.selectedFiles();
 }

@@ -15,5 +15,6 @@ QString ExistingStartFolder(const QString& dir, bool fileNameAllowed);
 // dialog of the desktop is left alone.
 void FitFileDialog(QFileDialog& dialog);
 
-// Shows the dialog modally; the chosen paths, empty when cancelled.
+// Shows the dialog modally; the chosen paths, empty when cancelled. Qt's own
+// messages over it break long names and stay on the screen.
 QStringList RunFileDialog(QFileDialog& dialog);

@@ -28,9 +28,11 @@ QString BreakRun(const QString& run)
     for (qsizetype i = 0; i < run.size(); ++i) {
         const QChar c = run.at(i);
         out += c;
+        // A character outside the basic plane is two halves: it counts, and may be
+        // followed by a break, once its second half is in.
+        if (c.isHighSurrogate() && i + 1 < run.size() && run.at(i + 1).isLowSurrogate()) continue;
         ++sinceBreak;
-        // Never between the halves of a surrogate pair, nor after the run's last character.
-        if (c.isHighSurrogate() || i + 1 == run.size()) continue;
+        if (i + 1 == run.size()) continue; // nothing to part from
         if (Separator(c) || sinceBreak >= TMessageBox::RunLimit) {
             out += BreakMark;
             sinceBreak = 0;

@@ -15,7 +15,8 @@ public:
 
     // The text with an invisible break mark (a zero-width space) after every
     // separator of a run longer than RunLimit characters and within every
-    // stretch of such a run that is still longer.
+    // stretch of such a run that is still longer; a character outside the basic
+    // plane counts as one and is never parted from its second half.
     static QString Breakable(const QString& text);
     static constexpr int RunLimit = 24;
 

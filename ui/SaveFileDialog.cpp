@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "MessageBox.h"
+
 namespace {
 
 // The patterns of a filter as Qt shows it: "Excel 2003 (*.xls)" gives "*.xls".
@@ -36,6 +38,8 @@ TSaveFileDialog::TSaveFileDialog(QWidget* parent, const QString& caption, const 
 {
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
+    // Qt's own question is as wide as the name: a long one runs off a small screen.
+    setOption(QFileDialog::DontConfirmOverwrite);
     if (!defaultSuffix.isEmpty()) {
         for (const QString& nameFilter : nameFilters()) {
             const QStringList patterns = PatternsOf(nameFilter);
@@ -96,5 +100,20 @@ void TSaveFileDialog::accept()
             NameWithChosenType(typed, selectedNameFilter(), nameFilters(), directory().absolutePath());
         if (named != typed) edit->setText(named);
     }
+    const QStringList files = selectedFiles();
+    if (files.size() == 1) {
+        const QFileInfo file(files.constFirst());
+        if (file.exists() && !file.isDir() && !ConfirmReplace(file.fileName())) return;
+    }
     QFileDialog::accept();
+}
+
+bool TSaveFileDialog::ConfirmReplace(const QString& fileName)
+{
+    TMessageBox box(QMessageBox::Warning, windowTitle(),
+                    QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(fileName),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    box.exec();
+    return box.clickedButton() == box.button(QMessageBox::Yes);
 }

@@ -4,6 +4,8 @@
 // extension at all ("sınav") or ends in something that is no extension of the
 // dialog's filters ("1.Dönem"). A name ending in an extension of one of the
 // filters is kept as typed ("program.xls").
+// Before a file is replaced it asks, in Qt's own words, through the program's
+// message box: the name, however long, is read whole on the screen.
 
 #include <QFileDialog>
 #include <QString>
@@ -25,4 +27,8 @@ public:
 
 public slots:
     void accept() override;
+
+private:
+    // Yes to replacing the existing file of that name.
+    bool ConfirmReplace(const QString& fileName);
 };

@@ -37,19 +37,7 @@ public:
         return false;
     }
 
-    void Place()
-    {
-        if (!window_.isVisible() || window_.isMaximized() || window_.isFullScreen()) return;
-        const QRect area = AvailableArea(window_);
-        const QMargins frame = FrameMargins(window_);
-        const QRect outer = window_.frameGeometry();
-        const QRect inside = InsideArea(outer, area);
-        if (inside == outer) return;
-        if (inside.size() != outer.size())
-            window_.resize(std::max(window_.minimumWidth(), inside.width() - frame.left() - frame.right()),
-                           std::max(window_.minimumHeight(), inside.height() - frame.top() - frame.bottom()));
-        window_.move(inside.topLeft()); // move() places the frame's top left corner
-    }
+    void Place() { MoveInsideScreen(window_); }
 
 private:
     QWidget& window_;
@@ -93,6 +81,20 @@ void KeepOnScreen(QWidget& window)
     if (fitted != now) window.resize(fitted);
     if (window.findChild<QObject*>(TScreenKeeper::KeeperName, Qt::FindDirectChildrenOnly) == nullptr)
         new TScreenKeeper(window); // owned by the window
+}
+
+void MoveInsideScreen(QWidget& window)
+{
+    if (!window.isVisible() || window.isMaximized() || window.isFullScreen()) return;
+    const QRect area = AvailableArea(window);
+    const QMargins frame = FrameMargins(window);
+    const QRect outer = window.frameGeometry();
+    const QRect inside = InsideArea(outer, area);
+    if (inside == outer) return;
+    if (inside.size() != outer.size())
+        window.resize(std::max(window.minimumWidth(), inside.width() - frame.left() - frame.right()),
+                      std::max(window.minimumHeight(), inside.height() - frame.top() - frame.bottom()));
+    window.move(inside.topLeft()); // move() places the frame's top left corner
 }
 
 QRect InsideArea(const QRect& frame, const QRect& area)

@@ -23,5 +23,9 @@ QSize LargestSizeOnScreen(const QWidget& window);
 // shown, moves it back inside that area when its frame sticks out.
 void KeepOnScreen(QWidget& window);
 
+// Moves a shown window back inside the free area when its frame sticks out
+// (what KeepOnScreen does after each showing).
+void MoveInsideScreen(QWidget& window);
+
 // The frame's rectangle moved (and, when larger, cut) to lie inside area.
 QRect InsideArea(const QRect& frame, const QRect& area);

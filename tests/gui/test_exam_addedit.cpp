@@ -6,10 +6,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
 #include <limits>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "DateChoiceForm.h"
@@ -347,3 +350,56 @@ TEST_F(ExamAddEditTest, AnExamIsCreatedWithTheKeyboardAlone)
     EXPECT_EQ(e->ExHour.Get(), "09:00");
     EXPECT_EQ(e->ExImp.Get(), "FİZİK");
 }
+
+namespace {
+
+struct YearCase {
+    const char* name;
+    QDate chosen;
+    const char* typed;
+    QDate taken;
+};
+
+void PrintTo(const YearCase& c, std::ostream* os) { *os << c.name; }
+
+class CalendarYearTest : public ExamDialogTest, public ::testing::WithParamInterface<YearCase> {};
+
+} // namespace
+
+TEST_P(CalendarYearTest, EnterInTheYearBoxTakesTheDayShownInThatYear)
+{
+    const YearCase& c = GetParam();
+    Script().Clear();
+    TDateChoiceForm calendar;
+    calendar.SetDate(c.chosen);
+    Activate(calendar);
+    // The calendar's own year box, opened as a click on the year opens it.
+    auto* yearButton = calendar.MonthCalendar1->findChild<QToolButton*>("qt_calendar_yearbutton");
+    auto* yearBox = calendar.MonthCalendar1->findChild<QSpinBox*>("qt_calendar_yearedit");
+    ASSERT_NE(yearButton, nullptr);
+    ASSERT_NE(yearBox, nullptr);
+    yearButton->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(yearBox->isVisible());
+    yearBox->selectAll();
+    QTest::keyClicks(yearBox, QString::fromUtf8(c.typed));
+    QTest::keyClick(yearBox, Qt::Key_Return);
+    EXPECT_EQ(calendar.result(), mrOk);
+    EXPECT_FALSE(calendar.isVisible()) << "Enter answers the calendar";
+    EXPECT_EQ(calendar.Date(), c.taken) << calendar.Date().toString("dd.MM.yyyy").toStdString();
+    EXPECT_FALSE(yearBox->isVisible()) << "the calendar closed its year box";
+    // Shown again, it shows the year taken, with its box closed.
+    Activate(calendar);
+    EXPECT_EQ(calendar.MonthCalendar1->yearShown(), c.taken.year());
+    EXPECT_FALSE(yearBox->isVisible());
+    if (const QByteArray dir = qgetenv("PELORIN_DIALOGS_PNG"); !dir.isEmpty())
+        calendar.grab().save(QString::fromLocal8Bit(dir) + "/takvim_" + c.name + ".png");
+    calendar.done(mrCancel);
+}
+
+INSTANTIATE_TEST_SUITE_P(ExamAddEdit, CalendarYearTest,
+                         ::testing::Values(YearCase{"ALaterYear", QDate(2026, 12, 14), "2028", QDate(2028, 12, 14)},
+                                           YearCase{"AnEarlierYear", QDate(2026, 3, 2), "2019", QDate(2019, 3, 2)},
+                                           YearCase{"TheLeapDayInAnOrdinaryYear", QDate(2028, 2, 29), "2027",
+                                                    QDate(2027, 2, 28)}),
+                         [](const ::testing::TestParamInfo<YearCase>& info) { return std::string(info.param.name); });

@@ -67,13 +67,15 @@ TEST_F(AskFormTest, LoadStoresTheChosenPathInTheSelectedSlotAfterSavingAll)
     EXPECT_EQ(Exam(1).Paper(3).Get(), files_.Str() + "sorular.xlsx");
 }
 
-TEST_F(AskFormTest, APathLongerThan250CharactersIsStoredCut)
+TEST_F(AskFormTest, APathLongerThan250CharactersIsRefusedAndNeverStoredCut)
 {
     SelectSlot(1);
+    Exam(1).Paper(1).Set("/okul/sorular.xlsx");
     const std::string longPath = "/" + std::string(300, 'q') + ".xlsx";
     Script().ThenPath(QString::fromStdString(longPath));
     Form().OptionBtn->click();
-    EXPECT_EQ(Exam(1).Paper(1).Get(), longPath.substr(0, 250));
+    EXPECT_EQ(Exam(1).Paper(1).Get(), "/okul/sorular.xlsx");
+    EXPECT_EQ(Script().Count(DialogKind::Message), 1);
 }
 
 TEST_F(AskFormTest, WithoutASelectedSlotTheButtonsDoNothing)

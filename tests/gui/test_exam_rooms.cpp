@@ -6,6 +6,8 @@
 #include <QPushButton>
 
 #include "RoomAddForm.h"
+#include "TextFit.h"
+#include "VisualStyle.h"
 
 namespace {
 
@@ -150,4 +152,24 @@ TEST_F(RoomAddTest, ADoubleClickWithoutARoomDoesNothing)
     EXPECT_EQ(Exam(1).RX, 3);
     Form().CloseBtn->click();
     EXPECT_EQ(Form().result(), mrCancel);
+}
+
+TEST_F(RoomAddTest, TheButtonsStandBesideTheListWholeInTheProgramsLook)
+{
+    struct ProgramLook {
+        ProgramLook() { qApp->setStyleSheet(VisualStyleSheet()); }
+        ~ProgramLook() { qApp->setStyleSheet(QString()); }
+    } look;
+    Open(1);
+    const QRect list = Form().RoomGrid->geometry();
+    for (QPushButton* b : {Form().OkBtn, Form().CancelBtn, Form().OtoBtn, Form().CloseBtn}) {
+        const QRect r = b->geometry();
+        EXPECT_GT(r.left(), list.right())
+            << b->text().toStdString() << " overlaps the list by " << list.right() - r.left() + 1 << " px";
+        EXPECT_TRUE(Form().rect().contains(r)) << b->text().toStdString();
+        EXPECT_GE(TTextFit::PushButtonTextWidth(*b), b->fontMetrics().horizontalAdvance(b->text()))
+            << b->text().toStdString() << " is cut";
+    }
+    if (const QByteArray dir = qgetenv("PELORIN_DIALOGS_PNG"); !dir.isEmpty())
+        Form().grab().save(QString::fromLocal8Bit(dir) + "/salon_ekle.png");
 }

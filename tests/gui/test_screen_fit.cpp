@@ -1,25 +1,39 @@
 // Windows whole on a small screen: the file and folder choosers, their kind
-// column, the save dialog that writes the type chosen, and the message box that
-// names a long folder. The test screen (offscreen: 800 x 800, with a frame of a
-// few pixels around each window) is narrower than the widest of them would be.
+// and date columns, the save dialog that writes the type chosen and asks before
+// it replaces a file, and the message box that names a long folder. The test
+// screen (offscreen: 800 x 800, with a frame of a few pixels around each window)
+// is narrower than the widest of them would be; the tests that need a
+// secretary's 1024 x 768 screen run again in a child given that screen
+// (OnScreenOfSize).
 // To look at them: PELORIN_DIALOGS_PNG=/tmp/dialogs ./gui_tests --gtest_filter='ScreenFit*'
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
 #include <QMimeDatabase>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +91,42 @@ void InspectModal(const std::function<void()>& call, const std::function<void(QW
     EXPECT_TRUE(seen) << "no modal window was shown";
 }
 
+// True when this process shows a screen of that size. Otherwise the test that
+// asks runs again in a child of this program whose offscreen screen has the
+// size, its outcome counted here, and false is returned.
+bool OnScreenOfSize(const QSize& size)
+{
+    if (QGuiApplication::primaryScreen()->geometry().size() == size) return true;
+    QTemporaryDir dir;
+    EXPECT_TRUE(dir.isValid());
+    const QString configPath = dir.filePath("screen.json");
+    QFile config(configPath);
+    EXPECT_TRUE(config.open(QIODevice::WriteOnly));
+    const QJsonObject screen{{"name", ""},
+                             {"x", 0},
+                             {"y", 0},
+                             {"width", size.width()},
+                             {"height", size.height()},
+                             {"logicalDpi", 96},
+                             {"logicalBaseDpi", 96},
+                             {"dpr", 1.0}};
+    config.write(QJsonDocument(QJsonObject{{"screens", QJsonArray{screen}}}).toJson());
+    config.close();
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + configPath);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+    EXPECT_TRUE(child.waitForFinished(-1)); // no time limit: the test's own one holds
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    return false;
+}
+
 // ---- The frame kept inside the screen's free area ----------------------------
 
 struct AreaCase {
@@ -116,6 +166,23 @@ void PrintTo(const ChooserCase& c, std::ostream* os) { *os << c.name; }
 
 class ChooserOnScreenTest : public ::testing::TestWithParam<ChooserCase> {};
 
+// The last column, the date, lies whole inside the list as the dialog shows it:
+// no part of it behind the edge, nothing to scroll sideways to.
+void ExpectDateColumnWhole(QTreeView& details, const char* how)
+{
+    QApplication::processEvents();
+    const QHeaderView* header = details.header();
+    constexpr int DateColumn = 3;
+    ASSERT_FALSE(header->isSectionHidden(DateColumn)) << how;
+    const int end = header->sectionViewportPosition(DateColumn) + header->sectionSize(DateColumn);
+    EXPECT_LE(end, details.viewport()->width())
+        << how << ": the date column ends at " << end << " in a list of " << details.viewport()->width();
+    EXPECT_EQ(details.horizontalScrollBar()->maximum(), 0) << how;
+    const QString date =
+        QLocale::system().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58)), QLocale::ShortFormat);
+    EXPECT_GE(header->sectionSize(DateColumn), details.fontMetrics().horizontalAdvance(date)) << how;
+}
+
 TEST_P(ChooserOnScreenTest, TheChooserOpensWholeOnTheScreen)
 {
     QTemporaryDir dir;
@@ -133,6 +200,7 @@ TEST_P(ChooserOnScreenTest, TheChooserOpensWholeOnTheScreen)
             EXPECT_GE(details->viewport()->width(),
                       header->sectionSize(1) + header->sectionSize(2) + header->sectionSize(3) + 150)
                 << how;
+            ExpectDateColumnWhole(*details, how);
             SavePng(chooser, QStringLiteral("chooser_") + GetParam().name);
         };
     };
@@ -143,6 +211,23 @@ TEST_P(ChooserOnScreenTest, TheChooserOpensWholeOnTheScreen)
     owner.show();
     QApplication::processEvents();
     InspectModal([&] { GetParam().open(&owner, dir.path()); }, inspect("over a window"));
+}
+
+// The school secretary's screen: the same choosers at 1024 x 768, where they open
+// 826 pixels wide.
+TEST_P(ChooserOnScreenTest, TheDateColumnShowsWholeOnA1024x768Screen)
+{
+    if (!OnScreenOfSize({1024, 768})) return;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    InspectModal([&] { GetParam().open(nullptr, dir.path()); },
+                 [](QWidget& chooser) {
+                     EXPECT_TRUE(ScreenArea().contains(chooser.frameGeometry())) << Text(chooser.frameGeometry());
+                     auto* details = chooser.findChild<QTreeView*>("treeView");
+                     ASSERT_NE(details, nullptr);
+                     ExpectDateColumnWhole(*details, "at 1024 x 768");
+                     SavePng(chooser, QStringLiteral("chooser_1024_") + GetParam().name);
+                 });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -292,6 +377,103 @@ TEST(ScreenFit, TheSaveDialogOpensWithTheDefaultTypeAndWritesTheTypeChosen)
     EXPECT_EQ(SaveAs(dialog, 0, "1.Dönem"), "1.Dönem.xls");
 }
 
+// ---- The question before a file is replaced ----------------------------------
+
+// 174 characters without a blank or any other separator before the extension.
+QString LongFileName()
+{
+    QString name;
+    for (const char* word : {"Ortak",   "Yazılı",   "Sınavlar",     "Birinci",    "Dönem",    "Matematik", "Fizik",
+                             "Kimya",   "Biyoloji", "Tarih",        "Coğrafya",   "Edebiyat", "Sınav",     "Kağıtları",
+                             "Şubeler", "Salonlar", "Gözetmenler",  "Listeler",   "Onaylı",   "Kopya",     "Taslak",
+                             "Son",     "Hali",     "Gönderilecek", "Arşivİkinci"})
+        name += QString::fromUtf8(word);
+    return name.left(169) + ".xlsx";
+}
+
+TEST(ScreenFit, TheReplaceQuestionShowsTheWholeNameOnA1024x768Screen)
+{
+    if (!OnScreenOfSize({1024, 768})) return;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = LongFileName();
+    ASSERT_EQ(name.size(), 174);
+    QFile existing(QDir(dir.path()).filePath(name));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly)) << "the folder takes no name this long";
+    existing.close();
+    // Qt's own words, in its Turkish catalogue.
+    const QString question = QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(name);
+    // Answers the question that "Kaydet" asks, after looking at it.
+    const auto answerWith = [&](QMessageBox::StandardButton answer) {
+        QTimer::singleShot(0, [&, answer] {
+            QTimer::singleShot(0, [&, answer] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (box == nullptr) {
+                    ADD_FAILURE() << "no question was asked";
+                    return;
+                }
+                const QRect frame = box->frameGeometry();
+                EXPECT_TRUE(ScreenArea().contains(frame))
+                    << "frame " << Text(frame) << " on a screen of " << Text(ScreenArea());
+                auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+                EXPECT_NE(label, nullptr);
+                if (label != nullptr) {
+                    EXPECT_EQ(label->text().remove(QChar(0x200B)), question);
+                    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "lines are cut";
+                    EXPECT_LE(label->geometry().right(), box->rect().right());
+                }
+                EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
+                SavePng(*box, "replace_question");
+                box->button(answer)->click();
+            });
+        });
+    };
+    InspectModal(
+        [&] { ChooseSaveFile(nullptr, "Kaydet", dir.path(), "Excel 2003|*.xls|Excel 2007 ve sonrası|*.xlsx", "xlsx"); },
+        [&](QWidget& shown) {
+            auto& chooser = static_cast<QFileDialog&>(shown);
+            auto* edit = chooser.findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(edit, nullptr);
+            edit->setText(name);
+            answerWith(QMessageBox::No);
+            static_cast<QDialog&>(chooser).accept(); // as "Kaydet" does
+            EXPECT_TRUE(chooser.isVisible()) << "no: the chooser stays open";
+            answerWith(QMessageBox::Yes);
+            static_cast<QDialog&>(chooser).accept(); // as "Kaydet" does
+            EXPECT_EQ(chooser.result(), QDialog::Accepted) << "yes: the file is taken";
+            EXPECT_EQ(chooser.selectedFiles().value(0), QDir(dir.path()).filePath(name));
+        });
+}
+
+TEST(ScreenFit, QtsFileNotFoundMessageShowsTheWholeNameOnA1024x768Screen)
+{
+    if (!OnScreenOfSize({1024, 768})) return;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = LongFileName(); // no such file in the folder
+    const QString message =
+        QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.").arg(name);
+    InspectModal([&] { ChooseOpenFile(nullptr, "Dosya Aç", dir.path(), "Excel|*.xls;*.xlsx"); },
+                 [&](QWidget& chooser) {
+                     auto* edit = chooser.findChild<QLineEdit*>("fileNameEdit");
+                     ASSERT_NE(edit, nullptr);
+                     edit->setText(name);
+                     InspectModal([&] { static_cast<QDialog&>(chooser).accept(); },
+                                  [&](QWidget& box) {
+                                      const QRect frame = box.frameGeometry();
+                                      EXPECT_TRUE(ScreenArea().contains(frame))
+                                          << "frame " << Text(frame) << " on a screen of " << Text(ScreenArea());
+                                      auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+                                      ASSERT_NE(label, nullptr);
+                                      EXPECT_EQ(label->text().remove(QChar(0x200B)), message);
+                                      EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+                                      EXPECT_LE(label->geometry().right(), box.rect().right());
+                                      SavePng(box, "file_not_found");
+                                  });
+                     EXPECT_TRUE(chooser.isVisible()) << "the chooser stays open";
+                 });
+}
+
 // ---- A long folder in a message ---------------------------------------------
 
 // 174 characters: a short start, then one name of 159 characters in which
@@ -307,29 +489,38 @@ QString LongFolder()
     return ("/home/sekreter/" + name).left(174);
 }
 
-TEST(ScreenFit, TheFolderIsLongEnoughToTest) { EXPECT_EQ(LongFolder().size(), 174); }
+// The text with its break marks: it reads as given once they are taken out, and
+// no stretch between two places to break holds more than the limit of characters
+// (a character outside the basic plane, two halves, counts as one).
+QString ExpectBreaksEveryRunLimit(const QString& text)
+{
+    const QString breakable = TMessageBox::Breakable(text);
+    EXPECT_EQ(QString(breakable).remove(QChar(0x200B)), text);
+    int run = 0;
+    for (const QChar c : breakable) {
+        if (c.isLowSurrogate()) continue;
+        run = c.isSpace() || c == QChar(0x200B) ? 0 : run + 1;
+        EXPECT_LE(run, TMessageBox::RunLimit) << text.toStdString();
+    }
+    return breakable;
+}
 
 TEST(ScreenFit, ALongRunMayBreakAndReadsAsGiven)
 {
     const QString text = QStringLiteral("12 PDF dosyası \"%1\" klasörüne yazıldı.").arg(LongFolder());
-    const QString breakable = TMessageBox::Breakable(text);
-    EXPECT_EQ(QString(breakable).remove(QChar(0x200B)), text);
-    // No stretch between two places to break is longer than the limit.
-    int run = 0;
-    for (const QChar c : breakable) {
-        run = c.isSpace() || c == QChar(0x200B) ? 0 : run + 1;
-        EXPECT_LE(run, TMessageBox::RunLimit);
-    }
+    ExpectBreaksEveryRunLimit(text);
     // Short words and sentences are left as they are.
     for (const char* plain :
          {"Tamam", "12 PDF dosyası \"/tmp/kağıtlar\" klasörüne yazıldı.", "Öğrencilere Ders Atanması"})
         EXPECT_EQ(TMessageBox::Breakable(QString::fromUtf8(plain)), QString::fromUtf8(plain));
-    // A character outside the basic plane is never cut in two.
-    const QString wide = QString(30, QChar(0x00E7)) + QString::fromUtf8("😀😀😀");
-    const QString marked = TMessageBox::Breakable(wide);
-    for (qsizetype i = 0; i + 1 < marked.size(); ++i)
-        if (marked.at(i).isHighSurrogate()) {
-            EXPECT_TRUE(marked.at(i + 1).isLowSurrogate()) << i;
+    // A run without any separator, whose 24th character lies outside the basic
+    // plane: the forced break falls there, and never between its two halves.
+    const QString wide = QString(23, QChar(0x00E7)) + QString::fromUtf8("😀😀😀") + QString(10, QChar(0x00E7));
+    const QString marked = ExpectBreaksEveryRunLimit(wide);
+    EXPECT_TRUE(marked.contains(QChar(0x200B))) << "no forced break in a run of 36 characters";
+    for (qsizetype i = 1; i < marked.size(); ++i)
+        if (marked.at(i) == QChar(0x200B)) {
+            EXPECT_FALSE(marked.at(i - 1).isHighSurrogate()) << "a break inside a surrogate pair at " << i;
         }
 }
 
@@ -345,6 +536,9 @@ TEST(ScreenFit, TheMessageWithALongFolderStaysOnTheScreenAndShowsItWhole)
     EXPECT_TRUE(ScreenArea().contains(frame)) << "frame " << Text(frame) << " on a screen of " << Text(ScreenArea());
     auto* label = box.findChild<QLabel*>("qt_msgbox_label");
     ASSERT_NE(label, nullptr);
+    // On one line the folder alone would be wider than the screen: the box has to break it.
+    EXPECT_EQ(LongFolder().size(), 174);
+    EXPECT_GT(label->fontMetrics().horizontalAdvance(LongFolder()), ScreenArea().width());
     EXPECT_EQ(label->text().remove(QChar(0x200B)), text);
     // The label is given the room its wrapped lines need: nothing is cut.
     EXPECT_GE(label->height(), label->heightForWidth(label->width()));

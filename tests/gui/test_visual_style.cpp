@@ -1,24 +1,34 @@
 // What the visual style draws that the user needs to see: the arrows of the
-// spin boxes (the preview's "Yatay" and "Dikey" scales, the date boxes) and a
-// mark on the button that has the focus (the main window's top buttons).
+// spin boxes (the preview's "Yatay" and "Dikey" scales, the date boxes), a
+// mark on the button that has the focus (the main window's top buttons), and
+// a greyed look on every box that takes no input (the preview's "Belge Tarihi").
 // To look at them: PELORIN_DIALOGS_PNG=/tmp/dialogs ./gui_tests --gtest_filter='VisualStyle*'
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionSpinBox>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <vector>
 
 #include "MainFormFixture.h"
+#include "PreviewForm.h"
 #include "VisualStyle.h"
 
 namespace {
@@ -156,5 +166,161 @@ TEST_P(FocusMarkTest, TheButtonWithTheFocusIsMarked)
 INSTANTIATE_TEST_SUITE_P(VisualStyle, FocusMarkTest,
                          ::testing::Values("ProgBtn", "MaintenanceBtn", "OptionBtn", "btnSupport", "NetBtn", "ExitBtn"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// ---- A box that takes no input looks it ---------------------------------------
+
+// The colour most pixels of the rectangle have: a field's ground.
+QRgb Ground(const QImage& image, const QRect& rect)
+{
+    std::map<QRgb, int> counts;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) ++counts[image.pixel(x, y) & 0xFFFFFFu];
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == counts.end() ? 0u : most->first;
+}
+
+// How dark the darkest pixel of the rectangle is: the letters' ink.
+int Darkest(const QImage& image, const QRect& rect)
+{
+    int darkest = 255;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
+
+int Distance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+struct DisabledCase {
+    const char* name;
+    std::function<QWidget*(QWidget* parent)> make;
+    // Where the field's ground shows (no letters), and where its text is, in the widget.
+    std::function<QRect(QWidget&)> ground;
+    std::function<QRect(QWidget&)> text;
+};
+
+void PrintTo(const DisabledCase& c, std::ostream* os) { *os << c.name; }
+
+class DisabledLookTest : public ::testing::TestWithParam<DisabledCase> {};
+
+TEST_P(DisabledLookTest, ADisabledBoxIsGreyedGroundAndText)
+{
+    QWidget window;
+    window.setStyleSheet(VisualStyleSheet());
+    window.resize(240, 60);
+    QWidget* box = GetParam().make(&window);
+    box->setGeometry(20, 18, 150, 24); // the size of the preview's "Belge Tarihi" and "Sayı"
+    window.show();
+    QApplication::processEvents();
+    const QImage enabled = box->grab().toImage();
+    box->setEnabled(false);
+    QApplication::processEvents();
+    const QImage disabled = box->grab().toImage();
+    SavePng(enabled, QStringLiteral("enabled_") + GetParam().name);
+    SavePng(disabled, QStringLiteral("disabled_") + GetParam().name);
+    ASSERT_EQ(enabled.size(), disabled.size());
+    const QRect ground = GetParam().ground(*box);
+    const QRect text = GetParam().text(*box);
+    const QRgb on = Ground(enabled, ground);
+    const QRgb off = Ground(disabled, ground);
+    // The ground turns grey: another colour, and not a lighter one.
+    EXPECT_GE(Distance(on, off), 24) << std::hex << "ground " << on << " and " << off;
+    EXPECT_LE(qGray(off), qGray(on)) << std::hex << "ground " << on << " and " << off;
+    // The letters fade: their darkest ink is much lighter than before.
+    const int inkOn = Darkest(enabled, text);
+    const int inkOff = Darkest(disabled, text);
+    EXPECT_LT(inkOn, 90) << "the enabled text is dark";
+    EXPECT_GE(inkOff - inkOn, 60) << "ink " << inkOn << " and " << inkOff;
+}
+
+QRect Inner(QWidget& w, int rightPart) { return QRect(4, 4, w.width() - 8 - rightPart, w.height() - 8); }
+
+// The ground of a box lies right of its text (the texts are short), the text at its left.
+QRect GroundRightOfText(QWidget& w, int rightPart)
+{
+    return QRect(w.width() / 2 + 20, 4, w.width() / 2 - 24 - rightPart, w.height() - 8);
+}
+
+QRect CheckIndicator(QWidget& w)
+{
+    QStyleOptionButton option;
+    option.initFrom(&w);
+    return w.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &w).adjusted(3, 3, -3, -3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VisualStyle, DisabledLookTest,
+    ::testing::Values(
+        DisabledCase{"LineEdit",
+                     [](QWidget* p) {
+                         auto* edit = new QLineEdit(p);
+                         edit->setText("1234/2026");
+                         return edit;
+                     },
+                     [](QWidget& w) { return GroundRightOfText(w, 0); }, [](QWidget& w) { return Inner(w, 0); }},
+        DisabledCase{"SpinBox",
+                     [](QWidget* p) {
+                         auto* spin = new QSpinBox(p);
+                         spin->setRange(20, 200);
+                         spin->setValue(100);
+                         return spin;
+                     },
+                     [](QWidget& w) { return GroundRightOfText(w, 18); }, [](QWidget& w) { return Inner(w, 18); }},
+        DisabledCase{"DateEdit",
+                     [](QWidget* p) {
+                         auto* date = new QDateEdit(p);
+                         date->setDisplayFormat("dd.MM.yyyy");
+                         date->setDate(QDate(2026, 12, 14));
+                         return date;
+                     },
+                     [](QWidget& w) { return GroundRightOfText(w, 18); }, [](QWidget& w) { return Inner(w, 18); }},
+        DisabledCase{"ComboBox",
+                     [](QWidget* p) {
+                         auto* combo = new QComboBox(p);
+                         combo->addItems({"A4 Dikey", "A4 Yatay"});
+                         return combo;
+                     },
+                     [](QWidget& w) { return GroundRightOfText(w, 22); }, [](QWidget& w) { return Inner(w, 22); }},
+        DisabledCase{"CheckBox",
+                     [](QWidget* p) {
+                         auto* check = new QCheckBox(QStringLiteral("Çift Yazdır"), p);
+                         return check;
+                     },
+                     [](QWidget& w) { return CheckIndicator(w); },
+                     [](QWidget& w) {
+                         const int left = CheckIndicator(w).right() + 6;
+                         return QRect(left, 2, w.width() - left - 2, w.height() - 4);
+                     }},
+        DisabledCase{"PushButton",
+                     [](QWidget* p) {
+                         auto* button = new QPushButton(QStringLiteral("Yazdır"), p);
+                         return button;
+                     },
+                     [](QWidget& w) { return QRect(4, w.height() / 2 - 2, 20, 4); },
+                     [](QWidget& w) { return Inner(w, 0); }}),
+    [](const ::testing::TestParamInfo<DisabledCase>& info) { return std::string(info.param.name); });
+
+// The print preview's "Belge Tarihi" takes no input in these documents; beside
+// it, "Sayı" does. The two no longer look alike.
+TEST(VisualStyle, ThePreviewsDisabledDateLooksUnlikeTheNumberBesideIt)
+{
+    TPreviewForm preview;
+    preview.setStyleSheet(VisualStyleSheet());
+    preview.Edit5->setText("14.12.2026");
+    preview.Edit7->setText("14.12.2026");
+    ASSERT_FALSE(preview.Edit5->isEnabled());
+    ASSERT_TRUE(preview.Edit7->isEnabled());
+    const QImage date = preview.Edit5->grab().toImage();
+    const QImage number = preview.Edit7->grab().toImage();
+    const QRect ground(date.width() - 30, 4, 24, date.height() - 8);
+    const QRect text(4, 4, date.width() / 2, date.height() - 8);
+    EXPECT_GE(Distance(Ground(date, ground), Ground(number, ground)), 24);
+    EXPECT_GE(Darkest(date, text) - Darkest(number, text), 60);
+    const QRect fields = preview.Edit5->geometry().united(preview.Edit7->geometry()).adjusted(-5, -24, 5, 5);
+    SavePng(preview.grab(fields).toImage(), "preview_belge_tarihi");
+}
 
 } // namespace
