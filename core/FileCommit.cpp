@@ -384,26 +384,41 @@ void CommitLockedFileByPath(const std::string& path, const std::function<void(co
 
 void CommitLockedFile(const std::string& path, std::string_view bytes)
 {
+    CommitLockedFile(path, [bytes](TFileSink& sink) { sink.Write(bytes); });
+}
+
+void CommitLockedFile(const std::string& path, const std::function<void(TFileSink&)>& write)
+{
     const std::string temp = OwnTempPath(path);
-    const std::string done = " Dosya değiştirilmedi.";
+    const std::string kept = " Dosya değiştirilmedi.";
+    // Until the rename the file at path is as it was.
+    const auto failKept = [&](const char* what, int error) {
+        throw ECommitError(Quoted(path) + " " + what + " (" + FileErrorText(error) + ").", kept, path, true, error);
+    };
     TOpenFile file;
     bool ours = false; // the temporary file at its path is this call's
     try {
         // A sweep that removed the new file before it was locked costs one more try.
         for (int attempt = 0; attempt < 3 && !ours; ++attempt) {
             if (file.Fd() >= 0) file.Close();
-            if (const int err = FileOps().Create(temp, file.Fd())) Fail("dosyası yazılamadı", path, err, done);
+            if (const int err = FileOps().Create(temp, file.Fd())) failKept("dosyası yazılamadı", err);
             ours = true;
             while (::flock(file.Fd(), LOCK_EX) != 0)
-                if (errno != EINTR) Fail("dosyası kilitlenemedi", path, errno, done);
+                if (errno != EINTR) failKept("dosyası kilitlenemedi", errno);
             ours = StillAt(file.Fd(), temp);
         }
-        if (!ours) Fail("dosyası yazılamadı", path, EBUSY, done);
-        if (const int err = FileOps().Write(file.Fd(), bytes.data(), bytes.size()))
-            Fail("dosyası yazılamadı", path, err, done);
-        if (const int err = FileOps().Sync(file.Fd())) Fail("dosyası diske yazılamadı", path, err, done);
+        if (!ours) failKept("dosyası yazılamadı", EBUSY);
+        TFileSink sink(file.Fd(), path);
+        try {
+            write(sink);
+            sink.Flush();
+        } catch (const ECommitError& e) {
+            // The sink speaks of saved data; this file is all that was written.
+            throw ECommitError(e.Cause(), kept, path, true, e.Error());
+        }
+        if (const int err = FileOps().Sync(file.Fd())) failKept("dosyası diske yazılamadı", err);
         // Renamed while still locked, so no sweep sees it unlocked under its temporary name.
-        if (const int err = FileOps().Rename(temp, path)) Fail("dosyası yerine konamadı", path, err, done);
+        if (const int err = FileOps().Rename(temp, path)) failKept("dosyası yerine konamadı", err);
     } catch (...) {
         if (ours) RemoveQuietly(temp);
         throw;
