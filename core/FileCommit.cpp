@@ -1,6 +1,7 @@
 #include "FileCommit.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -28,6 +29,7 @@ constexpr std::size_t SinkBufferSize = 1 << 20;
 constexpr std::string_view RecordHeader = "PELORIN-COMMIT 1\n";
 constexpr std::string_view TempSuffix = ".tmp";
 constexpr std::string_view DataTempSuffix = ".plr2.tmp";
+constexpr std::uint64_t MaxRecordBytes = 65536;
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
@@ -465,11 +467,12 @@ void RecoverFolder(const std::string& folderIn)
     if (!DirExists(folder)) return;
     const std::string record = folder + CommitRecordName;
     std::string bytes;
-    const ReadResult rr = ReadFileBytes(record, bytes);
+    // A record names a few files; a longer one is foreign or torn, as one that does not decode.
+    const ReadResult rr = ReadFileBytes(record, bytes, MaxRecordBytes);
     if (rr == ReadResult::Error)
         throw EIOError(Quoted(record) + " dosyası okunamadı; yarım kalan kayıt tamamlanamadı.", record);
-    if (rr == ReadResult::Ok) {
-        if (const auto names = DecodeRecord(bytes)) {
+    if (rr == ReadResult::Ok || rr == ReadResult::TooLarge) {
+        if (const auto names = rr == ReadResult::Ok ? DecodeRecord(bytes) : std::nullopt) {
             for (const auto& name : *names) {
                 const std::string target = folder + name;
                 const std::string temp = target + std::string(TempSuffix);

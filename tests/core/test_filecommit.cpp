@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -299,6 +300,30 @@ TEST_F(FileCommit, AWriterBesideTheUsersFilesLeavesTheUsersTmpFileOfTheNameAlone
             }
             fs::remove(target);
         }
+    }
+}
+
+TEST_F(FileCommit, AWholeFileReadStopsAtItsBound)
+{
+    WriteFiles(folder_, {{"on.bin", "0123456789"}});
+    fs::create_directories(Name("klasor"));
+    struct Case {
+        const char* name;
+        std::uint64_t bound;
+        ReadResult result;
+        const char* bytes;
+    };
+    const std::vector<Case> cases = {
+        {"on.bin", 10, ReadResult::Ok, "0123456789"}, {"on.bin", 1000, ReadResult::Ok, "0123456789"},
+        {"on.bin", 9, ReadResult::TooLarge, ""},      {"on.bin", 0, ReadResult::TooLarge, ""},
+        {"yok.bin", 10, ReadResult::Missing, ""},     {"klasor", 10, ReadResult::Error, ""},
+        {"yok/alt.bin", 10, ReadResult::Missing, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.bound));
+        std::string out = "eski";
+        EXPECT_EQ(ReadFileBytes(Name(c.name), out, c.bound), c.result);
+        EXPECT_EQ(out, c.bytes);
     }
 }
 
