@@ -127,5 +127,3 @@ void BM_WordRoomOf30Papers(benchmark::State& state)
 BENCHMARK(BM_WordRoomOf30Papers)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -18,6 +18,7 @@
 #include "OptionRec.h"
 #include "PreviewForm.h"
 #include "PrintJobs.h"
+#include "ProgramLocale.h"
 #include "ReportingFileOps.h"
 #include "SteppedChild.h"
 
@@ -27,8 +28,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s folder entries\n", argv[0]);
         return 2;
     }
+    UseProgramLocale(); // first, as the program does
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    UseProgramLocale(); // again: the application object has set the C library from the environment
     // No dialog is shown: a run that gets to its end is not held by its closing message.
     TDialogScript script;
     try {
