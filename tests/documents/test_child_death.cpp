@@ -139,11 +139,14 @@ void MakeScript(const std::string& path, const std::string& body)
 
 } // namespace
 
-TEST(ChildDeath, AChildOfTheRunnerEndsWhenTheProgramIsKilled)
+namespace {
+
+// The child program starts a long-running child through the runner named, and is killed.
+void ExpectTheChildEnds(const char* runner)
 {
     TempFolder dir;
     const std::string pidFile = dir.Str() + "kind.pid";
-    TSteppedChild program({RUNNER_KILL_CHILD, "run", "/bin/sh", "-c", PidThenSleep(pidFile)});
+    TSteppedChild program({RUNNER_KILL_CHILD, runner, "/bin/sh", "-c", PidThenSleep(pidFile)});
     ASSERT_TRUE(program.Started());
     const auto child = PidWritten(pidFile);
     ASSERT_TRUE(child.has_value()) << "the runner's child never started";
@@ -152,6 +155,17 @@ TEST(ChildDeath, AChildOfTheRunnerEndsWhenTheProgramIsKilled)
     ASSERT_TRUE(program.Kill());
     EXPECT_TRUE(AllGone({*running})) << "the runner's child " << *child << " outlived the killed program";
     if (StillRunning(*running)) ::kill(*child, SIGKILL);
+}
+
+} // namespace
+
+TEST(ChildDeath, AChildOfEitherRunnerEndsWhenTheProgramIsKilled)
+{
+    // "run": the runner of the Qt-free code; "window": the one the windows wait with.
+    for (const char* runner : {"run", "window"}) {
+        SCOPED_TRACE(runner);
+        ExpectTheChildEnds(runner);
+    }
 }
 
 TEST(ChildDeath, LibreOfficesProgramItselfIsRunSoItEndsWithTheKilledProgram)
