@@ -22,6 +22,7 @@
 #include "BackupManagerForm.h"
 #include "DialogSeam.h"
 #include "Functions.h"
+#include "ProgramLocale.h"
 
 namespace {
 
@@ -108,8 +109,10 @@ BENCHMARK(RowByRow)->Arg(8000)->ArgNames({"rows"})->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
+    UseProgramLocale(); // first, as the program does
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    UseProgramLocale(); // again: the application object has set the C library from the environment
     // Without a store the window says so on opening; the benchmark answers it and fills the list itself.
     SetDialogAnswerer([](const DialogRequest&) { return DialogAnswer(mrOk); });
     form = std::make_unique<TfrmBackupManager>();

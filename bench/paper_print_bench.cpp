@@ -136,5 +136,3 @@ void BM_PapersToPdf_ProcessPerPaper(benchmark::State& state)
 BENCHMARK(BM_PapersToPdf_ProcessPerPaper)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace
-
-BENCHMARK_MAIN();

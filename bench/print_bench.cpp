@@ -25,6 +25,7 @@
 #include "OptionRec.h"
 #include "PageSurface.h"
 #include "PreviewPages.h"
+#include "ProgramLocale.h"
 
 namespace {
 
@@ -159,8 +160,10 @@ BENCHMARK(CardPrintToPdfWithoutSync)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char** argv)
 {
+    UseProgramLocale(); // first, as the program does
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
+    UseProgramLocale(); // again: the application object has set the C library from the environment
     BuildBigExam();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

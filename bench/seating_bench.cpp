@@ -18,6 +18,7 @@
 
 #include <string>
 
+#include "ProgramLocale.h"
 #include "ReferenceSeatingHarness.h"
 
 #ifdef PELORIN_BENCH_WORKBENCH
@@ -125,6 +126,9 @@ void EnsureApplication()
     static char* argv[] = {name, nullptr};
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static QApplication app(argc, argv);
+    // The application object has set the C library from the environment: numbers go back to "C".
+    static const bool locale = UseProgramLocale();
+    (void)locale;
 }
 
 void Workbench(benchmark::State& state, const BenchSchool& school)
@@ -238,5 +242,3 @@ const bool Registered = [] {
 }();
 
 } // namespace
-
-BENCHMARK_MAIN();

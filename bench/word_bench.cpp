@@ -215,5 +215,3 @@ void BM_WordExportOf1000Papers(benchmark::State& state)
 BENCHMARK(BM_WordExportOf1000Papers)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-BENCHMARK_MAIN();

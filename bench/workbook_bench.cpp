@@ -49,5 +49,3 @@ void BM_SeatingWorkbookSheets(benchmark::State& state)
 BENCHMARK(BM_SeatingWorkbookSheets)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

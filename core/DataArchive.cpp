@@ -49,10 +49,6 @@ constexpr std::array<Int32, BackupListSize> RecordSizes = {SizesRecordSize,
 constexpr std::array<std::int64_t, BackupListSize> MaxRecords = {
     1, 0, MaxRecordNo, MaxLevelNo, MaxRecordNo, MaxRecordNo, MaxExamNo, MaxRecordNo, MaxRecordNo, MaxRecordNo};
 
-// The options file holds one record; saving it keeps whatever follows the record, so a
-// longer file is sound, up to a bound no options file reaches.
-constexpr std::int64_t MaxOptionFileSize = 1048576;
-
 // The stream's header says level 9 (78 DA) as the archive format asks; this level of the
 // whole-buffer deflater packs within a few per cent of zlib's level 9 (usually smaller)
 // in a fraction of its time. Its levels 10 to 12 pack tighter but are slower than zlib.

@@ -3,12 +3,24 @@
 // helpers both need: whole-file reads, existence tests and the trailing slash.
 // Kept below both, so neither has to include the other.
 
+#include <cstdint>
 #include <string>
 
-enum class ReadResult { Ok, Missing, Error };
+// TooLarge: the file is longer than the caller's bound; nothing of it was read.
+enum class ReadResult { Ok, Missing, Error, TooLarge };
 
-// Reads a whole file. Missing: it does not exist. Error: it exists but cannot be read.
-ReadResult ReadFileBytes(const std::string& path, std::string& out);
+// The bound of a whole-file read whose caller names none: the small files the
+// program writes and reads back itself (records of commits, seeds, test files).
+// A reader of a file that may come from elsewhere names the bound of its kind.
+inline constexpr std::uint64_t SmallFileBound = std::uint64_t{64} << 20;
+
+// Reads a whole file of at most maxBytes. Missing: it does not exist. Error: it
+// exists but cannot be read. TooLarge: it is longer than maxBytes; its length is
+// looked at before anything is allocated or read, so a huge file costs nothing.
+ReadResult ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxBytes = SmallFileBound);
+
+// Length of a regular file in bytes; -1 when it is missing or no regular file.
+std::int64_t RegularFileSize(const std::string& path);
 
 bool FileExists(const std::string& path);
 bool DirExists(const std::string& path);

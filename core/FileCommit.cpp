@@ -1,6 +1,7 @@
 #include "FileCommit.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -28,6 +29,7 @@ constexpr std::size_t SinkBufferSize = 1 << 20;
 constexpr std::string_view RecordHeader = "PELORIN-COMMIT 1\n";
 constexpr std::string_view TempSuffix = ".tmp";
 constexpr std::string_view DataTempSuffix = ".plr2.tmp";
+constexpr std::uint64_t MaxRecordBytes = 65536;
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
@@ -384,26 +386,41 @@ void CommitLockedFileByPath(const std::string& path, const std::function<void(co
 
 void CommitLockedFile(const std::string& path, std::string_view bytes)
 {
+    CommitLockedFile(path, [bytes](TFileSink& sink) { sink.Write(bytes); });
+}
+
+void CommitLockedFile(const std::string& path, const std::function<void(TFileSink&)>& write)
+{
     const std::string temp = OwnTempPath(path);
-    const std::string done = " Dosya değiştirilmedi.";
+    const std::string kept = " Dosya değiştirilmedi.";
+    // Until the rename the file at path is as it was.
+    const auto failKept = [&](const char* what, int error) {
+        throw ECommitError(Quoted(path) + " " + what + " (" + FileErrorText(error) + ").", kept, path, true, error);
+    };
     TOpenFile file;
     bool ours = false; // the temporary file at its path is this call's
     try {
         // A sweep that removed the new file before it was locked costs one more try.
         for (int attempt = 0; attempt < 3 && !ours; ++attempt) {
             if (file.Fd() >= 0) file.Close();
-            if (const int err = FileOps().Create(temp, file.Fd())) Fail("dosyası yazılamadı", path, err, done);
+            if (const int err = FileOps().Create(temp, file.Fd())) failKept("dosyası yazılamadı", err);
             ours = true;
             while (::flock(file.Fd(), LOCK_EX) != 0)
-                if (errno != EINTR) Fail("dosyası kilitlenemedi", path, errno, done);
+                if (errno != EINTR) failKept("dosyası kilitlenemedi", errno);
             ours = StillAt(file.Fd(), temp);
         }
-        if (!ours) Fail("dosyası yazılamadı", path, EBUSY, done);
-        if (const int err = FileOps().Write(file.Fd(), bytes.data(), bytes.size()))
-            Fail("dosyası yazılamadı", path, err, done);
-        if (const int err = FileOps().Sync(file.Fd())) Fail("dosyası diske yazılamadı", path, err, done);
+        if (!ours) failKept("dosyası yazılamadı", EBUSY);
+        TFileSink sink(file.Fd(), path);
+        try {
+            write(sink);
+            sink.Flush();
+        } catch (const ECommitError& e) {
+            // The sink speaks of saved data; this file is all that was written.
+            throw ECommitError(e.Cause(), kept, path, true, e.Error());
+        }
+        if (const int err = FileOps().Sync(file.Fd())) failKept("dosyası diske yazılamadı", err);
         // Renamed while still locked, so no sweep sees it unlocked under its temporary name.
-        if (const int err = FileOps().Rename(temp, path)) Fail("dosyası yerine konamadı", path, err, done);
+        if (const int err = FileOps().Rename(temp, path)) failKept("dosyası yerine konamadı", err);
     } catch (...) {
         if (ours) RemoveQuietly(temp);
         throw;
@@ -450,11 +467,12 @@ void RecoverFolder(const std::string& folderIn)
     if (!DirExists(folder)) return;
     const std::string record = folder + CommitRecordName;
     std::string bytes;
-    const ReadResult rr = ReadFileBytes(record, bytes);
+    // A record names a few files; a longer one is foreign or torn, as one that does not decode.
+    const ReadResult rr = ReadFileBytes(record, bytes, MaxRecordBytes);
     if (rr == ReadResult::Error)
         throw EIOError(Quoted(record) + " dosyası okunamadı; yarım kalan kayıt tamamlanamadı.", record);
-    if (rr == ReadResult::Ok) {
-        if (const auto names = DecodeRecord(bytes)) {
+    if (rr == ReadResult::Ok || rr == ReadResult::TooLarge) {
+        if (const auto names = rr == ReadResult::Ok ? DecodeRecord(bytes) : std::nullopt) {
             for (const auto& name : *names) {
                 const std::string target = folder + name;
                 const std::string temp = target + std::string(TempSuffix);

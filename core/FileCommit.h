@@ -143,12 +143,15 @@ int CreateLockedTemp(const std::string& tempPath);
 // On failure the temporary file is removed and path stays as it was.
 void CommitTempFile(const std::string& tempPath, const std::string& path);
 
-// One file replaced whole by bytes, for files that other copies of the program
-// may find half-written in the folder (the archives): the temporary file is locked
-// (flock) from its creation until it has been renamed over path, so
+// One file replaced whole, for files in folders that are not the program's alone
+// (exports, PDF files) and for files that other copies of the program may find
+// half-written in the folder (the archives): written under OwnTempPath(path), which
+// is locked (flock) from its creation until it has been renamed over path, so
 // RemoveAbandonedTemp of another copy leaves it alone. Synced like CommitFile.
-// Throws ECommitError; the temporary file is then removed and path is as it was.
+// Throws ECommitError (Unchanged() when path is as it was); the temporary file is
+// then removed. An exception of the writer is passed on the same way.
 void CommitLockedFile(const std::string& path, std::string_view bytes);
+void CommitLockedFile(const std::string& path, const std::function<void(TFileSink&)>& write);
 
 // Removes a temporary file left by a writer that was stopped (killed, power cut):
 // one that no running process holds locked. False when it is held, or is not a

@@ -1,11 +1,14 @@
 #include "FileUtil.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <streambuf>
-#include <unistd.h>
+#include <vector>
 
 #include "AsciiText.h"
 #include "FileCommit.h"
@@ -57,7 +60,7 @@ void CommitOneFile(Write&& write)
 void WriteFileAtomic(const std::string& path, const std::function<void(std::ostream&)>& writer)
 {
     CommitOneFile([&] {
-        CommitFile(path, [&](TFileSink& sink) {
+        CommitLockedFile(path, [&](TFileSink& sink) {
             TSinkBuf buf(sink);
             std::ostream out(&buf);
             // A failed write passes its own exception on, naming the file and the cause.
@@ -70,6 +73,33 @@ void WriteFileAtomic(const std::string& path, const std::function<void(std::ostr
 }
 
 void WriteFileAtomic(const std::string& path, std::string_view bytes)
+{
+    CommitOneFile([&] { CommitLockedFile(path, bytes); });
+}
+
+void CopyFileAtomic(const std::string& from, const std::string& path)
+{
+    const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw EIOError("\"" + from + "\" dosyası okunamadı.", from);
+    struct TClose {
+        int fd;
+        ~TClose() { ::close(fd); }
+    } closer{fd};
+    CommitOneFile([&] {
+        CommitLockedFile(path, [&](TFileSink& sink) {
+            std::vector<char> piece(1 << 20);
+            for (;;) {
+                const ssize_t n = ::read(fd, piece.data(), piece.size());
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) throw EIOError("\"" + from + "\" dosyası okunamadı.", from);
+                if (n == 0) break;
+                sink.Write(piece.data(), static_cast<std::size_t>(n));
+            }
+        });
+    });
+}
+
+void WriteDataFileAtomic(const std::string& path, std::string_view bytes)
 {
     CommitOneFile([&] { CommitFile(path, bytes); });
 }

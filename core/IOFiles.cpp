@@ -1,9 +1,12 @@
 #include "IOFiles.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "FileCommit.h"
 #include "FileUtil.h"
+#include "DamagedFile.h"
 #include "Functions.h"
 #include "IOError.h"
 
@@ -105,21 +108,27 @@ void TIOObj::LoadOption()
 {
     const std::string path = DataPath + "option.plr2";
     std::string bytes;
-    const ReadResult rr = ReadFileBytes(path, bytes);
+    const ReadResult rr = ReadFileBytes(path, bytes, static_cast<std::uint64_t>(MaxOptionFileSize));
     if (rr == ReadResult::Error) throw EIOError("\"" + path + "\" dosyası okunamadı.", path);
     if (rr == ReadResult::Ok && bytes.size() >= sizeof(TOptionRec)) {
         std::memcpy(&OptionRec, bytes.data(), sizeof(TOptionRec));
         return;
     }
+    if (rr == ReadResult::TooLarge) {
+        // Moved aside unread, with an empty file in its place, which the defaults then fill.
+        const std::int64_t size = RegularFileSize(path);
+        loadWarnings_.push_back(SetOversizedFileAside(path, static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0)),
+                                                      static_cast<std::uint64_t>(MaxOptionFileSize), 0));
+    }
     DefaultOption();
-    WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(&OptionRec), sizeof(TOptionRec)));
+    WriteDataFileAtomic(path, std::string_view(reinterpret_cast<const char*>(&OptionRec), sizeof(TOptionRec)));
 }
 
 std::string TIOObj::OptionFileBytes() const
 {
     const std::string path = DataPath + "option.plr2";
     std::string bytes;
-    if (ReadFileBytes(path, bytes) != ReadResult::Ok) bytes.clear();
+    if (ReadFileBytes(path, bytes, static_cast<std::uint64_t>(MaxOptionFileSize)) != ReadResult::Ok) bytes.clear();
     // Bytes beyond the first record, if any, are kept.
     if (bytes.size() < sizeof(TOptionRec)) bytes.resize(sizeof(TOptionRec));
     std::memcpy(bytes.data(), &OptionRec, sizeof(TOptionRec));

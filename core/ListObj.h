@@ -3,6 +3,8 @@
 // free numbers, delete and the sort by display position. The objects hold no
 // data of their own; every method works on the one global list of its kind.
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -28,18 +30,28 @@ public:
     // Builds the list from the data file. A missing file is created empty; a file
     // that exists but cannot be read is an error and is left as it is. A file with
     // bytes after the last whole record gives its whole records, a copy of itself
-    // in "yedekler" and the returned message; otherwise the message is empty. The
+    // in "yedekler" and the returned message. A file longer than the most records
+    // of the kind (MaxNo) is not read: it is moved whole into "yedekler", the list
+    // is empty and the message says so. Otherwise the message is empty. The
     // caller re-indexes.
     std::string Load()
     {
         std::string bytes;
         const std::string path = FilePath();
-        switch (ReadFileBytes(path, bytes)) {
+        switch (ReadFileBytes(path, bytes, MaxFileBytes())) {
         case ReadResult::Missing:
             list_.Clear();
-            WriteFileAtomic(path, std::string_view());
+            WriteDataFileAtomic(path, std::string_view());
             return {};
         case ReadResult::Error: throw EIOError("\"" + path + "\" dosyası okunamadı.", path);
+        case ReadResult::TooLarge: {
+            const std::int64_t size = RegularFileSize(path);
+            std::string damage =
+                SetOversizedFileAside(path, static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0)), MaxFileBytes(),
+                                      static_cast<std::uint64_t>(maxNo_));
+            list_.Clear();
+            return damage;
+        }
         case ReadResult::Ok: break;
         }
         std::string damage;
@@ -53,6 +65,9 @@ public:
         }
         return damage;
     }
+
+    // The longest data file of the kind: the most records its list can hold.
+    std::uint64_t MaxFileBytes() const { return static_cast<std::uint64_t>(maxNo_) * sizeof(T); }
 
     // Writes the whole list through a synced temporary file.
     void Save() const

@@ -1,6 +1,7 @@
 #include "OldFormat.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -16,13 +17,31 @@ namespace {
 const char* const kOldFiles[] = {"lesson.plr", "level.plr",   "Clss.plr",   "student.plr",
                                  "room.plr",   "teacher.plr", "common.plr", "exam.plr"};
 
-// The old file's bytes; an empty string when the file is missing.
-std::string ReadOld(const char* name)
+// The old file's bytes; an empty string when the file is missing. A file longer than
+// maxRecords records of recordSize could not be converted into its list: it is refused
+// before it is read.
+std::string ReadOld(const char* name, int maxRecords, std::size_t recordSize)
 {
     const std::string path = ResolvePath(DataPath + name);
     std::string bytes;
-    if (ReadFileBytes(path, bytes) == ReadResult::Error) throw EIOError("\"" + path + "\" dosyası okunamadı.", path);
+    const std::uint64_t bound = static_cast<std::uint64_t>(maxRecords) * recordSize;
+    switch (ReadFileBytes(path, bytes, bound)) {
+    case ReadResult::Error: throw EIOError("\"" + path + "\" dosyası okunamadı.", path);
+    case ReadResult::TooLarge:
+        throw EIOError("\"" + path + "\" dosyası bozuk: bu dosya en çok " + std::to_string(maxRecords) + " kayıt (" +
+                           std::to_string(bound) + " bayt) olabilir. Hiçbir dosya dönüştürülmedi.",
+                       path);
+    case ReadResult::Missing:
+    case ReadResult::Ok: break;
+    }
     return bytes;
+}
+
+// An old file of the records of obj's kind, bounded by what obj's list can hold.
+template <class T, class Obj>
+std::string ReadOldOf(const char* name, const Obj& obj)
+{
+    return ReadOld(name, obj.MaxNo(), sizeof(T));
 }
 
 template <class T>
@@ -141,13 +160,13 @@ bool DataSetEmpty()
 void ConvertOldFiles()
 {
     // Every file is read and checked before a list changes.
-    const auto lessons = Records<LessonType>(ReadOld("lesson.plr"));
-    const auto levels = Records<LevelType>(ReadOld("level.plr"));
-    const auto classes = Records<ClssType>(ReadOld("Clss.plr"));
-    const auto students = Records<StudentType>(ReadOld("student.plr"));
-    const auto rooms = Records<RoomType>(ReadOld("room.plr"));
-    const auto teachers = Records<TeacherType>(ReadOld("teacher.plr"));
-    const auto commons = Records<CommonType>(ReadOld("common.plr"));
+    const auto lessons = Records<LessonType>(ReadOldOf<LessonType>("lesson.plr", IO.LessonObj));
+    const auto levels = Records<LevelType>(ReadOldOf<LevelType>("level.plr", IO.LevelObj));
+    const auto classes = Records<ClssType>(ReadOldOf<ClssType>("Clss.plr", IO.ClssObj));
+    const auto students = Records<StudentType>(ReadOldOf<StudentType>("student.plr", IO.StudentObj));
+    const auto rooms = Records<RoomType>(ReadOldOf<RoomType>("room.plr", IO.RoomObj));
+    const auto teachers = Records<TeacherType>(ReadOldOf<TeacherType>("teacher.plr", IO.TeacherObj));
+    const auto commons = Records<CommonType>(ReadOldOf<CommonType>("common.plr", IO.CommonObj));
     CheckFits(IO.LessonObj, LessonList.Count() + lessons.size());
     CheckFits(IO.LevelObj, LevelList.Count() + levels.size());
     CheckFits(IO.ClssObj, ClssList.Count() + classes.size());
@@ -167,7 +186,7 @@ void ConvertOldFiles()
 
 int ConvertOldExams()
 {
-    const std::string exams = ReadOld("exam.plr");
+    const std::string exams = ReadOld("exam.plr", IO.ExamObj.MaxNo(), OldExamSize);
     const std::size_t examCount = exams.size() / OldExamSize;
     CheckFits(IO.ExamObj, ExamList.Count() + examCount);
     int mended = 0;
@@ -203,7 +222,7 @@ int ConvertOldDataSet()
 
 int ReadOldTeachers()
 {
-    const auto teachers = Records<TeacherType>(ReadOld("teacher.plr"));
+    const auto teachers = Records<TeacherType>(ReadOldOf<TeacherType>("teacher.plr", IO.TeacherObj));
     CheckFits(IO.TeacherObj, TeacherList.Count() + teachers.size());
     AddAll(IO.TeacherObj, teachers);
     return static_cast<int>(teachers.size());

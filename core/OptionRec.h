@@ -112,6 +112,10 @@ PELORIN_AT(Notes_, 1052);
 
 constexpr std::size_t OptionRecSize = sizeof(TOptionRec);
 
+// The options file holds one record; saving it keeps whatever follows the record, so a
+// longer file is sound, up to a bound no options file reaches.
+constexpr std::int64_t MaxOptionFileSize = 1048576;
+
 extern TOptionRec OptionRec;
 
 // A switch byte other than 0 and 1, read from an old file, counts as on.

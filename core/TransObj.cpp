@@ -12,6 +12,7 @@
 #include "FileUtil.h"
 #include "Functions.h"
 #include "GridRows.h"
+#include "IOError.h"
 #include "LessonObj.h"
 #include "LevelObj.h"
 #include "QueryObj.h"
@@ -137,22 +138,56 @@ CvtCommonRec ParseCvtCommon(std::string_view rec)
     return c;
 }
 
-bool TTransObj::ReadRecords(const std::string& name, int recSize, std::vector<std::string>& out) const
+std::string TTransObj::TooLongText(const std::string& path, std::int64_t size, int recSize)
+{
+    return "\"" + path + "\" ders programı dosyası bozuk: " + std::to_string(size) +
+           " bayt uzunluğunda, oysa bu dosya en çok " + std::to_string(CvtMaxRecords) + " kayıt (" +
+           std::to_string(static_cast<std::int64_t>(CvtMaxRecords) * recSize) + " bayt) olabilir. Dosya okunmadı.";
+}
+
+TTransObj::TRead TTransObj::ReadRecords(const std::string& name, int recSize, std::vector<std::string>& out,
+                                        std::string& why) const
 {
     out.clear();
+    why.clear();
     // Without a timetable programme there is no folder to read; the working folder is never used.
-    if (Path.empty()) return false;
+    if (Path.empty()) return TRead::Unreadable;
+    const std::string path = ResolvePath(WithSlash(Path) + name);
     std::string bytes;
-    if (ReadFileBytes(ResolvePath(WithSlash(Path) + name), bytes) != ReadResult::Ok) return false;
+    const std::uint64_t bound = static_cast<std::uint64_t>(CvtMaxRecords) * static_cast<std::uint64_t>(recSize);
+    switch (ReadFileBytes(path, bytes, bound)) {
+    case ReadResult::Ok: break;
+    case ReadResult::TooLarge: why = TooLongText(path, RegularFileSize(path), recSize); return TRead::TooLong;
+    case ReadResult::Missing:
+    case ReadResult::Error: return TRead::Unreadable;
+    }
     const std::size_t size = static_cast<std::size_t>(recSize);
+    out.reserve(bytes.size() / size);
     for (std::size_t i = 0; i + size <= bytes.size(); i += size) out.push_back(bytes.substr(i, size));
-    return true;
+    return TRead::Ok;
+}
+
+bool TTransObj::ImportRecords(const std::string& name, int recSize, std::vector<std::string>& out) const
+{
+    std::string why;
+    switch (ReadRecords(name, recSize, out, why)) {
+    case TRead::Ok: return true;
+    case TRead::TooLong: throw EIOError(why + " Aktarım yapılmadı; listeler değiştirilmedi.", WithSlash(Path) + name);
+    case TRead::Unreadable: break;
+    }
+    return false;
+}
+
+void TTransObj::LoadRecords(const std::string& name, int recSize, std::vector<std::string>& out)
+{
+    std::string why;
+    if (ReadRecords(name, recSize, out, why) == TRead::TooLong) Damage.push_back(why);
 }
 
 void TTransObj::LoadCvtClssList()
 {
     std::vector<std::string> recs;
-    ReadRecords("clss.cvt", CvtClssRecSize, recs);
+    LoadRecords("clss.cvt", CvtClssRecSize, recs);
     CvtClssList.Assign(ParseAll<CvtClssRec>(recs, ParseCvtClss));
 }
 
@@ -170,7 +205,7 @@ void TTransObj::IndexCvtClssList()
 void TTransObj::LoadCvtTeacherList()
 {
     std::vector<std::string> recs;
-    ReadRecords("teacher.cvt", CvtTeacherRecSize, recs);
+    LoadRecords("teacher.cvt", CvtTeacherRecSize, recs);
     CvtTeacherList.Assign(ParseAll<CvtTeacherRec>(recs, ParseCvtTeacher));
 }
 
@@ -179,7 +214,7 @@ void TTransObj::IndexCvtTeacherList() { CvtTeacherList.Index(); }
 void TTransObj::LoadCvtCommonList()
 {
     std::vector<std::string> recs;
-    ReadRecords("common.cvt", CvtCommonRecSize, recs);
+    LoadRecords("common.cvt", CvtCommonRecSize, recs);
     CvtCommonList.Assign(ParseAll<CvtCommonRec>(recs, ParseCvtCommon));
 }
 
@@ -205,7 +240,7 @@ void EmptyList(RecordList<T>& list)
 void TTransObj::TransLessons()
 {
     std::vector<std::string> recs;
-    if (!ReadRecords("lesson.cvt", CvtLessonRecSize, recs)) return;
+    if (!ImportRecords("lesson.cvt", CvtLessonRecSize, recs)) return;
     EmptyList(LessonList);
     TLessonObj lessons;
     for (const auto& raw : recs) {
@@ -224,7 +259,7 @@ void TTransObj::TransLessons()
 void TTransObj::TransLevels()
 {
     std::vector<std::string> recs;
-    if (!ReadRecords("clss.cvt", CvtClssRecSize, recs)) return;
+    if (!ImportRecords("clss.cvt", CvtClssRecSize, recs)) return;
     // Levels already present keep their numbers, so their classes and students stay with them.
     // Class names such as 9/A, 9/B and 9-C give one level "9"; names without digits the level "".
     TLevelObj levels;
@@ -240,7 +275,7 @@ void TTransObj::TransLevels()
 void TTransObj::TransClasses()
 {
     std::vector<std::string> recs;
-    if (!ReadRecords("clss.cvt", CvtClssRecSize, recs)) return;
+    if (!ImportRecords("clss.cvt", CvtClssRecSize, recs)) return;
     // A class already present (same name) keeps its number and so its students;
     // only its level follows the timetable. New classes are added.
     TClssObj classes;
@@ -266,7 +301,7 @@ void TTransObj::TransClasses()
 void TTransObj::TransTeachers()
 {
     std::vector<std::string> recs;
-    if (!ReadRecords("teacher.cvt", CvtTeacherRecSize, recs)) return;
+    if (!ImportRecords("teacher.cvt", CvtTeacherRecSize, recs)) return;
     EmptyList(TeacherList);
     TTeacherObj teachers;
     for (const auto& raw : recs) {
@@ -282,7 +317,7 @@ void TTransObj::TransTeachers()
 void TTransObj::TransRooms()
 {
     std::vector<std::string> recs;
-    if (!ReadRecords("clss.cvt", CvtClssRecSize, recs)) return;
+    if (!ImportRecords("clss.cvt", CvtClssRecSize, recs)) return;
     EmptyList(RoomList);
     TRoomObj rooms;
     for (const auto& raw : recs) {
@@ -299,11 +334,11 @@ TTransObj::Tables TTransObj::ReadTables() const
 {
     Tables t;
     std::vector<std::string> recs;
-    ReadRecords("clss.cvt", CvtClssRecSize, recs);
+    ImportRecords("clss.cvt", CvtClssRecSize, recs);
     t.classes = ParseAll<CvtClssRec>(recs, ParseCvtClss);
-    ReadRecords("lesson.cvt", CvtLessonRecSize, recs);
+    ImportRecords("lesson.cvt", CvtLessonRecSize, recs);
     t.lessons = ParseAll<CvtLessonRec>(recs, ParseCvtLesson);
-    t.commonsRead = ReadRecords("common.cvt", CvtCommonRecSize, recs);
+    t.commonsRead = ImportRecords("common.cvt", CvtCommonRecSize, recs);
     t.commons = ParseAll<CvtCommonRec>(recs, ParseCvtCommon);
     return t;
 }
@@ -337,10 +372,11 @@ struct TTransObj::ClassLessons {
 void TTransObj::TransCommons()
 {
     Count = 0;
+    // Read first: a timetable file too long to read leaves the assignments as they were.
+    const Tables tables = ReadTables();
     EmptyList(CommonList);
     TCommonObj commons;
     commons.Reindex();
-    const Tables tables = ReadTables();
     std::vector<int> students;
     for (const auto& s : StudentList) students.push_back(s.No);
     const ClassLessons byClass(tables);
@@ -384,7 +420,8 @@ void TTransObj::StudentCommons(int studentNo, const Tables& tables, const ClassL
 std::string TTransObj::CvtClssName(int no) const
 {
     std::vector<std::string> recs;
-    if (!ReadRecords("clss.cvt", CvtClssRecSize, recs)) return {};
+    std::string why;
+    if (ReadRecords("clss.cvt", CvtClssRecSize, recs, why) != TRead::Ok) return {};
     for (const auto& raw : recs) {
         const CvtClssRec c = ParseCvtClss(raw);
         if (c.No == no) return c.Name;
@@ -395,7 +432,8 @@ std::string TTransObj::CvtClssName(int no) const
 std::string TTransObj::CvtLessonName(int no) const
 {
     std::vector<std::string> recs;
-    if (!ReadRecords("lesson.cvt", CvtLessonRecSize, recs)) return {};
+    std::string why;
+    if (ReadRecords("lesson.cvt", CvtLessonRecSize, recs, why) != TRead::Ok) return {};
     for (const auto& raw : recs) {
         const CvtLessonRec l = ParseCvtLesson(raw);
         if (l.No == no) return l.Name;
@@ -448,7 +486,15 @@ std::string TTransObj::FindTimetableDataFolder(const std::string& corvantisPath)
     if (corvantisPath.empty()) return {};
     const std::string base = WithSlash(corvantisPath);
     std::string bytes;
-    if (ReadFileBytes(ResolvePath(base + "prog.cvt"), bytes) != ReadResult::Ok) return {};
+    const std::string prog = ResolvePath(base + "prog.cvt");
+    switch (ReadFileBytes(prog, bytes, static_cast<std::uint64_t>(CvtMaxRecords) * CvtProgRecSize)) {
+    case ReadResult::Ok: break;
+    case ReadResult::TooLarge:
+        TransObj.Damage.push_back(TooLongText(prog, RegularFileSize(prog), CvtProgRecSize));
+        return {};
+    case ReadResult::Missing:
+    case ReadResult::Error: return {};
+    }
     const std::size_t size = CvtProgRecSize;
     for (std::size_t i = 0; i + size <= bytes.size(); i += size) {
         const CvtProgRec p = ParseCvtProg(std::string_view(bytes).substr(i, size));

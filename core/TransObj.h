@@ -4,13 +4,18 @@
 // and importers into the program's own lists for the timetable import.
 //
 // The files belong to the other product and are only ever read: a missing or
-// unreadable file reads as empty and is never created. Every number, count and
-// length byte taken from them is range-checked, so a damaged file never makes the
-// reader look outside a record or outside an index.
+// unreadable file reads as empty and is never created. A file longer than
+// CvtMaxRecords records is told as damaged before any of it is read: an importer
+// refuses with the message (EIOError) and changes nothing, a raw loader leaves its
+// list empty and keeps the message in Damage. Every number, count and length byte
+// taken from them is range-checked, so a damaged file never makes the reader look
+// outside a record or outside an index.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CommonObj.h"
@@ -27,6 +32,10 @@ constexpr int CvtDays = 7;         // Monday .. Sunday
 constexpr int CvtPeriods = 18;     // lessons per day
 constexpr int CvtMaxClasses = 677; // class numbers that fit in one common.cvt record
 constexpr int CvtIndexSize = 5000;
+// The most records a timetable file is read with: the raw lists index the numbers
+// 1..5000, and no school's timetable holds more programmes, lessons, classes,
+// teachers or lesson assignments. A longer file is damaged and is not read at all.
+constexpr int CvtMaxRecords = CvtIndexSize;
 
 // Byte offset in a teacher.cvt record of the schedule entry of day d, period p.
 constexpr int CvtScheduleOffset(int day, int period) { return 512 + 4 * (CvtPeriods * day + period); }
@@ -121,6 +130,14 @@ public:
     // Called at every match while lesson assignments are imported, so a window can stay live.
     std::function<void()> ProcessMessages;
 
+    // Messages about timetable files too long to be read, from the raw loaders and
+    // FindTimetableDataFolder, for the window to show; TakeDamage empties them.
+    std::vector<std::string> Damage;
+    std::vector<std::string> TakeDamage() { return std::exchange(Damage, {}); }
+
+    // The message for a timetable file of size bytes, longer than its kind can be.
+    static std::string TooLongText(const std::string& path, std::int64_t size, int recSize);
+
     void LoadCvtClssList();
     void IndexCvtClssList();
     void LoadCvtTeacherList();
@@ -151,8 +168,14 @@ private:
     struct ClassLessons;
     void StudentCommons(int studentNo, const Tables& tables, const ClassLessons& byClass,
                         TCommonObj::TAppender& commons);
-    // The whole file split into records; false when it cannot be read.
-    bool ReadRecords(const std::string& name, int recSize, std::vector<std::string>& out) const;
+    enum class TRead { Ok, Unreadable, TooLong };
+    // The whole file split into records (nothing unless Ok); TooLong: longer than
+    // CvtMaxRecords records, not read, why says so.
+    TRead ReadRecords(const std::string& name, int recSize, std::vector<std::string>& out, std::string& why) const;
+    // For the importers: false when the file cannot be read; throws EIOError when it is too long.
+    bool ImportRecords(const std::string& name, int recSize, std::vector<std::string>& out) const;
+    // For the raw loaders: a file too long is kept in Damage and reads as empty.
+    void LoadRecords(const std::string& name, int recSize, std::vector<std::string>& out);
 };
 
 extern TTransObj TransObj;

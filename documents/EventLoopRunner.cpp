@@ -22,8 +22,13 @@ TChildRun TEventLoopRunner::Run(const std::vector<std::string>& args, int timeLi
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    // A group of its own, so a kill ends every process the program starts.
-    process.setChildProcessModifier([] { setpgid(0, 0); });
+    // A group of its own, so a kill ends every process the program starts; and it
+    // ends with this program, however this program ends.
+    const pid_t parent = getpid();
+    process.setChildProcessModifier([parent] {
+        setpgid(0, 0);
+        EndWithParent(parent);
+    });
 
     QEventLoop loop;
     QTimer limit;

@@ -17,6 +17,7 @@
 #include "Functions.h"
 #include "SlotGuard.h"
 #include "TransObj.h"
+#include "WarningForm.h"
 
 namespace {
 
@@ -74,6 +75,8 @@ void TReTeForm::FormActivate()
     TransObj.IndexCvtTeacherList();
     TransObj.LoadCvtCommonList();
     TransObj.IndexCvtCommonList();
+    // A timetable file too long to read is told; the lists go on without it.
+    for (const std::string& damage : TransObj.TakeDamage()) ShowWarning(damage);
     const ExamType* e = ExamList.ByNo(ExamNo);
     InvigilatorDay = e != nullptr ? DayOfWeekMon(e->ExDate) : 1;
     StaticText1->setText(

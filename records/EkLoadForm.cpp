@@ -199,8 +199,9 @@ void TEkLoadForm::ImportMakeupExamExcel(const std::string& path)
 void TEkLoadForm::LoadDefaultRooms()
 {
     std::string bytes;
-    if (ReadFileBytes(ResolvePath(BasePath + "01/room.plr2"), bytes) != ReadResult::Ok) return;
     TRoomObj rooms;
+    // The rooms of the first data set, read only when that file is of a size a room list can have.
+    if (ReadFileBytes(ResolvePath(BasePath + "01/room.plr2"), bytes, rooms.MaxFileBytes()) != ReadResult::Ok) return;
     std::set<std::string> names;
     for (const RoomType& r : RoomList) names.insert(r.Room.Get());
     for (std::size_t i = 0; i + sizeof(RoomType) <= bytes.size(); i += sizeof(RoomType)) {

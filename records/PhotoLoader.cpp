@@ -21,7 +21,7 @@ QImage TPhotoLoader::Load(const std::string& storedPath, int maxSide)
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || !FileExists(path) || size == 0 || size > MaxPhotoBytes) return {};
     std::string bytes;
-    if (ReadFileBytes(path, bytes) != ReadResult::Ok || bytes.empty()) return {};
+    if (ReadFileBytes(path, bytes, MaxPhotoBytes) != ReadResult::Ok || bytes.empty()) return {};
     if (TJpegReader::IsJpeg(bytes)) return TJpegReader::Decode(bytes, maxSide);
     QImage img;
     const auto* data = reinterpret_cast<const uchar*>(bytes.data());

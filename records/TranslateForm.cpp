@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstdint>
+
 #include "BusyCursor.h"
 #include "DataTypes.h"
 #include "DialogSeam.h"
@@ -79,7 +81,13 @@ void TTranslateForm::LoadCvtProgList()
     CvtProgNos.clear();
     CvtProgNames.clear();
     std::string bytes;
-    if (ReadFileBytes(ResolvePath(WithSlash(CorvantisPath) + "prog.cvt"), bytes) != ReadResult::Ok) return;
+    const std::string prog = ResolvePath(WithSlash(CorvantisPath) + "prog.cvt");
+    switch (ReadFileBytes(prog, bytes, static_cast<std::uint64_t>(CvtMaxRecords) * CvtProgRecSize)) {
+    case ReadResult::Ok: break;
+    case ReadResult::TooLarge: ShowWarning(TTransObj::TooLongText(prog, RegularFileSize(prog), CvtProgRecSize)); return;
+    case ReadResult::Missing:
+    case ReadResult::Error: return;
+    }
     const std::size_t size = CvtProgRecSize;
     for (std::size_t i = 0; i + size <= bytes.size(); i += size) {
         const CvtProgRec p = ParseCvtProg(std::string_view(bytes).substr(i, size));

@@ -607,7 +607,7 @@ bool TAWS3Client::DownloadBytes(const std::string& key, std::string& out, std::i
 
 bool TAWS3Client::SaveObject(const std::string& key, const std::string& path)
 {
-    // The object goes into "<path>.tmp" and replaces the file only when whole.
+    // The object goes into "<path>.pelorin.tmp" and replaces the file only when whole.
     struct Refused {};
     try {
         CommitFileByPath(path, [&](const std::string& temp) {

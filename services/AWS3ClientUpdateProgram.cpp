@@ -123,7 +123,8 @@ bool TAWS3ClientUpdateProgram::Install(const std::string& executablePath, const 
     const std::string name = exe.filename().string();
     const fs::path folder = exe.parent_path();
     // The download in transit; refused or failed, it goes and nothing else of the folder changes.
-    const fs::path transit = folder / ("new" + name + ".tmp");
+    // Marked as the program's (OwnTempPath), so a file of the user's beside the program stays.
+    const fs::path transit = OwnTempPath((folder / ("new" + name)).string());
     const fs::path old = folder / ("old" + name);
     const auto log = [](const std::string& text) { WriteLog(Unit, "IsCheckUpdated", text); };
     if (FaAmazonConn.UpdatePublicKey == TAWS3Settings::UpdatePublicKeyPlaceholder) {
@@ -180,7 +181,7 @@ bool TAWS3ClientUpdateProgram::Install(const std::string& executablePath, const 
     if (ec) return fail("dosya zamanı", ec);
     // The running program becomes "old" + name (replacing the copy of the update before), then
     // the new one takes its place in one rename. Each step leaves a whole program behind.
-    const fs::path oldTransit = folder / ("old" + name + ".tmp");
+    const fs::path oldTransit = OwnTempPath((folder / ("old" + name)).string());
     RemoveIfThere(oldTransit);
     fs::create_hard_link(exe, oldTransit, ec);
     if (ec) {

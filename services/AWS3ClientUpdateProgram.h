@@ -9,7 +9,7 @@
 // version and the SHA-256 of the program (ReleaseSignedText). A version that is
 // not newer than the running program's own is refused before the program is
 // fetched, so an older release signed in its day cannot be put back. Otherwise
-// the program is streamed into "new" + name + ".tmp" beside the executable and
+// the program is streamed into "new" + name + ".pelorin.tmp" beside the executable and
 // installed only when the signature verifies against the public key of the
 // settings: the new file is made executable, dated with the store's time, the
 // current file is kept as "old" + name, and the new one is renamed over it in

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "FileUtil.h"
+#include "IOError.h"
 #include "LibreOffice.h"
 #include "PrivateFolder.h"
 #include "XlsConverter.h"
@@ -91,10 +92,14 @@ void TPaperPrinter::Send(const std::vector<TPaper>& papers, const std::vector<st
         const TPaper& paper = papers[i];
         if (paper.Printer.empty()) {
             if (!ForceDirs(paper.PdfFolder)) throw EWordError("\"" + paper.PdfFolder + "\" klasörü oluşturulamadı.");
-            std::string bytes;
-            if (ReadFileBytes(pdfs[i], bytes) != ReadResult::Ok) throw EWordError("Yazdırılan kağıt okunamadı.");
             const std::string target = FreePdfName(paper.PdfFolder, paper.PdfName);
-            WriteFileAtomic(target, bytes);
+            // Under the program's marked temporary name, so a user's "<name>.pdf.tmp" there stays.
+            try {
+                CopyFileAtomic(pdfs[i], target);
+            } catch (const EIOError& e) {
+                if (e.Path() == pdfs[i]) throw EWordError("Yazdırılan kağıt okunamadı.");
+                throw;
+            }
             targets_.push_back(target);
             continue;
         }

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,50 +13,63 @@
 
 extern char** environ;
 
-namespace {
-
-// Spawn file actions and attributes released at the end of the scope.
-struct TSpawnSetup {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attr;
-    TSpawnSetup()
-    {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attr);
-    }
-    ~TSpawnSetup()
-    {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attr);
-    }
-    TSpawnSetup(const TSpawnSetup&) = delete;
-    TSpawnSetup& operator=(const TSpawnSetup&) = delete;
-};
-
-} // namespace
+void EndWithParent(pid_t parent) noexcept
+{
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
+}
 
 TChildRun TChildRunner::Run(const std::vector<std::string>& args, int timeLimitSeconds)
 {
     TChildRun run;
     if (args.empty()) return run;
+    // Everything the child needs is made before the fork: after it, only system calls.
     std::vector<std::string> copy = args;
     std::vector<char*> argv;
     for (std::string& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
-
-    TSpawnSetup setup;
-    posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&setup.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&setup.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&setup.attr, 0);
+    const pid_t parent = getpid();
+    const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (devNull < 0) return run;
+    // The child tells a failed exec through this pipe; a successful one closes it.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        close(devNull);
+        return run;
+    }
 
     cancel_ = false;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, copy.front().c_str(), &setup.actions, &setup.attr, argv.data(), environ) != 0) return run;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        EndWithParent(parent);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (dup2(devNull, STDIN_FILENO) < 0 || dup2(devNull, STDOUT_FILENO) < 0 || dup2(devNull, STDERR_FILENO) < 0)
+            _exit(127);
+        execve(argv.front(), argv.data(), environ);
+        const int error = errno;
+        if (write(report[1], &error, sizeof error) < 0) {}
+        _exit(127);
+    }
+    close(devNull);
+    close(report[1]);
+    if (pid < 0) {
+        close(report[0]);
+        return run;
+    }
+    setpgid(pid, pid); // also from this side, so the group exists before any kill
+    int execError = 0;
+    ssize_t told = 0;
+    while ((told = read(report[0], &execError, sizeof execError)) < 0 && errno == EINTR) {}
+    close(report[0]);
+    int status = 0;
+    if (told == static_cast<ssize_t>(sizeof execError)) {
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+        return run; // NotStarted
+    }
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeLimitSeconds);
-    int status = 0;
     for (;;) {
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid) break;

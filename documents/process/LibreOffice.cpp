@@ -1,5 +1,7 @@
 #include "LibreOffice.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -44,7 +46,25 @@ TLibreOffice::TLibreOffice(TChildRunner* runner) : runner_(runner != nullptr ? *
 
 TLibreOffice::~TLibreOffice() = default;
 
+namespace {
+
+// LibreOffice's exit code when it asks to be started again (after making a new profile).
+constexpr int RestartRequested = 81;
+// Restarts followed in one conversion: a new profile asks once.
+constexpr int MostRestarts = 2;
+
+} // namespace
+
 std::string TLibreOffice::Program() { return FindLibreOffice(); }
+
+std::string TLibreOffice::ConvertingProgram(const std::string& program)
+{
+    std::error_code ec;
+    const fs::path real = fs::canonical(program, ec);
+    if (ec) return program;
+    const fs::path bin = real.parent_path() / "soffice.bin";
+    return access(bin.c_str(), X_OK) == 0 ? bin.string() : program;
+}
 
 TLibreOffice::TResult TLibreOffice::Convert(const std::vector<std::string>& files, const std::string& outDir,
                                             const std::string& format)
@@ -81,7 +101,7 @@ TLibreOffice::TResult TLibreOffice::ConvertBatch(const std::vector<std::string>&
 {
     TResult result;
     result.Files.resize(files.size());
-    const std::string program = Program();
+    const std::string program = ConvertingProgram(Program());
     if (!profile_) {
         profile_ = std::make_unique<TPrivateFolder>("pelorin-lo");
         WriteLibreOfficeProfile(profile_->Path());
@@ -93,7 +113,10 @@ TLibreOffice::TResult TLibreOffice::ConvertBatch(const std::vector<std::string>&
                                      outDir};
     args.insert(args.end(), files.begin(), files.end());
     const int limit = TimeLimitSeconds + SecondsPerFile * static_cast<int>(files.size() - 1);
-    const TChildRun run = runner_.Run(args, limit);
+    TChildRun run = runner_.Run(args, limit);
+    for (int restarts = 0;
+         restarts < MostRestarts && run.Result == TChildRun::Finished && run.ExitCode == RestartRequested; ++restarts)
+        run = runner_.Run(args, limit);
     switch (run.Result) {
     case TChildRun::NotStarted: result.Failure = "LibreOffice başlatılamadı."; return result;
     case TChildRun::Lost: result.Failure = "LibreOffice çalışırken bir hata oluştu."; return result;

@@ -5,6 +5,14 @@
 // the same object start faster), a time limit, and many files converted by one
 // process, since starting LibreOffice costs far more than converting a page.
 //
+// The conversion runs as a direct child of the program, so it ends with the
+// program (ChildRunner.h): "soffice" on the PATH is a script that starts
+// "oosplash", which starts the real program, "soffice.bin", as a child of its
+// own; a killed program would kill only the first and leave "soffice.bin"
+// converting for nobody. So "soffice.bin" beside the script is run directly
+// where it is installed so, and its request to be started again after it has
+// made a new profile (exit code 81) is followed here, as "oosplash" would.
+//
 //     TLibreOffice office(&runner);               // the runner waits (ChildRunner.h)
 //     const auto r = office.Convert({a, b}, dir, "pdf");
 //     if (!r.Ok()) ... r.Failure ...
@@ -44,6 +52,9 @@ public:
 
     // The LibreOffice program on the PATH ("soffice" or "libreoffice"), or the empty text.
     static std::string Program();
+    // The program a conversion runs: "soffice.bin" beside the real file of program
+    // (its links followed) when it is there, else program itself.
+    static std::string ConvertingProgram(const std::string& program);
 
     // Converts the files into outDir as format with one LibreOffice process (or
     // more, FilesPerProcess each). The inputs' names without extension must differ

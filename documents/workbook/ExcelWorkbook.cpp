@@ -14,6 +14,7 @@
 #include "ExcelError.h"
 #include "FileCommit.h"
 #include "FileUtil.h"
+#include "IOError.h"
 #include "PrivateFolder.h"
 #include "XlsConverter.h"
 #include "XlsxFileWriter.h"
@@ -54,14 +55,15 @@ void TExcelWorkbook::SaveAs(const std::string& path)
         throw EExcelError(e.what() + NothingElseChanged);
     }
     const std::string made = ext == ".xls" ? ConvertXlsxToXls(xlsx, work.Path(), Runner) : xlsx;
-    std::string bytes;
-    if (ReadFileBytes(made, bytes) != ReadResult::Ok)
-        throw EExcelError("\"" + path + "\" çalışma kitabı hazırlanamadı." + NothingElseChanged);
     try {
-        WriteFileAtomic(path, bytes);
+        // Under the program's marked temporary name, so a user's "<name>.tmp" beside it stays.
+        CopyFileAtomic(made, path);
     } catch (const ECommitError& e) {
         // The commit's own outcome speaks of saved data, which an export never touches.
         throw EExcelError(e.Cause() + (e.Unchanged() ? NothingElseChanged : std::string()));
+    } catch (const EIOError& e) {
+        if (e.Path() != path) throw EExcelError("\"" + path + "\" çalışma kitabı hazırlanamadı." + NothingElseChanged);
+        throw EExcelError(e.what() + NothingElseChanged);
     }
     FullName = path;
 }

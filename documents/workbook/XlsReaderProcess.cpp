@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "ChildRunner.h"
 #include "ExcelError.h"
 #include "XlsAnswerDecoder.h"
 #include "XlsAnswerFormat.h"
@@ -126,10 +127,12 @@ TExcelWorkbook TXlsReaderProcess::Read(const std::string& path) const
     char* const envp[] = {nullptr};
     const rlim_t memory = static_cast<rlim_t>(MemoryLimitBytes);
     const rlim_t cpu = static_cast<rlim_t>(TimeLimitMs / 1000 + 1);
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) Unreadable(path, "okuma süreci başlatılamadı.");
     if (pid == 0) {
         setpgid(0, 0);
+        EndWithParent(parent);
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);

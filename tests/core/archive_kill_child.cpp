@@ -12,57 +12,9 @@
 #include <string>
 
 #include "DataArchive.h"
-#include "FileCommit.h"
 #include "ProgramLocale.h"
+#include "ReportingFileOps.h"
 #include "SteppedChild.h"
-
-namespace {
-
-class TReportingOps : public TFileOps {
-public:
-    int Create(const std::string& path, int& fd) override
-    {
-        ReportStep("create " + path);
-        return TFileOps::Create(path, fd);
-    }
-    int Write(int fd, const char* data, std::size_t size) override
-    {
-        ReportStep("write");
-        const std::size_t half = size / 2;
-        if (const int err = TFileOps::Write(fd, data, half)) return err;
-        ReportStep("write half");
-        return TFileOps::Write(fd, data + half, size - half);
-    }
-    // Syncs are reported but not made: a killed process loses nothing it wrote (only a
-    // power cut would), and the many kills run far quicker without them.
-    int Sync(int) override
-    {
-        ReportStep("sync");
-        return 0;
-    }
-    int Close(int fd) override
-    {
-        ReportStep("close");
-        return TFileOps::Close(fd);
-    }
-    int Rename(const std::string& from, const std::string& to) override
-    {
-        ReportStep("rename " + from + " > " + to);
-        return TFileOps::Rename(from, to);
-    }
-    int SyncFolder(const std::string& folder) override
-    {
-        ReportStep("syncfolder " + folder);
-        return 0;
-    }
-    int Remove(const std::string& path) override
-    {
-        ReportStep("remove " + path);
-        return TFileOps::Remove(path);
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -74,7 +26,8 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        TReportingOps ops;
+        TReportingFileOps ops({TFileStep::Create, TFileStep::Write, TFileStep::Sync, TFileStep::Close,
+                               TFileStep::Rename, TFileStep::SyncFolder, TFileStep::Remove});
         TFileOpsOverride use(ops);
         const std::string folder = argv[2];
         SetBackupFileNames(folder);

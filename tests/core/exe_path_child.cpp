@@ -8,9 +8,11 @@
 #include <filesystem>
 
 #include "Functions.h"
+#include "ProgramLocale.h"
 
 int main(int argc, char** argv)
 {
+    UseProgramLocale(); // as the program
     if (argc != 2) return 2;
     std::printf("%s\n", ExePath().c_str());
     std::error_code ec;

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "DataSetFixture.h"
 #include "FaultFileOps.h"
 #include "FileCommit.h"
+#include "FileUtil.h"
 #include "IOError.h"
 
 namespace fs = std::filesystem;
@@ -252,6 +254,77 @@ TEST_F(FileCommit, AnExportThatFailsSaysOnlyWhatFailed)
         EXPECT_NE(std::string(e.what()).find(UnchangedText), std::string::npos) << e.what();
     }
     ops_.Disarm();
+}
+
+TEST_F(FileCommit, AWriterBesideTheUsersFilesLeavesTheUsersTmpFileOfTheNameAlone)
+{
+    // Exports, PDF files and copies go to folders of the user's, where "<name>.tmp"
+    // may be a file of the user's own: the program writes under its marked name.
+    const std::string source = Name("hazir.pdf");
+    WriteFiles(folder_, {{"hazir.pdf", "PDF"}});
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> write;
+    };
+    const std::vector<Case> cases = {
+        {"WriteFileAtomic", [](const std::string& p) { WriteFileAtomic(p, std::string_view("NEW")); }},
+        {"WriteFileAtomic stream",
+         [](const std::string& p) { WriteFileAtomic(p, [](std::ostream& o) { o << "NEW"; }); }},
+        {"CopyFileAtomic", [&](const std::string& p) { CopyFileAtomic(source, p); }},
+        {"CommitLockedFile", [](const std::string& p) { CommitLockedFile(p, "NEW"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool fails : {false, true}) {
+            SCOPED_TRACE(fails ? "fails" : "succeeds");
+            const std::string target = Name("oturma.xlsx");
+            WriteFiles(folder_, {{"oturma.xlsx.tmp", "kullanıcının kendi dosyası"}});
+            ops_.OnlyPathsContaining("oturma.xlsx");
+            if (fails) ops_.Arm(1, TFaultFileOps::Mode::Fail, ENOSPC);
+            try {
+                c.write(target);
+                EXPECT_FALSE(fails);
+            } catch (const std::exception& e) {
+                EXPECT_TRUE(fails) << e.what();
+            }
+            ops_.Disarm();
+            ops_.OnlyPathsContaining("");
+            std::string users;
+            ASSERT_EQ(ReadFileBytes(target + ".tmp", users), ReadResult::Ok);
+            EXPECT_EQ(users, "kullanıcının kendi dosyası");
+            EXPECT_FALSE(fs::exists(OwnTempPath(target)));
+            if (!fails) {
+                std::string written;
+                ASSERT_EQ(ReadFileBytes(target, written), ReadResult::Ok);
+                EXPECT_EQ(written, c.what == std::string("CopyFileAtomic") ? "PDF" : "NEW");
+            }
+            fs::remove(target);
+        }
+    }
+}
+
+TEST_F(FileCommit, AWholeFileReadStopsAtItsBound)
+{
+    WriteFiles(folder_, {{"on.bin", "0123456789"}});
+    fs::create_directories(Name("klasor"));
+    struct Case {
+        const char* name;
+        std::uint64_t bound;
+        ReadResult result;
+        const char* bytes;
+    };
+    const std::vector<Case> cases = {
+        {"on.bin", 10, ReadResult::Ok, "0123456789"}, {"on.bin", 1000, ReadResult::Ok, "0123456789"},
+        {"on.bin", 9, ReadResult::TooLarge, ""},      {"on.bin", 0, ReadResult::TooLarge, ""},
+        {"yok.bin", 10, ReadResult::Missing, ""},     {"klasor", 10, ReadResult::Error, ""},
+        {"yok/alt.bin", 10, ReadResult::Missing, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.bound));
+        std::string out = "eski";
+        EXPECT_EQ(ReadFileBytes(Name(c.name), out, c.bound), c.result);
+        EXPECT_EQ(out, c.bytes);
+    }
 }
 
 // ---- Saves and restores that fail or stop at every step ---------------------

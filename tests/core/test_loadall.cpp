@@ -1,6 +1,12 @@
 // Loading and saving a whole data set, the data-set rules and the options record.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -266,4 +272,110 @@ TEST_F(LoadAll, AFileCutInARecordIsReportedKeptInYedeklerAndItsWholeRecordsLoad)
     EXPECT_THROW(IO.LoadAll(), EIOError);
     EXPECT_THROW(IO.SaveAll(), EIOError);
     EXPECT_EQ(ReadAll(lessonPath).size(), sizeof(LessonType) + 1);
+}
+
+namespace {
+
+// A sparse file of the given length (nothing of it is written to the disk but a mark at
+// its start), and its identity: the same inode later means the same file, not a copy.
+ino_t MakeSparse(const std::string& path, std::uint64_t length)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    EXPECT_GE(fd, 0) << path;
+    EXPECT_EQ(::write(fd, "BOZUK", 5), 5);
+    EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(length)), 0);
+    struct stat st {};
+    ::fstat(fd, &st);
+    ::close(fd);
+    return st.st_ino;
+}
+
+std::int64_t PeakKilobytes()
+{
+    rusage use{};
+    ::getrusage(RUSAGE_SELF, &use);
+    return use.ru_maxrss;
+}
+
+} // namespace
+
+TEST_F(LoadAll, AFileLongerThanItsKindCanHoldIsSetAsideUnreadAndTheDataSetOpens)
+{
+    LessonType l{};
+    IO.LoadAll();
+    IO.LessonObj.InitRec(l);
+    l.Lesson.Set("TÜRKÇE");
+    IO.LessonObj.Add(l);
+    IO.SaveAll();
+    constexpr std::uint64_t GiB = std::uint64_t{1} << 30;
+    struct Case {
+        const char* file;
+        std::uint64_t length;
+        std::uint64_t most; // the longest file of the kind
+    };
+    // Past the most any list of the kind can hold, by far (as a disk fault or a copy
+    // tool leaves them) and by one byte; the options file past its bound.
+    const std::vector<Case> cases = {
+        {"student.plr2", 2 * GiB, std::uint64_t{MaxRecordNo} * sizeof(StudentType)},
+        {"common.plr2", 3 * GiB, std::uint64_t{MaxRecordNo} * sizeof(CommonType)},
+        {"exam.plr2", 2 * GiB, std::uint64_t{MaxExamNo} * sizeof(ExamType)},
+        {"level.plr2", std::uint64_t{MaxLevelNo} * sizeof(LevelType) + 1,
+         std::uint64_t{MaxLevelNo} * sizeof(LevelType)},
+        {"option.plr2", 2 * GiB, static_cast<std::uint64_t>(MaxOptionFileSize)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = DataPath + c.file;
+        const std::string aside = DataPath + "yedekler/" + c.file + ".bozuk";
+        fs::remove(aside);
+        const ino_t inode = MakeSparse(path, c.length);
+        const std::int64_t peakBefore = PeakKilobytes();
+
+        ASSERT_NO_THROW(IO.LoadAll());
+
+        // Told, in Turkish, with the file, its length and where it went.
+        ASSERT_EQ(IO.LoadWarnings().size(), 1u);
+        const std::string told = IO.LoadWarnings().front();
+        EXPECT_NE(told.find("\"" + path + "\" dosyası bozuk: " + std::to_string(c.length) + " bayt"), std::string::npos)
+            << told;
+        EXPECT_NE(told.find("en çok"), std::string::npos) << told;
+        EXPECT_NE(told.find(std::to_string(c.most) + " bayt"), std::string::npos) << told;
+        EXPECT_NE(told.find("kenara alındı: \"" + aside + "\""), std::string::npos) << told;
+        // Never read: the peak memory of the process grew by far less than the file.
+        EXPECT_LT((PeakKilobytes() - peakBefore) * 1024, static_cast<std::int64_t>(64) << 20);
+        // Kept whole, the very file (moved, not copied), and an empty one in its place.
+        struct stat st {};
+        ASSERT_EQ(::stat(aside.c_str(), &st), 0);
+        EXPECT_EQ(st.st_ino, inode);
+        EXPECT_EQ(static_cast<std::uint64_t>(st.st_size), c.length);
+        EXPECT_EQ(fs::file_size(path), std::string(c.file) == "option.plr2" ? sizeof(TOptionRec) : 0u);
+        // The rest of the data set opened as it was.
+        EXPECT_EQ(LessonList.Count(), 1);
+        EXPECT_TRUE(IO.Loaded());
+        IO.SaveAll();
+        EXPECT_EQ(fs::file_size(aside), c.length);
+        fs::remove(aside);
+    }
+    // Nothing of the files on the disk was ever made dense.
+    EXPECT_FALSE(fs::exists(DataPath + "yedekler/student.plr2.bozuk-2"));
+}
+
+TEST_F(LoadAll, AnOversizedFileThatCannotBeSetAsideFailsTheLoadAndStaysWhereItIs)
+{
+    IO.LoadAll();
+    const std::string path = DataPath + "student.plr2";
+    const ino_t inode = MakeSparse(path, std::uint64_t{1} << 31);
+    fs::remove_all(DataPath + "yedekler");
+    WriteFileAtomic(DataPath + "yedekler", std::string("not a folder"));
+    try {
+        IO.LoadAll();
+        ADD_FAILURE() << "the load went on";
+    } catch (const EIOError& e) {
+        EXPECT_NE(std::string(e.what()).find("bozuk ve kenara alınamadı"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(IO.SaveAll(), EIOError);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_ino, inode);
+    EXPECT_EQ(st.st_size, off_t{1} << 31);
 }

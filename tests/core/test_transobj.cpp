@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 
 #include "CvtFiles.h"
 #include "DataSetFixture.h"
 #include "GridRows.h"
+#include "IOError.h"
 #include "QueryObj.h"
 #include "StudentObj.h"
 #include "TransObj.h"
@@ -275,3 +283,94 @@ TEST(FoldTurkishText, MatchesNamesWhateverTheirCaseAndLetters)
 }
 
 } // namespace
+
+namespace {
+
+// A sparse file of the length with one real class record at its start; its inode.
+ino_t SparseTimetableFile(const std::string& path, std::uint64_t length)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    EXPECT_GE(fd, 0) << path;
+    const std::string rec = CvtClss(1, "9/A").Bytes();
+    EXPECT_EQ(::write(fd, rec.data(), rec.size()), static_cast<ssize_t>(rec.size()));
+    EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(length)), 0);
+    struct stat st {};
+    ::fstat(fd, &st);
+    ::close(fd);
+    return st.st_ino;
+}
+
+std::int64_t PeakKilobytes()
+{
+    rusage use{};
+    ::getrusage(RUSAGE_SELF, &use);
+    return use.ru_maxrss;
+}
+
+} // namespace
+
+TEST_F(TransObjTest, ATimetableFileLongerThanItsKindIsToldBeforeItIsReadAndChangesNothing)
+{
+    // The school's lists as they are before the import.
+    Write("clss.cvt", {CvtClss(1, "9/A")});
+    TransObj.TransLevels();
+    TransObj.TransClasses();
+    TransObj.TransRooms();
+    ASSERT_EQ(ClssList.Count(), 1);
+    ASSERT_EQ(RoomList.Count(), 1);
+
+    const std::string path = folder_ + "clss.cvt";
+    const std::uint64_t length = std::uint64_t{1} << 30;
+    const ino_t inode = SparseTimetableFile(path, length);
+    const std::int64_t peakBefore = PeakKilobytes();
+    const std::string most = std::to_string(std::uint64_t{CvtMaxRecords} * CvtClssRecSize) + " bayt";
+    for (const auto& import :
+         std::vector<std::function<void()>>{[] { TransObj.TransLevels(); }, [] { TransObj.TransClasses(); },
+                                            [] { TransObj.TransRooms(); }, [] { TransObj.TransCommons(); }}) {
+        try {
+            import();
+            ADD_FAILURE() << "the import went on";
+        } catch (const EIOError& e) {
+            const std::string m = e.what();
+            EXPECT_NE(m.find("\"" + path + "\" ders programı dosyası bozuk: " + std::to_string(length) + " bayt"),
+                      std::string::npos)
+                << m;
+            EXPECT_NE(m.find(most), std::string::npos) << m;
+            EXPECT_NE(m.find("Aktarım yapılmadı"), std::string::npos) << m;
+        }
+    }
+    EXPECT_EQ(ClssList.Count(), 1);
+    EXPECT_EQ(RoomList.Count(), 1);
+    EXPECT_EQ(LevelList.Count(), 1);
+
+    // The invigilator dialog's lists read it as empty and keep the message to show.
+    TransObj.LoadCvtClssList();
+    EXPECT_EQ(CvtClssList.Count(), 0);
+    const std::vector<std::string> damage = TransObj.TakeDamage();
+    ASSERT_EQ(damage.size(), 1u);
+    EXPECT_NE(damage.front().find(path), std::string::npos) << damage.front();
+    EXPECT_TRUE(TransObj.TakeDamage().empty());
+
+    // Never read whole, and the other product's file is left exactly as it was.
+    EXPECT_LT((PeakKilobytes() - peakBefore) * 1024, static_cast<std::int64_t>(64) << 20);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_ino, inode);
+    EXPECT_EQ(static_cast<std::uint64_t>(st.st_size), length);
+
+    // A file of exactly the most records is read.
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(std::uint64_t{CvtMaxRecords} * CvtClssRecSize)), 0);
+    TransObj.LoadCvtClssList();
+    EXPECT_EQ(CvtClssList.Count(), CvtMaxRecords);
+    EXPECT_TRUE(TransObj.TakeDamage().empty());
+}
+
+TEST_F(TransObjTest, AProgrammeListLongerThanItsKindIsToldAndNamesNoFolder)
+{
+    const std::string prog = corvantis_ + "prog.cvt";
+    SparseTimetableFile(prog, std::uint64_t{1} << 30);
+    EXPECT_EQ(TTransObj::FindTimetableDataFolder(corvantis_), "");
+    const std::vector<std::string> damage = TransObj.TakeDamage();
+    ASSERT_EQ(damage.size(), 1u);
+    EXPECT_NE(damage.front().find(prog), std::string::npos) << damage.front();
+}

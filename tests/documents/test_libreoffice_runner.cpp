@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -163,4 +164,25 @@ TEST(PaperPrinter, APaperWithoutPrinterOrFolderIsRefusedAndDiscardSendsNothing)
     EXPECT_TRUE(printer.Flush());
     EXPECT_TRUE(office.Starts().empty());
     EXPECT_TRUE(office.LpCalls().empty());
+}
+
+TEST(PaperPrinter, AUsersFileNamedLikeAPdfsTemporaryFileStaysByteForByte)
+{
+    FakeLibreOffice office;
+    TempFolder tpl, pdfs;
+    paper_template::WriteStandard(tpl.Str() + "sablon.docx", "KAĞIT");
+    const std::string users = "kullanıcının yarım kalmış PDF dosyası";
+    const std::string tmp = pdfs.Str() + "Sınav Kağıdı 3.pdf.tmp";
+    std::ofstream(tmp, std::ios::binary) << users;
+    TLibreOffice lo;
+    TPaperPrinter printer(lo);
+    printer.Add(TWordDocument::Open(tpl.Str() + "sablon.docx"), "", pdfs.Str(), "Sınav Kağıdı 3");
+    ASSERT_TRUE(printer.Flush());
+    const std::string target = pdfs.Str() + "Sınav Kağıdı 3.pdf";
+    ASSERT_EQ(printer.Targets(), std::vector<std::string>{target});
+    std::ifstream in(tmp, std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, users);
+    EXPECT_TRUE(std::filesystem::is_regular_file(target));
+    EXPECT_FALSE(std::filesystem::exists(target + ".pelorin.tmp"));
 }

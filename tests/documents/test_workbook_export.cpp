@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <sys/resource.h>
@@ -16,6 +18,7 @@
 #include "ExcelError.h"
 #include "ExcelWorkbook.h"
 #include "FaultFileOps.h"
+#include "FileCommit.h"
 #include "FileUtil.h"
 #include "TempFolder.h"
 #include "XlsxFileWriter.h"
@@ -150,4 +153,29 @@ TEST(WorkbookExport, ATemporaryFolderThatCannotBeMadeNamesTheFile)
     EXPECT_EQ(message.find(missing), std::string::npos) << message;
     ExpectPlainTurkish(message);
     EXPECT_FALSE(FileExists(path));
+}
+
+TEST(WorkbookExport, AUsersFileNamedLikeTheTemporaryFileStaysByteForByte)
+{
+    // "oturma.xlsx.tmp" beside the export is the user's: the workbook goes through the
+    // program's own marked temporary name, first written and when it replaces itself.
+    TempFolder dir;
+    const std::string path = dir.Str() + "oturma.xlsx";
+    const std::string users = std::string("kullanıcının dosyası\0\xff", 24);
+    {
+        std::ofstream out(path + ".tmp", std::ios::binary);
+        out.write(users.data(), static_cast<std::streamsize>(users.size()));
+    }
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        TExcelWorkbook book = SmallBook();
+        ASSERT_EQ(SaveMessage(book, path), "(yazıldı)");
+        std::string kept;
+        ASSERT_EQ(ReadFileBytes(path + ".tmp", kept), ReadResult::Ok);
+        EXPECT_EQ(kept, users);
+        std::string written;
+        ASSERT_EQ(ReadFileBytes(path, written), ReadResult::Ok);
+        EXPECT_EQ(written.substr(0, 2), "PK");
+        EXPECT_FALSE(std::filesystem::exists(OwnTempPath(path)));
+    }
 }

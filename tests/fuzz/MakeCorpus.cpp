@@ -19,6 +19,7 @@
 #include "IOFiles.h"
 #include "OldFormat.h"
 #include "PaperTemplate.h"
+#include "ProgramLocale.h"
 #include "SmallSchool.h"
 #include "TempFolder.h"
 
@@ -186,6 +187,7 @@ void PhotoSeeds(const std::string& root)
 
 int main(int argc, char** argv)
 {
+    UseProgramLocale(); // as the program whose writers make the seeds
     if (argc != 3) {
         std::fprintf(stderr, "kullanım: fuzz_make_corpus <corpus klasörü> <tests/documents/fixtures>\n");
         return 2;

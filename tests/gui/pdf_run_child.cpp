@@ -15,40 +15,12 @@
 #include "CardExam.h"
 #include "DataTypes.h"
 #include "DialogScript.h"
-#include "FileCommit.h"
 #include "OptionRec.h"
 #include "PreviewForm.h"
 #include "PrintJobs.h"
+#include "ProgramLocale.h"
+#include "ReportingFileOps.h"
 #include "SteppedChild.h"
-
-namespace {
-
-class TReportingOps : public TFileOps {
-public:
-    // Syncs are reported but not made: a killed process loses nothing it wrote.
-    int Sync(int) override
-    {
-        ReportStep("sync");
-        return 0;
-    }
-    int Rename(const std::string& from, const std::string& to) override
-    {
-        ReportStep("rename " + from + " > " + to);
-        return TFileOps::Rename(from, to);
-    }
-    int SyncFolder(const std::string& folder) override
-    {
-        ReportStep("syncfolder " + folder);
-        return 0;
-    }
-    int Remove(const std::string& path) override
-    {
-        ReportStep("remove " + path);
-        return TFileOps::Remove(path);
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -56,8 +28,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s folder entries\n", argv[0]);
         return 2;
     }
+    UseProgramLocale(); // first, as the program does
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    UseProgramLocale(); // again: the application object has set the C library from the environment
     // No dialog is shown: a run that gets to its end is not held by its closing message.
     TDialogScript script;
     try {
@@ -69,7 +43,8 @@ int main(int argc, char** argv)
         preview.exam_no = 1;
         preview.show();
         QApplication::processEvents();
-        TReportingOps ops;
+        // The steps of the commits only: the run writes many pages, and the kills fall in its syncs and renames.
+        TReportingFileOps ops({TFileStep::Sync, TFileStep::Rename, TFileStep::SyncFolder, TFileStep::Remove});
         TFileOpsOverride use(ops);
         preview.PrintRows(PrintJobRows(1, PrintRange::All, 1, entries), QString::fromLocal8Bit(argv[1]));
         ReportDone();

@@ -153,6 +153,23 @@ TEST_F(InvigilatorTest, WithoutATimetableEveryTeacherIsFreeAndNoFileIsCreated)
     EXPECT_TRUE(fs::is_empty(CorvantisPath));
 }
 
+TEST_F(InvigilatorTest, ATimetableFileTooLongToReadIsToldAndTheDialogWorksWithoutIt)
+{
+    // The teachers' file of 1 GiB (sparse): told, not read, and the rest of the timetable still used.
+    WriteTimetable();
+    const std::string teachers = CorvantisPath + "03/teacher.cvt";
+    fs::resize_file(teachers, std::uintmax_t{1} << 30);
+    TypePeriod("3");
+    Open();
+    const QStringList told = Script().Texts(DialogKind::Warning);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.front().startsWith(QString::fromStdString("\"" + teachers + "\" ders programı dosyası bozuk: ")))
+        << told.front().toStdString();
+    EXPECT_EQ(Lessons(), (std::vector<QString>{"", "", "", ""}));
+    EXPECT_EQ(Cell(*form_, "RoomGrid", 1, 1), "A101");
+    EXPECT_EQ(fs::file_size(teachers), std::uintmax_t{1} << 30);
+}
+
 namespace {
 
 class CommissionTest : public ExamDialogTest {

@@ -161,6 +161,30 @@ TEST_F(TranslateTest, WithoutAProgrammeListNothingIsImported)
     EXPECT_FALSE(fs::exists(CorvantisPath));
 }
 
+TEST_F(TranslateTest, ATimetableFileTooLongToReadIsToldAndChangesNothing)
+{
+    // A class file of 1 GiB (sparse: nothing of it is on the disk) from a damaged timetable folder.
+    WriteTimetable();
+    SmallSchool();
+    RoomList.Clear();
+    RoomList.Reindex();
+    IO.SaveAll();
+    const std::string clss = CorvantisPath + "02/clss.cvt";
+    fs::resize_file(clss, std::uintmax_t{1} << 30);
+    const std::string before = FileBytes("room.plr2");
+    Open(4);
+    ChooseProgramme(2);
+    Ok();
+    const QStringList told = script.Texts(DialogKind::Error);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.front().startsWith(QString::fromStdString("\"" + clss + "\" ders programı dosyası bozuk: ")))
+        << told.front().toStdString();
+    EXPECT_TRUE(told.front().contains("Aktarım yapılmadı")) << told.front().toStdString();
+    EXPECT_EQ(RoomList.Count(), 0);
+    EXPECT_EQ(FileBytes("room.plr2"), before);
+    EXPECT_EQ(fs::file_size(clss), std::uintmax_t{1} << 30);
+}
+
 TEST_F(TranslateTest, ASecondOkOrACloseDuringTheAssignmentImportDoesNothing)
 {
     WriteTimetable();

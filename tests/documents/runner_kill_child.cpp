@@ -1,0 +1,49 @@
+// Child process of the tests of children that end with the program: starts a
+// program as the program starts its children, and waits for it, so the test can
+// kill this process (SIGKILL) while its child runs.
+//   runner_kill_child run <program> [arguments...]   through the child runner
+//   runner_kill_child window <program> [arguments...] through the windows' runner (an event loop)
+//   runner_kill_child convert <outdir> <file>...     through a LibreOffice conversion
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "ChildRunner.h"
+#include "EventLoopRunner.h"
+#include "LibreOffice.h"
+#include "ProgramLocale.h"
+
+int main(int argc, char** argv)
+{
+    UseProgramLocale(); // as the program
+    try {
+        if (argc >= 3 && std::strcmp(argv[1], "run") == 0) {
+            TChildRunner runner;
+            const TChildRun run = runner.Run(std::vector<std::string>(argv + 2, argv + argc), 3600);
+            return run.Ok() ? 0 : 1;
+        }
+        if (argc >= 3 && std::strcmp(argv[1], "window") == 0) {
+            QCoreApplication app(argc, argv);
+            UseProgramLocale(); // again: the application object has set the C library from the environment
+            TEventLoopRunner runner;
+            const TChildRun run = runner.Run(std::vector<std::string>(argv + 2, argv + argc), 3600);
+            return run.Ok() ? 0 : 1;
+        }
+        if (argc >= 4 && std::strcmp(argv[1], "convert") == 0) {
+            TLibreOffice office;
+            office.TimeLimitSeconds = 3600;
+            const auto r = office.Convert(std::vector<std::string>(argv + 3, argv + argc), argv[2], "pdf");
+            return r.Ok() ? 0 : 1;
+        }
+        std::fprintf(stderr, "usage: %s run|window program [arguments] | convert outdir file...\n", argv[0]);
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
