@@ -963,6 +963,8 @@ TEST_F(BackupListTest, AHeadingClickMovesTheRowsOutAndBackOnceAndKeepsTheSelecti
     const QStringList dates = Column(2);
     ASSERT_EQ(dates.size(), rows);
     for (int i = 1; i < rows; ++i) ASSERT_GT(dates[i - 1], dates[i]) << i;
+    // A lost selection fails this test, not the whole test program.
+    ASSERT_NE(nullptr, form->lvFile->currentItem());
     EXPECT_EQ(form->lvFile->currentItem()->text(1), "yedek 123");
     EXPECT_EQ(form->lblYedekAdi->text(), "yedek 123");
     EXPECT_TRUE(form->btnGeriYukle->isEnabled());
@@ -973,6 +975,7 @@ TEST_F(BackupListTest, AHeadingClickMovesTheRowsOutAndBackOnceAndKeepsTheSelecti
     EXPECT_EQ(removed, 1);
     EXPECT_EQ(Column(1).front(), "yedek 000");
     EXPECT_EQ(Column(1).back(), "yedek 399");
+    ASSERT_NE(nullptr, form->lvFile->currentItem());
     EXPECT_EQ(form->lvFile->currentItem()->text(1), "yedek 123");
 }
 
