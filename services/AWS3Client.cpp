@@ -303,13 +303,14 @@ bool OnUiThread()
 // Entries without a readable date named one by one in the log; past these, only their number.
 constexpr std::int64_t MaxUndatedLogged = 20;
 
-// A text from the store for one log line: control characters shown as '?', at most 200 bytes.
+// A text from the store for one log line: at most 200 bytes, not cut inside a character.
+// The log itself masks control characters and line separators (WriteLog).
 std::string LogSafe(std::string text)
 {
-    if (text.size() > 200) text = text.substr(0, 200) + "...";
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return text;
+    if (text.size() <= 200) return text;
+    std::size_t end = 200;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end) + "...";
 }
 
 std::string WithSlashPrefix(const std::string& path)
