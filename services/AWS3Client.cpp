@@ -377,7 +377,7 @@ void TAWS3Client::Fail(const std::string& method)
     try {
         if (error) std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        if (logged != e.what()) logged += " [" + std::string(e.what()) + "]";
+        if (logged != e.what()) logged += " [" + LibraryErrorText(e) + "]";
     } catch (...) {}
     Log(method, logged);
 }
@@ -796,7 +796,7 @@ bool TAWS3Client::RemoteCheckFileDate(const std::string& RemoteFileName, const s
         if (remote != nullptr) *remote = o;
         return o.LastModified.toSecsSinceEpoch() > secs + 180;
     } catch (const std::exception& e) {
-        Log(method, e.what());
+        Log(method, LibraryErrorText(e));
         return false;
     }
 }

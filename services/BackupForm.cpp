@@ -255,7 +255,8 @@ void TBackupForm::btnDelClick()
         std::error_code ec;
         if (!fs::remove(archive, ec)) {
             RefreshFiles();
-            throw EIOError("Yedek silinemedi: \"" + archive + "\"" + (ec ? " (" + ec.message() + ")" : ""), archive);
+            throw EIOError("Yedek silinemedi: \"" + archive + "\"" + (ec ? " (" + SystemErrorText(ec) + ")" : ""),
+                           archive);
         }
         WriteLog(Unit, "btnDelClick", "Yedek silindi.");
     }

@@ -8,10 +8,13 @@
 #include "AsciiText.h"
 #include "DataArchive.h"
 #include "DataTypes.h"
+#include "ErrorText.h"
 #include "FileCommit.h"
 #include "FileUtil.h"
 #include "LogWriter.h"
+#include "MakerInfo.h"
 #include "ObjectKeyName.h"
+#include "PropIni.h"
 #include "StoreWork.h"
 #include "WarningForm.h"
 
@@ -76,7 +79,7 @@ void DeleteTempFiles()
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) continue;
         if (!std::filesystem::remove(path, ec) && ec)
-            WriteLog("NetBackupAndRestore", "DeleteTempFiles", path + ": " + ec.message());
+            WriteLog("NetBackupAndRestore", "DeleteTempFiles", path + ": " + SystemErrorText(ec));
     }
 }
 

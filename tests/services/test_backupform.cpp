@@ -202,6 +202,44 @@ TEST_F(BackupFormTest, DeleteAsksFirst)
     EXPECT_FALSE(form->btnDel->isEnabled());
 }
 
+// A deletion that fails says why in the program's own words, on the screen and in the log,
+// whatever language the C library speaks ("Directory not empty", "Dizin boş değil").
+TEST_F(BackupFormTest, AFailedDeleteSaysWhyInTheSameWordsInEveryLocale)
+{
+    const std::string archive = root.Str() + "arsiv/silinecek.zip";
+    QStringList shown;
+    std::vector<std::vector<std::string>> logged;
+    for (const char* locale : {NeutralLocale, TurkishLocale}) {
+        const TDesktopLocale desktop(locale);
+        if (!desktop.Available()) {
+            if (UnderCI()) FAIL() << locale << " is not installed";
+            GTEST_SKIP() << locale << " is not installed";
+        }
+        Save("silinecek");
+        Select("silinecek.zip");
+        // Between the listing and the click a folder with something in it took the archive's name.
+        fs::remove(archive);
+        fs::create_directories(archive + "/içinde");
+        LogCapture log;
+        script.Then(mrOk);
+        form->btnDel->click();
+        ASSERT_FALSE(script.Texts(DialogKind::Error).isEmpty()) << locale;
+        shown << script.Texts(DialogKind::Error).back();
+        logged.push_back(log.Lines("TMainForm"));
+        fs::remove_all(archive);
+    }
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], shown[1]);
+    EXPECT_EQ(shown[0], QString::fromStdString("Yedek silinemedi: \"" + archive + "\" (klasör boş değil)"));
+    EXPECT_EQ(logged[0], logged[1]);
+    EXPECT_EQ(std::count_if(logged[0].begin(), logged[0].end(),
+                            [&](const std::string& l) {
+                                return l.find("Yedek silinemedi: \"" + archive + "\" (klasör boş değil)") !=
+                                       std::string::npos;
+                            }),
+              1);
+}
+
 TEST_F(BackupFormTest, FolderListMovesIntoSubfolders)
 {
     ForceDirs(root.Str() + "arsiv/Alt/");
