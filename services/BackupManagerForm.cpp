@@ -164,7 +164,7 @@ TfrmBackupManager::~TfrmBackupManager() = default;
 int ShowNetBackupManager(TfrmBackupManager& form)
 {
     if (!NetBackupClient || !NetBackupClient->Configured()) {
-        ShowWarning(NetBackupNotSetUpText());
+        ShowNetBackupNotSetUp();
         return mrCancel;
     }
     return ShowModal(form);
@@ -183,7 +183,7 @@ void TfrmBackupManager::FormActivate()
         w->setEnabled(ready);
     if (!ready) {
         pnlKurumKodu->setVisible(false);
-        ShowWarning(NetBackupNotSetUpText());
+        ShowNetBackupNotSetUp();
         return;
     }
     if (FileExists(MarkerFile())) {

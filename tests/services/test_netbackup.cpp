@@ -486,19 +486,31 @@ TEST_F(BackupManagerTest, WithoutKeysTheDialogSaysItIsNotSetUp)
     EXPECT_FALSE(form->btnGeriYukle->isEnabled());
 }
 
-TEST_F(BackupManagerTest, NetButtonWithoutKeysSaysWhereToSetThemAndOpensNothing)
+// The person at the desk reads what it means and whom to ask; the settings an administrator
+// needs are in the log.
+TEST_F(BackupManagerTest, NetButtonWithoutKeysSaysWhomToAskLogsTheKeysAndOpensNothing)
 {
     TAWS3Settings s = store->Settings();
     s.AccessKeyId.clear();
     s.SecretAccessKey.clear();
     NetBackupClient = std::make_unique<TAWS3ClientNetBackup>(s);
-    EXPECT_EQ(ShowNetBackupManager(*form), mrCancel);
+    std::vector<std::string> lines;
+    {
+        LogCapture log;
+        EXPECT_EQ(ShowNetBackupManager(*form), mrCancel);
+        lines = log.Lines("NetBackupAndRestore");
+    }
     EXPECT_EQ(script.Count(DialogKind::Form), 0);
     ASSERT_EQ(script.Count(DialogKind::Warning), 1);
     const QString text = script.Texts(DialogKind::Warning).front();
-    for (const char* word : {"kurulmamış", "[ObjectStore]", "AccessKeyId", "SecretAccessKey",
-                             "PELORIN_S3_ACCESS_KEY_ID", "PELORIN_S3_SECRET_ACCESS_KEY"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
+    for (const char* words : {"bu bilgisayarda kurulmamış", "bilgi işlem sorumlusuna", "destek hattına", "başvurun"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words;
+    for (const char* setting : {"[ObjectStore]", "AccessKeyId", "SecretAccessKey", "PELORIN_", "ortam değişken"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(setting))) << setting;
+    ASSERT_EQ(lines.size(), 1u);
+    for (const char* setting : {"[ObjectStore]", "AccessKeyId", "SecretAccessKey", "PELORIN_S3_ACCESS_KEY_ID",
+                                "PELORIN_S3_SECRET_ACCESS_KEY"})
+        EXPECT_NE(lines.front().find(setting), std::string::npos) << setting;
     // With the keys the dialog opens.
     NetBackupClient = std::make_unique<TAWS3ClientNetBackup>(store->Settings());
     script.OnForm("frmBackupManager", [](QDialog&) { return mrCancel; });
