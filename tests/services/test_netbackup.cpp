@@ -941,6 +941,52 @@ TEST_F(BackupListTest, AnEntryWithAnUnreadableDateIsLeftOutAndLogged)
             << key;
 }
 
+// Backups that are left out for their dates are counted, not called none: on opening and
+// on "Yedekleri Listele" alike.
+TEST_F(BackupListTest, BackupsLeftOutForTheirDatesAreCountedNotCalledNone)
+{
+    store.SetHandler([&](const FakeObjectStore::Request& r, FakeObjectStore::Connection& c) {
+        if (FakeObjectStore::Kind(r) != "LIST") return false;
+        FakeObjectStore::Object undated;
+        undated.LastModified = "dun aksam";
+        std::vector<std::pair<std::string, FakeObjectStore::Object>> list;
+        for (int i = 0; i < 1234; ++i) list.emplace_back("765432/yedek " + std::to_string(i), undated);
+        c.Send(FakeObjectStore::Answer(200, "OK", FakeObjectStore::ListingXml(list)));
+        return true;
+    });
+    Show();
+    EXPECT_EQ(form->lvFile->topLevelItemCount(), 0);
+    const QString told = QString::fromUtf8("Sunucuda bu kurum koduna ait 1.234 dosya var, ancak kayıt tarihleri "
+                                           "okunamadığı için listeye alınmadı; listelenecek başka veri yedeği "
+                                           "bulunamadı.");
+    EXPECT_EQ(script.Texts(DialogKind::Warning), QStringList{told});
+    form->btnListeleClick();
+    EXPECT_EQ(script.Texts(DialogKind::Warning), (QStringList{told, told}));
+}
+
+// The "No" column is as wide as its widest number: four and five digits are not cut.
+TEST_F(BackupListTest, TheNoColumnFitsItsWidestNumber)
+{
+    constexpr int rows = 12345;
+    store.SetHandler([&](const FakeObjectStore::Request& r, FakeObjectStore::Connection& c) {
+        if (FakeObjectStore::Kind(r) != "LIST") return false;
+        std::vector<std::pair<std::string, FakeObjectStore::Object>> list;
+        for (int i = 0; i < rows; ++i) list.emplace_back("765432/y" + std::to_string(i), FakeObjectStore::Object{});
+        c.Send(FakeObjectStore::Answer(200, "OK", FakeObjectStore::ListingXml(list)));
+        return true;
+    });
+    Show();
+    ASSERT_EQ(form->lvFile->topLevelItemCount(), rows);
+    const QAbstractItemModel* model = form->lvFile->model();
+    for (const int row : {0, 999, 9999, 11110, rows - 1}) {
+        const QModelIndex at = model->index(row, 0);
+        EXPECT_EQ(at.data().toString(), QString::number(row + 1));
+        // What the view needs to draw the number whole.
+        EXPECT_GE(form->lvFile->columnWidth(0), form->lvFile->sizeHintForIndex(at).width()) << row + 1;
+    }
+    EXPECT_GE(form->lvFile->columnWidth(0), form->lvFile->header()->sectionSizeHint(0));
+}
+
 // A heading click on a long list takes the rows out of the view and puts them back in one
 // piece each, the selected backup still selected; the listing fills the view in one piece.
 TEST_F(BackupListTest, AHeadingClickMovesTheRowsOutAndBackOnceAndKeepsTheSelection)
@@ -997,6 +1043,7 @@ struct ListingBound {
     std::int64_t MaxNameBytes;
     std::size_t NameLength; // of each key's name
     const char* Message;
+    const char* Date = nullptr; // each entry's date; nullptr: a readable one
 };
 void PrintTo(const ListingBound& c, std::ostream* os) { *os << c.Name; }
 
@@ -1015,10 +1062,11 @@ TEST_P(BackupListBound, AListingWithoutEndStopsInTurkishWithNothingKept)
         if (FakeObjectStore::Kind(r) != "LIST") return false;
         const int page = ++pages;
         std::vector<std::pair<std::string, FakeObjectStore::Object>> list;
+        FakeObjectStore::Object entry;
+        if (c.Date != nullptr) entry.LastModified = c.Date;
         for (int i = 0; i < 1000; ++i)
-            list.emplace_back("765432/" + std::to_string(page) + "-" + std::to_string(i) +
-                                  std::string(c.NameLength, 'y'),
-                              FakeObjectStore::Object{});
+            list.emplace_back(
+                "765432/" + std::to_string(page) + "-" + std::to_string(i) + std::string(c.NameLength, 'y'), entry);
         conn.Send(FakeObjectStore::Answer(200, "OK",
                                           FakeObjectStore::ListingXml(list, page < 50, "t" + std::to_string(page))));
         return true;
@@ -1037,7 +1085,17 @@ INSTANTIATE_TEST_SUITE_P(
                                    "okunur; listeleme durduruldu."},
                       ListingBound{"NameBytes", 100000, 300000, 100,
                                    "Sunucudaki dosya listesi çok uzun: en çok 100.000 dosya (adlarıyla en çok 293,0 "
-                                   "KB) okunur; listeleme durduruldu."}),
+                                   "KB) okunur; listeleme durduruldu."},
+                      // Entries left out for their dates count as well: a store of nothing else
+                      // is stopped as soon.
+                      ListingBound{"KeysWithUnreadableDates", 2500, 32LL * 1024 * 1024, 10,
+                                   "Sunucudaki dosya listesi çok uzun: en çok 2.500 dosya (adlarıyla en çok 32,0 MB) "
+                                   "okunur; listeleme durduruldu.",
+                                   "dun aksam"},
+                      ListingBound{"NameBytesWithUnreadableDates", 100000, 300000, 100,
+                                   "Sunucudaki dosya listesi çok uzun: en çok 100.000 dosya (adlarıyla en çok 293,0 "
+                                   "KB) okunur; listeleme durduruldu.",
+                                   ""}),
     [](const ::testing::TestParamInfo<ListingBound>& info) { return std::string(info.param.Name); });
 
 struct NotABackup {
