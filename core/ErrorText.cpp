@@ -15,13 +15,6 @@ namespace {
 
 constexpr const char* ProgramFault = "Beklenmeyen bir hata oluştu.";
 
-std::string SystemText(const std::error_code& code)
-{
-    if (code.category() == std::generic_category() || code.category() == std::system_category())
-        return FileErrorText(code.value());
-    return "sistem hatası " + std::to_string(code.value());
-}
-
 // The standard library speaks plain ASCII English; a text with Turkish letters was
 // written by this program for the user.
 bool WrittenForTheUser(const char* text)
@@ -44,11 +37,11 @@ std::string UserErrorText(const std::exception_ptr& error)
         // A size past what a container can hold: in practice memory that is not there.
         return WrittenForTheUser(e.what()) ? e.what() : OutOfMemoryText;
     } catch (const std::filesystem::filesystem_error& e) {
-        return "Dosya işlemi yapılamadı (" + SystemText(e.code()) + ").";
+        return "Dosya işlemi yapılamadı (" + SystemErrorText(e.code()) + ").";
     } catch (const std::ios_base::failure& e) {
-        return "Dosya okunamadı ya da yazılamadı (" + SystemText(e.code()) + ").";
+        return "Dosya okunamadı ya da yazılamadı (" + SystemErrorText(e.code()) + ").";
     } catch (const std::system_error& e) {
-        return "Sistem işlemi yapılamadı (" + SystemText(e.code()) + ").";
+        return "Sistem işlemi yapılamadı (" + SystemErrorText(e.code()) + ").";
     } catch (const std::regex_error&) {
         return ProgramFault;
     } catch (const std::range_error&) {
@@ -71,3 +64,28 @@ std::string UserErrorText(const std::exception_ptr& error)
 }
 
 std::string UserErrorText() { return UserErrorText(std::current_exception()); }
+
+std::string SystemErrorText(const std::error_code& code)
+{
+    if (code.category() == std::generic_category() || code.category() == std::system_category())
+        return FileErrorText(code.value());
+    return "sistem hatası " + std::to_string(code.value());
+}
+
+std::string LibraryErrorText(const std::exception& error)
+{
+    std::string text = error.what();
+    const auto* system = dynamic_cast<const std::system_error*>(&error);
+    if (system == nullptr) return text;
+    const std::string own = SystemErrorText(system->code());
+    // The library's text of the code is what the C library says in the current locale.
+    if (const std::string library = system->code().message(); !library.empty())
+        if (const auto at = text.find(library); at != std::string::npos) return text.replace(at, library.size(), own);
+    // Not found as such: the program's words alone, and the paths of a file operation.
+    std::string out = own;
+    if (const auto* fs = dynamic_cast<const std::filesystem::filesystem_error*>(&error)) {
+        if (!fs->path1().empty()) out += " [" + fs->path1().string() + "]";
+        if (!fs->path2().empty()) out += " [" + fs->path2().string() + "]";
+    }
+    return out;
+}

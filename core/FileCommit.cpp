@@ -510,6 +510,12 @@ std::string FileErrorText(int error)
     case ENAMETOOLONG: return "dosya adı çok uzun";
     case EFBIG: return "dosya çok büyük";
     case EBUSY: return "dosya kullanımda";
+    case ENOTEMPTY: return "klasör boş değil";
+    case EXDEV: return "dosya başka bir diske taşınamaz";
+    case ETXTBSY: return "dosya çalışan bir program tarafından kullanılıyor";
+    case EMFILE:
+    case ENFILE: return "açık dosya sayısı sınırına ulaşıldı";
+    case ELOOP: return "yolda çok fazla bağlantı var";
     default: return "sistem hata kodu " + std::to_string(error);
     }
 }

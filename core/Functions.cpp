@@ -192,17 +192,35 @@ int CompareDateItems(std::string_view a, std::string_view b, int direction)
 
 std::string GetVersionString() { return PELORIN_VERSION; }
 
-std::string ExePath()
+namespace {
+
+// The executable as it was at the first call, early in the start.
+struct TStartedExe {
+    std::string Path;
+    TFileIdentity Identity;
+};
+
+const TStartedExe& StartedExe()
 {
-    // Read once, at the first call early in the start: once an update has put a new program in
-    // its place, the running process's link names the replaced file ("pelorin (deleted)").
-    static const std::string path = [] {
+    // Read once: once an update has put a new program in its place, the running process's
+    // link names the replaced file ("pelorin (deleted)"). The identity is that of the file
+    // this process runs from, which the link always reaches, whatever now lies at the path.
+    static const TStartedExe started = [] {
+        TStartedExe e;
         std::error_code ec;
         const auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
-        return ec ? std::string() : p.string();
+        if (!ec) e.Path = p.string();
+        e.Identity = FileIdentityOf("/proc/self/exe");
+        return e;
     }();
-    return path;
+    return started;
 }
+
+} // namespace
+
+std::string ExePath() { return StartedExe().Path; }
+
+TFileIdentity StartedExeIdentity() { return StartedExe().Identity; }
 
 std::string ExeFileName() { return std::filesystem::path(ExePath()).filename().string(); }
 

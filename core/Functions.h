@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "DataTypes.h"
+#include "FileIdentity.h"
 
 // Row count for a grid with one heading row: 2 for no rows (one empty row), else n + 1.
 int GridRowCount(int n);
@@ -52,6 +53,9 @@ std::string ExeFileName();
 // Full path of the running executable, as it was at the first call (the program makes that
 // call at start), so a program that an update replaced still names its own file.
 std::string ExePath();
+// The identity of the running executable's file, taken at the same first call as ExePath:
+// what lies at ExePath() is no longer the program that runs when it differs.
+TFileIdentity StartedExeIdentity();
 // Folder of the running executable, ending with '/'.
 std::string ExeDir();
 

@@ -1,5 +1,6 @@
 #include "LogWriter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "Codepage1254.h"
 #include "DataTypes.h"
 #include "FileUtil.h"
 #include "Functions.h"
@@ -28,13 +30,23 @@ std::shared_ptr<TMyLogManager> CurrentLogManager()
     return LogManager;
 }
 
-std::string CleanText(std::string text)
+// Every text goes into the log through here, whoever wrote it (a server's answer, a file or
+// key name): one line in, one line out. CR and LF become blanks; every other control
+// character (C0, DEL, C1 with U+0085 NEXT LINE) and the line and paragraph separators U+2028
+// and U+2029 become '?', since a viewer may break the line at them or act on them. The text
+// is read as code points, so an over-long UTF-8 form of one of them is caught as well.
+std::string CleanText(std::string_view text)
 {
-    for (char& c : text)
-        if (c == '\r') c = ' ';
-    for (char& c : text)
-        if (c == '\n') c = ' ';
-    return text;
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    if (plain) return std::string(text);
+    std::u32string points = Utf8ToU32(text);
+    for (char32_t& c : points) {
+        if (c == U'\r' || c == U'\n')
+            c = U' ';
+        else if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029)
+            c = U'?';
+    }
+    return U32ToUtf8(points);
 }
 
 std::string SenderErrorFolder(const LogSettings& settings)
@@ -80,7 +92,7 @@ void TMyLogManager::WriteToLogFile(const std::string& source, const std::string&
         line = FMySoftwareName + " V" + FMySoftwareVersion + ";";
         line += id;
         line += FormatLogLineTime(FClock()) + ";";
-        line += source + ";";
+        line += CleanText(source) + ";";
         line += CleanText(text) + ";";
         line += "\r\n";
         built = true;

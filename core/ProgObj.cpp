@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "ErrorText.h"
 #include "FileUtil.h"
 #include "Functions.h"
 #include "IOError.h"
@@ -32,6 +33,6 @@ std::string TProgObj::MoveFolderAside(int no, const std::string& stamp)
     for (int n = 2; fs::exists(target); ++n) target = base + "_" + std::to_string(n);
     std::error_code ec;
     fs::rename(folder, target, ec);
-    if (ec) throw EIOError("\"" + folder + "\" klasörü kenara alınamadı: " + ec.message(), folder);
+    if (ec) throw EIOError("\"" + folder + "\" klasörü kenara alınamadı: " + SystemErrorText(ec), folder);
     return target + "/";
 }

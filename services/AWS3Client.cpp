@@ -303,13 +303,14 @@ bool OnUiThread()
 // Entries without a readable date named one by one in the log; past these, only their number.
 constexpr std::int64_t MaxUndatedLogged = 20;
 
-// A text from the store for one log line: control characters shown as '?', at most 200 bytes.
+// A text from the store for one log line: at most 200 bytes, not cut inside a character.
+// The log itself masks control characters and line separators (WriteLog).
 std::string LogSafe(std::string text)
 {
-    if (text.size() > 200) text = text.substr(0, 200) + "...";
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return text;
+    if (text.size() <= 200) return text;
+    std::size_t end = 200;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end) + "...";
 }
 
 std::string WithSlashPrefix(const std::string& path)
@@ -376,7 +377,7 @@ void TAWS3Client::Fail(const std::string& method)
     try {
         if (error) std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        if (logged != e.what()) logged += " [" + std::string(e.what()) + "]";
+        if (logged != e.what()) logged += " [" + LibraryErrorText(e) + "]";
     } catch (...) {}
     Log(method, logged);
 }
@@ -635,7 +636,9 @@ bool TAWS3Client::ListPages(const std::string& prefix, std::vector<TCloudObject>
     std::int64_t nameBytes = 0;
     std::string token;
     std::set<std::string> seen;
-    std::int64_t undated = 0;
+    std::int64_t entries = 0;
+    std::int64_t& undated = FListUndated;
+    undated = 0;
     for (int page = 1;; ++page) {
         std::vector<std::pair<std::string, std::string>> query{{"list-type", "2"}, {"prefix", prefix}};
         if (FPageSize > 0) query.emplace_back("max-keys", std::to_string(FPageSize));
@@ -659,6 +662,14 @@ bool TAWS3Client::ListPages(const std::string& prefix, std::vector<TCloudObject>
             if (n.type() != pugi::node_element || !IsNamed(n, "Contents")) continue;
             TCloudObject o;
             o.Key = Child(n, "Key").text().get();
+            o.ETag = Child(n, "ETag").text().get();
+            // Every entry counts against the bounds, kept or not: a store that sends page after
+            // page of entries the program leaves out is stopped as soon as one that it keeps.
+            nameBytes += static_cast<std::int64_t>(o.Key.size() + o.ETag.size());
+            if (++entries > FaAmazonConn.MaxListKeys || nameBytes > FaAmazonConn.MaxListNameBytes)
+                throw std::runtime_error("Sunucudaki dosya listesi çok uzun: en çok " +
+                                         CountText(FaAmazonConn.MaxListKeys) + " dosya (adlarıyla en çok " +
+                                         SizeText(FaAmazonConn.MaxListNameBytes) + ") okunur; listeleme durduruldu.");
             const std::string date = Child(n, "LastModified").text().get();
             o.LastModified = ReadCloudDateTime(date);
             // One entry without a readable date is left out, as a bad name is: the rest still list.
@@ -669,13 +680,6 @@ bool TAWS3Client::ListPages(const std::string& prefix, std::vector<TCloudObject>
                 continue;
             }
             o.Size = Child(n, "Size").text().as_llong(-1);
-            o.ETag = Child(n, "ETag").text().get();
-            nameBytes += static_cast<std::int64_t>(o.Key.size() + o.ETag.size());
-            if (static_cast<std::int64_t>(found.size()) >= FaAmazonConn.MaxListKeys ||
-                nameBytes > FaAmazonConn.MaxListNameBytes)
-                throw std::runtime_error("Sunucudaki dosya listesi çok uzun: en çok " +
-                                         CountText(FaAmazonConn.MaxListKeys) + " dosya (adlarıyla en çok " +
-                                         SizeText(FaAmazonConn.MaxListNameBytes) + ") okunur; listeleme durduruldu.");
             found.push_back(std::move(o));
         }
         const bool more = std::string_view(Child(result, "IsTruncated").text().get()) == "true";
@@ -795,7 +799,7 @@ bool TAWS3Client::RemoteCheckFileDate(const std::string& RemoteFileName, const s
         if (remote != nullptr) *remote = o;
         return o.LastModified.toSecsSinceEpoch() > secs + 180;
     } catch (const std::exception& e) {
-        Log(method, e.what());
+        Log(method, LibraryErrorText(e));
         return false;
     }
 }

@@ -74,8 +74,11 @@ public:
     bool DownloadBytes(const std::string& key, std::string& out, std::int64_t maxBytes);
     // Every key beginning with sPath + "/" (the whole bucket for an empty sPath), all pages,
     // in the store's order, each with its date; an entry whose date cannot be read is left out
-    // and logged. True when the store answered.
+    // and logged (ListUndated counts them). Every entry, left out or not, counts against
+    // MaxListKeys and MaxListNameBytes. True when the store answered.
     bool ListFiles(const std::string& sPath, std::vector<TCloudObject>& aList);
+    // How many entries the last listing left out for an unreadable date.
+    std::int64_t ListUndated() const { return FListUndated; }
     // True when the object sPath + "/" + sFileName itself exists (false also when the store
     // could not be asked: use RemoteFileState where that matters).
     bool RemoteFileExists(const std::string& sPath, const std::string& sFileName);
@@ -164,6 +167,7 @@ protected:
     std::string FLastError;
     std::string FsBucket;
     int FPageSize = 0;
+    std::int64_t FListUndated = 0;
     std::int64_t FMaxDownloadBytes;
     bool FSizeRefused = false;
     std::atomic<bool> FAbort{false};

@@ -1,14 +1,39 @@
 #include "AWS3ClientNetBackup.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <vector>
 
 #include "ObjectKeyName.h"
 #include "StoreWork.h"
 
 std::unique_ptr<TAWS3ClientNetBackup> NetBackupClient;
+
+namespace {
+
+// The "No" column as wide as its widest number, never narrower than its 40 px or its heading:
+// at a fixed width four or five digits were cut ("36...").
+void FitNumberColumn(QTreeWidget& view, int rows)
+{
+    int width = std::max(40, view.header()->sectionSizeHint(0));
+    if (rows > 0) {
+        // The last row holds the highest number, so the most digits; any number of as many
+        // digits fits too, whichever digits it has.
+        const QModelIndex last = view.model()->index(rows - 1, 0);
+        const QString text = last.data().toString();
+        const QFontMetrics fm(view.font());
+        int widest = 0;
+        for (char d = '0'; d <= '9'; ++d)
+            widest = std::max(widest, fm.horizontalAdvance(QString(text.size(), QChar(d))));
+        width = std::max(width, view.sizeHintForIndex(last).width() - fm.horizontalAdvance(text) + widest);
+    }
+    view.setColumnWidth(0, width);
+}
+
+} // namespace
 
 TAWS3ClientNetBackup::TAWS3ClientNetBackup(const TAWS3Settings& settings) : TAWS3Client(settings, settings.BackupBucket)
 {}
@@ -51,6 +76,7 @@ bool TAWS3ClientNetBackup::ListFiles(const std::string& sPath, QTreeWidget& lvFi
         lvFile.addTopLevelItems(shown); // the view owns them from here
         for (auto& row : rows) (void)row.release();
         added = !rows.empty();
+        FitNumberColumn(lvFile, no);
         if (leftOut > 0)
             Log("ListFiles", std::to_string(leftOut) +
                                  " anahtar okulun kendi yedeklerinden olmadığı ya da adı düz bir ad olmadığı için "

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "ErrorText.h"
 #include "FileCommit.h"
 #include "FileUtil.h"
 #include "Functions.h"
@@ -19,6 +20,7 @@
 std::unique_ptr<TAWS3ClientUpdateProgram> UpdateProgramClient;
 QDateTime LastUpdateCheck;
 std::atomic<bool> ProgramUpdated{false};
+std::atomic<TUpdateOutcome> UpdateOutcome{TUpdateOutcome::NotUpdated};
 
 namespace fs = std::filesystem;
 
@@ -39,6 +41,14 @@ struct PkeyDeleter {
 struct MdCtxDeleter {
     void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
 };
+
+// The log's line when the program's file is no longer the one this program started from.
+std::string ReplacedOutsideText(const std::string& executablePath)
+{
+    return "Program dosyası (" + executablePath +
+           ") bu program başladıktan sonra değiştirilmiş (örneğin bir paket güncellemesiyle); sunucudaki sürüm "
+           "kurulmadı. Programın kapatılıp yeniden açılması gerekiyor.";
+}
 
 void RemoveIfThere(const fs::path& p)
 {
@@ -97,6 +107,11 @@ std::string TAWS3ClientUpdateProgram::GetProgramName() const
 
 bool TAWS3ClientUpdateProgram::IsCheckUpdated(const std::string& executablePath)
 {
+    return CheckUpdate(executablePath, FileIdentityOf(executablePath)) == TUpdateOutcome::Installed;
+}
+
+TUpdateOutcome TAWS3ClientUpdateProgram::CheckUpdate(const std::string& executablePath, const TFileIdentity& started)
+{
     try {
         const std::string name = fs::path(executablePath).filename().string();
         {
@@ -106,18 +121,34 @@ bool TAWS3ClientUpdateProgram::IsCheckUpdated(const std::string& executablePath)
         WriteLog(Unit, "ProgramFileName :", name);
         if (!Configured()) {
             WriteLog(Unit, "IsCheckUpdated", "Nesne deposu ayarlanmamış; güncelleme denetlenmedi.");
-            return false;
+            return TUpdateOutcome::NotUpdated;
+        }
+        // After an install of this run the file expected is the one installed.
+        const TFileIdentity expected = FInstalled.Known && FInstalledPath == executablePath ? FInstalled : started;
+        const TFileIdentity now = FileIdentityOf(executablePath);
+        if (!now.Known) {
+            WriteLog(Unit, "IsCheckUpdated", "Program dosyası bulunamadı: " + executablePath);
+            return TUpdateOutcome::NotUpdated;
+        }
+        if (!expected.Known) {
+            WriteLog(Unit, "IsCheckUpdated", "Çalışan programın dosyası tanınamadı; güncelleme denetlenmedi.");
+            return TUpdateOutcome::NotUpdated;
+        }
+        if (now != expected) {
+            WriteLog(Unit, "IsCheckUpdated", ReplacedOutsideText(executablePath));
+            return TUpdateOutcome::ReplacedOutside;
         }
         TCloudObject remote;
-        if (!RemoteCheckFileDate(name, executablePath, &remote)) return false;
-        return Install(executablePath, remote);
+        if (!RemoteCheckFileDate(name, executablePath, &remote)) return TUpdateOutcome::NotUpdated;
+        return Install(executablePath, remote, expected);
     } catch (const std::exception& e) {
-        WriteLog(Unit, "IsCheckUpdated", e.what());
-        return false;
+        WriteLog(Unit, "IsCheckUpdated", LibraryErrorText(e));
+        return TUpdateOutcome::NotUpdated;
     }
 }
 
-bool TAWS3ClientUpdateProgram::Install(const std::string& executablePath, const TCloudObject& remote)
+TUpdateOutcome TAWS3ClientUpdateProgram::Install(const std::string& executablePath, const TCloudObject& remote,
+                                                 const TFileIdentity& expected)
 {
     const fs::path exe(executablePath);
     const std::string name = exe.filename().string();
@@ -129,12 +160,12 @@ bool TAWS3ClientUpdateProgram::Install(const std::string& executablePath, const 
     const auto log = [](const std::string& text) { WriteLog(Unit, "IsCheckUpdated", text); };
     if (FaAmazonConn.UpdatePublicKey == TAWS3Settings::UpdatePublicKeyPlaceholder) {
         log("Güncelleme imza anahtarı ayarlanmamış; yeni sürüm kurulmadı.");
-        return false;
+        return TUpdateOutcome::NotUpdated;
     }
     const auto refuse = [&](const std::string& why) {
         log(why);
         RemoveIfThere(transit);
-        return false;
+        return TUpdateOutcome::NotUpdated;
     };
     if (remote.Size > DownloadLimit())
         return refuse("Güncelleme dosyası çok büyük (" + std::to_string(remote.Size) + " bayt; en çok " +
@@ -165,9 +196,14 @@ bool TAWS3ClientUpdateProgram::Install(const std::string& executablePath, const 
         return refuse("İmza doğrulanamadı; yeni sürüm (" + release.Version + ") kurulmadı.");
 
     const auto fail = [&](const std::string& step, const std::error_code& ec) {
-        log("Yeni sürüm yerine konamadı (" + step + "): " + ec.message());
+        log("Yeni sürüm yerine konamadı (" + step + "): " + SystemErrorText(ec));
         RemoveIfThere(transit);
-        return false;
+        return TUpdateOutcome::NotUpdated;
+    };
+    const auto replacedOutside = [&] {
+        log(ReplacedOutsideText(executablePath));
+        RemoveIfThere(transit);
+        return TUpdateOutcome::ReplacedOutside;
     };
     std::error_code ec;
     fs::permissions(transit,
@@ -183,7 +219,15 @@ bool TAWS3ClientUpdateProgram::Install(const std::string& executablePath, const 
     // the new one takes its place in one rename. Each step leaves a whole program behind.
     const fs::path oldTransit = OwnTempPath((folder / ("old" + name)).string());
     RemoveIfThere(oldTransit);
+    // Right before replacing: the file there must still be the one the program started from
+    // (a package upgrade may have put another in place while the check ran), and the copy kept
+    // as "old" + name is checked to be that very file.
+    if (!SameFile(FileIdentityOf(exe.string()), expected)) return replacedOutside();
     fs::create_hard_link(exe, oldTransit, ec);
+    if (!ec && !SameFile(FileIdentityOf(oldTransit.string()), expected)) {
+        RemoveIfThere(oldTransit);
+        return replacedOutside();
+    }
     if (ec) {
         ec.clear();
         fs::copy_file(exe, oldTransit, fs::copy_options::overwrite_existing, ec);
@@ -196,16 +240,19 @@ bool TAWS3ClientUpdateProgram::Install(const std::string& executablePath, const 
     try {
         CommitTempFile(transit.string(), exe.string());
     } catch (const std::exception& e) {
-        log(std::string("Yeni sürüm yerine konamadı: ") + e.what());
+        log("Yeni sürüm yerine konamadı: " + LibraryErrorText(e));
         RemoveIfThere(transit);
-        return false;
+        return TUpdateOutcome::NotUpdated;
     }
+    FInstalledPath = executablePath;
+    FInstalled = FileIdentityOf(exe.string());
     RemoveIfThere(folder / ("new" + name)); // left from an older way of updating
     log("Yeni sürüm (" + release.Version + ") kuruldu.");
-    return true;
+    return TUpdateOutcome::Installed;
 }
 
-bool IsCheckUpdatedThread(const std::string& executablePath, QObject* context, std::function<void(bool)> done)
+bool IsCheckUpdatedThread(const std::string& executablePath, const TFileIdentity& started, QObject* context,
+                          std::function<void(TUpdateOutcome)> done)
 {
     const QDateTime now = QDateTime::currentDateTime();
     if (LastUpdateCheck.isValid() && LastUpdateCheck.secsTo(now) < UpdateCheckGapSeconds) return false;
@@ -215,11 +262,15 @@ bool IsCheckUpdatedThread(const std::string& executablePath, QObject* context, s
     worker.reset();
     LastUpdateCheck = now;
     ProgramUpdated = false;
+    UpdateOutcome = TUpdateOutcome::NotUpdated;
     TAWS3ClientUpdateProgram* client = UpdateProgramClient.get();
-    worker.reset(
-        QThread::create([client, executablePath] { ProgramUpdated = client->IsCheckUpdated(executablePath); }));
+    worker.reset(QThread::create([client, executablePath, started] {
+        const TUpdateOutcome outcome = client->CheckUpdate(executablePath, started);
+        UpdateOutcome = outcome;
+        ProgramUpdated = outcome == TUpdateOutcome::Installed;
+    }));
     QObject::connect(worker.get(), &QThread::finished, context, [done = std::move(done)] {
-        if (done) done(ProgramUpdated);
+        if (done) done(UpdateOutcome);
     });
     worker->start();
     return true;

@@ -14,8 +14,13 @@
 // settings: the new file is made executable, dated with the store's time, the
 // current file is kept as "old" + name, and the new one is renamed over it in
 // one step. A refused or failed update changes nothing on disk but removing its
-// own download. The check runs once per run, so nothing is remembered between
-// checks. scripts/sign-release.sh makes the signature object.
+// own download. scripts/sign-release.sh makes the signature object.
+//
+// The version compared is the running program's, so the file to be replaced must
+// still be the one the program started from: when a package upgrade (or anyone)
+// has put another file at the path since, nothing is installed, neither before the
+// download nor at the moment of replacing, and the check says so (ReplacedOutside):
+// the program on disk is newer than the one running, which should be restarted.
 
 #include <QDateTime>
 #include <QObject>
@@ -29,6 +34,15 @@
 #include "AWS3Client.h"
 #include "ReleaseSignature.h"
 
+#include "FileIdentity.h"
+
+// What a check found.
+enum class TUpdateOutcome {
+    NotUpdated,      // nothing newer, refused or failed: the file is as it was
+    Installed,       // a new, verified program has replaced the file
+    ReplacedOutside, // the file is no longer the one the program started from: nothing installed
+};
+
 class TAWS3ClientUpdateProgram : public TAWS3Client {
 public:
     explicit TAWS3ClientUpdateProgram(const TAWS3Settings& settings);
@@ -39,30 +53,39 @@ public:
     std::string GetProgramName() const;
     std::string ProgramName() const { return GetProgramName(); }
 
-    // The check itself, for the executable at this path (the running one in the program).
-    // True when a new, verified program has replaced it.
+    // The check itself, for the executable at this path (the running one in the program),
+    // which was the file `started` when the program started (StartedExeIdentity).
+    TUpdateOutcome CheckUpdate(const std::string& executablePath, const TFileIdentity& started);
+    // The check for a file that is the started one as it is now; true when installed.
     bool IsCheckUpdated(const std::string& executablePath);
 
     // Largest signature object read.
     static constexpr std::int64_t MaxSignatureBytes = 1024;
 
 private:
-    bool Install(const std::string& executablePath, const TCloudObject& remote);
+    TUpdateOutcome Install(const std::string& executablePath, const TCloudObject& remote,
+                           const TFileIdentity& expected);
 
     mutable std::mutex FNameLock; // the check writes the name on its worker thread
     std::string FProgramName;
+    // The file the last install put in place: the one a later check of this run expects there.
+    std::string FInstalledPath;
+    TFileIdentity FInstalled;
 };
 
 extern std::unique_ptr<TAWS3ClientUpdateProgram> UpdateProgramClient;
 
 // When the last check began (invalid before the first) and what it found.
 extern QDateTime LastUpdateCheck;
-extern std::atomic<bool> ProgramUpdated;
+extern std::atomic<bool> ProgramUpdated; // Installed
+extern std::atomic<TUpdateOutcome> UpdateOutcome;
 
-// Starts the check on a worker thread unless one began less than 11 minutes ago or is
-// still running; done(ProgramUpdated) then runs on the user-interface thread, unless
-// context has gone. False when no check was started.
-bool IsCheckUpdatedThread(const std::string& executablePath, QObject* context, std::function<void(bool)> done);
+// Starts the check of the executable at this path, started as the file `started`, on a
+// worker thread unless one began less than 11 minutes ago or is still running;
+// done(UpdateOutcome) then runs on the user-interface thread, unless context has gone.
+// False when no check was started.
+bool IsCheckUpdatedThread(const std::string& executablePath, const TFileIdentity& started, QObject* context,
+                          std::function<void(TUpdateOutcome)> done);
 
 // Verifies a detached Ed25519 signature (64 bytes) of data with a public key given as
 // 64 hex digits. False for a malformed key or signature.

@@ -16,7 +16,9 @@
 #include "DataArchive.h"
 #include "DataTypes.h"
 #include "DialogSeam.h"
+#include "ErrorText.h"
 #include "FileUtil.h"
+#include "FolderComboBox.h"
 #include "IOError.h"
 #include "LogWriter.h"
 #include "NetBackupAndRestore.h"
@@ -71,7 +73,7 @@ TBackupForm::TBackupForm(QWidget* parent) : TBaseForm(parent)
     FillSilver();
     BackupFileCount = BackupListSize;
 
-    DriveComboBox1 = new QComboBox(this);
+    DriveComboBox1 = new TFolderComboBox(this);
     DriveComboBox1->setObjectName("DriveComboBox1");
     DriveComboBox1->setGeometry(8, 9, 210, 24);
     DirectoryListBox1 = new QListWidget(this);
@@ -253,7 +255,8 @@ void TBackupForm::btnDelClick()
         std::error_code ec;
         if (!fs::remove(archive, ec)) {
             RefreshFiles();
-            throw EIOError("Yedek silinemedi: \"" + archive + "\"" + (ec ? " (" + ec.message() + ")" : ""), archive);
+            throw EIOError("Yedek silinemedi: \"" + archive + "\"" + (ec ? " (" + SystemErrorText(ec) + ")" : ""),
+                           archive);
         }
         WriteLog(Unit, "btnDelClick", "Yedek silindi.");
     }

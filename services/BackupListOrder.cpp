@@ -5,6 +5,7 @@
 #include <numeric>
 #include <string_view>
 
+#include "AsciiText.h"
 #include "Functions.h"
 
 namespace {
@@ -38,14 +39,6 @@ std::int64_t DateKey(std::string_view text)
     return key;
 }
 
-// The letters a-z as A-Z, every other byte as it is: byte order of this is the list's name order.
-std::string NameKey(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 template <typename Key>
 void SortOn(std::vector<std::size_t>& order, const std::vector<Key>& keys, bool ascending)
 {
@@ -64,7 +57,8 @@ std::vector<std::size_t> BackupListOrder(std::size_t rows, const std::function<s
     std::iota(order.begin(), order.end(), std::size_t{0});
     if (column == 1) {
         std::vector<std::string> keys(rows);
-        for (std::size_t i = 0; i < rows; ++i) keys[i] = NameKey(textOf(i));
+        for (std::size_t i = 0; i < rows; ++i)
+            keys[i] = AsciiUpperText(textOf(i)); // byte order of these is the name order
         SortOn(order, keys, direction == 1);
     } else {
         std::vector<std::int64_t> keys(rows);

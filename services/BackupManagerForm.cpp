@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -46,6 +47,16 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption,
 }
 
 std::string Std(const QString& s) { return s.toStdString(); }
+
+// What an empty listing says: that there are no backups, unless the store had entries that
+// were left out for their dates; then how many, so that nobody takes them for lost.
+QString NothingListedText(std::int64_t undated)
+{
+    if (undated <= 0) return "Listelenecek veri yedeği bulunamadı.";
+    return "Sunucuda bu kurum koduna ait " + QLocale(QLocale::Turkish, QLocale::Turkey).toString(qlonglong{undated}) +
+           " dosya var, ancak kayıt tarihleri okunamadığı için listeye alınmadı; listelenecek başka veri yedeği "
+           "bulunamadı.";
+}
 
 } // namespace
 
@@ -164,7 +175,7 @@ TfrmBackupManager::~TfrmBackupManager() = default;
 int ShowNetBackupManager(TfrmBackupManager& form)
 {
     if (!NetBackupClient || !NetBackupClient->Configured()) {
-        ShowWarning(NetBackupNotSetUpText());
+        ShowNetBackupNotSetUp();
         return mrCancel;
     }
     return ShowModal(form);
@@ -183,7 +194,7 @@ void TfrmBackupManager::FormActivate()
         w->setEnabled(ready);
     if (!ready) {
         pnlKurumKodu->setVisible(false);
-        ShowWarning(NetBackupNotSetUpText());
+        ShowNetBackupNotSetUp();
         return;
     }
     if (FileExists(MarkerFile())) {
@@ -203,9 +214,12 @@ void TfrmBackupManager::FormActivate()
 void TfrmBackupManager::ListOnOpening()
 {
     if (!isVisible() || FBusy || FCloseResult != 0 || !NetBackupClient) return;
-    if (Listele() || NetBackupClient->Cancelled() || NetBackupClient->Aborted() ||
-        NetBackupClient->LastFailure().empty())
+    if (Listele() || NetBackupClient->Cancelled() || NetBackupClient->Aborted()) return;
+    // An empty list on opening says nothing, unless backups were left out for their dates.
+    if (NetBackupClient->LastFailure().empty()) {
+        if (NetBackupClient->ListUndated() > 0) ShowWarning(NothingListedText(NetBackupClient->ListUndated()));
         return;
+    }
     ShowWarning("Yedekler listelenemedi.\r" + QString::fromStdString(NetBackupClient->LastFailure()));
 }
 
@@ -231,7 +245,7 @@ void TfrmBackupManager::btnListeleClick()
     if (NetBackupClient && !NetBackupClient->LastFailure().empty())
         ShowWarning("Yedekler listelenemedi.\r" + QString::fromStdString(NetBackupClient->LastFailure()));
     else
-        ShowWarning("Listelenecek veri yedeği bulunamadı.");
+        ShowWarning(NothingListedText(NetBackupClient ? NetBackupClient->ListUndated() : 0));
 }
 
 void TfrmBackupManager::btnIptalClick()

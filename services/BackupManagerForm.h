@@ -82,7 +82,8 @@ private:
 };
 
 // "Net Yedekleme": shows the dialog modally, or, without the store's key pair, says that
-// online backup is not set up and where to set it, and opens nothing (result 2).
+// online backup is not set up and whom to ask (the log says where to set it), and opens
+// nothing (result 2).
 int ShowNetBackupManager(TfrmBackupManager& form);
 
 extern TfrmBackupManager* frmBackupManager;

@@ -8,10 +8,13 @@
 #include "AsciiText.h"
 #include "DataArchive.h"
 #include "DataTypes.h"
+#include "ErrorText.h"
 #include "FileCommit.h"
 #include "FileUtil.h"
 #include "LogWriter.h"
+#include "MakerInfo.h"
 #include "ObjectKeyName.h"
+#include "PropIni.h"
 #include "StoreWork.h"
 #include "WarningForm.h"
 
@@ -40,7 +43,7 @@ struct TempFilesGuard {
 bool CheckCodeAndName(const std::string& code, const std::string& name)
 {
     if (!NetBackupClient || !NetBackupClient->Configured()) {
-        ShowWarning(NetBackupNotSetUpText());
+        ShowNetBackupNotSetUp();
         return false;
     }
     if (BlankOnly(code)) {
@@ -76,7 +79,7 @@ void DeleteTempFiles()
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) continue;
         if (!std::filesystem::remove(path, ec) && ec)
-            WriteLog("NetBackupAndRestore", "DeleteTempFiles", path + ": " + ec.message());
+            WriteLog("NetBackupAndRestore", "DeleteTempFiles", path + ": " + SystemErrorText(ec));
     }
 }
 
@@ -125,10 +128,25 @@ void RestoreDataArchive(const std::string& folder, const std::string& archivePat
 
 QString NetBackupNotSetUpText()
 {
-    return "Çevrimiçi yedekleme kurulmamış: nesne deposunun erişim anahtarları girilmemiş.\r"
-           "Programın yanındaki ayar dosyasının [ObjectStore] bölümüne AccessKeyId ve SecretAccessKey "
-           "değerlerini yazın (ya da PELORIN_S3_ACCESS_KEY_ID ve PELORIN_S3_SECRET_ACCESS_KEY ortam "
-           "değişkenlerini tanımlayın), sonra programı yeniden başlatın.";
+    // Said to whoever sits at the desk: what it means and whom to ask. The settings that an
+    // administrator needs go to the log (ShowNetBackupNotSetUp) and the README.
+    return QString::fromUtf8("Çevrimiçi yedekleme bu bilgisayarda kurulmamış; sunucuya yedek alınamıyor ve "
+                             "sunucudaki yedekler açılamıyor.\r"
+                             "Kurulması için okulunuzun bilgi işlem sorumlusuna ya da ") +
+           QString::fromUtf8(maker::CompanyName) + " destek hattına (" + QString::fromUtf8(maker::Phone) + ", " +
+           QString::fromUtf8(maker::Mail) +
+           QString::fromUtf8(") başvurun.\rBu arada verilerinizi \"Yedekleme\" ile bu bilgisayara ya da bir "
+                             "belleğe yedekleyebilirsiniz.");
+}
+
+void ShowNetBackupNotSetUp()
+{
+    WriteLog("NetBackupAndRestore", "NetBackupNotSetUp",
+             "Nesne deposunun erişim anahtarları yok: " + GetPropIniFileName() +
+                 " dosyasının [ObjectStore] bölümüne AccessKeyId ve SecretAccessKey yazılmalı (ya da "
+                 "PELORIN_S3_ACCESS_KEY_ID ve PELORIN_S3_SECRET_ACCESS_KEY ortam değişkenleri tanımlanmalı), "
+                 "sonra program yeniden başlatılmalı.");
+    ShowWarning(NetBackupNotSetUpText());
 }
 
 TNetResult NetBackup(const std::string& code, const std::string& name, TStoreWorkView* view)

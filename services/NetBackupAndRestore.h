@@ -29,8 +29,12 @@ TNetResult NetBackup(const std::string& code, const std::string& name, TStoreWor
 TNetResult NetRestore(const std::string& code, const std::string& name, TStoreWorkView* view = nullptr);
 TNetResult DeleteNetBackup(const std::string& code, const std::string& name, TStoreWorkView* view = nullptr);
 
-// What the online backup says when the store's key pair is not set, and where to set it.
+// What the online backup says when the store's key pair is not set: that it is not set up on
+// this computer and whom to ask, in words for whoever sits at the desk.
 QString NetBackupNotSetUpText();
+// Logs where the key pair is set (the settings file's keys, the environment variables), then
+// shows NetBackupNotSetUpText.
+void ShowNetBackupNotSetUp();
 
 // A backup name typed or pasted into the name field: a-z, A-Z, 0-9 and blanks; the Turkish
 // letters become their plain ones; anything else is dropped.

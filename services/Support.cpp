@@ -11,6 +11,7 @@
 #include "BusyCursor.h"
 #include "DataTypes.h"
 #include "DialogSeam.h"
+#include "ErrorText.h"
 #include "Functions.h"
 #include "LogWriter.h"
 #include "SlotGuard.h"
@@ -171,7 +172,7 @@ void TfrmSupport::OkBtnClick()
         try {
             settings.SetExpireDate(heldUntil_);
         } catch (const std::exception& e) {
-            WriteLog("TfrmSupport", "OkBtnClick", e.what());
+            WriteLog("TfrmSupport", "OkBtnClick", LibraryErrorText(e));
         }
         ShowWarning("Talep başarılı bir şekilde gönderildi.");
         SetModalResult(mrOk);

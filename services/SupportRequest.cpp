@@ -9,6 +9,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "ErrorText.h"
 #include "LogWriter.h"
 
 const char* const SupportRequestPath = "/api/services/app/UserRequest/Create";
@@ -186,7 +187,7 @@ void PostBodyValRestApi(const TSupportEndpoint& endpoint, const std::string& bod
         response.StatusText.clear();
         response.ErrorText = "İstek hazırlanamadı.";
         try {
-            WriteLog(Unit, Method, e.what());
+            WriteLog(Unit, Method, LibraryErrorText(e));
         } catch (...) {}
     } catch (...) {
         response.StatusCode = 0;

@@ -200,10 +200,15 @@ void WireMainForm(TMainForm& form)
     form.SetOpener("btnSupport", [] { return ShowModal(*frmSupport); });
     form.SetOpener("btnCommunication", [] { return ShowModal(*frmCommunication); });
     // The check compares and replaces the running executable itself; its answer comes back by signal.
+    // The file there must still be the one this program started from (StartedExeIdentity).
     form.UpdateCheck = [&form](const std::string&) {
-        IsCheckUpdatedThread(ExePath(), &form, [&form](bool updated) {
+        IsCheckUpdatedThread(ExePath(), StartedExeIdentity(), &form, [&form](TUpdateOutcome outcome) {
             Guarded(&form, [&] {
-                form.UpdateChecked(updated, UpdateProgramClient ? UpdateProgramClient->ProgramName() : ExeFileName());
+                const std::string name = UpdateProgramClient ? UpdateProgramClient->ProgramName() : ExeFileName();
+                if (outcome == TUpdateOutcome::ReplacedOutside)
+                    form.ProgramReplacedOutside(name);
+                else
+                    form.UpdateChecked(outcome == TUpdateOutcome::Installed, name);
             });
         });
     };

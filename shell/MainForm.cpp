@@ -467,6 +467,18 @@ void TMainForm::UpdateChecked(bool programUpdated, const std::string& programNam
     if (AskWarning(text)) close();
 }
 
+void TMainForm::ProgramReplacedOutside(const std::string& programName)
+{
+    // Every later check finds the same; the question is asked once.
+    if (closing_ || replacedOutsideTold_) return;
+    replacedOutsideTold_ = true;
+    const QString text = Q(programName) +
+                         " bu program açıkken bilgisayarda başka bir yoldan (örneğin bir paket güncellemesiyle) "
+                         "güncellendi; sunucudaki sürüm kurulmadı. Güncel uygulamayı kullanmak için uygulamayı "
+                         "kapatıp açmanız gerekmektedir. Uygulamayı şimdi kapatmak istiyor musunuz?";
+    if (AskWarning(text)) close();
+}
+
 void TMainForm::contextMenuEvent(QContextMenuEvent* event)
 {
     PopupMenu1->popup(event->globalPos());

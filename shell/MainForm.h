@@ -102,6 +102,9 @@ public:
     // The end of the update check: offers to close when a newer program has replaced this one,
     // naming it by programName, its file name as installed.
     void UpdateChecked(bool programUpdated, const std::string& programName);
+    // The end of a check that found the program's file replaced from outside (a package
+    // upgrade) since this program started: says so and offers to close, once per run.
+    void ProgramReplacedOutside(const std::string& programName);
 
     // Whether a tile's condition holds now.
     static bool CanOpenLessonAssignment();
@@ -137,6 +140,7 @@ private:
     std::map<QString, TOpener> openers_;
     bool activated_ = false;
     bool closing_ = false; // FormClose is running
+    bool replacedOutsideTold_ = false;
     // A backup dialog works on the data files directly: they were saved before it opened,
     // and a restore in it makes them newer than the lists in memory.
     bool filesInDialog_ = false;

@@ -23,7 +23,7 @@ void HandleException(const QObject* sender, const std::exception_ptr& error) noe
         try {
             if (error) std::rethrow_exception(error);
         } catch (const std::exception& e) {
-            if (logged != e.what()) logged += " [" + std::string(e.what()) + "]";
+            if (logged != e.what()) logged += " [" + LibraryErrorText(e) + "]";
         } catch (...) {}
         WriteLog("TMainForm", "ApplicationEvents1Exception (" + className.toStdString() + ")", logged);
         ShowErrorBox(message);

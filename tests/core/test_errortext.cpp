@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "ErrorText.h"
+#include "TempFolder.h"
+#include "TestLocale.h"
 
 namespace {
 
@@ -82,5 +84,38 @@ INSTANTIATE_TEST_SUITE_P(
                                 "'x' geçerli bir tamsayı değil"},
                       ErrorCase{"NotAnException", [] { throw 42; }, nullptr}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.Name); });
+
+// What the C library says of a system error follows the locale ("Directory not empty" under
+// "C", "Dizin boş değil" under Turkish); the program's texts of it, shown or logged, do not.
+TEST(SystemErrorText, TheSameWordsInEveryLocale)
+{
+    TempFolder dir;
+    const std::filesystem::path full = dir.Path() / "dolu";
+    std::filesystem::create_directories(full / "içinde");
+    std::vector<std::string> texts;
+    for (const char* locale : {NeutralLocale, TurkishLocale}) {
+        const TDesktopLocale desktop(locale);
+        if (!desktop.Available()) {
+            if (UnderCI()) FAIL() << locale << " is not installed";
+            GTEST_SKIP() << locale << " is not installed";
+        }
+        std::string shown;
+        std::string logged;
+        try {
+            std::filesystem::remove(full);
+        } catch (const std::filesystem::filesystem_error& e) {
+            shown = UserErrorText();
+            logged = LibraryErrorText(e);
+        }
+        texts.push_back(SystemErrorText(std::make_error_code(std::errc::directory_not_empty)) + " | " + shown + " | " +
+                        logged);
+    }
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], texts[1]);
+    EXPECT_EQ(texts[0].find("klasör boş değil | Dosya işlemi yapılamadı (klasör boş değil). | "), 0u) << texts[0];
+    EXPECT_NE(texts[0].find(full.string()), std::string::npos) << "the log keeps the path: " << texts[0];
+    EXPECT_EQ(texts[0].find("Directory"), std::string::npos) << texts[0];
+    EXPECT_EQ(texts[0].find("Dizin"), std::string::npos) << texts[0];
+}
 
 } // namespace

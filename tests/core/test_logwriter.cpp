@@ -179,6 +179,54 @@ TEST(LogLine, LineBreaksInTextBecomeBlanks)
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(Fields(lines[i]).at(4), cases[i].field) << "case " << i;
 }
 
+// Whatever a text holds (a server's answer, a key, a file name), it stays one line that no
+// viewer breaks or acts on: the other control characters and the Unicode line breaks become '?'.
+TEST(LogLine, ControlCharactersAndUnicodeLineBreaksAreMasked)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        const char* field;
+    } cases[] = {
+        {"tab", "a\tb", "a?b"},
+        {"escape sequence", "\x1b[31mkırmızı", "?[31mkırmızı"},
+        {"vertical tab and form feed", "a\vb\fc", "a?b?c"},
+        {"DEL", "a\x7f", "a?"},
+        {"U+0085 next line",
+         "a\xC2\x85"
+         "b",
+         "a?b"},
+        {"C1 control sequence introducer",
+         "a\xC2\x9B"
+         "b",
+         "a?b"},
+        {"U+2028 line separator",
+         "a\xE2\x80\xA8"
+         "b",
+         "a?b"},
+        {"U+2029 paragraph separator",
+         "a\xE2\x80\xA9"
+         "b",
+         "a?b"},
+        {"U+0085 in an over-long form",
+         "a\xE0\x82\x85"
+         "b",
+         "a?b"},
+        {"Turkish letters and a no-break space stay", "Okul \xC4\xB0\xC5\x9Fleri\xC2\xA0ş", "Okul İşleri\xC2\xA0ş"},
+    };
+    TempFolder folder;
+    {
+        TMyLogManager log(TestSettings(folder));
+        for (const auto& c : cases) log.WriteToLogFile("U.M", c.text);
+        log.WriteToLogFile("U.M\xE2\x80\xA8x", "kaynak"); // the source field too
+    }
+    const auto lines = ReadLogLines(folder.Path() / "pelorin.txt");
+    ASSERT_EQ(lines.size(), std::size(cases) + 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(Fields(lines[i]).at(4), cases[i].field) << cases[i].name;
+    EXPECT_EQ(Fields(lines.back()).at(3), "U.M?x");
+}
+
 TEST(LogLine, SoftwareNameDropsOnlyATrailingLowerCaseExe)
 {
     const struct {

@@ -461,6 +461,22 @@ TEST_F(MainFormTest, UpdateTimerChecksOnceAndOffersToClose)
     EXPECT_EQ(checks, 2);
 }
 
+// A package upgrade replaced the program's file while it ran: the user is told once that the
+// program was updated outside and should be restarted.
+TEST_F(MainFormTest, AProgramUpdatedOutsideAsksOnceToRestart)
+{
+    Show();
+    script.Then(mrCancel);
+    form->ProgramReplacedOutside("pelorin");
+    form->ProgramReplacedOutside("pelorin"); // a later check finds the same
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(script.Count(DialogKind::Ask), 1);
+    EXPECT_EQ(script.Texts(DialogKind::Ask)[0],
+              "pelorin bu program açıkken bilgisayarda başka bir yoldan (örneğin bir paket güncellemesiyle) "
+              "güncellendi; sunucudaki sürüm kurulmadı. Güncel uygulamayı kullanmak için uygulamayı kapatıp "
+              "açmanız gerekmektedir. Uygulamayı şimdi kapatmak istiyor musunuz?");
+}
+
 TEST_F(MainFormTest, WithoutAnUpdateTheTimerSaysNothing)
 {
     Show();

@@ -6,15 +6,20 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QStyleOptionComboBox>
 #include <QListWidget>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "BackupForm.h"
+#include "FolderComboBox.h"
 #include "DataFolder.h"
 #include "DataTypes.h"
 #include "DialogScript.h"
@@ -197,6 +202,44 @@ TEST_F(BackupFormTest, DeleteAsksFirst)
     EXPECT_FALSE(form->btnDel->isEnabled());
 }
 
+// A deletion that fails says why in the program's own words, on the screen and in the log,
+// whatever language the C library speaks ("Directory not empty", "Dizin boş değil").
+TEST_F(BackupFormTest, AFailedDeleteSaysWhyInTheSameWordsInEveryLocale)
+{
+    const std::string archive = root.Str() + "arsiv/silinecek.zip";
+    QStringList shown;
+    std::vector<std::vector<std::string>> logged;
+    for (const char* locale : {NeutralLocale, TurkishLocale}) {
+        const TDesktopLocale desktop(locale);
+        if (!desktop.Available()) {
+            if (UnderCI()) FAIL() << locale << " is not installed";
+            GTEST_SKIP() << locale << " is not installed";
+        }
+        Save("silinecek");
+        Select("silinecek.zip");
+        // Between the listing and the click a folder with something in it took the archive's name.
+        fs::remove(archive);
+        fs::create_directories(archive + "/içinde");
+        LogCapture log;
+        script.Then(mrOk);
+        form->btnDel->click();
+        ASSERT_FALSE(script.Texts(DialogKind::Error).isEmpty()) << locale;
+        shown << script.Texts(DialogKind::Error).back();
+        logged.push_back(log.Lines("TMainForm"));
+        fs::remove_all(archive);
+    }
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], shown[1]);
+    EXPECT_EQ(shown[0], QString::fromStdString("Yedek silinemedi: \"" + archive + "\" (klasör boş değil)"));
+    EXPECT_EQ(logged[0], logged[1]);
+    EXPECT_EQ(std::count_if(logged[0].begin(), logged[0].end(),
+                            [&](const std::string& l) {
+                                return l.find("Yedek silinemedi: \"" + archive + "\" (klasör boş değil)") !=
+                                       std::string::npos;
+                            }),
+              1);
+}
+
 TEST_F(BackupFormTest, FolderListMovesIntoSubfolders)
 {
     ForceDirs(root.Str() + "arsiv/Alt/");
@@ -207,6 +250,62 @@ TEST_F(BackupFormTest, FolderListMovesIntoSubfolders)
     emit form->DirectoryListBox1->itemActivated(found.front());
     EXPECT_EQ(form->Directory(), root.Str() + "arsiv/Alt/");
     EXPECT_EQ(Files(), QStringList{"alt.zip"});
+}
+
+// A deep folder in the drive box: leading folders give way whole, the last ones are read
+// whole, and the whole path is one hover away.
+TEST(BackupFormDrive, ALongFolderShowsItsLastFoldersWhole)
+{
+    TempFolder root;
+    const std::string deep = root.Str() + "sekreter/Belgeler/Okul İşleri ve Yazışmalar/";
+    ForceDirs(deep + "01/");
+    const char* before = std::getenv("PELORIN_DRIVE");
+    const std::string kept = before != nullptr ? before : "";
+    setenv("PELORIN_DRIVE", deep.c_str(), 1);
+    DataPath = deep + "01/";
+    {
+        TBackupForm form;
+        form.show();
+        QApplication::processEvents();
+        if (const char* dir = std::getenv("PELORIN_DIALOG_PNG_DIR"))
+            form.grab().save(QString::fromUtf8(dir) + "/yedekleme.png");
+        auto* box = dynamic_cast<TFolderComboBox*>(form.DriveComboBox1);
+        ASSERT_NE(nullptr, box);
+        const QString full = QString::fromStdString(deep);
+        ASSERT_EQ(box->currentText(), full);
+        EXPECT_EQ(box->toolTip(), full);
+        const QString shown = box->ShownText();
+        ASSERT_TRUE(shown.startsWith(QString::fromUtf8("…/"))) << shown.toStdString();
+        EXPECT_TRUE(full.endsWith(shown.mid(1))) << shown.toStdString(); // cut where a folder begins
+        EXPECT_TRUE(shown.endsWith(QString::fromUtf8("/Okul İşleri ve Yazışmalar/"))) << shown.toStdString();
+        QStyleOptionComboBox opt;
+        opt.initFrom(box);
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(shown),
+                  box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box).width());
+    }
+    if (before != nullptr)
+        setenv("PELORIN_DRIVE", kept.c_str(), 1);
+    else
+        unsetenv("PELORIN_DRIVE");
+    DataPath.clear();
+}
+
+TEST(BackupFormDrive, APathIsShownWholeOrFromAFolderOn)
+{
+    const QFontMetrics fm(QApplication::font());
+    const QString path = QString::fromUtf8("/home/sekreter/Belgeler/Okul İşleri/");
+    EXPECT_EQ(TFolderComboBox::FitFolderPath(path, fm, fm.horizontalAdvance(path)), path);
+    const QString tail = QString::fromUtf8("…/Belgeler/Okul İşleri/");
+    EXPECT_EQ(TFolderComboBox::FitFolderPath(path, fm, fm.horizontalAdvance(tail)), tail);
+    EXPECT_EQ(TFolderComboBox::FitFolderPath(path, fm, fm.horizontalAdvance(tail) - 1),
+              QString::fromUtf8("…/Okul İşleri/"));
+    // A single name wider than the box keeps its start and its end.
+    const QString name = QString::fromUtf8("/Okul İşleri ve Yazışmaları Arşivi 2024-2025 Öğretim Yılı/");
+    const int width = fm.horizontalAdvance(QString::fromUtf8("…/Okul İşleri ve Yazı"));
+    const QString shown = TFolderComboBox::FitFolderPath(name, fm, width);
+    EXPECT_TRUE(shown.startsWith(QString::fromUtf8("…/Okul"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QString::fromUtf8("Yılı/"))) << shown.toStdString();
+    EXPECT_LE(fm.horizontalAdvance(shown), width);
 }
 
 } // namespace

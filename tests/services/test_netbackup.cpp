@@ -486,19 +486,31 @@ TEST_F(BackupManagerTest, WithoutKeysTheDialogSaysItIsNotSetUp)
     EXPECT_FALSE(form->btnGeriYukle->isEnabled());
 }
 
-TEST_F(BackupManagerTest, NetButtonWithoutKeysSaysWhereToSetThemAndOpensNothing)
+// The person at the desk reads what it means and whom to ask; the settings an administrator
+// needs are in the log.
+TEST_F(BackupManagerTest, NetButtonWithoutKeysSaysWhomToAskLogsTheKeysAndOpensNothing)
 {
     TAWS3Settings s = store->Settings();
     s.AccessKeyId.clear();
     s.SecretAccessKey.clear();
     NetBackupClient = std::make_unique<TAWS3ClientNetBackup>(s);
-    EXPECT_EQ(ShowNetBackupManager(*form), mrCancel);
+    std::vector<std::string> lines;
+    {
+        LogCapture log;
+        EXPECT_EQ(ShowNetBackupManager(*form), mrCancel);
+        lines = log.Lines("NetBackupAndRestore");
+    }
     EXPECT_EQ(script.Count(DialogKind::Form), 0);
     ASSERT_EQ(script.Count(DialogKind::Warning), 1);
     const QString text = script.Texts(DialogKind::Warning).front();
-    for (const char* word : {"kurulmamış", "[ObjectStore]", "AccessKeyId", "SecretAccessKey",
-                             "PELORIN_S3_ACCESS_KEY_ID", "PELORIN_S3_SECRET_ACCESS_KEY"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
+    for (const char* words : {"bu bilgisayarda kurulmamış", "bilgi işlem sorumlusuna", "destek hattına", "başvurun"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words;
+    for (const char* setting : {"[ObjectStore]", "AccessKeyId", "SecretAccessKey", "PELORIN_", "ortam değişken"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(setting))) << setting;
+    ASSERT_EQ(lines.size(), 1u);
+    for (const char* setting : {"[ObjectStore]", "AccessKeyId", "SecretAccessKey", "PELORIN_S3_ACCESS_KEY_ID",
+                                "PELORIN_S3_SECRET_ACCESS_KEY"})
+        EXPECT_NE(lines.front().find(setting), std::string::npos) << setting;
     // With the keys the dialog opens.
     NetBackupClient = std::make_unique<TAWS3ClientNetBackup>(store->Settings());
     script.OnForm("frmBackupManager", [](QDialog&) { return mrCancel; });
@@ -929,6 +941,52 @@ TEST_F(BackupListTest, AnEntryWithAnUnreadableDateIsLeftOutAndLogged)
             << key;
 }
 
+// Backups that are left out for their dates are counted, not called none: on opening and
+// on "Yedekleri Listele" alike.
+TEST_F(BackupListTest, BackupsLeftOutForTheirDatesAreCountedNotCalledNone)
+{
+    store.SetHandler([&](const FakeObjectStore::Request& r, FakeObjectStore::Connection& c) {
+        if (FakeObjectStore::Kind(r) != "LIST") return false;
+        FakeObjectStore::Object undated;
+        undated.LastModified = "dun aksam";
+        std::vector<std::pair<std::string, FakeObjectStore::Object>> list;
+        for (int i = 0; i < 1234; ++i) list.emplace_back("765432/yedek " + std::to_string(i), undated);
+        c.Send(FakeObjectStore::Answer(200, "OK", FakeObjectStore::ListingXml(list)));
+        return true;
+    });
+    Show();
+    EXPECT_EQ(form->lvFile->topLevelItemCount(), 0);
+    const QString told = QString::fromUtf8("Sunucuda bu kurum koduna ait 1.234 dosya var, ancak kayıt tarihleri "
+                                           "okunamadığı için listeye alınmadı; listelenecek başka veri yedeği "
+                                           "bulunamadı.");
+    EXPECT_EQ(script.Texts(DialogKind::Warning), QStringList{told});
+    form->btnListeleClick();
+    EXPECT_EQ(script.Texts(DialogKind::Warning), (QStringList{told, told}));
+}
+
+// The "No" column is as wide as its widest number: four and five digits are not cut.
+TEST_F(BackupListTest, TheNoColumnFitsItsWidestNumber)
+{
+    constexpr int rows = 12345;
+    store.SetHandler([&](const FakeObjectStore::Request& r, FakeObjectStore::Connection& c) {
+        if (FakeObjectStore::Kind(r) != "LIST") return false;
+        std::vector<std::pair<std::string, FakeObjectStore::Object>> list;
+        for (int i = 0; i < rows; ++i) list.emplace_back("765432/y" + std::to_string(i), FakeObjectStore::Object{});
+        c.Send(FakeObjectStore::Answer(200, "OK", FakeObjectStore::ListingXml(list)));
+        return true;
+    });
+    Show();
+    ASSERT_EQ(form->lvFile->topLevelItemCount(), rows);
+    const QAbstractItemModel* model = form->lvFile->model();
+    for (const int row : {0, 999, 9999, 11110, rows - 1}) {
+        const QModelIndex at = model->index(row, 0);
+        EXPECT_EQ(at.data().toString(), QString::number(row + 1));
+        // What the view needs to draw the number whole.
+        EXPECT_GE(form->lvFile->columnWidth(0), form->lvFile->sizeHintForIndex(at).width()) << row + 1;
+    }
+    EXPECT_GE(form->lvFile->columnWidth(0), form->lvFile->header()->sectionSizeHint(0));
+}
+
 // A heading click on a long list takes the rows out of the view and puts them back in one
 // piece each, the selected backup still selected; the listing fills the view in one piece.
 TEST_F(BackupListTest, AHeadingClickMovesTheRowsOutAndBackOnceAndKeepsTheSelection)
@@ -963,6 +1021,8 @@ TEST_F(BackupListTest, AHeadingClickMovesTheRowsOutAndBackOnceAndKeepsTheSelecti
     const QStringList dates = Column(2);
     ASSERT_EQ(dates.size(), rows);
     for (int i = 1; i < rows; ++i) ASSERT_GT(dates[i - 1], dates[i]) << i;
+    // A lost selection fails this test, not the whole test program.
+    ASSERT_NE(nullptr, form->lvFile->currentItem());
     EXPECT_EQ(form->lvFile->currentItem()->text(1), "yedek 123");
     EXPECT_EQ(form->lblYedekAdi->text(), "yedek 123");
     EXPECT_TRUE(form->btnGeriYukle->isEnabled());
@@ -973,6 +1033,7 @@ TEST_F(BackupListTest, AHeadingClickMovesTheRowsOutAndBackOnceAndKeepsTheSelecti
     EXPECT_EQ(removed, 1);
     EXPECT_EQ(Column(1).front(), "yedek 000");
     EXPECT_EQ(Column(1).back(), "yedek 399");
+    ASSERT_NE(nullptr, form->lvFile->currentItem());
     EXPECT_EQ(form->lvFile->currentItem()->text(1), "yedek 123");
 }
 
@@ -982,6 +1043,7 @@ struct ListingBound {
     std::int64_t MaxNameBytes;
     std::size_t NameLength; // of each key's name
     const char* Message;
+    const char* Date = nullptr; // each entry's date; nullptr: a readable one
 };
 void PrintTo(const ListingBound& c, std::ostream* os) { *os << c.Name; }
 
@@ -1000,10 +1062,11 @@ TEST_P(BackupListBound, AListingWithoutEndStopsInTurkishWithNothingKept)
         if (FakeObjectStore::Kind(r) != "LIST") return false;
         const int page = ++pages;
         std::vector<std::pair<std::string, FakeObjectStore::Object>> list;
+        FakeObjectStore::Object entry;
+        if (c.Date != nullptr) entry.LastModified = c.Date;
         for (int i = 0; i < 1000; ++i)
-            list.emplace_back("765432/" + std::to_string(page) + "-" + std::to_string(i) +
-                                  std::string(c.NameLength, 'y'),
-                              FakeObjectStore::Object{});
+            list.emplace_back(
+                "765432/" + std::to_string(page) + "-" + std::to_string(i) + std::string(c.NameLength, 'y'), entry);
         conn.Send(FakeObjectStore::Answer(200, "OK",
                                           FakeObjectStore::ListingXml(list, page < 50, "t" + std::to_string(page))));
         return true;
@@ -1022,7 +1085,17 @@ INSTANTIATE_TEST_SUITE_P(
                                    "okunur; listeleme durduruldu."},
                       ListingBound{"NameBytes", 100000, 300000, 100,
                                    "Sunucudaki dosya listesi çok uzun: en çok 100.000 dosya (adlarıyla en çok 293,0 "
-                                   "KB) okunur; listeleme durduruldu."}),
+                                   "KB) okunur; listeleme durduruldu."},
+                      // Entries left out for their dates count as well: a store of nothing else
+                      // is stopped as soon.
+                      ListingBound{"KeysWithUnreadableDates", 2500, 32LL * 1024 * 1024, 10,
+                                   "Sunucudaki dosya listesi çok uzun: en çok 2.500 dosya (adlarıyla en çok 32,0 MB) "
+                                   "okunur; listeleme durduruldu.",
+                                   "dun aksam"},
+                      ListingBound{"NameBytesWithUnreadableDates", 100000, 300000, 100,
+                                   "Sunucudaki dosya listesi çok uzun: en çok 100.000 dosya (adlarıyla en çok 293,0 "
+                                   "KB) okunur; listeleme durduruldu.",
+                                   ""}),
     [](const ::testing::TestParamInfo<ListingBound>& info) { return std::string(info.param.Name); });
 
 struct NotABackup {

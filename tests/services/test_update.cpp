@@ -9,6 +9,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -178,7 +179,8 @@ TEST_F(UpdateTest, SignedNewerProgramReplacesTheExecutable)
     WriteFileAtomic(dir.Str() + "newpelorin", std::string("yarım kalmış indirme"));
     const std::string program = "yeni program\x7f" + std::string(100000, 'p');
     PublishSigned(program);
-    ASSERT_TRUE(client->IsCheckUpdated(exe));
+    const TFileIdentity started = FileIdentityOf(exe);
+    ASSERT_EQ(client->CheckUpdate(exe, started), TUpdateOutcome::Installed);
     EXPECT_EQ(Read(exe), program);
     EXPECT_EQ(client->ProgramName(), "pelorin"); // the file installed, whatever this process is called
     EXPECT_EQ(Read(dir.Str() + "oldpelorin"), "eski program");
@@ -189,6 +191,22 @@ TEST_F(UpdateTest, SignedNewerProgramReplacesTheExecutable)
     EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(local.time_since_epoch()).count(),
               client->GetFileDate("pelorin").toSecsSinceEpoch());
     EXPECT_FALSE(client->IsCheckUpdated(exe));
+    // The file this run installed is no stranger to a later check of the same run.
+    EXPECT_EQ(client->CheckUpdate(exe, started), TUpdateOutcome::NotUpdated);
+}
+
+// A package upgrade put another program at the path after this one started: the release of
+// the store is not fetched, nothing is replaced, and the check says so.
+TEST_F(UpdateTest, AProgramReplacedAfterTheStartIsLeftAndReported)
+{
+    const TFileIdentity started = FileIdentityOf(exe);
+    PublishSigned("yeni program");
+    WriteFileAtomic(exe, std::string("paketten gelen program"));
+    Age(3600);
+    LogCapture log;
+    EXPECT_EQ(client->CheckUpdate(exe, started), TUpdateOutcome::ReplacedOutside);
+    EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{"pelorin", "paketten gelen program"}}));
+    EXPECT_EQ(ProgramFetches(log), 0);
 }
 
 struct RefusedUpdate {
@@ -343,23 +361,25 @@ TEST_F(UpdateTest, WorkerThreadReportsBySignalAndChecksAtMostEvery11Minutes)
     LastUpdateCheck = QDateTime();
     QObject context;
     int reports = 0;
-    bool result = false;
-    ASSERT_TRUE(IsCheckUpdatedThread(exe, &context, [&](bool updated) {
+    const TFileIdentity started = FileIdentityOf(exe);
+    TUpdateOutcome result = TUpdateOutcome::NotUpdated;
+    ASSERT_TRUE(IsCheckUpdatedThread(exe, started, &context, [&](TUpdateOutcome outcome) {
         ++reports;
-        result = updated;
+        result = outcome;
     }));
-    EXPECT_FALSE(IsCheckUpdatedThread(exe, &context, [&](bool) { ++reports; }));
+    EXPECT_FALSE(IsCheckUpdatedThread(exe, started, &context, [&](TUpdateOutcome) { ++reports; }));
     // Waits for the report; the limit only ends a run whose check never reports.
     QElapsedTimer t;
     t.start();
     while (reports == 0 && t.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(reports, 1);
-    EXPECT_TRUE(result);
+    EXPECT_EQ(result, TUpdateOutcome::Installed);
+    EXPECT_TRUE(ProgramUpdated);
     EXPECT_EQ(Read(exe), program);
     // Within 11 minutes of the last check nothing starts; after that it does.
-    EXPECT_FALSE(IsCheckUpdatedThread(exe, &context, [&](bool) { ++reports; }));
+    EXPECT_FALSE(IsCheckUpdatedThread(exe, started, &context, [&](TUpdateOutcome) { ++reports; }));
     LastUpdateCheck = QDateTime::currentDateTime().addSecs(-11 * 60);
-    EXPECT_TRUE(IsCheckUpdatedThread(exe, &context, [&](bool) { ++reports; }));
+    EXPECT_TRUE(IsCheckUpdatedThread(exe, started, &context, [&](TUpdateOutcome) { ++reports; }));
     FreeUpdateProgramClient(); // stops and waits for the worker
     QCoreApplication::processEvents();
     LastUpdateCheck = QDateTime();
@@ -505,6 +525,53 @@ TEST_P(FaultyUpdateTest, FolderStaysAsItWas)
         return n;
     };
     EXPECT_EQ(gets(), c.Gets);
+}
+
+// The package upgrade lands while the new release is being fetched: the check looks again
+// right before replacing, installs nothing, and keeps no copy of the package's program.
+TEST(UpdateDuringAPackageUpgrade, TheProgramReplacedWhileFetchedIsLeftAndReported)
+{
+    const TestSigner signer;
+    const std::string release(100000, 'p');
+    FakeObjectStore store;
+    ASSERT_TRUE(store.Running());
+    FakeObjectStore::Object program;
+    program.Bytes = release;
+    store.Put("pelorin", program);
+    FakeObjectStore::Object signature;
+    signature.Bytes = SignatureObject(signer, release, VersionBeside(+1));
+    store.Put("pelorin.sig", signature);
+    TempFolder dir;
+    const std::string exe = dir.Str() + "pelorin";
+    WriteFileAtomic(exe, std::string("eski program"));
+    const TFileIdentity started = FileIdentityOf(exe);
+    std::atomic<int> upgrades{0};
+    store.SetHandler([&](const FakeObjectStore::Request& r, FakeObjectStore::Connection&) {
+        // The package manager renames its program over the path, then the store answers.
+        if (r.Method == "GET" && r.Key == "pelorin" && r.Query.empty() && upgrades++ == 0)
+            WriteFileAtomic(exe, std::string("paketten gelen program"));
+        return false;
+    });
+    TAWS3Settings s = store.Settings();
+    s.UpdatePublicKey = signer.PublicKeyHex();
+    TAWS3ClientUpdateProgram client(s);
+    LogCapture log;
+    EXPECT_EQ(client.CheckUpdate(exe, started), TUpdateOutcome::ReplacedOutside);
+    EXPECT_EQ(upgrades.load(), 1);
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir.Path())) {
+        std::string bytes;
+        ReadFileBytes(e.path().string(), bytes);
+        files[e.path().filename()] = bytes;
+    }
+    EXPECT_EQ(files, (std::map<std::string, std::string>{{"pelorin", "paketten gelen program"}}));
+    const auto lines = log.Lines("TAWS3ClientUpdateProgram");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) {
+                                return l.find("paket güncellemesiyle") != std::string::npos &&
+                                       l.find("kurulmadı") != std::string::npos;
+                            }),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
