@@ -8,24 +8,42 @@
 
 #include <QPushButton>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
 
 #include "AskForm.h"
+#include "PaperTemplate.h"
 #include "StoredPath.h"
 #include "StudentForm.h"
+#include "TempFolder.h"
 #include "WrdExcForm.h"
 
 namespace {
 
-// An absolute path of exactly length characters; the Turkish letters take two
-// bytes each in UTF-8 but one in the record.
-QString PathOfLength(int length, const QString& extension)
+// An existing file whose absolute path is exactly length characters long, in
+// folder; the Turkish letters take two bytes each in UTF-8 but one in the
+// record. A folder name holds at most 255 bytes, so the letters are spread over
+// folders of 100 each. A Word template is a real one: it is checked when chosen.
+QString PathOfLength(const TempFolder& folder, int length, const QString& extension)
 {
-    const QString start = QStringLiteral("/okul/");
-    return start + QString(length - start.size() - extension.size(), QChar(0x015F)) + extension; // "ş"
+    QString path = QString::fromStdString(folder.Path().string());
+    int left = length - static_cast<int>(path.size()) - static_cast<int>(extension.size()) - 1;
+    while (left > 100) {
+        path += QLatin1Char('/') + QString(99, QChar(0x015F)); // "ş"
+        left -= 100;
+    }
+    path += QLatin1Char('/') + QString(left, QChar(0x015F)) + extension;
+    const std::filesystem::path file(path.toStdString());
+    std::filesystem::create_directories(file.parent_path());
+    if (extension == QStringLiteral(".docx"))
+        paper_template::WriteStandard(file.string(), "Sınav");
+    else
+        std::ofstream(file) << "x";
+    return path;
 }
 
 struct Chooser {
@@ -88,7 +106,8 @@ TEST_P(StoredPathTest, APathIsStoredWholeOrRefusedWithTheLimitAndItsLength)
     const auto& [chooser, length] = GetParam();
     const std::string before = "/okul/önceki" + std::string(chooser.extension);
     chooser.store(before);
-    const QString path = PathOfLength(length, QString::fromUtf8(chooser.extension));
+    const TempFolder folder;
+    const QString path = PathOfLength(folder, length, QString::fromUtf8(chooser.extension));
     ASSERT_EQ(path.size(), length);
     ASSERT_GT(path.toStdString().size(), 250u) << "the UTF-8 bytes are not what counts";
     Script().ThenPath(path);
