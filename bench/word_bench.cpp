@@ -91,6 +91,35 @@ void ResetPeakMemory()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// One room file of count papers from the template, as "Word'e Aktar" makes it:
+// each paper opened, its placeholders replaced, saved and inserted after a page
+// break; the students are numbered from first + 1.
+void WriteRoom(const std::shared_ptr<TWordFileStore>& files, const std::string& tpl, const std::string& room, int first,
+               int count)
+{
+    TWordApplication word;
+    word.Files = files;
+    word.Documents.Add();
+    word.Selection.GoTo(wdGoToPage, wdGoToFirst);
+    for (int k = 1; k <= count; ++k) {
+        TWordApplication paper;
+        paper.Files = files;
+        paper.Documents.Open(tpl);
+        Replace(paper, "X_ADI", "ÖĞRENCİ " + std::to_string(first + k));
+        Replace(paper, "X_NO", std::to_string(1000 + k));
+        Replace(paper, "X_SIRA", std::to_string(k));
+        const std::string scratch = files->ScratchPath("tmpWord.docx");
+        paper.ActiveDocument().SaveAs(scratch, wdFormatDocumentDefault);
+        paper.ActiveDocument().Close(wdSaveChanges);
+        paper.Quit();
+        if (k > 1) word.Selection.InsertBreak(wdPageBreak);
+        word.Selection.InsertFile(scratch);
+    }
+    word.ActiveDocument().SaveAs(room, wdFormatDocumentDefault);
+    word.ActiveDocument().Close(wdDoNotSaveChanges);
+    word.Quit();
+}
+
 void BM_WordRoomOf30Papers(benchmark::State& state)
 {
     TempFolder dir;
@@ -100,27 +129,7 @@ void BM_WordRoomOf30Papers(benchmark::State& state)
     const std::string room = dir.Str() + "Oda_SALON 1.docx";
     for (auto _ : state) {
         auto files = std::make_shared<TWordFileStore>();
-        TWordApplication word;
-        word.Files = files;
-        word.Documents.Add();
-        word.Selection.GoTo(wdGoToPage, wdGoToFirst);
-        for (int k = 1; k <= 30; ++k) {
-            TWordApplication paper;
-            paper.Files = files;
-            paper.Documents.Open(tpl);
-            Replace(paper, "X_ADI", "ÖĞRENCİ " + std::to_string(k));
-            Replace(paper, "X_NO", std::to_string(1000 + k));
-            Replace(paper, "X_SIRA", std::to_string(k));
-            const std::string scratch = files->ScratchPath("tmpWord.docx");
-            paper.ActiveDocument().SaveAs(scratch, wdFormatDocumentDefault);
-            paper.ActiveDocument().Close(wdSaveChanges);
-            paper.Quit();
-            if (k > 1) word.Selection.InsertBreak(wdPageBreak);
-            word.Selection.InsertFile(scratch);
-        }
-        word.ActiveDocument().SaveAs(room, wdFormatDocumentDefault);
-        word.ActiveDocument().Close(wdDoNotSaveChanges);
-        word.Quit();
+        WriteRoom(files, tpl, room, 0, 30);
     }
     state.counters["template_MB"] = static_cast<double>(std::filesystem::file_size(tpl)) / (1024.0 * 1024.0);
     state.counters["room_MB"] = static_cast<double>(std::filesystem::file_size(room)) / (1024.0 * 1024.0);
@@ -185,27 +194,7 @@ void BM_WordExportOf1000Papers(benchmark::State& state)
         auto files = std::make_shared<TWordFileStore>();
         for (int room = 1; room <= 40; ++room) {
             const std::string path = dir.Str() + "Oda_SALON " + std::to_string(room) + ".docx";
-            TWordApplication word;
-            word.Files = files;
-            word.Documents.Add();
-            word.Selection.GoTo(wdGoToPage, wdGoToFirst);
-            for (int k = 1; k <= 25; ++k) {
-                TWordApplication paper;
-                paper.Files = files;
-                paper.Documents.Open(tpl);
-                Replace(paper, "X_ADI", "ÖĞRENCİ " + std::to_string(room * 100 + k));
-                Replace(paper, "X_NO", std::to_string(1000 + k));
-                Replace(paper, "X_SIRA", std::to_string(k));
-                const std::string scratch = files->ScratchPath("tmpWord.docx");
-                paper.ActiveDocument().SaveAs(scratch, wdFormatDocumentDefault);
-                paper.ActiveDocument().Close(wdSaveChanges);
-                paper.Quit();
-                if (k > 1) word.Selection.InsertBreak(wdPageBreak);
-                word.Selection.InsertFile(scratch);
-            }
-            word.ActiveDocument().SaveAs(path, wdFormatDocumentDefault);
-            word.ActiveDocument().Close(wdDoNotSaveChanges);
-            word.Quit();
+            WriteRoom(files, tpl, path, room * 100, 25);
             bytes += std::filesystem::file_size(path);
         }
     }

@@ -13,6 +13,7 @@
 
 #include "DataSetFixture.h"
 #include "Functions.h"
+#include "SparseFile.h"
 
 namespace fs = std::filesystem;
 
@@ -276,26 +277,8 @@ TEST_F(LoadAll, AFileCutInARecordIsReportedKeptInYedeklerAndItsWholeRecordsLoad)
 
 namespace {
 
-// A sparse file of the given length (nothing of it is written to the disk but a mark at
-// its start), and its identity: the same inode later means the same file, not a copy.
-ino_t MakeSparse(const std::string& path, std::uint64_t length)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    EXPECT_GE(fd, 0) << path;
-    EXPECT_EQ(::write(fd, "BOZUK", 5), 5);
-    EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(length)), 0);
-    struct stat st {};
-    ::fstat(fd, &st);
-    ::close(fd);
-    return st.st_ino;
-}
-
-std::int64_t PeakKilobytes()
-{
-    rusage use{};
-    ::getrusage(RUSAGE_SELF, &use);
-    return use.ru_maxrss;
-}
+// A sparse file of the given length with a mark at its start; its inode.
+ino_t MakeSparse(const std::string& path, std::uint64_t length) { return MakeSparseFile(path, "BOZUK", length); }
 
 } // namespace
 

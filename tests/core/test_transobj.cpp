@@ -16,6 +16,7 @@
 #include "GridRows.h"
 #include "IOError.h"
 #include "QueryObj.h"
+#include "SparseFile.h"
 #include "StudentObj.h"
 #include "TransObj.h"
 
@@ -289,22 +290,7 @@ namespace {
 // A sparse file of the length with one real class record at its start; its inode.
 ino_t SparseTimetableFile(const std::string& path, std::uint64_t length)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    EXPECT_GE(fd, 0) << path;
-    const std::string rec = CvtClss(1, "9/A").Bytes();
-    EXPECT_EQ(::write(fd, rec.data(), rec.size()), static_cast<ssize_t>(rec.size()));
-    EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(length)), 0);
-    struct stat st {};
-    ::fstat(fd, &st);
-    ::close(fd);
-    return st.st_ino;
-}
-
-std::int64_t PeakKilobytes()
-{
-    rusage use{};
-    ::getrusage(RUSAGE_SELF, &use);
-    return use.ru_maxrss;
+    return MakeSparseFile(path, CvtClss(1, "9/A").Bytes(), length);
 }
 
 } // namespace

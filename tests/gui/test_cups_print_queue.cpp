@@ -161,11 +161,7 @@ bool QueueStopped(const char* queue)
 TEST(CupsPrintQueueOwnServer, AQueueWhoseDeviceCannotBeReachedIsToldInTurkishAndATypedReasonAsWritten)
 {
     TempFolder folder;
-    std::string noServer;
-    const auto own = TOwnCupsWithQueue::Start(folder.Str() + "cups/", QStringLiteral("Ofis"), noServer);
-    if (!own) GTEST_SKIP() << noServer;
-    ASSERT_TRUE(own->Up());
-    ASSERT_TRUE(own->QueueAdded()) << own->Failure();
+    OWN_CUPS_WITH_QUEUE_OR_SKIP(own, folder.Str() + "cups/", QStringLiteral("Ofis"));
     TOwnCups& cups = own->Cups();
     const int port = ClosedLoopbackPort();
     ASSERT_GT(port, 0);

@@ -716,11 +716,7 @@ TEST(CupsPageChoice, ARangeAndOrderOnThePrinterGoWithTheOptionsInOneReset)
 
 TEST_F(PreviewFormTest, AnEvenPageSetLeftOnAPrinterDoesNotEmptyTheJobsOfARealQueue)
 {
-    std::string noServer;
-    const auto own = TOwnCupsWithQueue::Start(root_.Str() + "cups/", QStringLiteral("Ofis"), noServer);
-    if (!own) GTEST_SKIP() << noServer;
-    ASSERT_TRUE(own->Up());
-    ASSERT_TRUE(own->QueueAdded()) << own->Failure();
+    OWN_CUPS_WITH_QUEUE_OR_SKIP(own, root_.Str() + "cups/", QStringLiteral("Ofis"));
     TOwnCups& cups = own->Cups();
     OpenPreview(2);
     QPrinter& printer = preview_->Printer();
@@ -752,11 +748,7 @@ TEST_F(PreviewFormTest, AnEvenPageSetLeftOnAPrinterDoesNotEmptyTheJobsOfARealQue
 
 TEST_F(PreviewFormTest, PrintingToAFileAsksNoQueueAndSaysWhereTheFileWentWhenTheDefaultPrinterIsStopped)
 {
-    std::string noServer;
-    const auto own = TOwnCupsWithQueue::Start(root_.Str() + "cups/", QStringLiteral("Ofis"), noServer);
-    if (!own) GTEST_SKIP() << noServer;
-    ASSERT_TRUE(own->Up());
-    ASSERT_TRUE(own->QueueAdded()) << own->Failure();
+    OWN_CUPS_WITH_QUEUE_OR_SKIP(own, root_.Str() + "cups/", QStringLiteral("Ofis"));
     TOwnCups& cups = own->Cups();
     ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-d"), QStringLiteral("Ofis")}));
     ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/cupsdisable"), QStringLiteral("Ofis")}));
@@ -811,11 +803,7 @@ TEST_F(PreviewFormTest, PrintingToAFileAsksNoQueueAndSaysWhereTheFileWentWhenThe
 
 TEST_F(PreviewFormTest, ARealQueueThatRefusesOrIsStoppedIsReportedAndOneThatTakesJobsNamesThem)
 {
-    std::string noServer;
-    const auto own = TOwnCupsWithQueue::Start(root_.Str() + "cups/", QStringLiteral("Ofis"), noServer);
-    if (!own) GTEST_SKIP() << noServer;
-    ASSERT_TRUE(own->Up());
-    ASSERT_TRUE(own->QueueAdded()) << own->Failure();
+    OWN_CUPS_WITH_QUEUE_OR_SKIP(own, root_.Str() + "cups/", QStringLiteral("Ofis"));
     TOwnCups& cups = own->Cups();
     OpenPreview(2);
     if (!own->UseFor(preview_->Printer())) GTEST_SKIP() << "Qt's print support does not see the queue";

@@ -181,3 +181,13 @@ private:
     QString queue_;
     bool added_ = false;
 };
+
+// In a test: a private print server with one queue under the name var, or the
+// test skipped where none can be started; a server that starts but takes no
+// queue fails the test.
+#define OWN_CUPS_WITH_QUEUE_OR_SKIP(var, folder, queue)                                                                \
+    std::string var##NoServer;                                                                                         \
+    const auto var = TOwnCupsWithQueue::Start(folder, queue, var##NoServer);                                           \
+    if (!var) GTEST_SKIP() << var##NoServer;                                                                           \
+    ASSERT_TRUE(var->Up());                                                                                            \
+    ASSERT_TRUE(var->QueueAdded()) << var->Failure()
