@@ -18,6 +18,15 @@ void EndWithParent(pid_t parent) noexcept
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
 }
 
+void BeginOwnChild(pid_t parent) noexcept
+{
+    setpgid(0, 0);
+    EndWithParent(parent);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 TChildRun TChildRunner::Run(const std::vector<std::string>& args, int timeLimitSeconds)
 {
     TChildRun run;
@@ -40,11 +49,7 @@ TChildRun TChildRunner::Run(const std::vector<std::string>& args, int timeLimitS
     cancel_ = false;
     const pid_t pid = fork();
     if (pid == 0) {
-        setpgid(0, 0);
-        EndWithParent(parent);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
+        BeginOwnChild(parent);
         if (dup2(devNull, STDIN_FILENO) < 0 || dup2(devNull, STDOUT_FILENO) < 0 || dup2(devNull, STDERR_FILENO) < 0)
             _exit(127);
         execve(argv.front(), argv.data(), environ);

@@ -46,5 +46,10 @@ private:
 // be (see LibreOffice.h).
 void EndWithParent(pid_t parent) noexcept;
 
+// For a child process between fork and exec: a process group of its own (so its
+// whole group can be stopped), ended with its parent (EndWithParent), and no
+// signal blocked that the parent had blocked.
+void BeginOwnChild(pid_t parent) noexcept;
+
 // A program found on the PATH, or the empty text.
 std::string FindProgram(const std::string& name);

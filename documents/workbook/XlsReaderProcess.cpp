@@ -131,11 +131,7 @@ TExcelWorkbook TXlsReaderProcess::Read(const std::string& path) const
     const pid_t pid = fork();
     if (pid < 0) Unreadable(path, "okuma süreci başlatılamadı.");
     if (pid == 0) {
-        setpgid(0, 0);
-        EndWithParent(parent);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
+        BeginOwnChild(parent);
         const rlimit as{memory, memory};
         const rlimit cpuLimit{cpu, cpu};
         const rlimit noCore{0, 0};
