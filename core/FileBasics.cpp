@@ -9,18 +9,10 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Closes a descriptor at the end of the scope.
-struct TFdCloser {
-    int fd;
-    ~TFdCloser()
-    {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-} // namespace
+TFdCloser::~TFdCloser()
+{
+    if (fd >= 0) ::close(fd);
+}
 
 ReadResult ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxBytes)
 {

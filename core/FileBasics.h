@@ -6,6 +6,15 @@
 #include <cstdint>
 #include <string>
 
+// Closes a file descriptor at the end of its scope (none when negative).
+struct TFdCloser {
+    explicit TFdCloser(int descriptor) : fd(descriptor) {}
+    TFdCloser(const TFdCloser&) = delete;
+    TFdCloser& operator=(const TFdCloser&) = delete;
+    ~TFdCloser();
+    const int fd;
+};
+
 // TooLarge: the file is longer than the caller's bound; nothing of it was read.
 enum class ReadResult { Ok, Missing, Error, TooLarge };
 

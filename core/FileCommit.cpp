@@ -373,14 +373,7 @@ void CommitLockedFileByPath(const std::string& path, const std::function<void(co
     // The lock is held on a descriptor of its own; the writer's truncating
     // open of the same file keeps it. Without a lock the file is still
     // written, only not guarded.
-    const int fd = CreateLockedTemp(OwnTempPath(path));
-    struct TClose {
-        int fd;
-        ~TClose()
-        {
-            if (fd >= 0) ::close(fd);
-        }
-    } closer{fd};
+    const TFdCloser lock{CreateLockedTemp(OwnTempPath(path))};
     CommitFileByPath(path, writeTemp);
 }
 

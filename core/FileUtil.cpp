@@ -81,10 +81,7 @@ void CopyFileAtomic(const std::string& from, const std::string& path)
 {
     const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw EIOError("\"" + from + "\" dosyası okunamadı.", from);
-    struct TClose {
-        int fd;
-        ~TClose() { ::close(fd); }
-    } closer{fd};
+    const TFdCloser closer{fd};
     CommitOneFile([&] {
         CommitLockedFile(path, [&](TFileSink& sink) {
             std::vector<char> piece(1 << 20);
