@@ -1,5 +1,7 @@
 #include "DamagedFile.h"
 
+#include <algorithm>
+
 #include "FileCommit.h"
 #include "FileUtil.h"
 #include "IOError.h"
@@ -46,9 +48,9 @@ std::string KeepDamagedCopy(const std::string& path, const std::string& bytes, s
            " tam kayıt yüklendi.\nBozuk dosyanın kopyası saklandı: \"" + aside.copy + "\"";
 }
 
-std::string SetOversizedFileAside(const std::string& path, std::uint64_t size, std::uint64_t maxBytes,
-                                  std::uint64_t maxRecords)
+std::string SetOversizedFileAside(const std::string& path, std::uint64_t maxBytes, std::uint64_t maxRecords)
 {
+    const std::int64_t size = RegularFileSize(path);
     const TAside aside = AsideOf(path);
     // One rename inside the data set's folder: the file keeps every byte, and the folders
     // are synced so that the move outlives a power cut before the empty file is made.
@@ -62,8 +64,8 @@ std::string SetOversizedFileAside(const std::string& path, std::uint64_t size, s
     const std::string most = maxRecords > 0
                                  ? std::to_string(maxRecords) + " kayıt (" + std::to_string(maxBytes) + " bayt)"
                                  : std::to_string(maxBytes) + " bayt";
-    return "\"" + path + "\" dosyası bozuk: " + std::to_string(size) + " bayt uzunluğunda, oysa bu dosya en çok " +
-           most +
+    return "\"" + path + "\" dosyası bozuk: " + std::to_string(std::max<std::int64_t>(size, 0)) +
+           " bayt uzunluğunda, oysa bu dosya en çok " + most +
            " olabilir. Dosya okunmadı; yerine boş bir dosya açıldı.\nDosyanın kendisi olduğu gibi kenara alındı: \"" +
            aside.copy + "\".\nVerileri \"Yedekleme\" penceresinde bir yedekten geri alabilirsiniz.";
 }

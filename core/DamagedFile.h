@@ -19,10 +19,9 @@
 // load must then fail, or the next save would lose the bytes for good.
 std::string KeepDamagedCopy(const std::string& path, const std::string& bytes, std::size_t recordSize);
 
-// Moves the file at path (size bytes, more than the maxBytes its kind can reach; maxRecords
-// records, 0 for a kind not counted in records) to "<folder of path>/yedekler/<name>.bozuk"
+// Moves the file at path (longer than the maxBytes its kind can reach; maxRecords records,
+// 0 for a kind not counted in records) to "<folder of path>/yedekler/<name>.bozuk"
 // (or the next free ".bozuk-N"), puts an empty file in its place and returns the message for
 // the user. Throws EIOError when the file cannot be moved: it then stays where it was and the
 // load must fail.
-std::string SetOversizedFileAside(const std::string& path, std::uint64_t size, std::uint64_t maxBytes,
-                                  std::uint64_t maxRecords);
+std::string SetOversizedFileAside(const std::string& path, std::uint64_t maxBytes, std::uint64_t maxRecords);

@@ -1,6 +1,5 @@
 #include "IOFiles.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -116,9 +115,7 @@ void TIOObj::LoadOption()
     }
     if (rr == ReadResult::TooLarge) {
         // Moved aside unread, with an empty file in its place, which the defaults then fill.
-        const std::int64_t size = RegularFileSize(path);
-        loadWarnings_.push_back(SetOversizedFileAside(path, static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0)),
-                                                      static_cast<std::uint64_t>(MaxOptionFileSize), 0));
+        loadWarnings_.push_back(SetOversizedFileAside(path, static_cast<std::uint64_t>(MaxOptionFileSize), 0));
     }
     DefaultOption();
     WriteDataFileAtomic(path, std::string_view(reinterpret_cast<const char*>(&OptionRec), sizeof(TOptionRec)));

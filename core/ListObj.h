@@ -3,7 +3,6 @@
 // free numbers, delete and the sort by display position. The objects hold no
 // data of their own; every method works on the one global list of its kind.
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -45,10 +44,7 @@ public:
             return {};
         case ReadResult::Error: throw EIOError("\"" + path + "\" dosyası okunamadı.", path);
         case ReadResult::TooLarge: {
-            const std::int64_t size = RegularFileSize(path);
-            std::string damage =
-                SetOversizedFileAside(path, static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0)), MaxFileBytes(),
-                                      static_cast<std::uint64_t>(maxNo_));
+            std::string damage = SetOversizedFileAside(path, MaxFileBytes(), static_cast<std::uint64_t>(maxNo_));
             list_.Clear();
             return damage;
         }

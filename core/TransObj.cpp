@@ -138,9 +138,9 @@ CvtCommonRec ParseCvtCommon(std::string_view rec)
     return c;
 }
 
-std::string TTransObj::TooLongText(const std::string& path, std::int64_t size, int recSize)
+std::string TTransObj::TooLongText(const std::string& path, int recSize)
 {
-    return "\"" + path + "\" ders programı dosyası bozuk: " + std::to_string(size) +
+    return "\"" + path + "\" ders programı dosyası bozuk: " + std::to_string(RegularFileSize(path)) +
            " bayt uzunluğunda, oysa bu dosya en çok " + std::to_string(CvtMaxRecords) + " kayıt (" +
            std::to_string(static_cast<std::int64_t>(CvtMaxRecords) * recSize) + " bayt) olabilir. Dosya okunmadı.";
 }
@@ -157,7 +157,7 @@ TTransObj::TRead TTransObj::ReadRecords(const std::string& name, int recSize, st
     const std::uint64_t bound = static_cast<std::uint64_t>(CvtMaxRecords) * static_cast<std::uint64_t>(recSize);
     switch (ReadFileBytes(path, bytes, bound)) {
     case ReadResult::Ok: break;
-    case ReadResult::TooLarge: why = TooLongText(path, RegularFileSize(path), recSize); return TRead::TooLong;
+    case ReadResult::TooLarge: why = TooLongText(path, recSize); return TRead::TooLong;
     case ReadResult::Missing:
     case ReadResult::Error: return TRead::Unreadable;
     }
@@ -489,9 +489,7 @@ std::string TTransObj::FindTimetableDataFolder(const std::string& corvantisPath)
     const std::string prog = ResolvePath(base + "prog.cvt");
     switch (ReadFileBytes(prog, bytes, static_cast<std::uint64_t>(CvtMaxRecords) * CvtProgRecSize)) {
     case ReadResult::Ok: break;
-    case ReadResult::TooLarge:
-        TransObj.Damage.push_back(TooLongText(prog, RegularFileSize(prog), CvtProgRecSize));
-        return {};
+    case ReadResult::TooLarge: TransObj.Damage.push_back(TooLongText(prog, CvtProgRecSize)); return {};
     case ReadResult::Missing:
     case ReadResult::Error: return {};
     }

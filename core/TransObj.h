@@ -135,8 +135,8 @@ public:
     std::vector<std::string> Damage;
     std::vector<std::string> TakeDamage() { return std::exchange(Damage, {}); }
 
-    // The message for a timetable file of size bytes, longer than its kind can be.
-    static std::string TooLongText(const std::string& path, std::int64_t size, int recSize);
+    // The message for a timetable file longer than its kind can be, with its length.
+    static std::string TooLongText(const std::string& path, int recSize);
 
     void LoadCvtClssList();
     void IndexCvtClssList();

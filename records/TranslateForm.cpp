@@ -84,7 +84,7 @@ void TTranslateForm::LoadCvtProgList()
     const std::string prog = ResolvePath(WithSlash(CorvantisPath) + "prog.cvt");
     switch (ReadFileBytes(prog, bytes, static_cast<std::uint64_t>(CvtMaxRecords) * CvtProgRecSize)) {
     case ReadResult::Ok: break;
-    case ReadResult::TooLarge: ShowWarning(TTransObj::TooLongText(prog, RegularFileSize(prog), CvtProgRecSize)); return;
+    case ReadResult::TooLarge: ShowWarning(TTransObj::TooLongText(prog, CvtProgRecSize)); return;
     case ReadResult::Missing:
     case ReadResult::Error: return;
     }
