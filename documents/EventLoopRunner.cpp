@@ -25,10 +25,7 @@ TChildRun TEventLoopRunner::Run(const std::vector<std::string>& args, int timeLi
     // A group of its own, so a kill ends every process the program starts; and it
     // ends with this program, however this program ends.
     const pid_t parent = getpid();
-    process.setChildProcessModifier([parent] {
-        setpgid(0, 0);
-        EndWithParent(parent);
-    });
+    process.setChildProcessModifier([parent] { BeginOwnChild(parent); });
 
     QEventLoop loop;
     QTimer limit;
