@@ -329,6 +329,18 @@ std::string TWrdExcForm::TemplateLabel(int pair, const std::string& path)
 
 namespace {
 
+// A Word 97-2003 template converted to .docx by office in folder, from a copy
+// named copyName there: the name of the user's file never reaches the command line.
+TLibreOffice::TResult ConvertTemplateCopy(const std::string& path, const TPrivateFolder& folder,
+                                          const std::string& copyName, TLibreOffice& office)
+{
+    const std::string copy = folder.File(copyName);
+    std::error_code ec;
+    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) throw EWordError("\"" + path + "\" dosyası okunamadı.");
+    return office.Convert({copy}, folder.Path(), "docx");
+}
+
 // The template as a .docx package to check: a Word 97-2003 file converted by
 // LibreOffice into folder (the hourglass shows meanwhile); empty when it
 // cannot be checked here because LibreOffice is missing.
@@ -337,13 +349,8 @@ std::string CheckableTemplate(const std::string& path, const TPrivateFolder& fol
     if (!IsLegacyWordFile(path)) return path;
     if (FindLibreOffice().empty()) return {};
     const TBusyCursor busy;
-    // A copy under a plain name, so the name of the user's file never reaches the command line.
-    const std::string copy = folder.File("sablon.doc");
-    std::error_code ec;
-    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) throw EWordError("\"" + path + "\" dosyası okunamadı.");
     TLibreOffice office;
-    const TLibreOffice::TResult r = office.Convert({copy}, folder.Path(), "docx");
+    const TLibreOffice::TResult r = ConvertTemplateCopy(path, folder, "sablon.doc", office);
     if (!r.Ok())
         throw EWordError("\"" + std::filesystem::path(path).filename().string() +
                          "\" bir Word 97-2003 belgesi (.doc) olarak okunamadı: " + r.Failure);
@@ -628,11 +635,8 @@ std::string TWrdExcForm::OpenableTemplate(const std::string& path)
     if (known != templates_.end() && stamped && known->second.Size == size && known->second.Modified == modified)
         return known->second.Docx;
     if (!templateFolder_) templateFolder_ = std::make_unique<TPrivateFolder>("pelorin-doc");
-    // A copy under a plain name, so the name of the user's file never reaches the command line.
-    const std::string copy = templateFolder_->File("sablon" + std::to_string(++conversions_) + ".doc");
-    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) throw EWordError("\"" + path + "\" dosyası okunamadı.");
-    const TLibreOffice::TResult r = Office().Convert({copy}, templateFolder_->Path(), "docx");
+    const TLibreOffice::TResult r =
+        ConvertTemplateCopy(path, *templateFolder_, "sablon" + std::to_string(++conversions_) + ".doc", Office());
     if (r.Cancelled) return {};
     if (!r.Ok())
         throw EWordError("\"" + std::filesystem::path(path).filename().string() + "\" açılamadı: " + r.Failure);

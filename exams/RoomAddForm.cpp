@@ -53,11 +53,11 @@ void TRoomAddForm::showEvent(QShowEvent* event)
 void TRoomAddForm::PlaceButtons()
 {
     constexpr int gap = 4;
-    const QPushButton* const buttons[] = {OkBtn, CancelBtn, OtoBtn, CloseBtn};
+    QPushButton* const buttons[] = {OkBtn, CancelBtn, OtoBtn, CloseBtn};
     int width = 0;
     for (const QPushButton* b : buttons) width = std::max(width, b->width());
     const int x = RoomGrid->geometry().right() + 1 + gap;
-    for (QPushButton* b : {OkBtn, CancelBtn, OtoBtn, CloseBtn}) b->setGeometry(x, b->y(), width, b->height());
+    for (QPushButton* b : buttons) b->setGeometry(x, b->y(), width, b->height());
     if (x + width + gap > this->width()) setFixedSize(x + width + gap, height());
 }
 
