@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Pelorin needs to build and run; with --tests also
-# what its tests need, and the tests' object store from the npm registry.
+# the Debian packages its tests need (the tests' object store comes from the npm
+# registry through scripts/test-store.sh, which only the test command runs).
 # Safe to run again: what is already present is skipped, so once a machine is
-# set up neither the program's start nor the tests reach any registry.
+# set up the program's start reaches no registry.
 # Usage: scripts/setup.sh [--tests]
 set -euo pipefail
 
@@ -86,18 +87,4 @@ if ! locale -a 2>/dev/null | grep -qiE '^tr_TR\.utf-?8$'; then
     echo "tr_TR.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
   fi
   $SUDO locale-gen
-fi
-
-# The object store the tests run against: s3rver from the npm registry, pinned in
-# tests/package.json and tests/package-lock.json (tests/node_modules is not kept in git).
-# Installed only when missing or when the lock file changed since the last install,
-# which the stamp in node_modules remembers.
-if [ "$tests" -eq 1 ]; then
-  cd "$(dirname "$0")/../tests"
-  lock_sum="$(sha256sum package-lock.json | cut -d' ' -f1)"
-  stamp=node_modules/.pelorin-lock-sha256
-  if [ ! -x node_modules/.bin/s3rver ] || [ "$(cat "$stamp" 2>/dev/null)" != "$lock_sum" ]; then
-    npm ci --no-audit --no-fund
-    echo "$lock_sum" >"$stamp"
-  fi
 fi
