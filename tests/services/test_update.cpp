@@ -441,7 +441,7 @@ TEST(ReleaseSigningScript, ItsObjectNamesTheVersionAndVerifies)
     EXPECT_NE(std::system(("bash '" + script + "' '" + key + "' '" + program + "' 7.x 2>/dev/null").c_str()), 0);
 }
 
-// The way a school on a build that read the bare 64-byte signature moves: the command the README
+// The way a school on a build that read the bare 64-byte signature moves: the command docs/update.md
 // gives makes what that build verified (the program's own bytes under the same key), and this
 // build reads no such object.
 TEST(ReleaseSignatureBridge, TheEarlierFormCoversTheProgramAndIsNotReadHere)
