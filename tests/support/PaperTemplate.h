@@ -117,6 +117,26 @@ inline std::string PictureRun(const std::string& attribute, const std::string& i
            R"(</wp:inline></w:drawing></w:r></w:p>)";
 }
 
+// A content type for the package's parts of this extension, unless one is given already.
+inline void AddDefaultType(TDocxPackage& pkg, const std::string& extension, const std::string& type)
+{
+    std::string types = pkg.Part("[Content_Types].xml");
+    if (types.find("Extension=\"" + extension + "\"") != std::string::npos) return;
+    types.insert(types.find("</Types>"), "<Default Extension=\"" + extension + "\" ContentType=\"" + type + "\"/>");
+    pkg.SetPart("[Content_Types].xml", types);
+}
+
+// A drawing (SVG) embedded in the package as part (its content type by the
+// part's extension) and shown as a picture of the body.
+inline void AddSvgPicture(TDocxPackage& pkg, const std::string& svg, const std::string& part = "word/media/cizim.svg")
+{
+    const std::string extension = part.substr(part.rfind('.') + 1);
+    AddDefaultType(pkg, extension, extension == "svg" ? "image/svg+xml" : "image/" + extension);
+    pkg.SetPart(part, svg);
+    AddRelationship(pkg, "word/document.xml", "rIdCizim", "image", part.substr(std::string("word/").size()), false);
+    AddToBody(pkg, PictureRun("embed", "rIdCizim"));
+}
+
 // How a template reaches outside its file (or is broken), for tables of cases.
 enum class Outside {
     LinkedPicture,    // a picture linked to target
