@@ -3,6 +3,7 @@
 // given one by one, so a placeholder can be split over runs as Word splits it.
 //     WritePaperTemplate(path, {{"Adı: X_A", "DI"}, {"Ders: X_DERS"}});
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,38 @@ inline void AddSvgPicture(TDocxPackage& pkg, const std::string& svg, const std::
     AddToBody(pkg, PictureRun("embed", "rIdCizim"));
 }
 
+// A one-pixel picture.
+inline std::string Png()
+{
+    return std::string("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00"
+                       "\x01\x08\x02\x00\x00\x00\x90\x77\x53\xde\x00\x00\x00\x0c\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf"
+                       "\xc0\x00\x00\x03\x01\x01\x00\xc9\xfe\x92\xef\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+                       69);
+}
+
+// An object embedded in the body: its package (or OLE file) as part, shown by a preview picture.
+inline void AddEmbeddedObject(TDocxPackage& pkg, const std::string& part, const std::string& bytes, const char* progId)
+{
+    const char* const ns =
+        R"(xmlns:v="urn:schemas-microsoft-com:vml" xmlns:o="urn:schemas-microsoft-com:office:office")";
+    const std::string extension = part.substr(part.rfind('.') + 1);
+    AddDefaultType(pkg, extension,
+                   extension == "bin" ? "application/vnd.openxmlformats-officedocument.oleObject"
+                                      : "application/vnd.openxmlformats-officedocument.package");
+    AddDefaultType(pkg, "png", "image/png");
+    pkg.SetPart(part, bytes);
+    pkg.SetPart("word/media/onizleme.png", Png());
+    AddRelationship(pkg, "word/document.xml", "rIdNesne", extension == "bin" ? "oleObject" : "package",
+                    part.substr(std::string("word/").size()), false);
+    AddRelationship(pkg, "word/document.xml", "rIdOnizleme", "image", "media/onizleme.png", false);
+    AddToBody(pkg, std::string("<w:p><w:r><w:object><v:shape ") + ns +
+                       R"( id="_x0000_i1025" style="width:100pt;height:50pt"><v:imagedata r:id="rIdOnizleme"/>)"
+                       R"(</v:shape><o:OLEObject )" +
+                       ns + R"( Type="Embed" ProgID=")" + progId +
+                       R"(" ShapeID="_x0000_i1025" DrawAspect="Content" ObjectID="_1" r:id="rIdNesne"/>)"
+                       R"(</w:object></w:r></w:p>)");
+}
+
 // How a template reaches outside its file (or is broken), for tables of cases.
 enum class Outside {
     LinkedPicture,    // a picture linked to target
@@ -146,6 +179,10 @@ enum class Outside {
     PictureField,     // an INCLUDEPICTURE field, its code split over runs
     Hyperlink,        // a clickable link: allowed
     PartOutside,      // a relationship to a part above the package ("../../etc/passwd")
+    SvgPicture,       // a drawing (SVG) whose <image> takes its picture from target
+    WordObject,       // an embedded Word document whose own picture is linked to target
+    HyperlinkPicture, // a picture linked through a hyperlink's relationship
+    LowerCaseMode,    // a linked picture whose TargetMode is written "external"
 };
 
 // The standard paper with one such link added.
@@ -199,6 +236,35 @@ inline void WriteReaching(const std::string& path, Outside how, const std::strin
         AddRelationship(pkg, doc, "rIdDis1", "image", target, false);
         AddToBody(pkg, PictureRun("embed", "rIdDis1"));
         break;
+    case Outside::SvgPicture:
+        AddSvgPicture(pkg, R"(<?xml version="1.0" encoding="UTF-8"?><svg xmlns="http://www.w3.org/2000/svg" )"
+                           R"(xmlns:xlink="http://www.w3.org/1999/xlink" width="100" height="100">)"
+                           R"(<image width="100" height="100" xlink:href=")" +
+                               Escape(target) + "\"/></svg>");
+        break;
+    case Outside::WordObject: {
+        const std::string inner = path + ".ic.docx";
+        WriteReaching(inner, Outside::LinkedPicture, target);
+        std::string bytes;
+        ReadFileBytes(inner, bytes);
+        std::remove(inner.c_str());
+        AddEmbeddedObject(pkg, "word/embeddings/Belge1.docx", bytes, "Word.Document.12");
+        break;
+    }
+    case Outside::HyperlinkPicture:
+        AddRelationship(pkg, doc, "rIdDis1", "hyperlink", target, true);
+        AddToBody(pkg, PictureRun("link", "rIdDis1"));
+        break;
+    case Outside::LowerCaseMode: {
+        AddRelationship(pkg, doc, "rIdDis1", "image", target, true);
+        const std::string rels = "word/_rels/document.xml.rels";
+        std::string xml = pkg.Part(rels);
+        const std::string mode = "TargetMode=\"External\"";
+        xml.replace(xml.find(mode), mode.size(), "TargetMode=\"external\"");
+        pkg.SetPart(rels, xml);
+        AddToBody(pkg, PictureRun("link", "rIdDis1"));
+        break;
+    }
     }
     WriteFileAtomic(path, pkg.ToBytes());
 }

@@ -24,11 +24,13 @@
 namespace {
 
 using paper_template::AddDefaultType;
+using paper_template::AddEmbeddedObject;
 using paper_template::AddRelationship;
 using paper_template::AddSvgPicture;
 using paper_template::AddToBody;
 using paper_template::AddToSection;
 using paper_template::PictureRun;
+using paper_template::Png;
 
 const char* const kXmlHead = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
 const char* const kWordNs = R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" )"
@@ -36,15 +38,6 @@ const char* const kWordNs = R"(xmlns:w="http://schemas.openxmlformats.org/wordpr
 const char* const kRelsNs = R"(xmlns="http://schemas.openxmlformats.org/package/2006/relationships")";
 const char* const kVmlNs =
     R"(xmlns:v="urn:schemas-microsoft-com:vml" xmlns:o="urn:schemas-microsoft-com:office:office")";
-
-// A one-pixel picture.
-std::string Png()
-{
-    return std::string("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00"
-                       "\x01\x08\x02\x00\x00\x00\x90\x77\x53\xde\x00\x00\x00\x0c\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf"
-                       "\xc0\x00\x00\x03\x01\x01\x00\xc9\xfe\x92\xef\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
-                       69);
-}
 
 // The standard paper's package, changed by change.
 template <class F>
@@ -68,27 +61,6 @@ void AddPart(TDocxPackage& pkg, const std::string& part, const std::string& type
 }
 
 // ---- Embedded objects ----------------------------------------------------------
-
-// An object embedded in the body: its package (or OLE file) as part, shown by a preview picture.
-void AddEmbeddedObject(TDocxPackage& pkg, const std::string& part, const std::string& bytes, const char* progId)
-{
-    const std::string extension = part.substr(part.rfind('.') + 1);
-    AddDefaultType(pkg, extension,
-                   extension == "bin" ? "application/vnd.openxmlformats-officedocument.oleObject"
-                                      : "application/vnd.openxmlformats-officedocument.package");
-    AddDefaultType(pkg, "png", "image/png");
-    pkg.SetPart(part, bytes);
-    pkg.SetPart("word/media/onizleme.png", Png());
-    AddRelationship(pkg, "word/document.xml", "rIdNesne", extension == "bin" ? "oleObject" : "package",
-                    part.substr(std::string("word/").size()), false);
-    AddRelationship(pkg, "word/document.xml", "rIdOnizleme", "image", "media/onizleme.png", false);
-    AddToBody(pkg, std::string("<w:p><w:r><w:object><v:shape ") + kVmlNs +
-                       R"( id="_x0000_i1025" style="width:100pt;height:50pt"><v:imagedata r:id="rIdOnizleme"/>)"
-                       R"(</v:shape><o:OLEObject )" +
-                       kVmlNs + R"( Type="Embed" ProgID=")" + progId +
-                       R"(" ShapeID="_x0000_i1025" DrawAspect="Content" ObjectID="_1" r:id="rIdNesne"/>)"
-                       R"(</w:object></w:r></w:p>)");
-}
 
 // A Word document to embed: the standard paper, changed by change.
 template <class F>
@@ -258,9 +230,8 @@ class TemplateOutsideTest : public ::testing::TestWithParam<OutsideCase> {};
 // A Word object to embed whose own document holds a field of this code.
 std::string WordObjectWithField(const std::string& code)
 {
-    return WordObject([&](TDocxPackage& inner) {
-        AddToBody(inner, "<w:p>" + FieldXml(code, TFieldForm::Complex) + "</w:p>");
-    });
+    return WordObject(
+        [&](TDocxPackage& inner) { AddToBody(inner, "<w:p>" + FieldXml(code, TFieldForm::Complex) + "</w:p>"); });
 }
 
 const OutsideCase kOutsideCases[] = {
