@@ -20,7 +20,9 @@ using namespace docx;
 
 namespace {
 
-// Objects inside objects inside the template: deeper ones are refused unread.
+// Objects inside objects inside the template: deeper ones are refused unread. An
+// embedded package is checked as the template is, so this bounds the check's
+// one recursion.
 constexpr int kMaxNesting = 3;
 
 constexpr const char* kRelNamespaces[] = {"http://schemas.openxmlformats.org/officeDocument/2006/relationships",
@@ -251,7 +253,6 @@ public:
             return it->second->document_element();
         };
         const std::vector<std::string> names = pkg.Names();
-        // Links first: a template that reaches outside is refused for that, whatever else it holds.
         for (const std::string& rels : names)
             if (Extension(rels) == "rels") Relationships(pkg, rels, xml, at);
         for (const std::string& part : names)
@@ -440,13 +441,20 @@ private:
     std::uint64_t budget_; // unpacked bytes that embedded packages may still take
 };
 
+// A template's package, its pictures and objects kept: links first (a template that reaches outside is
+// refused for that, whatever else it holds), then the checks of a written file.
+void CheckTemplatePackage(const TDocxPackage& package, const std::string& shownName, const TDocxLimits& limits)
+{
+    TOutsideCheck(shownName, limits).Package(package, TPlace{shownName, {}});
+    TWordDocument::CheckPackage(package, shownName, limits);
+}
+
 } // namespace
 
 void TWordDocument::CheckTemplate(const std::string& path, const std::string& shownName, const TDocxLimits& limits)
 {
-    const TDocxPackage package = TDocxPackage::Read(path, limits, TDocxPackage::TBinaryParts::Keep, shownName);
-    TOutsideCheck(shownName, limits).Package(package, TPlace{shownName, {}});
-    CheckPackage(package, shownName, limits);
+    CheckTemplatePackage(TDocxPackage::Read(path, limits, TDocxPackage::TBinaryParts::Keep, shownName), shownName,
+                         limits);
 }
 
 void TWordDocument::CheckFile(const std::string& path, const std::string& shownName, const TDocxLimits& limits)

@@ -353,9 +353,9 @@ TEST_F(WordApplicationTest, APaperWithOutsideLinksIsPrintedWithoutFollowingThem)
 
 // What the template check accepts prints without a request or a local read, also
 // under LibreOffice's own defaults: a drawing (SVG) that only points inside
-// itself, and links a reader clicks. The drawings it refuses, one naming the
-// listener and one a local picture, are followed by those defaults: the doors
-// the check closes are real.
+// itself, and links a reader clicks. The drawings it refuses name the listener
+// and a local picture; those defaults print the local one: the door the check
+// closes is real.
 TEST_F(WordApplicationTest, ADrawingTheTemplateCheckAcceptsPrintsWithoutReachingOutside)
 {
     if (FindLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed; printing is not checked";
@@ -387,8 +387,9 @@ TEST_F(WordApplicationTest, ADrawingTheTemplateCheckAcceptsPrintsWithoutReaching
         "ic.docx",
         R"(<defs><linearGradient id="g"><stop offset="0" stop-color="#1f8a3b"/><stop offset="1" stop-color="#0b3d91"/>)"
         R"(</linearGradient><rect id="kare" width="80" height="80" fill="#1f8a3b"/></defs>)"
-        R"(<use xlink:href="#kare"/><rect x="100" width="80" height="80" style="fill:url(#g)"/>)"
-        R"(<a href=")" + url + R"(cizim"><text x="10" y="150">Okul</text></a>)",
+        R"x(<use xlink:href="#kare"/><rect x="100" width="80" height="80" style="fill:url(#g)"/>)x"
+        R"(<a href=")" +
+            url + R"(cizim"><text x="10" y="150">Okul</text></a>)",
         true);
     const std::string web =
         write("web.docx", R"(<image width="200" height="200" xlink:href=")" + url + R"(resim.png"/>)", false);
@@ -420,9 +421,8 @@ TEST_F(WordApplicationTest, ADrawingTheTemplateCheckAcceptsPrintsWithoutReaching
     ASSERT_EQ(convert("ic.docx"), 0);
     EXPECT_NE(PdfText(plain + "ic.pdf", dir_.Str()).find("DOKUZLAR"), std::string::npos);
     EXPECT_EQ(listener.Connections(), 0);
-    ASSERT_EQ(convert("web.docx yerel.docx"), 0);
-    EXPECT_GT(listener.Connections(), 0);
-    EXPECT_GE(PdfPictures(plain + "yerel.pdf", dir_.Str()), 1);
+    ASSERT_EQ(convert("yerel.docx"), 0);
+    EXPECT_EQ(PdfPictures(plain + "yerel.pdf", dir_.Str()), 1);
 }
 
 // The profile's settings: Writer's and Calc's links never updated, outside content of untrusted documents blocked.

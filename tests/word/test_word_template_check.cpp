@@ -462,7 +462,7 @@ const OutsideCase kOutsideCases[] = {
          AddToBody(p, picture);
      },
      "https://okul.example/", "", ""},
-    // Relationships that go outside however they are written.
+    // Relationships that go outside however they are written: a path beside the template's file, too.
     {"TargetModeInLowerCase",
      [](TDocxPackage& p, const std::string& t) {
          AddRelationship(p, "word/document.xml", "rIdDis", "image", t, true);
@@ -471,7 +471,7 @@ const OutsideCase kOutsideCases[] = {
          p.SetPart("word/_rels/document.xml.rels", rels);
          AddToBody(p, PictureRun("link", "rIdDis"));
      },
-     "http://127.0.0.1:9/logo.png", "dosyanın dışından bağlanmış bir resim var", ""},
+     "../resimler/gizli.png", "dosyanın dışından bağlanmış bir resim var", ""},
     {"TargetModeInUpperCase",
      [](TDocxPackage& p, const std::string& t) {
          AddRelationship(p, "word/document.xml", "rIdDis", "image", t, true);
@@ -480,7 +480,7 @@ const OutsideCase kOutsideCases[] = {
          p.SetPart("word/_rels/document.xml.rels", rels);
          AddToBody(p, PictureRun("link", "rIdDis"));
      },
-     "file:///home/ogretmen/gizli.png", "dosyanın dışından bağlanmış bir resim var", ""},
+     "gizli.png", "dosyanın dışından bağlanmış bir resim var", ""},
     {"AddressWithoutTargetMode",
      [](TDocxPackage& p, const std::string& t) {
          AddRelationship(p, "word/document.xml", "rIdDis", "image", t, false);
