@@ -771,8 +771,7 @@ TEST_F(ExamPapersTest, ATemplateReachingOutsideOrBrokenIsRefusedWhenChosenWithIt
          "\"http://127.0.0.1:9/logo.png\""},
         {Outside::HyperlinkPicture, "http://127.0.0.1:9/logo.png",
          "bağlanmış bir resim var: \"http://127.0.0.1:9/logo.png\""},
-        {Outside::LowerCaseMode, "../resimler/gizli.png",
-         "bağlanmış bir resim var: \"../resimler/gizli.png\""},
+        {Outside::LowerCaseMode, "../resimler/gizli.png", "bağlanmış bir resim var: \"../resimler/gizli.png\""},
     };
     form_->ask_obj.SetRow(2);
     form_->AskGridClick();
