@@ -29,6 +29,7 @@ using paper_template::AddRelationship;
 using paper_template::AddSvgPicture;
 using paper_template::AddToBody;
 using paper_template::AddToSection;
+using paper_template::OleObject;
 using paper_template::PictureRun;
 using paper_template::Png;
 
@@ -105,55 +106,6 @@ std::string ExcelObject(const std::string& formula, const std::vector<std::pair<
                     R"(<v>85</v></c></row></sheetData></worksheet>)");
     for (const auto& [part, bytes] : more) pkg.SetPart(part, bytes);
     return pkg.ToBytes();
-}
-
-// An OLE compound file (version 3, sectors of 512 bytes) whose directory holds
-// the root and these streams of the given sizes; the streams' data is not written.
-std::string OleObject(const std::vector<std::pair<std::string, std::uint32_t>>& streams)
-{
-    const auto put32 = [](std::string& b, std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    const auto put16 = [](std::string& b, std::size_t at, std::uint16_t v) {
-        b[at] = static_cast<char>(v & 0xFF);
-        b[at + 1] = static_cast<char>(v >> 8);
-    };
-    std::vector<std::pair<std::string, std::uint32_t>> entries{{"Root Entry", 0}};
-    entries.insert(entries.end(), streams.begin(), streams.end());
-    const std::size_t dirSectors = (entries.size() + 3) / 4;
-    std::string b(512 * (2 + dirSectors), '\0');
-    std::memcpy(b.data(), "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-    put16(b, 0x18, 0x3E);
-    put16(b, 0x1A, 3);
-    put16(b, 0x1C, 0xFFFE);
-    put16(b, 0x1E, 9);
-    put16(b, 0x20, 6);
-    put32(b, 0x2C, 1);          // one sector of the allocation table: sector 0
-    put32(b, 0x30, 1);          // the directory from sector 1
-    put32(b, 0x38, 4096);       // streams below this size live in the mini stream
-    put32(b, 0x3C, 0xFFFFFFFE); // no mini allocation table
-    put32(b, 0x44, 0xFFFFFFFE); // no more of the allocation table
-    for (std::size_t i = 0; i < 109; ++i) put32(b, 0x4C + 4 * i, i == 0 ? 0 : 0xFFFFFFFF);
-    // The allocation table: sector 0 is its own, the directory's sectors follow one another.
-    const std::size_t fat = 512;
-    for (std::size_t i = 0; i < 128; ++i) put32(b, fat + 4 * i, 0xFFFFFFFF);
-    put32(b, fat, 0xFFFFFFFD);
-    for (std::size_t i = 0; i < dirSectors; ++i)
-        put32(b, fat + 4 * (1 + i), i + 1 == dirSectors ? 0xFFFFFFFE : static_cast<std::uint32_t>(i + 2));
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        const std::size_t e = 1024 + 128 * k;
-        const std::string& name = entries[k].first;
-        for (std::size_t i = 0; i < name.size(); ++i) put16(b, e + 2 * i, static_cast<unsigned char>(name[i]));
-        put16(b, e + 0x40, static_cast<std::uint16_t>(2 * (name.size() + 1)));
-        b[e + 0x42] = static_cast<char>(k == 0 ? 5 : 2);
-        put32(b, e + 0x44, 0xFFFFFFFF);
-        put32(b, e + 0x48, 0xFFFFFFFF);
-        put32(b, e + 0x4C, k == 0 && entries.size() > 1 ? 1 : 0xFFFFFFFF);
-        if (k > 0 && k + 1 < entries.size()) put32(b, e + 0x48, static_cast<std::uint32_t>(k + 1));
-        put32(b, e + 0x74, 0xFFFFFFFE);
-        put32(b, e + 0x78, entries[k].second);
-    }
-    return b;
 }
 
 // ---- Hyperlinks, chunks and the rest -------------------------------------------
