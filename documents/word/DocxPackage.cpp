@@ -99,8 +99,18 @@ TDocxPackage TDocxPackage::FromBytes(std::string_view bytes, const std::string& 
     return FromSource(src, bytes.size(), name, limits, TBinaryParts::Keep);
 }
 
+TDocxPackage TDocxPackage::AnyFromBytes(std::string_view bytes, const std::string& name, const TDocxLimits& limits)
+{
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
+    zip_error_fini(&err);
+    if (src == nullptr) Unreadable(name);
+    return FromSource(src, bytes.size(), name, limits, TBinaryParts::Keep, false);
+}
+
 TDocxPackage TDocxPackage::FromSource(void* source, std::uint64_t packedBytes, const std::string& name,
-                                      const TDocxLimits& limits, TBinaryParts binary)
+                                      const TDocxLimits& limits, TBinaryParts binary, bool wordDocument)
 {
     zip_source_t* src = static_cast<zip_source_t*>(source);
     zip_error_t err;
@@ -175,7 +185,7 @@ TDocxPackage TDocxPackage::FromSource(void* source, std::uint64_t packedBytes, c
         if (got != e.size) Unreadable(name);
         pkg.parts_[e.part] = std::make_shared<const std::string>(std::move(data));
     }
-    if (!pkg.Has("[Content_Types].xml") || !pkg.Has("word/document.xml")) Unreadable(name);
+    if (!pkg.Has("[Content_Types].xml") || (wordDocument && !pkg.Has("word/document.xml"))) Unreadable(name);
     return pkg;
 }
 

@@ -47,6 +47,11 @@ public:
                              TBinaryParts binary = TBinaryParts::Keep, const std::string& nameForMessages = {});
     static TDocxPackage FromBytes(std::string_view bytes, const std::string& nameForMessages,
                                   const TDocxLimits& limits = {});
+    // Any package of parts (a workbook or a presentation as well as a Word
+    // document), as an object embedded in a document holds: only its content
+    // types are required.
+    static TDocxPackage AnyFromBytes(std::string_view bytes, const std::string& nameForMessages,
+                                     const TDocxLimits& limits = {});
     // The zip file's bytes (parts in name order, "[Content_Types].xml" first).
     std::string ToBytes() const;
     // The zip file written to path through the file system steps of the commit
@@ -63,7 +68,7 @@ public:
 private:
     // The parts of an open archive whose packed data is packedBytes long; frees src.
     static TDocxPackage FromSource(void* src, std::uint64_t packedBytes, const std::string& name,
-                                   const TDocxLimits& limits, TBinaryParts binary);
+                                   const TDocxLimits& limits, TBinaryParts binary, bool wordDocument = true);
     // Hands the zip's bytes to sink piece by piece.
     template <class Sink>
     void Zip(Sink&& sink) const;

@@ -5,7 +5,7 @@
 
 namespace docx {
 
-std::vector<TFieldCode> FieldCodes(const std::vector<pugi::xml_node>& roots)
+std::vector<TFieldCode> FieldCodes(const std::vector<pugi::xml_node>& roots, bool unfinishedToo)
 {
     struct TOpen {
         TFieldCode field;
@@ -23,6 +23,9 @@ std::vector<TFieldCode> FieldCodes(const std::vector<pugi::xml_node>& roots)
             } else if (Is(n, "fldChar")) {
                 const std::string type = AttrByLocal(n, "fldCharType").value();
                 if (type == "begin") {
+                    if (!open.empty() && open.back().inCode &&
+                        open.back().field.code.find_first_not_of(" \t\r\n") == std::string::npos)
+                        open.back().field.kindFromField = true;
                     open.push_back({});
                     open.back().field.begin = n;
                 } else if (type == "separate" && !open.empty() && open.back().inCode) {
@@ -40,6 +43,9 @@ std::vector<TFieldCode> FieldCodes(const std::vector<pugi::xml_node>& roots)
         visit(root);
         ForEachElement(root, visit);
     }
+    if (unfinishedToo)
+        for (TOpen& o : open)
+            if (o.inCode) out.push_back(std::move(o.field));
     return out;
 }
 
@@ -64,6 +70,15 @@ std::string FieldKind(const std::string& code)
     std::size_t end = begin;
     while (end < code.size() && IsAsciiLetter(code[end])) ++end;
     return code.substr(begin, end - begin);
+}
+
+bool IsLinkingFieldKind(const std::string& kind)
+{
+    static const char* const linking[] = {"INCLUDEPICTURE", "INCLUDETEXT", "INCLUDE", "LINK", "DDE",
+                                          "DDEAUTO",        "IMPORT",      "DATABASE"};
+    for (const char* k : linking)
+        if (SameTextAscii(kind, k)) return true;
+    return false;
 }
 
 } // namespace docx

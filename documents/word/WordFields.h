@@ -19,11 +19,15 @@ struct TFieldCode {
     pugi::xml_node simple;                  // the w:fldSimple, or empty
     pugi::xml_node begin;                   // the begin mark of a field of runs
     std::vector<pugi::xml_node> instrTexts; // its own instruction texts, in order (not its inner fields')
+    // Another field stands before any word of the code: the field's kind is
+    // what that field works out to, unknown until it is updated.
+    bool kindFromField = false;
 };
 
 // Every whole field under the roots, in document order; a field may begin in
-// one root and go on in the next. Fields whose code has no end are left out.
-std::vector<TFieldCode> FieldCodes(const std::vector<pugi::xml_node>& roots);
+// one root and go on in the next. Fields whose code has no end are left out,
+// unless unfinishedToo: then they follow, with the code read so far.
+std::vector<TFieldCode> FieldCodes(const std::vector<pugi::xml_node>& roots, bool unfinishedToo = false);
 
 // Gives the field a new code: the first of its instruction runs holds it all,
 // the others are left empty (each keeps its run and formatting).
@@ -31,5 +35,9 @@ void SetFieldCode(const TFieldCode& field, const std::string& code);
 
 // The first word of a field code (its kind), as written.
 std::string FieldKind(const std::string& code);
+
+// Whether a field of this kind (in any case) takes in an outside file or
+// address when it is updated: a picture, a text, a linked object, a database.
+bool IsLinkingFieldKind(const std::string& kind);
 
 } // namespace docx

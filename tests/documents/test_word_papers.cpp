@@ -31,6 +31,7 @@
 #include "SeatedExamSchool.h"
 #include "TempFolder.h"
 #include "WordApplication.h"
+#include "WordDocument.h"
 #include "WordFileStore.h"
 #include "XlsConverter.h"
 
@@ -347,6 +348,80 @@ TEST_F(WordApplicationTest, APaperWithOutsideLinksIsPrintedWithoutFollowingThem)
                             "profil --convert-to pdf --outdir '" + plain + "' web.docx yerel.docx > /dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_GT(listener.Connections(), 0);
+    EXPECT_EQ(PdfPictures(plain + "yerel.pdf", dir_.Str()), 1);
+}
+
+// What the template check accepts prints without a request or a local read, also
+// under LibreOffice's own defaults: a drawing (SVG) that only points inside
+// itself, and links a reader clicks. The drawings it refuses name the listener
+// and a local picture; those defaults print the local one: the door the check
+// closes is real.
+TEST_F(WordApplicationTest, ADrawingTheTemplateCheckAcceptsPrintsWithoutReachingOutside)
+{
+    if (FindLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed; printing is not checked";
+    TLoopbackListener listener;
+    ASSERT_GT(listener.Port(), 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(listener.Port()) + "/";
+    const std::string picture = dir_.Str() + "yerel.jpg";
+    fs::copy_file(std::string(PELORIN_DOCUMENTS_FIXTURES) + "/../../fuzz/corpus/jpeg/foto.jpg", picture);
+    const auto svg = [](const std::string& inside) {
+        return R"(<?xml version="1.0" encoding="UTF-8"?><svg xmlns="http://www.w3.org/2000/svg" )"
+               R"(xmlns:xlink="http://www.w3.org/1999/xlink" width="200" height="200" viewBox="0 0 200 200">)" +
+               inside + "</svg>";
+    };
+    const auto write = [&](const std::string& name, const std::string& drawing, bool hyperlink) {
+        const std::string path = dir_.Str() + name;
+        paper_template::WriteStandard(path, "DOKUZLAR");
+        TDocxPackage pkg = TDocxPackage::Read(path);
+        paper_template::AddSvgPicture(pkg, svg(drawing));
+        if (hyperlink) {
+            paper_template::AddRelationship(pkg, "word/document.xml", "rIdSite", "hyperlink", url + "site", true);
+            paper_template::AddToBody(
+                pkg, R"(<w:p><w:hyperlink r:id="rIdSite"><w:r><w:t>Okulun sitesi</w:t></w:r></w:hyperlink></w:p>)");
+        }
+        WriteFileAtomic(path, pkg.ToBytes());
+        return path;
+    };
+    // A green square, a gradient and a copy of the square by its id, and a link to the listener on the drawing.
+    const std::string inside = write(
+        "ic.docx",
+        R"(<defs><linearGradient id="g"><stop offset="0" stop-color="#1f8a3b"/><stop offset="1" stop-color="#0b3d91"/>)"
+        R"(</linearGradient><rect id="kare" width="80" height="80" fill="#1f8a3b"/></defs>)"
+        R"x(<use xlink:href="#kare"/><rect x="100" width="80" height="80" style="fill:url(#g)"/>)x"
+        R"(<a href=")" +
+            url + R"(cizim"><text x="10" y="150">Okul</text></a>)",
+        true);
+    const std::string web =
+        write("web.docx", R"(<image width="200" height="200" xlink:href=")" + url + R"(resim.png"/>)", false);
+    const std::string local =
+        write("yerel.docx", R"(<image width="200" height="200" href="file://)" + picture + R"("/>)", false);
+
+    EXPECT_NO_THROW(TWordDocument::CheckTemplate(inside, "ic.docx"));
+    for (const std::string& refused : {web, local})
+        EXPECT_THROW(TWordDocument::CheckTemplate(refused, fs::path(refused).filename().string()), EWordError);
+
+    TWordApplication word;
+    word.TimeLimitSeconds = HangGuardSeconds;
+    word.PdfFolder = dir_.Str() + "pdf/";
+    word.Documents.Open(inside);
+    word.ActiveDocument().PrintOut();
+    EXPECT_NE(PdfText(word.LastPrintTarget(), dir_.Str()).find("DOKUZLAR"), std::string::npos);
+    word.ActiveDocument().Close(wdDoNotSaveChanges);
+    EXPECT_EQ(listener.Connections(), 0);
+
+    // LibreOffice's own defaults: the accepted drawing still reaches nothing; the refused ones do.
+    const std::string plain = dir_.Str() + "duz/";
+    ForceDirs(plain);
+    const auto convert = [&](const std::string& name) {
+        const std::string cmd = "cd '" + dir_.Str() + "' && timeout 600 '" + FindLibreOffice() +
+                                "' --headless --norestore --nolockcheck -env:UserInstallation=file://" + dir_.Str() +
+                                "profil --convert-to pdf --outdir '" + plain + "' " + name + " > /dev/null 2>&1";
+        return std::system(cmd.c_str());
+    };
+    ASSERT_EQ(convert("ic.docx"), 0);
+    EXPECT_NE(PdfText(plain + "ic.pdf", dir_.Str()).find("DOKUZLAR"), std::string::npos);
+    EXPECT_EQ(listener.Connections(), 0);
+    ASSERT_EQ(convert("yerel.docx"), 0);
     EXPECT_EQ(PdfPictures(plain + "yerel.pdf", dir_.Str()), 1);
 }
 

@@ -165,6 +165,20 @@ void WordSeeds(const std::string& root)
     Seed(root, "docx", "sablon.docx", Read(dir.Str() + "sablon.docx"));
     TWordDocument::New().SaveAs(dir.Str() + "bos.docx");
     Seed(root, "docx", "bos.docx", Read(dir.Str() + "bos.docx"));
+    // Templates whose check reads embedded parts: a drawing, a Word object, an OLE equation.
+    paper_template::WriteReaching(dir.Str() + "cizim.docx", paper_template::Outside::SvgPicture, "#kare");
+    Seed(root, "docx", "cizim.docx", Read(dir.Str() + "cizim.docx"));
+    paper_template::WriteReaching(dir.Str() + "nesne.docx", paper_template::Outside::WordObject,
+                                  "https://okul.example/");
+    Seed(root, "docx", "nesne.docx", Read(dir.Str() + "nesne.docx"));
+    {
+        paper_template::WriteStandard(dir.Str() + "ole.docx", "YAZILI SINAV");
+        TDocxPackage pkg = TDocxPackage::Read(dir.Str() + "ole.docx");
+        paper_template::AddEmbeddedObject(
+            pkg, "word/embeddings/oleObject1.bin",
+            paper_template::OleObject({{"\x01Ole", 20}, {"\x01CompObj", 102}, {"Equation Native", 180}}), "Equation.3");
+        Seed(root, "docx", "ole.docx", pkg.ToBytes());
+    }
 }
 
 void PhotoSeeds(const std::string& root)

@@ -763,6 +763,15 @@ TEST_F(ExamPapersTest, ATemplateReachingOutsideOrBrokenIsRefusedWhenChosenWithIt
         {Outside::LinkedObject, "file:///C:/notlar/liste.xlsx", "bağlanmış bir nesne var"},
         {Outside::AttachedTemplate, "file:///C:/Sablonlar/Okul.dotx", "bağlanmış bir belge şablonu var"},
         {Outside::PartOutside, "../../etc/passwd", "\"etc/passwd\" bölümü yok."},
+        {Outside::SvgPicture, "file:///home/ogretmen/gizli.png",
+         "\"word/media/cizim.svg\" resminin içinde dosyanın dışından bağlanmış bir resim var: "
+         "\"file:///home/ogretmen/gizli.png\""},
+        {Outside::WordObject, "http://127.0.0.1:9/logo.png",
+         "\"word/embeddings/Belge1.docx\" gömülü nesnesinin içinde dosyanın dışından bağlanmış bir resim var: "
+         "\"http://127.0.0.1:9/logo.png\""},
+        {Outside::HyperlinkPicture, "http://127.0.0.1:9/logo.png",
+         "bağlanmış bir resim var: \"http://127.0.0.1:9/logo.png\""},
+        {Outside::LowerCaseMode, "../resimler/gizli.png", "bağlanmış bir resim var: \"../resimler/gizli.png\""},
     };
     form_->ask_obj.SetRow(2);
     form_->AskGridClick();

@@ -20,6 +20,7 @@
 #include "FileUtil.h"
 #include "TempFolder.h"
 #include "WordDocument.h"
+#include "WordFields.h"
 
 namespace {
 
@@ -168,30 +169,11 @@ std::string FieldOverRuns(const std::vector<std::string>& pieces, const std::str
            R"(<w:r><w:fldChar w:fldCharType="end"/></w:r>)";
 }
 
-// The codes of a part's fields as a reader takes them: a field's instruction runs joined up to its
-// separate mark, and the simple fields' instructions.
+// The codes of a part's fields as the papers' own field reader takes them.
 std::vector<std::string> FieldCodesOf(const pugi::xml_document& doc)
 {
     std::vector<std::string> codes;
-    std::vector<std::pair<std::string, bool>> open; // code, still in the code
-    for (const auto& n : doc.select_nodes("//*")) { // in document order
-        const pugi::xml_node e = n.node();
-        const std::string name = e.name();
-        const std::string type = e.attribute("w:fldCharType").value();
-        if (name == "w:fldSimple") {
-            codes.push_back(e.attribute("w:instr").value());
-        } else if (name == "w:instrText") {
-            if (!open.empty() && open.back().second) open.back().first += e.text().get();
-        } else if (type == "begin") {
-            open.emplace_back("", true);
-        } else if (type == "separate" && !open.empty()) {
-            open.back().second = false;
-            codes.push_back(open.back().first);
-        } else if (type == "end" && !open.empty()) {
-            if (open.back().second) codes.push_back(open.back().first);
-            open.pop_back();
-        }
-    }
+    for (const docx::TFieldCode& field : docx::FieldCodes({doc.document_element()})) codes.push_back(field.code);
     return codes;
 }
 
