@@ -63,7 +63,13 @@ std::string ShownCode(std::string code)
 
 void TWordDocument::CheckTemplate(const std::string& path, const std::string& shownName, const TDocxLimits& limits)
 {
-    const TDocxPackage package = TDocxPackage::Read(path, limits, TDocxPackage::TBinaryParts::NamesOnly, shownName);
+    CheckTemplatePackage(TDocxPackage::Read(path, limits, TDocxPackage::TBinaryParts::NamesOnly, shownName), shownName,
+                         limits);
+}
+
+void TWordDocument::CheckTemplatePackage(const TDocxPackage& package, const std::string& shownName,
+                                         const TDocxLimits& limits)
+{
     // Links first: a template that reaches outside is refused for that, whatever else it holds.
     TWordDocument w = FromPackage(package, shownName, limits);
     Impl& d = *w.d_;
