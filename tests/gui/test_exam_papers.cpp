@@ -1316,9 +1316,11 @@ INSTANTIATE_TEST_SUITE_P(Runs, ExamPapersHeldTemplateTest,
                                            HeldCase{"WordeAktar", PaperRun::Export, 2, 4, "Tamam"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+enum class Replacement { Docx, Word97Doc, Removed };
+
 struct ReplacedCase {
     const char* Name;
-    bool Word97;
+    Replacement How;
 };
 
 void PrintTo(const ReplacedCase& c, std::ostream* os) { *os << c.Name; }
@@ -1326,8 +1328,8 @@ void PrintTo(const ReplacedCase& c, std::ostream* os) { *os << c.Name; }
 class ExamPapersReplacedTest : public ExamPapersTest, public ::testing::WithParamInterface<ReplacedCase> {};
 
 // A template replaced during "Yazdır", after its first paper, by one that reaches
-// outside: the run's papers are all made from the bytes of its first paper, the
-// closing message counts them, and a Word 97-2003 template is converted once.
+// outside, or removed: the run's papers are all made from the bytes of its first
+// paper, the closing message counts them, and a Word 97-2003 template is converted once.
 TEST_P(ExamPapersReplacedTest, ATemplateReplacedDuringAPrintRunChangesNoPaperAfterTheFirst)
 {
     FakeLibreOffice office;
@@ -1335,7 +1337,8 @@ TEST_P(ExamPapersReplacedTest, ATemplateReplacedDuringAPrintRunChangesNoPaperAft
     const std::string docx = files_.Str() + "dokuz.docx";
     const std::string doc = files_.Str() + "dokuz.doc";
     const std::string signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-    if (GetParam().Word97) {
+    const bool word97 = GetParam().How == Replacement::Word97Doc;
+    if (word97) {
         // Only the first bytes make it a Word 97-2003 file; the stand-in gives what SetDocxResult names for it.
         std::ofstream(doc, std::ios::binary) << signature << "ilk";
         office.SetDocxResult(docx);
@@ -1348,11 +1351,13 @@ TEST_P(ExamPapersReplacedTest, ATemplateReplacedDuringAPrintRunChangesNoPaperAft
         replaced = true;
         const std::string linked = files_.Str() + "yeni.docx";
         WriteLinkedTemplate(linked, "YENİLER");
-        if (GetParam().Word97) {
+        switch (GetParam().How) {
+        case Replacement::Docx: fs::rename(linked, docx); break;
+        case Replacement::Word97Doc:
             std::ofstream(doc, std::ios::binary | std::ios::trunc) << signature << "başka bir şablon";
             office.SetDocxResult(linked);
-        } else {
-            fs::rename(linked, docx);
+            break;
+        case Replacement::Removed: fs::remove(docx); break;
         }
     });
     script_.Then(QMessageBox::Yes);
@@ -1373,14 +1378,16 @@ TEST_P(ExamPapersReplacedTest, ATemplateReplacedDuringAPrintRunChangesNoPaperAft
     EXPECT_EQ(level9, 4);
     EXPECT_EQ(LeftPapers(out_.Str() + "kagit/", ".pdf").Parts.find("127.0.0.1:9"), std::string::npos);
     // One conversion of the template, one for the papers.
-    if (GetParam().Word97) {
+    if (word97) {
         EXPECT_EQ(office.Starts().size(), 2u);
     }
     EXPECT_EQ(form_->TemplateReads(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, ExamPapersReplacedTest,
-                         ::testing::Values(ReplacedCase{"Docx", false}, ReplacedCase{"Word97Doc", true}),
+                         ::testing::Values(ReplacedCase{"Docx", Replacement::Docx},
+                                           ReplacedCase{"Word97Doc", Replacement::Word97Doc},
+                                           ReplacedCase{"Removed", Replacement::Removed}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ExamPapersTest, ABrokenWord97TemplateIsReportedAsADocFile)
