@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "AsciiText.h"
 #include "BusyCursor.h"
 #include "CupsPrintQueue.h"
 #include "DialogSeam.h"
@@ -39,6 +38,7 @@
 #include "PrintDialogLimits.h"
 #include "PrivateFolder.h"
 #include "QueryObj.h"
+#include "RunTemplates.h"
 #include "SlotGuard.h"
 #include "StoredPath.h"
 #include "WarningForm.h"
@@ -376,17 +376,6 @@ bool TWrdExcForm::TemplateAccepted(int pair, const std::string& path)
     return false;
 }
 
-void TWrdExcForm::CheckRunTemplate(int pair, const std::string& path, const std::string& source)
-{
-    if (checkedTemplates_.count(source) != 0) return;
-    try {
-        TWordDocument::CheckTemplate(source, std::filesystem::path(path).filename().string());
-    } catch (const std::exception& e) {
-        throw EWordError(TemplateLabel(pair, path) + " kullanılamaz: " + e.what());
-    }
-    checkedTemplates_.insert(source);
-}
-
 void TWrdExcForm::DelBtnClick()
 {
     ExamType* e = Exam();
@@ -546,25 +535,6 @@ void ReplacePlaceholders(TWordApplication& word, const TPaperValues& values, TWo
     }
 }
 
-bool IsDocName(const std::string& path)
-{
-    return SameTextAscii(std::filesystem::path(path).extension().string(), ".doc");
-}
-
-// The template opened. A ".doc" that cannot be read is told as the .doc it is,
-// never as the .docx that it was converted to or taken for.
-void OpenTemplate(TWordApplication& word, const std::string& path, const std::string& source)
-{
-    try {
-        word.Documents.Open(source);
-    } catch (const EWordError&) {
-        if (!IsDocName(path)) throw;
-        throw EWordError("\"" + std::filesystem::path(path).filename().string() +
-                         "\" bir Word 97-2003 belgesi (.doc) olarak okunamadı; dosya bozuk olabilir. Şablonu "
-                         "Word'de açıp yeniden kaydedin.");
-    }
-}
-
 // An error of a paper told with the template it was made from, once.
 EWordError NamingTemplate(int pair, const std::string& path, const EWordError& error)
 {
@@ -590,19 +560,19 @@ bool TWrdExcForm::WordReplace(int aix, int are, TWordReplaceFlags Flags)
 {
     const ExamType* e = Exam();
     if (e == nullptr || aix < 1 || aix > e->EntryCount()) return false;
-    const std::string path = PaperTemplateFile(Pairs, *e, aix);
+    const std::string path = RunTemplateFile(aix);
     if (path.empty()) return false;
     ProcessMessages();
     const int pair = PaperPairOf(Pairs, *e, aix);
     const std::string stored = PaperTemplate(*e, pair);
     try {
-        const std::string source = OpenableTemplate(path);
-        if (source.empty()) return false; // cancelled while a .doc template was converted
-        TWordApplication word;            // quits when it goes out of scope, also after an error
+        const std::string held = HoldTemplate(path);
+        if (held.empty()) return false; // cancelled while a .doc template was converted
+        TWordApplication word;          // quits when it goes out of scope, also after an error
+        word.Files = Templates().Store();
         word.Visible = false;
         word.Runner = &runner_;
-        OpenTemplate(word, path, source);
-        CheckRunTemplate(pair, stored, source);
+        word.Documents.Open(held);
         ReplacePlaceholders(word, PaperValues(*e, aix, are, nm_x, nm_y), Flags);
         word.ActivePrinter = printer_;
         word.PdfFolder = pdfFolder_;
@@ -621,27 +591,39 @@ bool TWrdExcForm::WordReplace(int aix, int are, TWordReplaceFlags Flags)
     return true;
 }
 
-std::string TWrdExcForm::OpenableTemplate(const std::string& path)
+void TWrdExcForm::BeginPaperRun()
 {
-    // Without LibreOffice the .doc file is left to Documents.Open, which says what is missing.
-    if (!IsLegacyWordFile(path) || FindLibreOffice().empty()) return path;
-    // An edited template is converted again: what was converted is known by its size and time.
-    std::error_code ec, sizeError;
-    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
-    const auto time = std::filesystem::last_write_time(path, ec);
-    const bool stamped = !ec && !sizeError;
-    const std::int64_t modified = stamped ? static_cast<std::int64_t>(time.time_since_epoch().count()) : 0;
-    const auto known = templates_.find(path);
-    if (known != templates_.end() && stamped && known->second.Size == size && known->second.Modified == modified)
-        return known->second.Docx;
-    if (!templateFolder_) templateFolder_ = std::make_unique<TPrivateFolder>("pelorin-doc");
-    const TLibreOffice::TResult r =
-        ConvertTemplateCopy(path, *templateFolder_, "sablon" + std::to_string(++conversions_) + ".doc", Office());
-    if (r.Cancelled) return {};
-    if (!r.Ok())
-        throw EWordError("\"" + std::filesystem::path(path).filename().string() + "\" açılamadı: " + r.Failure);
-    templates_[path] = {size, modified, r.Files.front()};
-    return r.Files.front();
+    runTemplates_.reset();
+    templateReads_ = 0;
+}
+
+TRunTemplates& TWrdExcForm::Templates()
+{
+    if (!runTemplates_) {
+        runTemplates_ = std::make_unique<TRunTemplates>(nullptr, [this]() -> TLibreOffice& { return Office(); });
+        runTemplates_->AfterRead = [this](const std::string& path) {
+            if (TemplateRead) TemplateRead(path);
+        };
+    }
+    return *runTemplates_;
+}
+
+std::string TWrdExcForm::RunTemplateFile(int entry)
+{
+    const ExamType* e = Exam();
+    if (e == nullptr) return {};
+    const std::string stored = PaperTemplate(*e, PaperPairOf(Pairs, *e, entry));
+    // A template that the run holds makes its papers from what was read, whatever became of the file since.
+    if (!stored.empty() && runTemplates_ && runTemplates_->Holds(ResolvePath(stored))) return ResolvePath(stored);
+    return PaperTemplateFile(Pairs, *e, entry);
+}
+
+std::string TWrdExcForm::HoldTemplate(const std::string& path)
+{
+    TRunTemplates& templates = Templates();
+    const std::string held = templates.Hold(path);
+    templateReads_ = templates.DiskReads();
+    return held;
 }
 
 TLibreOffice& TWrdExcForm::Office()
@@ -690,10 +672,9 @@ void TWrdExcForm::EndPaperRun()
 {
     batching_ = false;
     papers_.reset();
+    // The templates first: a .doc conversion of theirs runs in the run's LibreOffice.
+    runTemplates_.reset();
     office_.reset();
-    templates_.clear();
-    templateFolder_.reset();
-    checkedTemplates_.clear();
 }
 
 void TWrdExcForm::CancelBtnClick()
@@ -706,26 +687,25 @@ bool TWrdExcForm::WordSave(int aix, int are, TWordReplaceFlags Flags, std::strin
 {
     // The run's store keeps the paper in memory, so no other run or file can
     // clash with it and a template's pictures are not copied for every paper.
-    if (!runFiles_) runFiles_ = std::make_shared<TWordFileStore>();
-    sSourceFileName = runFiles_->ScratchPath("tmpWord.docx");
+    const std::shared_ptr<TWordFileStore> files = Templates().Store();
+    sSourceFileName = files->ScratchPath("tmpWord.docx");
     const ExamType* e = Exam();
     if (e == nullptr || aix < 1 || aix > e->EntryCount()) return false;
-    const std::string path = PaperTemplateFile(Pairs, *e, aix);
+    const std::string path = RunTemplateFile(aix);
     if (path.empty()) return false;
     // The paper's scratch name is its template's, so what is said of the paper names the template's file.
-    sSourceFileName = runFiles_->ScratchPath(std::filesystem::path(path).filename().string());
+    sSourceFileName = files->ScratchPath(std::filesystem::path(path).filename().string());
     ProcessMessages();
     const int pair = PaperPairOf(Pairs, *e, aix);
     const std::string stored = PaperTemplate(*e, pair);
     try {
-        const std::string source = OpenableTemplate(path);
-        if (source.empty()) return false; // cancelled while a .doc template was converted
+        const std::string held = HoldTemplate(path);
+        if (held.empty()) return false; // cancelled while a .doc template was converted
         TWordApplication word;
-        word.Files = runFiles_;
+        word.Files = files;
         word.Visible = false;
         // A paper that failed is not saved: only a finished paper goes into the temporary file.
-        OpenTemplate(word, path, source);
-        CheckRunTemplate(pair, stored, source);
+        word.Documents.Open(held);
         ReplacePlaceholders(word, PaperValues(*e, aix, are, nm_x, nm_y), Flags);
         word.ActiveDocument().SaveAs(sSourceFileName, wdFormatDocumentDefault);
         word.ActiveDocument().Close(wdSaveChanges);
@@ -733,7 +713,6 @@ bool TWrdExcForm::WordSave(int aix, int are, TWordReplaceFlags Flags, std::strin
     } catch (const EWordError& error) {
         throw NamingTemplate(pair, stored, error);
     }
-    templateReads_ = runFiles_->DiskReads();
     do_print = true;
     ProcessMessages();
     return true;
@@ -763,6 +742,7 @@ void TWrdExcForm::RunWithFinalMessage(Body body, bool testPrint)
     // A run stopped by an error says the error and what became of the papers,
     // never "Tamam" first.
     planned_.clear();
+    BeginPaperRun();
     const auto finish = [this, testPrint](bool failed) {
         const std::size_t sent = papers_ ? papers_->Targets().size() : 0;
         if (!failed) { // a failed run's message is shown by the caller
@@ -970,7 +950,6 @@ void TWrdExcForm::btnSendWordClick()
     prv = 0;
     do_print = false;
     export_ = TExportReport();
-    templateReads_ = 0;
     SetRunState(true);
     try {
         IO.SaveAll();
@@ -982,14 +961,13 @@ void TWrdExcForm::btnSendWordClick()
     // Temporary room files that a killed export left here go now; one that
     // another running export holds locked stays.
     SweepRoomFileTemps(ExportFolder);
-    runFiles_ = std::make_shared<TWordFileStore>();
+    BeginPaperRun();
     std::exception_ptr error;
     try {
         ExportRoomPapers();
     } catch (...) {
         error = std::current_exception();
     }
-    runFiles_.reset();
     // Converted templates are not kept past the run: the next run converts an edited .doc again.
     EndPaperRun();
     SetRunState(false);
@@ -1087,7 +1065,6 @@ void TWrdExcForm::MergeWordPapers(int r)
 {
     const ExamType* e = Exam();
     if (e == nullptr) return;
-    if (!runFiles_) runFiles_ = std::make_shared<TWordFileStore>();
     const TableType& tb = e->TB(r);
     psgDers->setRange(0, std::max(tb.Cols(), 1));
     psgOgrenci->setRange(0, std::max(tb.Rows(), 1));
@@ -1097,7 +1074,7 @@ void TWrdExcForm::MergeWordPapers(int r)
     // The room's document is built in memory and written once, whole, at the
     // end: a stop by an error or by the program's end leaves no half file.
     TWordApplication word;
-    word.Files = runFiles_;
+    word.Files = Templates().Store();
     word.Visible = false;
     int papers = 0;
     bool stop = false;
@@ -1184,6 +1161,7 @@ void TWrdExcForm::PrintSeatPaper(int examNo, int entry)
         }
     } end{*this};
     ExitCod = 0;
+    BeginPaperRun();
     WordReplace(entry, e->KR(entry), wrfReplaceAll);
 }
 

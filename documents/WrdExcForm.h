@@ -10,13 +10,10 @@
 
 #include <QString>
 
-#include <cstdint>
 #include <ctime>
 #include <exception>
 #include <functional>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -34,10 +31,9 @@ class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QTableView;
-class TWordFileStore;
 class TLibreOffice;
 class TPaperPrinter;
-class TPrivateFolder;
+class TRunTemplates;
 
 // Printer of the papers, chosen with "Yazıcı Ayarı"; empty: the system's default printer.
 extern std::string WordPrinterName;
@@ -146,8 +142,11 @@ public:
         int StoppedPapers = 0;   // papers of that room made before it stopped
     };
     const TExportReport& LastExport() const { return export_; }
-    // Files of the run's templates read from the disk (each template once per run).
+    // Files of the last run's templates read from the disk (each template once per run).
     int TemplateReads() const { return templateReads_; }
+    // Called with a template's file when a run has read it, before the bytes are
+    // used; tests change the file there.
+    std::function<void(const std::string& path)> TemplateRead;
 
     // Seated students of the ticked rooms whose paper has no template file.
     int StudentsWithoutTemplate() const;
@@ -161,12 +160,6 @@ public:
     int TimeLimitSeconds = 120;
     // The local time that names a room file; tests fix it.
     std::function<std::tm()> Now;
-    // The template as a .docx file: a Word 97-2003 (".doc") template is converted
-    // by LibreOffice once per run, and again when the file has changed since
-    // (size or modification time); any other file is itself. Empty when the
-    // conversion was cancelled.
-    std::string OpenableTemplate(const std::string& path);
-
     // "2. satırdaki şablon "<path>"": how every message names a template.
     static std::string TemplateLabel(int pair, const std::string& path);
 
@@ -190,27 +183,29 @@ private:
     TPaperPrinter& Papers();
     // Sends the papers made so far; none when the run was cancelled. False when nothing was sent.
     bool FlushPapers();
-    // Drops what a run kept: its LibreOffice profile, unsent papers, converted templates.
+    // Drops what a run kept: its LibreOffice profile, unsent papers, its templates.
     void EndPaperRun();
+    // Begins a run: its templates are read afresh.
+    void BeginPaperRun();
+    // The run's templates, each read and checked once; every paper is opened from them.
+    TRunTemplates& Templates();
+    // The template file of the entry's paper: one the run holds, or else an existing
+    // file; empty when there is none.
+    std::string RunTemplateFile(int entry);
+    // The name under which the template in the file is held for the run (read and
+    // checked at its first paper); empty when its conversion was cancelled.
+    std::string HoldTemplate(const std::string& path);
     template <class Body>
     void RunWithFinalMessage(Body body, bool testPrint);
 
     std::string printer_;
     std::string pdfFolder_;
-    std::shared_ptr<TWordFileStore> runFiles_; // templates and papers of a merged export
     TExportReport export_;
     int templateReads_ = 0;
     TEventLoopRunner runner_;               // waits for LibreOffice and "lp"
     std::unique_ptr<TLibreOffice> office_;  // one profile for the run
     std::unique_ptr<TPaperPrinter> papers_; // the printed papers not yet sent
-    std::unique_ptr<TPrivateFolder> templateFolder_;
-    struct TConverted {
-        std::uintmax_t Size = 0;
-        std::int64_t Modified = 0; // nanoseconds of the file's modification time
-        std::string Docx;
-    };
-    std::map<std::string, TConverted> templates_; // .doc template -> its .docx of this run
-    int conversions_ = 0;                         // names the converted copies apart
+    std::unique_ptr<TRunTemplates> runTemplates_;
     // The papers of a print run in the order they are meant to go out (seated
     // students with a template in the ticked rooms): room slot and entry.
     std::vector<std::pair<int, int>> planned_;
@@ -219,11 +214,6 @@ private:
     // the papers need it (nothing linked from outside it). Says why when it is
     // refused; true when it is accepted.
     bool TemplateAccepted(int pair, const std::string& path);
-    // The same checks for the template of a run's paper, once per template and
-    // run: a template chosen before, or changed since, is refused at its first
-    // paper. Throws EWordError naming the template.
-    void CheckRunTemplate(int pair, const std::string& path, const std::string& source);
-    std::set<std::string> checkedTemplates_; // sources checked in this run
     // "n kağıt yazıcı kuyruğuna gönderildi" or "n kağıt PDF dosyası olarak "<folder>" klasörüne yazıldı".
     QString WentOut(std::size_t papers) const;
     bool batching_ = false; // papers are sent in batches, not one by one

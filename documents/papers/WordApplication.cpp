@@ -17,13 +17,25 @@ std::string FileName(const std::string& path) { return fs::path(path).filename()
 
 } // namespace
 
-bool IsLegacyWordFile(const std::string& path)
+bool IsLegacyWordBytes(std::string_view bytes)
 {
     static const char Signature[8] = {'\xD0', '\xCF', '\x11', '\xE0', '\xA1', '\xB1', '\x1A', '\xE1'};
+    return bytes.size() >= 8 && std::equal(Signature, Signature + 8, bytes.begin());
+}
+
+bool IsLegacyWordFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     char head[8] = {};
     if (!in.read(head, 8)) return false;
-    return std::equal(head, head + 8, Signature);
+    return IsLegacyWordBytes(std::string_view(head, 8));
+}
+
+EWordError LegacyNeedsLibreOffice(const std::string& fileName)
+{
+    return EWordError("\"" + fileName +
+                      "\" eski Word biçiminde (.doc); açmak için LibreOffice gerekir, bu bilgisayarda kurulu "
+                      "değil. Şablonu .docx olarak kaydedin.");
 }
 
 TWordApplication::TWordApplication() : Documents(*this), Selection(*this) {}
@@ -54,10 +66,7 @@ TWordDocument TWordApplication::LoadFromDisk(const std::string& path) const
     if (!fs::is_regular_file(path, ec)) throw EWordError("\"" + path + "\" dosyası bulunamadı.");
     if (!IsLegacyWordFile(path)) return TWordDocument::Open(path);
     // Word 97-2003: LibreOffice writes it as .docx in a folder of our own, read from there.
-    if (FindLibreOffice().empty())
-        throw EWordError("\"" + FileName(path) +
-                         "\" eski Word biçiminde (.doc); açmak için LibreOffice gerekir, bu bilgisayarda kurulu "
-                         "değil. Şablonu .docx olarak kaydedin.");
+    if (FindLibreOffice().empty()) throw LegacyNeedsLibreOffice(FileName(path));
     TPrivateFolder work("pelorin-doc");
     // A copy under a plain name, so the name of the user's file never reaches the command line.
     const std::string copy = work.File("sablon.doc");
@@ -93,8 +102,11 @@ TWordOpenDocument& TWordApplication::TDocuments::Open(const std::string& path)
     app_.CheckRunning();
     TWordDocument doc = app_.Load(path);
     doc.GoToFirstPage();
-    // A converted .doc is never written back over the original in another format.
-    const std::string own = IsLegacyWordFile(path) ? std::string() : path;
+    // A converted .doc is never written back over the original in another format,
+    // nor a template that a run holds in its store over what the run read (the
+    // disk is not asked about a name of the store, which is no file).
+    const bool held = app_.Files && app_.Files->IsScratch(path);
+    const std::string own = held || IsLegacyWordFile(path) ? std::string() : path;
     return app_.Adopt(std::move(doc), own, FileName(path));
 }
 

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "WordDocument.h"
@@ -51,6 +52,8 @@ public:
     public:
         explicit TDocuments(TWordApplication& app) : app_(app) {}
         // The file becomes the active document with the selection at its start.
+        // A name of the Files store opens what the store holds (a run's template),
+        // which Close never saves over.
         TWordOpenDocument& Open(const std::string& path);
         // A new empty document becomes the active document.
         TWordOpenDocument& Add();
@@ -96,3 +99,7 @@ private:
 
 // Whether the file starts as a Word 97-2003 (OLE compound) file.
 bool IsLegacyWordFile(const std::string& path);
+// Whether a file's bytes start so.
+bool IsLegacyWordBytes(std::string_view bytes);
+// Why a Word 97-2003 file cannot be opened on a computer without LibreOffice.
+EWordError LegacyNeedsLibreOffice(const std::string& fileName);

@@ -441,20 +441,22 @@ private:
     std::uint64_t budget_; // unpacked bytes that embedded packages may still take
 };
 
-// A template's package, its pictures and objects kept: links first (a template that reaches outside is
-// refused for that, whatever else it holds), then the checks of a written file.
-void CheckTemplatePackage(const TDocxPackage& package, const std::string& shownName, const TDocxLimits& limits)
-{
-    TOutsideCheck(shownName, limits).Package(package, TPlace{shownName, {}});
-    TWordDocument::CheckPackage(package, shownName, limits);
-}
-
 } // namespace
 
 void TWordDocument::CheckTemplate(const std::string& path, const std::string& shownName, const TDocxLimits& limits)
 {
+    // The pictures and objects are kept: the check reads through what the template embeds.
     CheckTemplatePackage(TDocxPackage::Read(path, limits, TDocxPackage::TBinaryParts::Keep, shownName), shownName,
                          limits);
+}
+
+// Links first (a template that reaches outside is refused for that, whatever else it holds), then the
+// checks of a written file.
+void TWordDocument::CheckTemplatePackage(const TDocxPackage& package, const std::string& shownName,
+                                         const TDocxLimits& limits)
+{
+    TOutsideCheck(shownName, limits).Package(package, TPlace{shownName, {}});
+    CheckPackage(package, shownName, limits);
 }
 
 void TWordDocument::CheckFile(const std::string& path, const std::string& shownName, const TDocxLimits& limits)

@@ -78,6 +78,10 @@ public:
     // part linked from a file or an address, no field that takes one in (only a
     // hyperlink, followed when a reader clicks it). Throws EWordError naming shownName.
     static void CheckTemplate(const std::string& path, const std::string& shownName, const TDocxLimits& limits = {});
+    // The same for a package already read: the bytes that were checked are the
+    // ones the papers are made from.
+    static void CheckTemplatePackage(const TDocxPackage& package, const std::string& shownName,
+                                     const TDocxLimits& limits = {});
 
     // The document's state; opaque outside its source file.
     struct Impl;

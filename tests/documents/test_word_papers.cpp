@@ -28,6 +28,7 @@
 #include "FileUtil.h"
 #include "LibreOffice.h"
 #include "PaperTemplate.h"
+#include "RunTemplates.h"
 #include "SeatedExamSchool.h"
 #include "TempFolder.h"
 #include "WordApplication.h"
@@ -273,6 +274,106 @@ TEST_F(WordApplicationTest, ARunsStoreReadsATemplateOnceAndKeepsPapersOffTheDisk
     word.Files = files;
     EXPECT_THROW(word.Documents.Open(files->ScratchPath("yok.docx")), EWordError);
 }
+
+// A run's template: its file read once, what was read checked and held, and
+// every paper opened from that, whatever becomes of the file meanwhile.
+TEST_F(WordApplicationTest, ARunHoldsATemplateAsItWasReadAndOpensEveryPaperFromIt)
+{
+    const std::string path = Template();
+    TRunTemplates templates(nullptr, {});
+    int reads = 0;
+    templates.AfterRead = [&](const std::string& read) {
+        EXPECT_EQ(read, path);
+        ++reads;
+    };
+    const std::string held = templates.Hold(path);
+    EXPECT_TRUE(templates.Holds(path));
+    EXPECT_FALSE(fs::exists(held));
+    // Replaced by one that reaches outside, then gone.
+    paper_template::WriteReaching(path, paper_template::Outside::LinkedPicture, "http://127.0.0.1:9/logo.png");
+    EXPECT_EQ(templates.Hold(path), held);
+    fs::remove(path);
+    for (int k = 1; k <= 2; ++k) {
+        TWordApplication word;
+        word.Files = templates.Store();
+        word.Documents.Open(templates.Hold(path));
+        Replace(word, "X_ADI", "ÖĞRENCİ " + std::to_string(k), wdReplaceAll);
+        const std::string text = word.ActiveDocument().Content().Text();
+        EXPECT_NE(text.find("Sayın ÖĞRENCİ " + std::to_string(k)), std::string::npos) << text;
+        EXPECT_EQ(text.find("DOKUZLAR"), std::string::npos) << text;
+        // Closed with its changes: what the run holds stays the template.
+        word.ActiveDocument().Close(wdSaveChanges);
+    }
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(templates.DiskReads(), 1);
+    EXPECT_FALSE(fs::exists(path));
+}
+
+struct RefusedTemplateCase {
+    const char* Name;
+    const char* File;
+    // Writes the template at path; the run's templates are set up for it.
+    void (*Prepare)(const std::string& path, TRunTemplates& templates);
+    const char* Said;
+    int Reads;
+};
+
+void PrintTo(const RefusedTemplateCase& c, std::ostream* os) { *os << c.Name; }
+
+class RunTemplateRefusedTest : public WordApplicationTest, public ::testing::WithParamInterface<RefusedTemplateCase> {};
+
+// A template that a run cannot use is refused at its first paper for what was
+// read, and nothing of it is held.
+TEST_P(RunTemplateRefusedTest, IsToldAndNotHeld)
+{
+    const RefusedTemplateCase& c = GetParam();
+    const std::string path = dir_.Str() + c.File;
+    TRunTemplates templates(nullptr, {});
+    c.Prepare(path, templates);
+    TPathScope noOffice(dir_.Str() + "bos"); // no LibreOffice on the PATH
+    try {
+        templates.Hold(path);
+        ADD_FAILURE() << "held";
+    } catch (const EWordError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.Said), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(templates.Holds(path));
+    EXPECT_EQ(templates.DiskReads(), c.Reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, RunTemplateRefusedTest,
+    ::testing::Values(
+        RefusedTemplateCase{"ReachingOutside", "sablon.docx",
+                            [](const std::string& path, TRunTemplates&) {
+                                paper_template::WriteReaching(path, paper_template::Outside::LinkedPicture,
+                                                              "http://127.0.0.1:9/logo.png");
+                            },
+                            "\"sablon.docx\" şablonunda dosyanın dışından bağlanmış bir resim var", 1},
+        // Put right on the disk once it was read: what was read is what is refused.
+        RefusedTemplateCase{"ReachingOutsideAsRead", "sablon.docx",
+                            [](const std::string& path, TRunTemplates& templates) {
+                                paper_template::WriteReaching(path, paper_template::Outside::LinkedPicture,
+                                                              "http://127.0.0.1:9/logo.png");
+                                templates.AfterRead = [](const std::string& read) {
+                                    paper_template::WriteStandard(read, "DÜZELTİLMİŞ");
+                                };
+                            },
+                            "bağlanmış bir resim var", 1},
+        // Longer than a Word file may be: not read at all.
+        RefusedTemplateCase{"LargerThanAWordFileMayBe", "sablon.docx",
+                            [](const std::string& path, TRunTemplates& templates) {
+                                templates.Limits.MaxTotalBytes = 1024 * 1024;
+                                std::ofstream(path, std::ios::binary) << std::string(1024 * 1024 + 1, 'x');
+                            },
+                            "dosya çok büyük (en çok 1 MB)", 0},
+        RefusedTemplateCase{"Word97WithoutLibreOffice", "sablon.doc",
+                            [](const std::string& path, TRunTemplates&) {
+                                std::ofstream(path, std::ios::binary)
+                                    << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << "eski";
+                            },
+                            "\"sablon.doc\" eski Word biçiminde (.doc); açmak için LibreOffice gerekir", 1}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(WordApplicationTest, WithoutLibreOfficePrintingSaysItIsNeededAndSavingStillWorks)
 {

@@ -1175,23 +1175,229 @@ TEST_F(ExamPapersTest, AnEditedWord97TemplateIsConvertedAgainByTheNextExport)
     EXPECT_EQ(Count(text, "ESKİ SORULAR"), 0) << text;
 }
 
-TEST_F(ExamPapersTest, AWord97TemplateIsConvertedAgainWhenItsFileChanges)
+// ---- Every paper of a run from the template's bytes that were checked ----------
+
+namespace {
+
+const char* const NewLink = "http://127.0.0.1:9/yeni.png";
+
+// A template that reaches outside through a linked picture, with its own title.
+void WriteLinkedTemplate(const std::string& path, const std::string& title)
+{
+    paper_template::WriteReaching(path, paper_template::Outside::LinkedPicture, NewLink);
+    TDocxPackage pkg = TDocxPackage::Read(path);
+    std::string doc = pkg.Part("word/document.xml");
+    doc.replace(doc.find("DOKUZLAR"), 8, title);
+    pkg.SetPart("word/document.xml", doc);
+    WriteFileAtomic(path, pkg.ToBytes());
+}
+
+// What a run left in a folder: its papers' files (a print run's "PDF" files are
+// the stand-in's copies of the papers' .docx, an export's are its room files),
+// their text and every part of them.
+struct TLeftPapers {
+    int Files = 0;
+    std::string Text;
+    std::string Parts;
+};
+
+TLeftPapers LeftPapers(const std::string& folder, const std::string& extension)
+{
+    TLeftPapers left;
+    for (const std::string& f : FilesIn(folder, extension)) {
+        ++left.Files;
+        left.Text += TWordDocument::Open(f).Text();
+        const TDocxPackage pkg = TDocxPackage::Read(f);
+        for (const std::string& part : pkg.Names()) left.Parts += pkg.Part(part);
+    }
+    return left;
+}
+
+enum class PaperRun { Print, TestPrint, Workbench, Export };
+
+struct HeldCase {
+    const char* Name;
+    PaperRun Run;
+    int Files;        // papers' files the run leaves
+    int FromTemplate; // papers of level 9's template among them
+    const char* Told; // the closing message; empty: none
+};
+
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.Name; }
+
+class ExamPapersHeldTemplateTest : public ExamPapersTest, public ::testing::WithParamInterface<HeldCase> {
+protected:
+    void SetUp() override
+    {
+        ExamPapersTest::SetUp();
+        WordPdfFolder = out_.Str() + "kagit/";
+    }
+    // Runs the case's run; an error of the workbench's paper, which reaches the
+    // application's error handling, is kept in workbenchError_.
+    void Run()
+    {
+        switch (GetParam().Run) {
+        case PaperRun::Print:
+            script_.Then(QMessageBox::Yes);
+            form_->PrintBtn->click();
+            break;
+        case PaperRun::TestPrint: form_->btnDenemeYazdir->click(); break;
+        case PaperRun::Workbench: try { form_->PrintSeatPaper(1, 1);
+            } catch (const EWordError& e) {
+                workbenchError_ = e.what();
+            }
+            break;
+        case PaperRun::Export: Export(); break;
+        }
+    }
+    TLeftPapers Left() const
+    {
+        return GetParam().Run == PaperRun::Export ? LeftPapers(out_.Str(), ".docx")
+                                                  : LeftPapers(out_.Str() + "kagit/", ".pdf");
+    }
+    QString Told() const
+    {
+        const QString told = QString::fromUtf8(GetParam().Told);
+        if (!told.contains(QStringLiteral("%1"))) return told;
+        return told.arg(QString::fromStdString(fs::path(out_.Str()).parent_path().string()));
+    }
+
+    std::string workbenchError_;
+};
+
+} // namespace
+
+// The template is replaced by one that reaches outside right after the run has
+// read it: every paper is made from what was read and checked.
+TEST_P(ExamPapersHeldTemplateTest, ATemplateReplacedAfterItWasReadChangesNoPaper)
 {
     FakeLibreOffice office;
-    const std::string doc = files_.Str() + "sablon.doc";
-    std::ofstream(doc, std::ios::binary) << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << "ilk";
-    const std::string first = form_->OpenableTemplate(doc);
-    EXPECT_EQ(form_->OpenableTemplate(doc), first); // unchanged: converted once
-    EXPECT_EQ(office.Starts().size(), 1u);
-    // The same size, another time of change: still another file.
-    std::ofstream(doc, std::ios::binary | std::ios::trunc)
-        << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << "iki";
-    fs::last_write_time(doc, fs::last_write_time(doc) + std::chrono::seconds(5));
-    const std::string second = form_->OpenableTemplate(doc);
-    EXPECT_EQ(office.Starts().size(), 2u);
-    EXPECT_NE(second, first);
-    EXPECT_EQ(ReadFileText(second).substr(8), "iki");
+    const std::string dokuz = files_.Str() + "dokuz.docx";
+    int reads = 0;
+    form_->TemplateRead = [&](const std::string& path) {
+        if (fs::path(path).filename() == "dokuz.docx" && ++reads == 1) WriteLinkedTemplate(dokuz, "YENİLER");
+    };
+    Run();
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(script_.Count(DialogKind::Error), 0);
+    EXPECT_EQ(workbenchError_, "");
+    const QStringList told = script_.Texts(DialogKind::Message);
+    EXPECT_EQ(told, *GetParam().Told != '\0' ? QStringList{Told()} : QStringList());
+    const TLeftPapers left = Left();
+    EXPECT_EQ(left.Files, GetParam().Files);
+    EXPECT_EQ(Count(left.Text, "DOKUZLAR"), GetParam().FromTemplate) << left.Text;
+    EXPECT_EQ(Count(left.Text, "YENİLER"), 0) << left.Text;
+    EXPECT_EQ(left.Parts.find("127.0.0.1:9"), std::string::npos);
 }
+
+// The other way round: the run read a template that reaches outside, and it is
+// put right before the papers are made. The run stops at its first paper, as
+// for any refused template, and no paper holds the link.
+TEST_P(ExamPapersHeldTemplateTest, ATemplateRefusedAsReadStopsTheRunThoughItWasPutRightSince)
+{
+    FakeLibreOffice office;
+    const std::string dokuz = files_.Str() + "dokuz.docx";
+    WriteLinkedTemplate(dokuz, "YENİLER");
+    form_->TemplateRead = [&](const std::string& path) {
+        if (fs::path(path).filename() == "dokuz.docx") paper_template::WriteStandard(dokuz, "DOKUZLAR");
+    };
+    Run();
+    const QStringList errors = script_.Texts(DialogKind::Error);
+    const std::string error = GetParam().Run == PaperRun::Workbench ? workbenchError_
+                              : errors.size() == 1                  ? errors.front().toStdString()
+                                                                    : std::string();
+    EXPECT_NE(error.find("1. satırdaki şablon \"" + dokuz +
+                         "\" kullanılamaz: \"dokuz.docx\" şablonunda dosyanın dışından bağlanmış bir resim var: \"" +
+                         NewLink + "\""),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(script_.Count(DialogKind::Message), 0);
+    const TLeftPapers left = Left();
+    EXPECT_EQ(left.Files, 0);
+    EXPECT_EQ(left.Parts.find("127.0.0.1:9"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ExamPapersHeldTemplateTest,
+                         ::testing::Values(HeldCase{"Yazdir", PaperRun::Print, 8, 4,
+                                                    "8 kağıt PDF dosyası olarak \"%1/kagit\" klasörüne yazıldı."},
+                                           HeldCase{"DenemeYazdir", PaperRun::TestPrint, 1, 1, "Tamam"},
+                                           HeldCase{"TezgahinKagidi", PaperRun::Workbench, 1, 1, ""},
+                                           HeldCase{"WordeAktar", PaperRun::Export, 2, 4, "Tamam"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+enum class Replacement { Docx, Word97Doc, Removed };
+
+struct ReplacedCase {
+    const char* Name;
+    Replacement How;
+};
+
+void PrintTo(const ReplacedCase& c, std::ostream* os) { *os << c.Name; }
+
+class ExamPapersReplacedTest : public ExamPapersTest, public ::testing::WithParamInterface<ReplacedCase> {};
+
+// A template replaced during "Yazdır", after its first paper, by one that reaches
+// outside, or removed: the run's papers are all made from the bytes of its first
+// paper, the closing message counts them, and a Word 97-2003 template is converted once.
+TEST_P(ExamPapersReplacedTest, ATemplateReplacedDuringAPrintRunChangesNoPaperAfterTheFirst)
+{
+    FakeLibreOffice office;
+    WordPdfFolder = out_.Str() + "kagit/";
+    const std::string docx = files_.Str() + "dokuz.docx";
+    const std::string doc = files_.Str() + "dokuz.doc";
+    const std::string signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    const bool word97 = GetParam().How == Replacement::Word97Doc;
+    if (word97) {
+        // Only the first bytes make it a Word 97-2003 file; the stand-in gives what SetDocxResult names for it.
+        std::ofstream(doc, std::ios::binary) << signature << "ilk";
+        office.SetDocxResult(docx);
+        exam_->Paper(1).Set(doc);
+    }
+    // Room 1's second seat: the first paper has been made, the second not yet.
+    bool replaced = false;
+    QObject::connect(form_->psgOgrenci, &QProgressBar::valueChanged, form_.get(), [&](int row) {
+        if (replaced || row != 2) return;
+        replaced = true;
+        const std::string linked = files_.Str() + "yeni.docx";
+        WriteLinkedTemplate(linked, "YENİLER");
+        switch (GetParam().How) {
+        case Replacement::Docx: fs::rename(linked, docx); break;
+        case Replacement::Word97Doc:
+            std::ofstream(doc, std::ios::binary | std::ios::trunc) << signature << "başka bir şablon";
+            office.SetDocxResult(linked);
+            break;
+        case Replacement::Removed: fs::remove(docx); break;
+        }
+    });
+    script_.Then(QMessageBox::Yes);
+    form_->PrintBtn->click();
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(script_.Count(DialogKind::Error), 0);
+    EXPECT_EQ(script_.Texts(DialogKind::Message),
+              QStringList{QStringLiteral("8 kağıt PDF dosyası olarak \"%1/kagit\" klasörüne yazıldı.")
+                              .arg(QString::fromStdString(fs::path(out_.Str()).parent_path().string()))});
+    const std::vector<std::string> pdfs = FilesIn(out_.Str() + "kagit/", ".pdf");
+    ASSERT_EQ(pdfs.size(), 8u);
+    int level9 = 0;
+    for (const std::string& pdf : pdfs) {
+        const std::string text = TWordDocument::Open(pdf).Text();
+        level9 += Count(text, "DOKUZLAR");
+        EXPECT_EQ(text.find("YENİLER"), std::string::npos) << pdf;
+    }
+    EXPECT_EQ(level9, 4);
+    EXPECT_EQ(LeftPapers(out_.Str() + "kagit/", ".pdf").Parts.find("127.0.0.1:9"), std::string::npos);
+    // One conversion of the template, one for the papers.
+    if (word97) {
+        EXPECT_EQ(office.Starts().size(), 2u);
+    }
+    EXPECT_EQ(form_->TemplateReads(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, ExamPapersReplacedTest,
+                         ::testing::Values(ReplacedCase{"Docx", Replacement::Docx},
+                                           ReplacedCase{"Word97Doc", Replacement::Word97Doc},
+                                           ReplacedCase{"Removed", Replacement::Removed}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ExamPapersTest, ABrokenWord97TemplateIsReportedAsADocFile)
 {
