@@ -618,6 +618,7 @@ void TPreviewForm::PrintRows(const std::vector<int>& rows, const QString& folder
         }
         return {};
     };
+    if (toPrinter) Queue->BeginRun(printer);
     int done = 0;
     for (int row : rows) {
         if (progress.wasCanceled()) break;
@@ -655,10 +656,15 @@ void TPreviewForm::PrintRows(const std::vector<int>& rows, const QString& folder
             throw std::runtime_error(
                 (failed + QStringLiteral(" Yazdırma durduruldu: ") + outcome(batch.Committed())).toStdString());
     }
+    // Sent, but perhaps waiting for a printer that cannot be reached: the printing system keeps them.
+    QString waiting;
+    if (toPrinter && done > 0) waiting = Queue->Waiting(printer);
+    if (!waiting.isEmpty()) waiting.prepend(QLatin1Char(' '));
     if (done < total)
-        ShowMessageBox(QStringLiteral("Yazdırma durduruldu: ") + outcome(done), QStringLiteral("YAZDIR"));
+        ShowMessageBox(QStringLiteral("Yazdırma durduruldu: ") + outcome(done) + waiting, QStringLiteral("YAZDIR"));
     else if (toPrinter)
-        ShowMessageBox(QStringLiteral("%1 sayfa yazıcı kuyruğuna gönderildi.").arg(done), QStringLiteral("YAZDIR"));
+        ShowMessageBox(QStringLiteral("%1 sayfa yazıcı kuyruğuna gönderildi.").arg(done) + waiting,
+                       QStringLiteral("YAZDIR"));
     else
         ShowMessageBox(
             QStringLiteral("%1 PDF dosyası \"%2\" klasörüne yazıldı.").arg(done).arg(QDir::toNativeSeparators(folder)),

@@ -479,7 +479,10 @@ bool TWrdExcForm::PreparePrintTarget()
     if (!printer_.empty()) {
         // Asked before a paper is made: converting papers for a queue that refuses them is work thrown away.
         const QString refused = Queue->Refusal(Q(printer_));
-        if (refused.isEmpty()) return true;
+        if (refused.isEmpty()) {
+            Queue->BeginRun(Q(printer_));
+            return true;
+        }
         const QString message = refused + QStringLiteral(" Kağıtlar hazırlanmadı ve yazıcıya bir şey gönderilmedi.");
         WriteLog("TWrdExcForm", "PreparePrintTarget", message.toStdString());
         ShowMessageBox(message, windowTitle());
@@ -766,15 +769,20 @@ void TWrdExcForm::RunWithFinalMessage(Body body, bool testPrint)
     const auto finish = [this, testPrint](bool failed) {
         const std::size_t sent = papers_ ? papers_->Targets().size() : 0;
         if (!failed) { // a failed run's message is shown by the caller
+            // Sent, but perhaps waiting for a printer that cannot be reached: the printing system keeps them.
+            QString waiting = sent > 0 && !printer_.empty() ? Queue->Waiting(Q(printer_)) : QString();
+            if (!waiting.isEmpty()) waiting.prepend(QLatin1Char(' '));
             if (testPrint && !do_print)
                 ShowMessageBox(QStringLiteral("Deneme Sayfası Yazdırılamadı."), windowTitle());
             else if (ExitCod > 0)
-                ShowMessageBox(QStringLiteral("Yazdırma iptal edildi. Durdurulmadan önce ") + WentOut(sent) + ".",
+                ShowMessageBox(QStringLiteral("Yazdırma iptal edildi. Durdurulmadan önce ") + WentOut(sent) + "." +
+                                   waiting,
                                windowTitle());
             else if (testPrint || sent == 0)
-                ShowMessageBox(QStringLiteral("Tamam"), windowTitle());
+                ShowMessageBox(QStringLiteral("Tamam") + (waiting.isEmpty() ? QString() : "." + waiting),
+                               windowTitle());
             else
-                ShowMessageBox(WentOut(sent) + ".", windowTitle());
+                ShowMessageBox(WentOut(sent) + "." + waiting, windowTitle());
         }
         SetRunState(false);
         EndPaperRun();

@@ -20,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QProgressDialog>
@@ -869,6 +870,52 @@ TEST_F(PreviewFormTest, ARealQueueThatRefusesOrIsStoppedIsReportedAndOneThatTake
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_EQ(Script().Texts(DialogKind::Message), QStringList{QStringLiteral("2 sayfa yazıcı kuyruğuna gönderildi.")});
     EXPECT_EQ(cups.JobTitles("Ofis"), (QStringList{QStringLiteral("Öğrenci Programı 0001 ALİ ARSLAN"),
+                                                   QStringLiteral("Öğrenci Programı 0002 AYŞE BULUT")}));
+    preview_->hide();
+}
+
+// Under the printing system's usual error policy a printer that is switched
+// off takes the jobs and keeps them: the closing word says that they wait and
+// why. A printer that is on and busy gets the usual word.
+TEST_F(PreviewFormTest, PagesSentToAPrinterThatCannotBeReachedAreToldWaitingAndThoseToOneThatIsOnAreNot)
+{
+    OWN_CUPS_WITH_QUEUE_OR_SKIP(own, root_.Str() + "cups/", QStringLiteral("Ofis"));
+    TOwnCups& cups = own->Cups();
+    const int closed = ClosedLoopbackPort();
+    TListeningDevice device;
+    ASSERT_GT(closed, 0);
+    ASSERT_GT(device.Port(), 0);
+    ASSERT_TRUE(cups.AddQueue(QStringLiteral("Kapali"), QStringLiteral("socket://127.0.0.1:%1").arg(closed)))
+        << cups.LastFailure();
+    ASSERT_TRUE(cups.AddQueue(QStringLiteral("Acik"), QStringLiteral("socket://127.0.0.1:%1").arg(device.Port())))
+        << cups.LastFailure();
+    // A job of an earlier run waits already, and the backend has said why.
+    const std::string job = root_.Str() + "is.txt";
+    WriteFileAtomic(job, "deneme\n");
+    ASSERT_TRUE(cups.Run({QStringLiteral("lp"), QStringLiteral("-d"), QStringLiteral("Kapali"), QStringLiteral("-o"),
+                          QStringLiteral("raw"), QString::fromStdString(job)}));
+    ASSERT_TRUE(cups.BackendHasSpoken("Kapali")) << "the backend said nothing";
+    OpenPreview(2);
+    QPrinter& printer = preview_->Printer();
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(QStringLiteral("Kapali"));
+    if (printer.printerName() != QStringLiteral("Kapali")) GTEST_SKIP() << "Qt's print support does not see the queue";
+    Script().Then(mrOk);
+    preview_->PrintRows({1, 2}, QString());
+    EXPECT_EQ(cups.ActiveJobs("Kapali"), 3);
+    ASSERT_EQ(Script().Count(DialogKind::Message), 1);
+    EXPECT_EQ(Script().Texts(DialogKind::Message).back(),
+              QStringLiteral("2 sayfa yazıcı kuyruğuna gönderildi. \"Kapali\" yazıcısına ulaşılamıyor: gönderilen 2 "
+                             "iş, kuyrukta önceden bekleyen 1 işle birlikte yazıcıyı bekliyor; yazıcıyı açın ya da "
+                             "bağlantısını denetleyin. İşler yazıcıya ulaşılınca yazdırılır."));
+
+    printer.setPrinterName(QStringLiteral("Acik"));
+    ASSERT_EQ(printer.printerName(), QStringLiteral("Acik"));
+    Script().Then(mrOk);
+    preview_->PrintRows({1, 2}, QString());
+    ASSERT_EQ(Script().Count(DialogKind::Message), 2);
+    EXPECT_EQ(Script().Texts(DialogKind::Message).back(), QStringLiteral("2 sayfa yazıcı kuyruğuna gönderildi."));
+    EXPECT_EQ(cups.JobTitles("Acik"), (QStringList{QStringLiteral("Öğrenci Programı 0001 ALİ ARSLAN"),
                                                    QStringLiteral("Öğrenci Programı 0002 AYŞE BULUT")}));
     preview_->hide();
 }
