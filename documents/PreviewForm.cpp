@@ -43,6 +43,7 @@
 #include "PageSurface.h"
 #include "PrintCollectors.h"
 #include "PrintDialogLimits.h"
+#include "PrintFileChoice.h"
 #include "PrintJobs.h"
 #include "PrnChForm.h"
 #include "QueryObj.h"
@@ -690,14 +691,18 @@ void TPreviewForm::PrintBtnClick()
     if (PrinterAvailable()) {
         const DialogAnswer answer =
             AnswerOrShow({DialogKind::Other, QStringLiteral("PrintDialog"), QStringLiteral("Yazdır")}, [this] {
+                // Opens on the file chosen the last time, which the jobs have taken off the
+                // printer: set before the dialog is built, and again after it chose a printer.
+                PrintToFile(*printer_, printFile_);
                 QPrintDialog dialog(printer_.get(), this);
+                PrintToFile(*printer_, printFile_);
                 SetUpPrintDialog(dialog);
                 return DialogAnswer(dialog.exec() == QDialog::Accepted ? mrOk : mrCancel);
             });
         if (answer.Result != mrOk) return;
         toFiles = printer_->outputFormat() == QPrinter::PdfFormat;
-        if (toFiles && !printer_->outputFileName().isEmpty())
-            folder = QFileInfo(printer_->outputFileName()).absolutePath();
+        printFile_ = FileChosenIn(*printer_);
+        if (toFiles && !printFile_.isEmpty()) folder = QFileInfo(printFile_).absolutePath();
     }
     if (toFiles && folder.isEmpty()) {
         const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

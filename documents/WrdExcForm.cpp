@@ -37,6 +37,7 @@
 #include "LibreOffice.h"
 #include "PaperPrinter.h"
 #include "PrintDialogLimits.h"
+#include "PrintFileChoice.h"
 #include "PrivateFolder.h"
 #include "QueryObj.h"
 #include "SlotGuard.h"
@@ -415,8 +416,7 @@ void TWrdExcForm::btnOpenClick()
 void TWrdExcForm::ShowPaperPrinter(QPrinter& printer)
 {
     if (!WordPdfFolder.empty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QDir(Q(WordPdfFolder)).filePath(QString::fromUtf8(PaperPdfShown)));
+        PrintToFile(printer, QDir(Q(WordPdfFolder)).filePath(QString::fromUtf8(PaperPdfShown)));
     } else if (!WordPrinterName.empty()) {
         printer.setPrinterName(Q(WordPrinterName));
     }
@@ -448,10 +448,10 @@ void TWrdExcForm::btnPrintSetupClick()
             if (!WordPdfFolder.empty()) ShowPaperPrinter(printer);
             SetUpPaperPrintDialog(dialog);
             if (dialog.exec() != QDialog::Accepted) return DialogAnswer(mrCancel);
-            const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
-            return DialogAnswer(mrOk, toFile ? QString() : printer.printerName(),
+            const QString file = FileChosenIn(printer);
+            return DialogAnswer(mrOk, !file.isEmpty() ? QString() : printer.printerName(),
                                 {QString::number(printer.copyCount()), SidesOf(printer.duplex()),
-                                 toFile ? QFileInfo(printer.outputFileName()).absolutePath() : QString()});
+                                 !file.isEmpty() ? QFileInfo(file).absolutePath() : QString()});
         });
     // "İptal" changes nothing.
     if (answer.Result != mrOk) return;

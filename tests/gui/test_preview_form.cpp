@@ -920,6 +920,96 @@ TEST_F(PreviewFormTest, PagesSentToAPrinterThatCannotBeReachedAreToldWaitingAndT
     preview_->hide();
 }
 
+// With printers on the computer, the print dialog opens on the PDF file chosen
+// there the time before (the dialog picks the default printer while it is
+// built, and the jobs take the file off the printer), and "Yazdır" unchanged
+// writes the files again; a printer chosen there is kept in its turn.
+TEST_F(PreviewFormTest, ThePrintDialogOpensOnTheFileChosenBeforeAndOnThePrinterChosenAfterIt)
+{
+    OWN_CUPS_WITH_QUEUE_OR_SKIP(own, root_.Str() + "cups/", QStringLiteral("Ofis"));
+    TOwnCups& cups = own->Cups();
+    ASSERT_TRUE(cups.AddQueue(QStringLiteral("Kat1"))) << cups.LastFailure();
+    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-d"), QStringLiteral("Ofis")}));
+    ASSERT_EQ(QPrinterInfo::defaultPrinterName(), QStringLiteral("Ofis"));
+    preview_->PrinterAvailable = [] { return true; };
+    if (!own->UseFor(preview_->Printer())) GTEST_SKIP() << "Qt's print support does not see the queue";
+    OpenPreview(3);
+    SelectRow(1);
+    const QString dir = QString::fromStdString(root_.Str() + "dosya");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const auto onFile = [](QPrintDialog& d) {
+        auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+        return printers->currentIndex() == printers->count() - 1 &&
+               d.findChild<QLineEdit*>(QStringLiteral("filename"))->isEnabled();
+    };
+    // "Yazdır" with the range dialog answered and the print dialog shown as the preview sets it up.
+    const auto print = [&](const std::function<void(QPrintDialog&)>& act) {
+        DialogAnswerer scripted;
+        Script().OnForm(QStringLiteral("PrnChForm"), [&scripted](QDialog& f) {
+            static_cast<TPrnChForm&>(f).SetItemIndex(PrintRange::Selection);
+            scripted = SetDialogAnswerer({}); // the print dialog that follows is shown
+            return mrOk;
+        });
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, preview_.get(), [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (seen || dialog == nullptr || !dialog->isVisible()) return;
+            seen = true;
+            SetDialogAnswerer(scripted); // the closing word is answered again
+            act(*dialog);
+            if (dialog->isVisible()) dialog->reject();
+        });
+        poll.start();
+        Script().Then(mrOk); // the closing word
+        preview_->PrintBtn->click();
+        poll.stop();
+        if (!seen) SetDialogAnswerer(scripted);
+        EXPECT_TRUE(seen);
+    };
+    const QString filesWritten =
+        QStringLiteral("1 PDF dosyası \"%1\" klasörüne yazıldı.").arg(QDir::toNativeSeparators(dir));
+    print([&](QPrintDialog& d) {
+        EXPECT_FALSE(onFile(d)) << "nothing chosen yet: the default printer";
+        EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("printers"))->currentText(), QStringLiteral("Ofis"));
+        auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+        printers->setCurrentIndex(printers->count() - 1);
+        QApplication::processEvents();
+        d.findChild<QLineEdit*>(QStringLiteral("filename"))->setText(QDir(dir).filePath(QStringLiteral("baski.pdf")));
+        d.accept();
+    });
+    EXPECT_EQ(Script().Texts(DialogKind::Message).value(0), filesWritten);
+    // Opened again, twice, and "Yazdır" as it shows: still the file, no page to a printer.
+    for (int opening = 1; opening <= 2; ++opening) {
+        print([&](QPrintDialog& d) {
+            EXPECT_TRUE(onFile(d)) << "opening " << opening;
+            const QString shown = d.findChild<QLineEdit*>(QStringLiteral("filename"))->text();
+            EXPECT_TRUE(shown.startsWith(dir)) << shown.toStdString();
+            d.accept();
+        });
+        EXPECT_EQ(Script().Texts(DialogKind::Message).value(opening), filesWritten) << "opening " << opening;
+    }
+    EXPECT_EQ(Files(dir), QStringList{QStringLiteral("Sınıf Programı 0001 9-A.pdf")});
+    EXPECT_TRUE(cups.JobTitles("Ofis").isEmpty());
+    // A printer chosen there instead: the page goes to it, and the next opening shows it.
+    print([&](QPrintDialog& d) {
+        auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+        printers->setCurrentIndex(printers->findText(QStringLiteral("Kat1")));
+        QApplication::processEvents();
+        d.accept();
+    });
+    EXPECT_EQ(Script().Texts(DialogKind::Message).value(3), QStringLiteral("1 sayfa yazıcı kuyruğuna gönderildi."));
+    EXPECT_EQ(cups.JobTitles("Kat1"), QStringList{QStringLiteral("Sınıf Programı 0001 9-A")});
+    print([&](QPrintDialog& d) {
+        EXPECT_FALSE(onFile(d));
+        EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("printers"))->currentText(), QStringLiteral("Kat1"));
+        d.reject();
+    });
+    EXPECT_EQ(Script().Count(DialogKind::Error), 0) << Script().Texts(DialogKind::Error).join(' ').toStdString();
+    preview_->hide();
+}
+
 TEST_F(PreviewFormTest, CancelledOrUnchosenRangePrintsNothing)
 {
     OpenPreview(2);
