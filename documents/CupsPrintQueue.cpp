@@ -5,7 +5,10 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "LogWriter.h"
 #include "PrinterStateWords.h"
@@ -52,24 +55,63 @@ QString StateMessage(const QByteArray& queue)
     return a != nullptr ? QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed() : QString();
 }
 
-// The words that the jobs of the queue not yet done carry from its device
-// ("job-printer-state-message"): a failing backend leaves its text there too.
-QStringList JobMessages(const QByteArray& queue)
+// A job of a queue not yet done: its number and the words it carries from the
+// device ("job-printer-state-message"; a failing backend leaves its text there too).
+struct TWaitingJob {
+    int Id = 0;
+    QString Message;
+};
+
+std::vector<TWaitingJob> WaitingJobs(const QByteArray& queue)
 {
     const QByteArray uri = PrinterUri(queue);
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                 "job-printer-state-message");
+    static const char* const wanted[] = {"job-id", "job-printer-state-message"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
     const TIpp response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+    std::vector<TWaitingJob> jobs;
+    if (!response) return jobs;
+    // The jobs follow one another, each a group of its own.
+    TWaitingJob job;
+    const auto close = [&] {
+        if (job.Id > 0) jobs.push_back(job);
+        job = TWaitingJob();
+    };
+    for (ipp_attribute_t* a = ippFirstAttribute(response.get()); a != nullptr; a = ippNextAttribute(response.get())) {
+        const char* name = ippGetName(a);
+        if (name == nullptr || ippGetGroupTag(a) != IPP_TAG_JOB) {
+            close();
+            continue;
+        }
+        if (std::strcmp(name, "job-id") == 0 && ippGetValueTag(a) == IPP_TAG_INTEGER)
+            job.Id = ippGetInteger(a, 0);
+        else if (std::strcmp(name, "job-printer-state-message") == 0)
+            job.Message = QString::fromUtf8(ippGetString(a, 0, nullptr));
+    }
+    close();
+    return jobs;
+}
+
+QStringList JobMessages(const QByteArray& queue)
+{
     QStringList messages;
-    if (!response) return messages;
-    for (ipp_attribute_t* a = ippFindAttribute(response.get(), "job-printer-state-message", IPP_TAG_TEXT); a != nullptr;
-         a = ippFindNextAttribute(response.get(), "job-printer-state-message", IPP_TAG_TEXT))
-        messages << QString::fromUtf8(ippGetString(a, 0, nullptr));
+    for (const TWaitingJob& job : WaitingJobs(queue))
+        if (!job.Message.isEmpty()) messages << job.Message;
     return messages;
+}
+
+// The highest job number the printing system knows, of any queue, done or not.
+int LastJobId()
+{
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    int last = 0;
+    for (int i = 0; i < n; ++i) last = std::max(last, jobs[i].id);
+    cupsFreeJobs(n, jobs);
+    return last;
 }
 
 TPrinterState AskPrinter(const QString& printer)
@@ -131,4 +173,30 @@ QString TCupsPrintQueue::JobRefusal(const QString& printer)
     const QString why = TCupsPrintQueue::Refusal(printer);
     return QStringLiteral("\"%1\" yazıcısı işi kabul etmedi.").arg(shown) +
            (why.isEmpty() ? QString() : QLatin1Char(' ') + why);
+}
+
+void TCupsPrintQueue::BeginRun(const QString&) { lastJobBefore_ = LastJobId(); }
+
+QString TCupsPrintQueue::Waiting(const QString& printer)
+{
+    TPrinterState state = AskPrinter(printer);
+    if (!state.Known) return {};
+    const QByteArray queue = state.Name.toUtf8();
+    int sent = 0, before = 0;
+    TPrinterStateFacts& facts = state.Facts;
+    facts.JobMessages.clear();
+    for (const TWaitingJob& job : WaitingJobs(queue)) {
+        ++(job.Id > lastJobBefore_ ? sent : before);
+        if (!job.Message.isEmpty()) facts.JobMessages << job.Message;
+    }
+    if (sent == 0) return {};
+    if (facts.Message.isEmpty()) facts.Message = StateMessage(queue);
+    if (!DeviceCannotBeReached(facts)) return {};
+    Log("Waiting", printer,
+        QStringLiteral("%1 job(s) of the run waiting, %2 before them; printer-state-reasons=%3 "
+                       "printer-state-message=%4 job-printer-state-message=%5")
+            .arg(sent)
+            .arg(before)
+            .arg(facts.Reasons.join(QLatin1Char(',')), facts.Message, facts.JobMessages.join(QStringLiteral(" | "))));
+    return WaitingJobsText(state.Name, sent, before);
 }

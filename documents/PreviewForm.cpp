@@ -43,6 +43,7 @@
 #include "PageSurface.h"
 #include "PrintCollectors.h"
 #include "PrintDialogLimits.h"
+#include "PrintFileChoice.h"
 #include "PrintJobs.h"
 #include "PrnChForm.h"
 #include "QueryObj.h"
@@ -618,6 +619,7 @@ void TPreviewForm::PrintRows(const std::vector<int>& rows, const QString& folder
         }
         return {};
     };
+    if (toPrinter) Queue->BeginRun(printer);
     int done = 0;
     for (int row : rows) {
         if (progress.wasCanceled()) break;
@@ -655,10 +657,15 @@ void TPreviewForm::PrintRows(const std::vector<int>& rows, const QString& folder
             throw std::runtime_error(
                 (failed + QStringLiteral(" Yazdırma durduruldu: ") + outcome(batch.Committed())).toStdString());
     }
+    // Sent, but perhaps waiting for a printer that cannot be reached: the printing system keeps them.
+    QString waiting;
+    if (toPrinter && done > 0) waiting = Queue->Waiting(printer);
+    if (!waiting.isEmpty()) waiting.prepend(QLatin1Char(' '));
     if (done < total)
-        ShowMessageBox(QStringLiteral("Yazdırma durduruldu: ") + outcome(done), QStringLiteral("YAZDIR"));
+        ShowMessageBox(QStringLiteral("Yazdırma durduruldu: ") + outcome(done) + waiting, QStringLiteral("YAZDIR"));
     else if (toPrinter)
-        ShowMessageBox(QStringLiteral("%1 sayfa yazıcı kuyruğuna gönderildi.").arg(done), QStringLiteral("YAZDIR"));
+        ShowMessageBox(QStringLiteral("%1 sayfa yazıcı kuyruğuna gönderildi.").arg(done) + waiting,
+                       QStringLiteral("YAZDIR"));
     else
         ShowMessageBox(
             QStringLiteral("%1 PDF dosyası \"%2\" klasörüne yazıldı.").arg(done).arg(QDir::toNativeSeparators(folder)),
@@ -684,14 +691,18 @@ void TPreviewForm::PrintBtnClick()
     if (PrinterAvailable()) {
         const DialogAnswer answer =
             AnswerOrShow({DialogKind::Other, QStringLiteral("PrintDialog"), QStringLiteral("Yazdır")}, [this] {
+                // Opens on the file chosen the last time, which the jobs have taken off the
+                // printer: set before the dialog is built, and again after it chose a printer.
+                PrintToFile(*printer_, printFile_);
                 QPrintDialog dialog(printer_.get(), this);
+                PrintToFile(*printer_, printFile_);
                 SetUpPrintDialog(dialog);
                 return DialogAnswer(dialog.exec() == QDialog::Accepted ? mrOk : mrCancel);
             });
         if (answer.Result != mrOk) return;
         toFiles = printer_->outputFormat() == QPrinter::PdfFormat;
-        if (toFiles && !printer_->outputFileName().isEmpty())
-            folder = QFileInfo(printer_->outputFileName()).absolutePath();
+        printFile_ = FileChosenIn(*printer_);
+        if (toFiles && !printFile_.isEmpty()) folder = QFileInfo(printFile_).absolutePath();
     }
     if (toFiles && folder.isEmpty()) {
         const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

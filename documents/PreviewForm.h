@@ -130,6 +130,7 @@ private:
     TQuietRows quiet_;
     TViewObj* bound_ = nullptr;
     bool printing_ = false;
+    QString printFile_; // the PDF file chosen in the print dialog the last time; empty: a printer
 };
 
 extern TPreviewForm* PreviewForm;

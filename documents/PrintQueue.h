@@ -16,4 +16,14 @@ public:
     // Why the job just handed to the printer was not accepted, in Turkish; empty
     // when it was.
     virtual QString JobRefusal(const QString& printer) = 0;
+    // Notes where the jobs of a run begin, before its first job is handed over.
+    virtual void BeginRun(const QString& printer) { (void)printer; }
+    // After the run's jobs were handed over: when the printer's device cannot be
+    // reached and jobs of the run wait for it (a printing system that keeps
+    // retrying neither stops nor refuses), says so in Turkish; empty otherwise.
+    virtual QString Waiting(const QString& printer)
+    {
+        (void)printer;
+        return {};
+    }
 };

@@ -20,11 +20,10 @@ bool CupsDefaultWord(const QString& core)
     return words.contains(core, Qt::CaseInsensitive);
 }
 
-// The texts of CUPS's scheduler and backends for a device that fails, as they
-// stand in its message catalogue: no administrator types these.
-TDeviceWord CupsOwnText(const QString& core)
+// What CUPS's backends write when a connection to the device failed.
+bool FailedConnectionText(const QString& core)
 {
-    static const QStringList unreachable{
+    static const QStringList failed{
         QStringLiteral("The printer is not responding"),
         QStringLiteral("The printer is unreachable at this time"),
         QStringLiteral("The printer may not exist or is unavailable at this time"),
@@ -35,11 +34,24 @@ TDeviceWord CupsOwnText(const QString& core)
         QStringLiteral("Unable to locate printer"),
         QStringLiteral("is busy, down, or unreachable"),
         QStringLiteral("Printer not connected"),
+    };
+    for (const QString& t : failed)
+        if (core.contains(t, Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+// The texts of CUPS's scheduler and backends for a device that fails, as they
+// stand in its message catalogue: no administrator types these.
+TDeviceWord CupsOwnText(const QString& core)
+{
+    // Written at the start of every job too; beside a refusal they mean the device is not there.
+    static const QStringList underway{
         QStringLiteral("Waiting for printer to become available"),
         QStringLiteral("Connecting to printer"),
         QStringLiteral("Looking for printer"),
     };
-    for (const QString& t : unreachable)
+    if (FailedConnectionText(core)) return TDeviceWord::Unreachable;
+    for (const QString& t : underway)
         if (core.contains(t, Qt::CaseInsensitive)) return TDeviceWord::Unreachable;
     // "Printer stopped due to backend errors; ...", and "/usr/lib/cups/backend/hp failed"
     // when a backend or filter ends abnormally.
@@ -90,10 +102,43 @@ TPrinterStateCause PrinterStateCause(const TPrinterStateFacts& facts)
         return condition == TDeviceWord::None ? TPrinterStateCause::NoReason : fromDevice(condition, TDeviceWord::None);
     const TDeviceWord own = CupsOwnText(core);
     // CUPS copies a backend's words to the job it was sending and to the printer alike.
-    bool fromJob = false;
-    for (const QString& m : facts.JobMessages) fromJob = fromJob || Core(m) == core;
-    if (own != TDeviceWord::None || fromJob || condition != TDeviceWord::None) return fromDevice(own, condition);
+    bool fromJob = false, jobsHaveWords = false;
+    for (const QString& m : facts.JobMessages) {
+        fromJob = fromJob || Core(m) == core;
+        jobsHaveWords = jobsHaveWords || !Core(m).isEmpty();
+    }
+    if (own != TDeviceWord::None || fromJob) return fromDevice(own, condition);
+    // The jobs keep the backend's last words and the printer has others: someone wrote
+    // those after the device failed, whatever the device still reports.
+    if (jobsHaveWords) return TPrinterStateCause::Administrator;
+    if (condition != TDeviceWord::None) return fromDevice(own, condition);
     return TPrinterStateCause::Administrator;
+}
+
+bool DeviceCannotBeReached(const TPrinterStateFacts& facts)
+{
+    // "connecting-to-device" alone is every job's start, not a failure.
+    QStringList reasons = facts.Reasons;
+    reasons.removeIf([](const QString& r) {
+        return r.trimmed().compare(QStringLiteral("connecting-to-device"), Qt::CaseInsensitive) == 0;
+    });
+    if (DeviceCondition(reasons) == TDeviceWord::Unreachable) return true;
+    if (FailedConnectionText(Core(facts.Message))) return true;
+    for (const QString& m : facts.JobMessages)
+        if (FailedConnectionText(Core(m))) return true;
+    return false;
+}
+
+QString WaitingJobsText(const QString& shown, int sent, int before)
+{
+    if (sent <= 0) return {};
+    const QString jobs =
+        before > 0
+            ? QStringLiteral("gönderilen %1 iş, kuyrukta önceden bekleyen %2 işle birlikte").arg(sent).arg(before)
+            : QStringLiteral("gönderilen %1 iş").arg(sent);
+    return QStringLiteral("\"%1\" yazıcısına ulaşılamıyor: %2 yazıcıyı bekliyor; yazıcıyı açın ya da bağlantısını "
+                          "denetleyin. İşler yazıcıya ulaşılınca yazdırılır.")
+        .arg(shown, jobs);
 }
 
 QString PrinterRefusalText(const QString& shown, const TPrinterStateFacts& facts)

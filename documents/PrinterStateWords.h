@@ -11,11 +11,13 @@
 //   "stop-printer" error policy stops the printer, exactly as "cupsdisable"
 //   does (state "stopped", reason "paused").
 // The state alone cannot tell them apart, so the text is weighed: a text that
-// a job of the printer also carries, or one of CUPS's own texts, or one beside
-// a condition of the device ("offline-report", "media-jam-error", ...) is the
+// a job of the printer also carries, or one of CUPS's own texts, is the
 // printing system's, which the user is told in the program's own Turkish words
-// (the text goes to the log); any other is an administrator's reason and is
-// shown as written.
+// (the text goes to the log). So is a text beside a condition of the device
+// ("offline-report", "media-jam-error", ...) unless the jobs carry other words
+// of the device: then it was written after the device failed. Reports and
+// warnings ("media-low-report", "toner-low-warning") say the device prints. Any
+// other text is an administrator's reason and is shown as written.
 
 #include <QString>
 #include <QStringList>
@@ -42,3 +44,16 @@ TPrinterStateCause PrinterStateCause(const TPrinterStateFacts& facts);
 // Why the printer named shown would not print a job now, in Turkish; empty when
 // it accepts jobs and is not stopped.
 QString PrinterRefusalText(const QString& shown, const TPrinterStateFacts& facts);
+
+// Whether the device of a printer that takes jobs cannot be reached now: under
+// CUPS's usual error policy ("retry-job") such a printer is neither stopped nor
+// refusing; its backend keeps retrying, says why in the printer's and the job's
+// text, and may report "offline-report" or "timed-out". A device being
+// connected to ("connecting-to-device", "Connecting to printer") is not enough:
+// every job begins so.
+bool DeviceCannotBeReached(const TPrinterStateFacts& facts);
+
+// The run's sent jobs waiting for the printer named shown, which cannot be
+// reached, with the jobs that waited in its queue before them, in Turkish;
+// empty when none of the run's jobs waits.
+QString WaitingJobsText(const QString& shown, int sent, int before);

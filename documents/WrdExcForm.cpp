@@ -36,6 +36,7 @@
 #include "LibreOffice.h"
 #include "PaperPrinter.h"
 #include "PrintDialogLimits.h"
+#include "PrintFileChoice.h"
 #include "PrivateFolder.h"
 #include "QueryObj.h"
 #include "RunTemplates.h"
@@ -404,8 +405,7 @@ void TWrdExcForm::btnOpenClick()
 void TWrdExcForm::ShowPaperPrinter(QPrinter& printer)
 {
     if (!WordPdfFolder.empty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QDir(Q(WordPdfFolder)).filePath(QString::fromUtf8(PaperPdfShown)));
+        PrintToFile(printer, QDir(Q(WordPdfFolder)).filePath(QString::fromUtf8(PaperPdfShown)));
     } else if (!WordPrinterName.empty()) {
         printer.setPrinterName(Q(WordPrinterName));
     }
@@ -437,10 +437,10 @@ void TWrdExcForm::btnPrintSetupClick()
             if (!WordPdfFolder.empty()) ShowPaperPrinter(printer);
             SetUpPaperPrintDialog(dialog);
             if (dialog.exec() != QDialog::Accepted) return DialogAnswer(mrCancel);
-            const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
-            return DialogAnswer(mrOk, toFile ? QString() : printer.printerName(),
+            const QString file = FileChosenIn(printer);
+            return DialogAnswer(mrOk, !file.isEmpty() ? QString() : printer.printerName(),
                                 {QString::number(printer.copyCount()), SidesOf(printer.duplex()),
-                                 toFile ? QFileInfo(printer.outputFileName()).absolutePath() : QString()});
+                                 !file.isEmpty() ? QFileInfo(file).absolutePath() : QString()});
         });
     // "İptal" changes nothing.
     if (answer.Result != mrOk) return;
@@ -468,7 +468,10 @@ bool TWrdExcForm::PreparePrintTarget()
     if (!printer_.empty()) {
         // Asked before a paper is made: converting papers for a queue that refuses them is work thrown away.
         const QString refused = Queue->Refusal(Q(printer_));
-        if (refused.isEmpty()) return true;
+        if (refused.isEmpty()) {
+            Queue->BeginRun(Q(printer_));
+            return true;
+        }
         const QString message = refused + QStringLiteral(" Kağıtlar hazırlanmadı ve yazıcıya bir şey gönderilmedi.");
         WriteLog("TWrdExcForm", "PreparePrintTarget", message.toStdString());
         ShowMessageBox(message, windowTitle());
@@ -746,15 +749,20 @@ void TWrdExcForm::RunWithFinalMessage(Body body, bool testPrint)
     const auto finish = [this, testPrint](bool failed) {
         const std::size_t sent = papers_ ? papers_->Targets().size() : 0;
         if (!failed) { // a failed run's message is shown by the caller
+            // Sent, but perhaps waiting for a printer that cannot be reached: the printing system keeps them.
+            QString waiting = sent > 0 && !printer_.empty() ? Queue->Waiting(Q(printer_)) : QString();
+            if (!waiting.isEmpty()) waiting.prepend(QLatin1Char(' '));
             if (testPrint && !do_print)
                 ShowMessageBox(QStringLiteral("Deneme Sayfası Yazdırılamadı."), windowTitle());
             else if (ExitCod > 0)
-                ShowMessageBox(QStringLiteral("Yazdırma iptal edildi. Durdurulmadan önce ") + WentOut(sent) + ".",
+                ShowMessageBox(QStringLiteral("Yazdırma iptal edildi. Durdurulmadan önce ") + WentOut(sent) + "." +
+                                   waiting,
                                windowTitle());
             else if (testPrint || sent == 0)
-                ShowMessageBox(QStringLiteral("Tamam"), windowTitle());
+                ShowMessageBox(QStringLiteral("Tamam") + (waiting.isEmpty() ? QString() : "." + waiting),
+                               windowTitle());
             else
-                ShowMessageBox(WentOut(sent) + ".", windowTitle());
+                ShowMessageBox(WentOut(sent) + "." + waiting, windowTitle());
         }
         SetRunState(false);
         EndPaperRun();

@@ -74,9 +74,13 @@ public:
         return RefuseFrom > 0 && Asked >= RefuseFrom ? Why : QString();
     }
     QString JobRefusal(const QString&) override { return {}; }
+    void BeginRun(const QString&) override { ++Begun; }
+    QString Waiting(const QString&) override { return Begun > 0 ? WaitingText : QString(); }
 
     int RefuseFrom = 0;
     int Asked = 0;
+    int Begun = 0;
+    QString WaitingText; // what the printing system says of the run's jobs after they were sent
     const QString Why = QStringLiteral("\"Oda Yazıcısı\" yazıcısı iş kabul etmiyor. Gerekçe: \"Toner bitti\".");
 };
 
@@ -551,6 +555,34 @@ TEST_F(ExamPapersTest, AQueueThatStopsDuringTheRunIsFoundBeforeThePapersAreConve
     EXPECT_NE(m.find("0 kağıt yazıcı kuyruğuna gönderildi, 8 kağıt gönderilmedi"), std::string::npos) << m;
     EXPECT_TRUE(office.Starts().empty()); // nothing converted for a queue that would not take it
     EXPECT_TRUE(office.LpCalls().empty());
+}
+
+// Papers sent to a printer that cannot be reached wait in its queue: the closing
+// word says so after the papers went out, and only then.
+TEST_F(ExamPapersTest, PapersWaitingForAPrinterThatCannotBeReachedAreToldAfterTheyWereSent)
+{
+    FakeLibreOffice office;
+    WordPrinterName = "Oda Yazıcısı";
+    queue_->WaitingText =
+        QStringLiteral("\"Oda Yazıcısı\" yazıcısına ulaşılamıyor: gönderilen 8 iş yazıcıyı bekliyor.");
+    script_.Then(QMessageBox::Yes);
+    form_->PrintBtn->click();
+    EXPECT_EQ(queue_->Begun, 1);
+    EXPECT_EQ(office.LpCalls().size(), 8u);
+    EXPECT_EQ(script_.Texts(DialogKind::Message),
+              QStringList{QStringLiteral("8 kağıt yazıcı kuyruğuna gönderildi. ") + queue_->WaitingText});
+    // The test print: its one paper waits as well.
+    form_->btnDenemeYazdir->click();
+    EXPECT_EQ(queue_->Begun, 2);
+    EXPECT_EQ(script_.Texts(DialogKind::Message).value(1), QStringLiteral("Tamam. ") + queue_->WaitingText);
+    // Papers written as files wait for no printer.
+    WordPrinterName.clear();
+    WordPdfFolder = out_.Str();
+    script_.Then(QMessageBox::Yes);
+    form_->PrintBtn->click();
+    EXPECT_EQ(queue_->Begun, 2);
+    EXPECT_FALSE(script_.Texts(DialogKind::Message).value(2).contains(QStringLiteral("ulaşılamıyor")))
+        << script_.Texts(DialogKind::Message).value(2).toStdString();
 }
 
 // A real queue refused with a reason: told before any paper is made, with the

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -39,13 +38,21 @@ TEST(MainWindowX11, AsksForMinimiseAndCloseOnly)
     if (!QFile::exists(exe) || xvfb.isEmpty() || xprop.isEmpty() || xwininfo.isEmpty())
         GTEST_SKIP() << "needs the program, Xvfb, xprop and xwininfo";
 
-    // A display number that no other server holds.
-    int number = 91;
-    while (number < 400 && QFile::exists(QString("/tmp/.X%1-lock").arg(number))) ++number;
-    const QString display = QString(":%1").arg(number);
+    // The server picks a display number that no other server holds and writes it
+    // once it takes connections: a test run beside another one cannot take its
+    // display, and nothing is started before the server is there.
     Child server;
-    server.p.start(xvfb, {display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(server.p.waitForStarted(5000));
+    server.p.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(server.p.waitForStarted(-1));
+    QByteArray written;
+    // The count only ends a start that never comes up; a busy machine just takes more looks.
+    for (int look = 0; look < 600 && !written.contains('\n') && server.p.state() == QProcess::Running; ++look)
+        if (server.p.waitForReadyRead(200)) written += server.p.readAllStandardOutput();
+    bool numbered = false;
+    const int number = written.trimmed().toInt(&numbered);
+    ASSERT_TRUE(written.contains('\n') && numbered)
+        << "Xvfb did not say its display: " << server.p.readAllStandardError().toStdString();
+    const QString display = QString(":%1").arg(number);
 
     QTemporaryDir runtime, drive;
     Child program;
@@ -58,14 +65,13 @@ TEST(MainWindowX11, AsksForMinimiseAndCloseOnly)
 
     // The hints as the window manager reads them: flags, functions, decorations.
     QString hints;
-    QElapsedTimer clock;
-    clock.start();
     bool started = false;
-    // The window usually shows within seconds; the limit only ends a run whose program never comes up.
-    while (clock.elapsed() < 120000) {
-        if (!started && QFile::exists(QString("/tmp/.X11-unix/X%1").arg(number))) {
+    // The window usually shows within seconds; the count only ends a run whose program never comes up,
+    // and a busy machine takes more time per look, not fewer looks.
+    for (int look = 0; look < 1000; ++look) {
+        if (!started) {
             program.p.start(exe, {});
-            started = program.p.waitForStarted(5000);
+            started = program.p.waitForStarted(-1);
         }
         if (started) {
             // The program's windows titled "Pelorin"; the main window is the one with the hints.

@@ -20,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QProgressDialog>
@@ -870,6 +871,142 @@ TEST_F(PreviewFormTest, ARealQueueThatRefusesOrIsStoppedIsReportedAndOneThatTake
     EXPECT_EQ(Script().Texts(DialogKind::Message), QStringList{QStringLiteral("2 sayfa yazıcı kuyruğuna gönderildi.")});
     EXPECT_EQ(cups.JobTitles("Ofis"), (QStringList{QStringLiteral("Öğrenci Programı 0001 ALİ ARSLAN"),
                                                    QStringLiteral("Öğrenci Programı 0002 AYŞE BULUT")}));
+    preview_->hide();
+}
+
+// Under the printing system's usual error policy a printer that is switched
+// off takes the jobs and keeps them: the closing word says that they wait and
+// why. A printer that is on and busy gets the usual word.
+TEST_F(PreviewFormTest, PagesSentToAPrinterThatCannotBeReachedAreToldWaitingAndThoseToOneThatIsOnAreNot)
+{
+    OWN_CUPS_WITH_QUEUE_OR_SKIP(own, root_.Str() + "cups/", QStringLiteral("Ofis"));
+    TOwnCups& cups = own->Cups();
+    const int closed = ClosedLoopbackPort();
+    TListeningDevice device;
+    ASSERT_GT(closed, 0);
+    ASSERT_GT(device.Port(), 0);
+    ASSERT_TRUE(cups.AddQueue(QStringLiteral("Kapali"), QStringLiteral("socket://127.0.0.1:%1").arg(closed)))
+        << cups.LastFailure();
+    ASSERT_TRUE(cups.AddQueue(QStringLiteral("Acik"), QStringLiteral("socket://127.0.0.1:%1").arg(device.Port())))
+        << cups.LastFailure();
+    // A job of an earlier run waits already, and the backend has said why.
+    const std::string job = root_.Str() + "is.txt";
+    WriteFileAtomic(job, "deneme\n");
+    ASSERT_TRUE(cups.Run({QStringLiteral("lp"), QStringLiteral("-d"), QStringLiteral("Kapali"), QStringLiteral("-o"),
+                          QStringLiteral("raw"), QString::fromStdString(job)}));
+    ASSERT_TRUE(cups.BackendHasSpoken("Kapali")) << "the backend said nothing";
+    OpenPreview(2);
+    QPrinter& printer = preview_->Printer();
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(QStringLiteral("Kapali"));
+    if (printer.printerName() != QStringLiteral("Kapali")) GTEST_SKIP() << "Qt's print support does not see the queue";
+    Script().Then(mrOk);
+    preview_->PrintRows({1, 2}, QString());
+    EXPECT_EQ(cups.ActiveJobs("Kapali"), 3);
+    ASSERT_EQ(Script().Count(DialogKind::Message), 1);
+    EXPECT_EQ(Script().Texts(DialogKind::Message).back(),
+              QStringLiteral("2 sayfa yazıcı kuyruğuna gönderildi. \"Kapali\" yazıcısına ulaşılamıyor: gönderilen 2 "
+                             "iş, kuyrukta önceden bekleyen 1 işle birlikte yazıcıyı bekliyor; yazıcıyı açın ya da "
+                             "bağlantısını denetleyin. İşler yazıcıya ulaşılınca yazdırılır."));
+
+    printer.setPrinterName(QStringLiteral("Acik"));
+    ASSERT_EQ(printer.printerName(), QStringLiteral("Acik"));
+    Script().Then(mrOk);
+    preview_->PrintRows({1, 2}, QString());
+    ASSERT_EQ(Script().Count(DialogKind::Message), 2);
+    EXPECT_EQ(Script().Texts(DialogKind::Message).back(), QStringLiteral("2 sayfa yazıcı kuyruğuna gönderildi."));
+    EXPECT_EQ(cups.JobTitles("Acik"), (QStringList{QStringLiteral("Öğrenci Programı 0001 ALİ ARSLAN"),
+                                                   QStringLiteral("Öğrenci Programı 0002 AYŞE BULUT")}));
+    preview_->hide();
+}
+
+// With printers on the computer, the print dialog opens on the PDF file chosen
+// there the time before (the dialog picks the default printer while it is
+// built, and the jobs take the file off the printer), and "Yazdır" unchanged
+// writes the files again; a printer chosen there is kept in its turn.
+TEST_F(PreviewFormTest, ThePrintDialogOpensOnTheFileChosenBeforeAndOnThePrinterChosenAfterIt)
+{
+    OWN_CUPS_WITH_QUEUE_OR_SKIP(own, root_.Str() + "cups/", QStringLiteral("Ofis"));
+    TOwnCups& cups = own->Cups();
+    ASSERT_TRUE(cups.AddQueue(QStringLiteral("Kat1"))) << cups.LastFailure();
+    ASSERT_TRUE(cups.Run({QStringLiteral("/usr/sbin/lpadmin"), QStringLiteral("-d"), QStringLiteral("Ofis")}));
+    ASSERT_EQ(QPrinterInfo::defaultPrinterName(), QStringLiteral("Ofis"));
+    preview_->PrinterAvailable = [] { return true; };
+    if (!own->UseFor(preview_->Printer())) GTEST_SKIP() << "Qt's print support does not see the queue";
+    OpenPreview(3);
+    SelectRow(1);
+    const QString dir = QString::fromStdString(root_.Str() + "dosya");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const auto onFile = [](QPrintDialog& d) {
+        auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+        return printers->currentIndex() == printers->count() - 1 &&
+               d.findChild<QLineEdit*>(QStringLiteral("filename"))->isEnabled();
+    };
+    // "Yazdır" with the range dialog answered and the print dialog shown as the preview sets it up.
+    const auto print = [&](const std::function<void(QPrintDialog&)>& act) {
+        DialogAnswerer scripted;
+        Script().OnForm(QStringLiteral("PrnChForm"), [&scripted](QDialog& f) {
+            static_cast<TPrnChForm&>(f).SetItemIndex(PrintRange::Selection);
+            scripted = SetDialogAnswerer({}); // the print dialog that follows is shown
+            return mrOk;
+        });
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, preview_.get(), [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (seen || dialog == nullptr || !dialog->isVisible()) return;
+            seen = true;
+            SetDialogAnswerer(scripted); // the closing word is answered again
+            act(*dialog);
+            if (dialog->isVisible()) dialog->reject();
+        });
+        poll.start();
+        Script().Then(mrOk); // the closing word
+        preview_->PrintBtn->click();
+        poll.stop();
+        if (!seen) SetDialogAnswerer(scripted);
+        EXPECT_TRUE(seen);
+    };
+    const QString filesWritten =
+        QStringLiteral("1 PDF dosyası \"%1\" klasörüne yazıldı.").arg(QDir::toNativeSeparators(dir));
+    print([&](QPrintDialog& d) {
+        EXPECT_FALSE(onFile(d)) << "nothing chosen yet: the default printer";
+        EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("printers"))->currentText(), QStringLiteral("Ofis"));
+        auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+        printers->setCurrentIndex(printers->count() - 1);
+        QApplication::processEvents();
+        d.findChild<QLineEdit*>(QStringLiteral("filename"))->setText(QDir(dir).filePath(QStringLiteral("baski.pdf")));
+        d.accept();
+    });
+    EXPECT_EQ(Script().Texts(DialogKind::Message).value(0), filesWritten);
+    // Opened again, twice, and "Yazdır" as it shows: still the file, no page to a printer.
+    for (int opening = 1; opening <= 2; ++opening) {
+        print([&](QPrintDialog& d) {
+            EXPECT_TRUE(onFile(d)) << "opening " << opening;
+            const QString shown = d.findChild<QLineEdit*>(QStringLiteral("filename"))->text();
+            EXPECT_TRUE(shown.startsWith(dir)) << shown.toStdString();
+            d.accept();
+        });
+        EXPECT_EQ(Script().Texts(DialogKind::Message).value(opening), filesWritten) << "opening " << opening;
+    }
+    EXPECT_EQ(Files(dir), QStringList{QStringLiteral("Sınıf Programı 0001 9-A.pdf")});
+    EXPECT_TRUE(cups.JobTitles("Ofis").isEmpty());
+    // A printer chosen there instead: the page goes to it, and the next opening shows it.
+    print([&](QPrintDialog& d) {
+        auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+        printers->setCurrentIndex(printers->findText(QStringLiteral("Kat1")));
+        QApplication::processEvents();
+        d.accept();
+    });
+    EXPECT_EQ(Script().Texts(DialogKind::Message).value(3), QStringLiteral("1 sayfa yazıcı kuyruğuna gönderildi."));
+    EXPECT_EQ(cups.JobTitles("Kat1"), QStringList{QStringLiteral("Sınıf Programı 0001 9-A")});
+    print([&](QPrintDialog& d) {
+        EXPECT_FALSE(onFile(d));
+        EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("printers"))->currentText(), QStringLiteral("Kat1"));
+        d.reject();
+    });
+    EXPECT_EQ(Script().Count(DialogKind::Error), 0) << Script().Texts(DialogKind::Error).join(' ').toStdString();
     preview_->hide();
 }
 

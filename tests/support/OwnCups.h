@@ -1,7 +1,11 @@
 #pragma once
 // A CUPS scheduler of a test's own, for tests of real print queues.
 
+#include <arpa/inet.h>
 #include <cups/cups.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -13,10 +17,27 @@
 #include <QStringList>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "FileUtil.h"
+
+// Whether a CUPS scheduler answers an IPP request on the socket: connected, and an
+// answer read, whatever its status. Nothing listening, or a listener that closes
+// without an answer, is no scheduler.
+inline bool SchedulerAnswers(const std::string& socket)
+{
+    http_t* http = httpConnect2(socket.c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 30000, nullptr);
+    if (http == nullptr) return false;
+    ipp_t* response = cupsDoRequest(http, ippNewRequest(IPP_OP_CUPS_GET_PRINTERS), "/");
+    const bool answered = response != nullptr;
+    ippDelete(response);
+    httpClose(http);
+    return answered;
+}
 
 // A CUPS scheduler of the test's own, on a socket in a folder of its own, so no
 // printer of the machine is touched; stopped when the object ends.
@@ -41,12 +62,17 @@ public:
                                QString::fromStdString(folder + "cupsd.conf"), QStringLiteral("-s"),
                                QString::fromStdString(folder + "cups-files.conf")});
         process_.start();
-        if (!process_.waitForStarted(10000)) return;
-        // Up once its socket answers.
-        for (int i = 0; i < 200 && !Run({QStringLiteral("lpstat"), QStringLiteral("-r")}); ++i) QThread::msleep(50);
+        if (!process_.waitForStarted(-1)) return;
+        // Up once the scheduler answers a request on its socket ("lpstat -r" would not
+        // do: it ends well also when it says the scheduler is not running). The count
+        // only ends a start that never comes up; a busy machine just takes more looks.
+        for (int look = 0; look < 6000 && process_.state() == QProcess::Running; ++look) {
+            if (SchedulerAnswers(socket_)) break;
+            QThread::msleep(20);
+        }
         qputenv("CUPS_SERVER", QByteArray::fromStdString(socket_));
         cupsSetServer(nullptr); // read again from the environment
-        up_ = Run({QStringLiteral("lpstat"), QStringLiteral("-r")});
+        up_ = process_.state() == QProcess::Running && SchedulerAnswers(socket_);
     }
     ~TOwnCups()
     {
@@ -54,7 +80,7 @@ public:
         cupsSetServer(nullptr);
         if (process_.state() != QProcess::NotRunning) {
             process_.terminate();
-            if (!process_.waitForFinished(10000)) process_.kill();
+            if (!process_.waitForFinished(60000)) process_.kill();
             process_.waitForFinished(5000);
         }
     }
@@ -67,7 +93,8 @@ public:
         env.insert(QStringLiteral("CUPS_SERVER"), QString::fromStdString(socket_));
         p.setProcessEnvironment(env);
         p.start(command.front(), command.mid(1));
-        const bool ok = p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        // The limit only ends a command that hangs; a busy machine is slow, not failed.
+        const bool ok = p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
         if (!ok) lastFailure_ = command.join(QLatin1Char(' ')) + QStringLiteral(": ") + p.readAllStandardError();
         return ok;
     }
@@ -122,6 +149,39 @@ public:
         }
         cupsFreeJobs(n, jobs);
         return values;
+    }
+
+    // Waits, counting looks, until the backend of the queue's device has said why it
+    // cannot reach the device: the first words on the printer other than "connecting".
+    bool BackendHasSpoken(const char* queue)
+    {
+        for (int look = 0; look < 3000; ++look) {
+            const QString message = PrinterAttribute(queue, "printer-state-message");
+            if (!message.isEmpty() && !message.contains(QStringLiteral("onnecting"))) return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+    // How many jobs of the queue are not yet done.
+    int ActiveJobs(const char* printer)
+    {
+        cups_job_t* jobs = nullptr;
+        const int n = cupsGetJobs(&jobs, printer, 0, CUPS_WHICHJOBS_ACTIVE);
+        cupsFreeJobs(n, jobs);
+        return n;
+    }
+    // A printer attribute of the queue as text ("" where it has none).
+    QString PrinterAttribute(const char* printer, const char* name)
+    {
+        ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+        const std::string uri = std::string("ipp://localhost/printers/") + printer;
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+        ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+        ipp_attribute_t* attr = response != nullptr ? ippFindAttribute(response, name, IPP_TAG_ZERO) : nullptr;
+        char text[2048] = "";
+        if (attr != nullptr) ippAttributeString(attr, text, sizeof text);
+        ippDelete(response);
+        return QString::fromUtf8(text);
     }
 
 private:
@@ -191,3 +251,84 @@ private:
     if (!var) GTEST_SKIP() << var##NoServer;                                                                           \
     ASSERT_TRUE(var->Up());                                                                                            \
     ASSERT_TRUE(var->QueueAdded()) << var->Failure()
+
+// A port on the loopback that nothing listens on: a device switched off.
+inline int ClosedLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return 0;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof addr;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) == 0)
+        port = ntohs(addr.sin_port);
+    ::close(fd); // bound, never listening: a connection to it is refused
+    return port;
+}
+
+// A device that is switched on: a port on the loopback that accepts every
+// connection and reads what is sent, and holds the connection open until the
+// object ends, as a printer busy with the job. Counts the connections taken.
+class TListeningDevice {
+public:
+    TListeningDevice()
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof addr;
+        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(listener_, 16) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &length) != 0)
+            return;
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~TListeningDevice()
+    {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        for (int fd : connections_) ::close(fd);
+        for (int fd : held_) ::close(fd);
+        if (listener_ >= 0) ::close(listener_);
+    }
+    TListeningDevice(const TListeningDevice&) = delete;
+    TListeningDevice& operator=(const TListeningDevice&) = delete;
+
+    int Port() const { return port_; }
+    int Connections() const { return accepted_; }
+
+private:
+    void Serve()
+    {
+        char buffer[65536];
+        while (!stop_) {
+            std::vector<pollfd> fds{{listener_, POLLIN, 0}};
+            for (int fd : connections_) fds.push_back({fd, POLLIN, 0});
+            if (::poll(fds.data(), fds.size(), 50) <= 0) continue;
+            if ((fds[0].revents & POLLIN) != 0) {
+                const int fd = ::accept(listener_, nullptr, nullptr);
+                if (fd >= 0) {
+                    connections_.push_back(fd);
+                    ++accepted_;
+                }
+            }
+            for (std::size_t i = 1; i < fds.size(); ++i) {
+                if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+                if (::read(fds[i].fd, buffer, sizeof buffer) > 0) continue;
+                // The sender is done; the connection stays open, as a printer still printing.
+                std::erase(connections_, fds[i].fd);
+                held_.push_back(fds[i].fd);
+            }
+        }
+    }
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> accepted_{0};
+    std::vector<int> connections_, held_; // the serving thread's
+};
