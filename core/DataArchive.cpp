@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -392,4 +393,76 @@ void UnpackDataFiles(const std::string& folder, const std::string& archivePath)
         throw DataArchiveError("Yedek dosyası geri yüklenemedi: " + std::string(e.what()));
     }
     BackupSizes = sizes;
+}
+
+namespace {
+
+// A name of a close's archive: its day ("2024x03x07") and its place in the day's sequence
+// (1 for "2024x03x07.zip", n for "2024x03x07-n.zip").
+struct TDayName {
+    std::string Day;
+    long Seq = 0;
+    auto operator<=>(const TDayName&) const = default;
+};
+
+std::optional<TDayName> ParseDayName(std::string_view name)
+{
+    constexpr std::string_view ext = ".zip";
+    constexpr std::size_t dayLength = 10; // 2024x03x07
+    if (name.size() < dayLength + ext.size() || name.substr(name.size() - ext.size()) != ext) return std::nullopt;
+    const std::string_view day = name.substr(0, dayLength);
+    for (std::size_t i = 0; i < dayLength; ++i) {
+        const bool x = i == 4 || i == 7;
+        if (x ? day[i] != 'x' : !IsAsciiDigit(day[i])) return std::nullopt;
+    }
+    const std::string_view rest = name.substr(dayLength, name.size() - dayLength - ext.size());
+    if (rest.empty()) return TDayName{std::string(day), 1};
+    // "-2" and up, without leading zeros, so every number has one name.
+    if (rest.size() < 2 || rest.size() > 7 || rest[0] != '-' || rest[1] == '0') return std::nullopt;
+    long seq = 0;
+    for (const char c : rest.substr(1)) {
+        if (!IsAsciiDigit(c)) return std::nullopt;
+        seq = seq * 10 + (c - '0');
+    }
+    if (seq < 2) return std::nullopt;
+    return TDayName{std::string(day), seq};
+}
+
+std::string DayFileName(const TDayName& n) { return n.Day + (n.Seq <= 1 ? "" : "-" + std::to_string(n.Seq)) + ".zip"; }
+
+// The names of the folder's regular files that a close wrote.
+std::vector<TDayName> DayArchivesIn(const std::string& folder)
+{
+    std::vector<TDayName> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(PathOf(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        if (auto n = ParseDayName(it->path().filename().string())) found.push_back(std::move(*n));
+    }
+    return found;
+}
+
+} // namespace
+
+TDayArchive ChooseDayArchive(const std::string& folder, const std::string& dayName, bool keepEarlier)
+{
+    const auto today = ParseDayName(dayName);
+    if (!today) return {WithSlash(folder) + dayName, {}};
+    std::optional<TDayName> newest;
+    for (const TDayName& n : DayArchivesIn(folder))
+        if (n.Day == today->Day && (!newest || *newest < n)) newest = n;
+    if (!newest) return {WithSlash(folder) + dayName, {}};
+    if (!keepEarlier) return {WithSlash(folder) + DayFileName(*newest), {}};
+    return {WithSlash(folder) + DayFileName({newest->Day, newest->Seq + 1}), WithSlash(folder) + DayFileName(*newest)};
+}
+
+std::string LatestDayArchiveBefore(const std::string& folder, const std::string& dayName)
+{
+    const auto today = ParseDayName(dayName);
+    if (!today) return {};
+    std::optional<TDayName> latest;
+    for (const TDayName& n : DayArchivesIn(folder))
+        if (n.Day < today->Day && (!latest || *latest < n)) latest = n;
+    return latest ? WithSlash(folder) + DayFileName(*latest) : std::string();
 }

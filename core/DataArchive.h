@@ -83,3 +83,21 @@ void CheckDataArchive(const std::string& archivePath);
 // OwnTempPath) that a pack or a download stopped part-way left in the data
 // folder and in its "yedekler", except those a running pack still writes. Returns how many.
 int RemoveAbandonedArchives(const std::string& folder);
+
+// The archives that closing the program writes into a data set's "yedekler" folder, a
+// sequence for each day: "2024x03x07.zip", then "2024x03x07-2.zip", "2024x03x07-3.zip" ...
+// A close replaces the day's newest, so the folder keeps the state of the day's last close.
+// After a load that found a file of the data set damaged, the close starts the day's next
+// one instead: every archive taken before stays as it was, and so does the one of the day
+// that a damaged file would otherwise have emptied, in this close and in every later one.
+struct TDayArchive {
+    std::string Path; // where the close writes
+    std::string Kept; // the day's newest archive, kept as it was in favour of Path; empty when none
+};
+
+// folder: the "yedekler" folder (ending with '/'); dayName: "2024x03x07.zip".
+TDayArchive ChooseDayArchive(const std::string& folder, const std::string& dayName, bool keepEarlier);
+
+// The newest archive of the folder that a close wrote on a day before dayName's (the day's
+// sequence counted), or "" when there is none.
+std::string LatestDayArchiveBefore(const std::string& folder, const std::string& dayName);

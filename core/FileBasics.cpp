@@ -4,10 +4,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+std::atomic<const std::function<void(const std::string&, int)>*> ReadProbe{nullptr};
+
+} // namespace
+
+TReadFileProbe::TReadFileProbe(std::function<void(const std::string& path, int fd)> probe) : probe_(std::move(probe))
+{
+    ReadProbe.store(&probe_);
+}
+
+TReadFileProbe::~TReadFileProbe() { ReadProbe.store(nullptr); }
 
 TFdCloser::~TFdCloser()
 {
@@ -26,6 +40,7 @@ ReadResult ReadFileBytes(const std::string& path, std::string& out, std::uint64_
     // read or any memory is taken, and a file that grows meanwhile is read only up to the bound.
     const auto size = static_cast<std::uint64_t>(st.st_size);
     if (size > maxBytes) return ReadResult::TooLarge;
+    if (const auto* probe = ReadProbe.load()) (*probe)(path, fd);
     out.resize(static_cast<std::size_t>(size));
     std::size_t got = 0;
     // What the file holds beyond its length at the check (it grew meanwhile) is read

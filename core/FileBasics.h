@@ -4,6 +4,7 @@
 // Kept below both, so neither has to include the other.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Closes a file descriptor at the end of its scope (none when negative).
@@ -27,6 +28,20 @@ inline constexpr std::uint64_t SmallFileBound = std::uint64_t{64} << 20;
 // exists but cannot be read. TooLarge: it is longer than maxBytes; its length is
 // looked at before anything is allocated or read, so a huge file costs nothing.
 ReadResult ReadFileBytes(const std::string& path, std::string& out, std::uint64_t maxBytes = SmallFileBound);
+
+// For tests: for its lifetime, every ReadFileBytes calls probe with the path and the open
+// descriptor once the length has been taken, before the first byte is read (a test makes
+// the file grow there, as another program's write would).
+class TReadFileProbe {
+public:
+    explicit TReadFileProbe(std::function<void(const std::string& path, int fd)> probe);
+    ~TReadFileProbe();
+    TReadFileProbe(const TReadFileProbe&) = delete;
+    TReadFileProbe& operator=(const TReadFileProbe&) = delete;
+
+private:
+    std::function<void(const std::string& path, int fd)> probe_;
+};
 
 // Length of a regular file in bytes; -1 when it is missing or no regular file.
 std::int64_t RegularFileSize(const std::string& path);

@@ -16,8 +16,11 @@ void TIOObj::LoadAll()
 {
     loaded_ = false;
     loadWarnings_.clear();
-    const auto note = [this](std::string warning) {
-        if (!warning.empty()) loadWarnings_.push_back(std::move(warning));
+    bool inDataSet = false; // the files read from here on are the data set's
+    const auto note = [&](std::string warning) {
+        if (warning.empty()) return;
+        loadWarnings_.push_back(std::move(warning));
+        if (inDataSet) damagedFolders_.insert(DataPath);
     };
     try {
         FillGridHeadings();
@@ -36,6 +39,7 @@ void TIOObj::LoadAll()
         CreateDir(DataPath);
         CreateDir(DataPath + "yedekler/");
         RecoverFolder(DataPath);
+        inDataSet = true;
         LoadOption();
         ClearDataLists();
         note(LessonObj.Load());
@@ -115,7 +119,9 @@ void TIOObj::LoadOption()
     }
     if (rr == ReadResult::TooLarge) {
         // Moved aside unread, with an empty file in its place, which the defaults then fill.
-        loadWarnings_.push_back(SetOversizedFileAside(path, static_cast<std::uint64_t>(MaxOptionFileSize), 0));
+        damagedFolders_.insert(DataPath);
+        loadWarnings_.push_back(
+            SetOversizedFileAside(path, static_cast<std::uint64_t>(MaxOptionFileSize), 0, TInPlace::DefaultOptions));
     }
     DefaultOption();
     WriteDataFileAtomic(path, std::string_view(reinterpret_cast<const char*>(&OptionRec), sizeof(TOptionRec)));

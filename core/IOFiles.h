@@ -2,6 +2,7 @@
 // Loading and saving a whole data set: the list of data sets, the options
 // record and the eight lists of the current data set.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,17 @@ public:
     // Messages of the last LoadAll about damaged files (whose whole records were
     // loaded and whose copies were kept), for the main window to show.
     const std::vector<std::string>& LoadWarnings() const { return loadWarnings_; }
-    // For tests and the data-set switch: forget that anything was loaded.
-    void Reset() { loaded_ = false; }
+    // Whether a load of this run found a file of the data set in folder damaged (set aside
+    // unread, or read without its last partial record). Its data may then hold less than an
+    // archive taken earlier, which the day's archive of a close must not replace. Kept for the
+    // whole run, whichever data set is open later.
+    bool FoundDamaged(const std::string& folder) const { return damagedFolders_.count(folder) != 0; }
+    // For tests: forget that anything was loaded or found damaged.
+    void Reset()
+    {
+        loaded_ = false;
+        damagedFolders_.clear();
+    }
 
 private:
     // "option.plr2" as it is to be written: the record, then any bytes that followed it.
@@ -58,6 +68,7 @@ private:
 
     bool loaded_ = false;
     std::vector<std::string> loadWarnings_;
+    std::set<std::string> damagedFolders_;
 };
 
 extern TIOObj IO;

@@ -16,8 +16,9 @@
 template <class T>
 class TListObj {
 public:
-    TListObj(RecordList<T>& list, const char* fileName, bool inBasePath, int maxNo)
-        : list_(list), fileName_(fileName), inBasePath_(inBasePath), maxNo_(maxNo)
+    TListObj(RecordList<T>& list, const char* fileName, bool inBasePath, int maxNo,
+             TInPlace inPlace = TInPlace::EmptyRecords)
+        : list_(list), fileName_(fileName), inBasePath_(inBasePath), maxNo_(maxNo), inPlace_(inPlace)
     {}
 
     std::string FileName() const { return fileName_; }
@@ -44,7 +45,8 @@ public:
             return {};
         case ReadResult::Error: throw EIOError("\"" + path + "\" dosyası okunamadı.", path);
         case ReadResult::TooLarge: {
-            std::string damage = SetOversizedFileAside(path, MaxFileBytes(), static_cast<std::uint64_t>(maxNo_));
+            std::string damage =
+                SetOversizedFileAside(path, MaxFileBytes(), static_cast<std::uint64_t>(maxNo_), inPlace_);
             list_.Clear();
             return damage;
         }
@@ -146,4 +148,5 @@ private:
     const char* fileName_;
     bool inBasePath_;
     int maxNo_;
+    TInPlace inPlace_; // what the message of a file set aside says was put in its place
 };

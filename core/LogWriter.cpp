@@ -30,6 +30,15 @@ std::shared_ptr<TMyLogManager> CurrentLogManager()
     return LogManager;
 }
 
+std::string SenderErrorFolder(const LogSettings& settings)
+{
+    if (!settings.SenderErrorFolder.empty()) return WithSlash(settings.SenderErrorFolder);
+    if (!BasePath.empty()) return WithSlash(BasePath);
+    return ResolvePath("C:\\Mirsol\\Pelorin\\");
+}
+
+} // namespace
+
 // Every text goes into the log through here, whoever wrote it (a server's answer, a file or
 // key name): one line in, one line out. CR and LF become blanks; every other control
 // character (C0, DEL, C1 with U+0085 NEXT LINE) and the line and paragraph separators U+2028
@@ -48,15 +57,6 @@ std::string CleanText(std::string_view text)
     }
     return U32ToUtf8(points);
 }
-
-std::string SenderErrorFolder(const LogSettings& settings)
-{
-    if (!settings.SenderErrorFolder.empty()) return WithSlash(settings.SenderErrorFolder);
-    if (!BasePath.empty()) return WithSlash(BasePath);
-    return ResolvePath("C:\\Mirsol\\Pelorin\\");
-}
-
-} // namespace
 
 std::string LogSoftwareName(const std::string& name)
 {

@@ -6,9 +6,15 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "LogSender.h"
 #include "LogSupport.h"
+
+// A text as one line: CR and LF become blanks; every other control character and the line
+// and paragraph separators U+2028 and U+2029 become '?'. Every text of the log passes
+// through it, and so does an outside name that a window shows in a row or a question.
+std::string CleanText(std::string_view text);
 
 class TMyLogManager {
 public:

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "DecimalText.h"
 #include "FileUtil.h"
 #include "IOError.h"
 #include "IOFiles.h"
@@ -28,8 +29,9 @@ std::string ReadOld(const char* name, int maxRecords, std::size_t recordSize)
     switch (ReadFileBytes(path, bytes, bound)) {
     case ReadResult::Error: throw EIOError("\"" + path + "\" dosyası okunamadı.", path);
     case ReadResult::TooLarge:
-        throw EIOError("\"" + path + "\" dosyası bozuk: bu dosya en çok " + std::to_string(maxRecords) + " kayıt (" +
-                           std::to_string(bound) + " bayt) olabilir. Hiçbir dosya dönüştürülmedi.",
+        throw EIOError("\"" + path + "\" dosyası bozuk: bu dosya en çok " + GroupedNumber(maxRecords) + " kayıt (" +
+                           GroupedNumber(static_cast<std::int64_t>(bound)) +
+                           " bayt) olabilir. Hiçbir dosya dönüştürülmedi.",
                        path);
     case ReadResult::Missing:
     case ReadResult::Ok: break;
@@ -64,7 +66,7 @@ void CheckFits(const Obj& obj, std::size_t count)
 {
     if (count > static_cast<std::size_t>(obj.MaxNo()))
         throw EIOError("Eski dosyadaki kayıtlar listeye sığmıyor: \"" + obj.FileName() + "\" en fazla " +
-                           std::to_string(obj.MaxNo()) + " kayıt alır.",
+                           GroupedNumber(obj.MaxNo()) + " kayıt alır.",
                        DataPath);
 }
 

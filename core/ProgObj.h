@@ -6,7 +6,7 @@
 // The data sets ("prog.plr2" in the base folder).
 class TProgObj : public TListObj<ProgType> {
 public:
-    TProgObj() : TListObj(ProgList, "prog.plr2", true, MaxRecordNo) {}
+    TProgObj() : TListObj(ProgList, "prog.plr2", true, MaxRecordNo, TInPlace::DefaultDataSets) {}
     // 0 in No when every number is taken.
     void InitRec(ProgType& r);
     bool Add(const ProgType& r) { return AppendRecord(r, false); }

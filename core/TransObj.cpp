@@ -9,6 +9,7 @@
 #include "ClssObj.h"
 #include "Codepage1254.h"
 #include "CommonObj.h"
+#include "DecimalText.h"
 #include "FileUtil.h"
 #include "Functions.h"
 #include "GridRows.h"
@@ -140,9 +141,9 @@ CvtCommonRec ParseCvtCommon(std::string_view rec)
 
 std::string TTransObj::TooLongText(const std::string& path, int recSize)
 {
-    return "\"" + path + "\" ders programı dosyası bozuk: " + std::to_string(RegularFileSize(path)) +
-           " bayt uzunluğunda, oysa bu dosya en çok " + std::to_string(CvtMaxRecords) + " kayıt (" +
-           std::to_string(static_cast<std::int64_t>(CvtMaxRecords) * recSize) + " bayt) olabilir. Dosya okunmadı.";
+    return "\"" + path + "\" ders programı dosyası bozuk: " + GroupedNumber(RegularFileSize(path)) +
+           " bayt uzunluğunda, oysa bu dosya en çok " + GroupedNumber(CvtMaxRecords) + " kayıt (" +
+           GroupedNumber(static_cast<std::int64_t>(CvtMaxRecords) * recSize) + " bayt) olabilir. Dosya okunmadı.";
 }
 
 TTransObj::TRead TTransObj::ReadRecords(const std::string& name, int recSize, std::vector<std::string>& out,

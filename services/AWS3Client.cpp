@@ -167,18 +167,6 @@ std::string SizeText(std::int64_t bytes)
     return s;
 }
 
-// "100.000": counts in the messages, thousands marked with the Turkish dot.
-std::string CountText(std::int64_t n)
-{
-    const std::string digits = std::to_string(n);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
-        out += digits[i];
-    }
-    return out;
-}
-
 // The Turkish reason of a transfer that ended without a whole answer.
 std::string TransferFailure(CURLcode rc, CURL* c, const Transfer& t, const TAWS3Settings& settings, bool objectTransfer)
 {
@@ -668,7 +656,7 @@ bool TAWS3Client::ListPages(const std::string& prefix, std::vector<TCloudObject>
             nameBytes += static_cast<std::int64_t>(o.Key.size() + o.ETag.size());
             if (++entries > FaAmazonConn.MaxListKeys || nameBytes > FaAmazonConn.MaxListNameBytes)
                 throw std::runtime_error("Sunucudaki dosya listesi çok uzun: en çok " +
-                                         CountText(FaAmazonConn.MaxListKeys) + " dosya (adlarıyla en çok " +
+                                         GroupedNumber(FaAmazonConn.MaxListKeys) + " dosya (adlarıyla en çok " +
                                          SizeText(FaAmazonConn.MaxListNameBytes) + ") okunur; listeleme durduruldu.");
             const std::string date = Child(n, "LastModified").text().get();
             o.LastModified = ReadCloudDateTime(date);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "LogWriter.h"
 #include "ObjectKeyName.h"
 #include "StoreWork.h"
 
@@ -66,7 +67,11 @@ bool TAWS3ClientNetBackup::ListFiles(const std::string& sPath, QTreeWidget& lvFi
             }
             auto row = std::make_unique<QTreeWidgetItem>();
             row->setText(0, QString::number(++no));
-            row->setText(1, QString::fromStdString(o.Key.substr(prefix.size())));
+            // Shown on one line whatever the name holds (a line separator breaks a row); the
+            // name itself, for the key of a restore or a delete, goes with the row.
+            const std::string name = o.Key.substr(prefix.size());
+            row->setText(1, QString::fromStdString(CleanText(name)));
+            row->setData(1, Qt::UserRole, QString::fromStdString(name));
             row->setText(2, " " + o.LastModified.toLocalTime().toString("yyyy-MM-dd HH:mm:ss"));
             rows.push_back(std::move(row));
         }

@@ -16,7 +16,8 @@ public:
     using TAWS3Client::ListFiles;
     // Fills the list with the backups under the institution code: per backup a row
     // "No", "Yedek Adı", "Kayıt Tarihi" (" yyyy-mm-dd hh:nn:ss", local time); the first
-    // row is selected. True when at least one row was added. The store is asked off the
+    // row is selected. The name is shown on one line (CleanText); the name as stored is
+    // the Qt::UserRole data of column 1. True when at least one row was added. The store is asked off the
     // window's thread (StoreWork.h), shown in view when one is given.
     bool ListFiles(const std::string& sPath, QTreeWidget& lvFile, TStoreWorkView* view = nullptr);
 };

@@ -309,6 +309,14 @@ void TfrmBackupManager::lvFileSelectItem()
     lblYedekAdi->setText(any ? rows.front()->text(1) : QString());
 }
 
+std::string TfrmBackupManager::SelectedName() const
+{
+    const QList<QTreeWidgetItem*> rows = lvFile->selectedItems();
+    if (rows.isEmpty()) return Std(lblYedekAdi->text());
+    const QVariant stored = rows.front()->data(1, Qt::UserRole);
+    return Std(stored.isValid() ? stored.toString() : rows.front()->text(1));
+}
+
 void TfrmBackupManager::SunucuyaKaydet1Click()
 {
     // No hourglass: the window answers during the transfer and shows its progress instead.
@@ -319,14 +327,13 @@ void TfrmBackupManager::SunucuyaKaydet1Click()
 void TfrmBackupManager::btnGeriYukleClick()
 {
     // A failed restore has said why in its one message, which begins "Yedek geri alınamadı".
-    if (NetRestore(Std(edtKurumKodu->text()), Std(lblYedekAdi->text()), this) == TNetResult::Done)
+    if (NetRestore(Std(edtKurumKodu->text()), SelectedName(), this) == TNetResult::Done)
         ShowWarning("Yedek geri alındı.");
 }
 
 void TfrmBackupManager::btnSilClick()
 {
-    if (DeleteNetBackup(Std(edtKurumKodu->text()), Std(lblYedekAdi->text()), this) == TNetResult::Done &&
-        FCloseResult == 0)
+    if (DeleteNetBackup(Std(edtKurumKodu->text()), SelectedName(), this) == TNetResult::Done && FCloseResult == 0)
         Listele();
 }
 

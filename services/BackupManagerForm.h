@@ -75,6 +75,8 @@ private:
     void btnIptalClick();
     // The listing that opening the window starts, once the window is on screen.
     void ListOnOpening();
+    // The selected backup's name as stored, which the label shows on one line.
+    std::string SelectedName() const;
     std::array<unsigned char, 3> BackupListSortDir{};
     bool FBusy = false;
     int FCloseResult = 0;            // the result asked for while a transfer ran; 0: none

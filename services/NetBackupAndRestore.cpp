@@ -29,6 +29,9 @@ std::string Trimmed(const std::string& s)
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
+// A backup's name as a question shows it: on one line, whatever the store holds.
+QString Shown(const std::string& name) { return QString::fromStdString(CleanText(name)); }
+
 bool BlankOnly(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
 
 // Deletes the temporary files when the operation ends, however it ends.
@@ -192,7 +195,7 @@ TNetResult NetRestore(const std::string& code, const std::string& name, TStoreWo
     SetBackupFileNames(DataPath);
     TempFilesGuard temps;
     if (!CheckCodeAndName(code, name) || !CheckPlainKey(code, name)) return TNetResult::Failed;
-    if (!AskWarning("Sunucudaki " + name +
+    if (!AskWarning("Sunucudaki " + Shown(name) +
                     " adlı yedek verileri mevcut verilerinizin üzerine yazılacak!\rDevam etmek "
                     "istiyor musunuz?"))
         return TNetResult::Cancelled;
@@ -210,7 +213,7 @@ TNetResult NetRestore(const std::string& code, const std::string& name, TStoreWo
         CheckDataArchive(TempArchive());
     } catch (const DataArchiveError& e) {
         WriteLog("NetBackupAndRestore", "NetRestore", e.what());
-        ShowWarning("Yedek geri alınamadı: sunucudaki \"" + QString::fromStdString(name) +
+        ShowWarning("Yedek geri alınamadı: sunucudaki \"" + Shown(name) +
                     "\" bu programın okuyabileceği bir veri yedeği değil ya da bozuk (" +
                     QString::fromStdString(e.Cause()) + ").\rMevcut verileriniz değiştirilmedi.");
         return TNetResult::Failed;
@@ -231,7 +234,7 @@ TNetResult NetRestore(const std::string& code, const std::string& name, TStoreWo
 TNetResult DeleteNetBackup(const std::string& code, const std::string& name, TStoreWorkView* view)
 {
     if (!CheckCodeAndName(code, name) || !CheckPlainKey(code, name)) return TNetResult::Failed;
-    if (!AskWarning("Sunucudaki " + name + " adlı yedek verileri silinecek!\rDevam etmek istiyor musunuz?"))
+    if (!AskWarning("Sunucudaki " + Shown(name) + " adlı yedek verileri silinecek!\rDevam etmek istiyor musunuz?"))
         return TNetResult::Cancelled;
     TAWS3ClientNetBackup& client = *NetBackupClient;
     if (RunStoreWork(client, view, [&] { return client.RemoteDeleteFile(code + "/" + name); })) {

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <filesystem>
 #include <thread>
 
 #include "BusyCursor.h"
@@ -551,12 +552,13 @@ bool TMainForm::FormClose()
         // The day's archive is not written over with files that may be half saved.
         return AskWarning(saveError + "\nVeriler kaydedilemedi. Program yine de kapatılsın mı?");
     }
-    const std::string name = ArchiveName(Today());
+    const TDayArchive day = DayArchive();
+    const std::string name = std::filesystem::path(day.Path).filename().string();
     QString archiveError;
     {
         TBusyCursor busy;
         try {
-            progress.Run("Günlük yedek alınıyor...", [this] { BackupOnClose(); });
+            progress.Run("Günlük yedek alınıyor...", [this, &day] { BackupOnClose(day.Path); });
         } catch (const DataArchiveError& e) {
             WriteLog("TMainForm", "BackupOnClose", e.what());
             archiveError = DayArchiveFailure(name, e.Cause());
@@ -567,7 +569,14 @@ bool TMainForm::FormClose()
         }
     }
     progress.hide();
-    if (!archiveError.isEmpty()) ShowWarning(archiveError);
+    if (!archiveError.isEmpty()) {
+        ShowWarning(archiveError);
+    } else if (IO.FoundDamaged(DataPath)) {
+        const QString text = KeptArchiveText(
+            day, day.Kept.empty() ? LatestDayArchiveBefore(DayArchiveFolder(), ArchiveName(Today())) : std::string());
+        WriteLog("TMainForm", "BackupOnClose", text.toStdString());
+        ShowWarning(text);
+    }
     return true;
 }
 
@@ -584,12 +593,34 @@ std::string TMainForm::ArchiveName(const QDate& day)
     return ZeroPad(day.year(), 4) + "x" + ZeroPad(day.month(), 2) + "x" + ZeroPad(day.day(), 2) + ".zip";
 }
 
-void TMainForm::BackupOnClose()
+QString TMainForm::KeptArchiveText(const TDayArchive& day, const std::string& earlier)
 {
-    const std::string folder = ResolvePath(DataPath + "yedekler/");
-    CreateDir(folder);
-    const std::string name = ArchiveName(Today());
+    const QString damaged = "Bu veri setinin bir dosyası açılırken bozuk bulundu ve kenara alındı. ";
+    const QString now = "Verilerin şimdiki hali ayrı bir yedeğe yazıldı: \"" + Q(day.Path) + "\".";
+    if (!day.Kept.empty())
+        return damaged + "Bugünün daha önceki yedeği korundu, üzerine yazılmadı: \"" + Q(day.Kept) + "\".\n" + now +
+               "\nKenara alınan verileri \"Yedekleme\" penceresinde bu korunan yedekten geri alabilirsiniz.";
+    const QString written =
+        "Bugün daha önce alınmış bir yedek yoktu; verilerin şimdiki hali \"" + Q(day.Path) + "\" olarak yedeklendi.\n";
+    if (earlier.empty())
+        return damaged + written +
+               "Bu veri setinin önceki günlerden kalmış bir günlük yedeği yok; kenara alınan veriler ancak başka bir "
+               "yerde (bir bellekte ya da \"Net Yedekleme\" ile sunucuda) alınmış bir yedekten geri alınabilir.";
+    return damaged + written + "Kenara alınan verileri \"Yedekleme\" penceresinde önceki bir yedekten geri " +
+           "alabilirsiniz; en yenisi: \"" + Q(earlier) + "\".";
+}
+
+std::string TMainForm::DayArchiveFolder() { return ResolvePath(DataPath + "yedekler/"); }
+
+TDayArchive TMainForm::DayArchive() const
+{
+    return ChooseDayArchive(DayArchiveFolder(), ArchiveName(Today()), IO.FoundDamaged(DataPath));
+}
+
+void TMainForm::BackupOnClose(const std::string& archivePath)
+{
+    CreateDir(DayArchiveFolder());
     SetBackupFileNames(DataPath);
     WriteSizesFile(DataPath);
-    PackDataFiles(folder + name);
+    PackDataFiles(archivePath);
 }

@@ -22,6 +22,8 @@
 #include <map>
 #include <string>
 
+#include "DataArchive.h"
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -78,7 +80,8 @@ public:
 
     // Handlers
     void FormActivate();
-    void BackupOnClose();
+    // Writes the data set's archive to archivePath (the day's archive, DayArchive).
+    void BackupOnClose(const std::string& archivePath);
     void LessonImageClick();
     void ClssPanelClick();
     void RoomPanelClick();
@@ -115,6 +118,13 @@ public:
     static std::string ArchiveName(const QDate& day);
     // What the user is told when the day's archive was not written: which, why, and that the data are saved.
     static QString DayArchiveFailure(const std::string& archiveName, const std::string& cause);
+    // Where the close writes the day's archive: the day's newest, or, when a load of this run
+    // found a file of the data set damaged, the day's next, keeping the newest as it was.
+    TDayArchive DayArchive() const;
+    // What a close after such a load tells: the archive kept, the one written, and where the
+    // data set aside can come back from (earlier: the newest archive of an earlier day, when
+    // none of the day was kept).
+    static QString KeptArchiveText(const TDayArchive& day, const std::string& earlier);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -136,6 +146,8 @@ private:
     // Closing: false when the user keeps the window open after a failed save. Saving and the
     // day's archive run beside a progress window that keeps drawing.
     bool FormClose();
+    // The data set's "yedekler" folder, as it exists on disk.
+    static std::string DayArchiveFolder();
 
     std::map<QString, TOpener> openers_;
     bool activated_ = false;

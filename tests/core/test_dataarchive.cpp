@@ -742,3 +742,85 @@ TEST(DataArchive, TheSweepRemovesOnlyHalfWrittenArchivesThatNoPackHolds)
     EXPECT_TRUE(fs::is_directory(backups + "klasor.zip.pelorin.tmp"));
     EXPECT_EQ(RemoveAbandonedArchives(dir.Folder("yok")), 0);
 }
+
+namespace {
+
+struct DayArchiveCase {
+    const char* name;
+    std::vector<std::string> files; // in "yedekler" before the close
+    bool keepEarlier;               // a load of the run found a file of the data set damaged
+    const char* path;               // where the close of 7 March 2024 writes
+    const char* kept;               // the day's archive it keeps as it was; "" for none
+};
+
+void PrintTo(const DayArchiveCase& c, std::ostream* os) { *os << c.name; }
+
+const DayArchiveCase DayArchiveCases[] = {
+    {"FirstCloseOfTheDay", {"2024x03x06.zip"}, false, "2024x03x07.zip", ""},
+    {"LaterCloseReplacesTheDays", {"2024x03x07.zip"}, false, "2024x03x07.zip", ""},
+    {"LaterCloseReplacesTheDaysNewest",
+     {"2024x03x07.zip", "2024x03x07-2.zip", "2024x03x07-3.zip"},
+     false,
+     "2024x03x07-3.zip",
+     ""},
+    {"NewestIsTheHighestNumberNotTheLastName",
+     {"2024x03x07-9.zip", "2024x03x07-10.zip"},
+     false,
+     "2024x03x07-10.zip",
+     ""},
+    {"AfterDamageTheDaysArchiveIsKept", {"2024x03x07.zip"}, true, "2024x03x07-2.zip", "2024x03x07.zip"},
+    {"AfterDamageTheDaysNewestIsKept",
+     {"2024x03x07.zip", "2024x03x07-2.zip"},
+     true,
+     "2024x03x07-3.zip",
+     "2024x03x07-2.zip"},
+    // Nothing of the day to keep: the day's first name, which replaces nothing.
+    {"AfterDamageWithoutAnArchiveOfTheDay", {"2024x03x06.zip", "2024x03x08.zip"}, true, "2024x03x07.zip", ""},
+    // Names a close never writes are not of the day's sequence.
+    {"OtherNamesAreNoArchivesOfTheDay",
+     {"2024x03x07-1.zip", "2024x03x07-02.zip", "2024x03x07-x.zip", "2024x03x07.zip.pelorin.tmp", "2024x03x07kopya.zip",
+      "geri_alma_oncesi_20240307_101500.zip"},
+     true,
+     "2024x03x07.zip",
+     ""},
+};
+
+class DayArchives : public ::testing::TestWithParam<DayArchiveCase> {};
+
+} // namespace
+
+TEST_P(DayArchives, TheCloseReplacesTheDaysNewestOrAfterDamageKeepsIt)
+{
+    const DayArchiveCase& c = GetParam();
+    TempDir dir;
+    const std::string folder = dir.Folder("01/yedekler");
+    for (const std::string& f : c.files) WriteBytes(fs::path(folder) / f, Bytes(3, 1));
+    const TDayArchive day = ChooseDayArchive(folder, "2024x03x07.zip", c.keepEarlier);
+    EXPECT_EQ(day.Path, folder + c.path);
+    EXPECT_EQ(day.Kept, std::string(c.kept).empty() ? std::string() : folder + c.kept);
+    // Written where it was chosen, the next close of a run with damage keeps that one too.
+    if (c.keepEarlier && !std::string(c.kept).empty()) {
+        WriteBytes(day.Path, Bytes(3, 2));
+        const TDayArchive next = ChooseDayArchive(folder, "2024x03x07.zip", true);
+        EXPECT_EQ(next.Kept, day.Path);
+        EXPECT_NE(next.Path, day.Path);
+        EXPECT_NE(next.Path, day.Kept);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DataArchive, DayArchives, ::testing::ValuesIn(DayArchiveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DataArchive, TheNewestArchiveOfAnEarlierDayIsFoundByDayThenSequence)
+{
+    TempDir dir;
+    const std::string folder = dir.Folder("01/yedekler");
+    EXPECT_EQ(LatestDayArchiveBefore(folder, "2024x03x07.zip"), "");
+    for (const char* f : {"2023x12x31.zip", "2024x03x05.zip", "2024x03x05-2.zip", "2024x03x07.zip", "2024x03x08.zip",
+                          "2024x03x06-1.zip", "yedek.zip"})
+        WriteBytes(fs::path(folder) / f, Bytes(3, 1));
+    EXPECT_EQ(LatestDayArchiveBefore(folder, "2024x03x07.zip"), folder + "2024x03x05-2.zip");
+    EXPECT_EQ(LatestDayArchiveBefore(folder, "2024x01x01.zip"), folder + "2023x12x31.zip");
+    EXPECT_EQ(LatestDayArchiveBefore(folder, "2023x12x31.zip"), "");
+    EXPECT_EQ(LatestDayArchiveBefore(dir.Folder("yok") + "yedekler/", "2024x03x07.zip"), "");
+}

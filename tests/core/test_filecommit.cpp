@@ -327,6 +327,140 @@ TEST_F(FileCommit, AWholeFileReadStopsAtItsBound)
     }
 }
 
+TEST_F(FileCommit, AWholeFileReadKeepsItsBoundPastTheLengthSeenAtTheStart)
+{
+    // A file that another program makes longer between the look at its length and the
+    // end of the read, and a file of the system whose length says 0 though it holds text.
+    struct Case {
+        const char* name;
+        std::uint64_t grows; // bytes added once the length was seen (to a file of 10)
+        std::uint64_t bound;
+        ReadResult result;
+    };
+    const std::vector<Case> cases = {
+        {"GrowsWithinItsBound", 5, 15, ReadResult::Ok},
+        {"GrowsPastItsBoundByOneByte", 6, 15, ReadResult::TooLarge},
+        {"GrowsByManyPiecesWithinItsBound", 300000, 400000, ReadResult::Ok},
+        {"GrowsByManyPiecesPastItsBound", 300000, 200000, ReadResult::TooLarge},
+    };
+    const std::string path = Name("buyuyen.bin");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFiles(folder_, {{"buyuyen.bin", "0123456789"}});
+        const std::string added(c.grows, 'g');
+        int probed = 0;
+        std::string out = "eski";
+        {
+            TReadFileProbe grow([&](const std::string& read, int) {
+                if (read != path) return;
+                ++probed;
+                std::ofstream(path, std::ios::binary | std::ios::app) << added;
+            });
+            EXPECT_EQ(ReadFileBytes(path, out, c.bound), c.result);
+        }
+        EXPECT_EQ(probed, 1);
+        EXPECT_EQ(out, c.result == ReadResult::Ok ? "0123456789" + added : std::string());
+    }
+    // Length 0, content all the same: read whole within a bound, refused past it.
+    const std::string status = "/proc/self/status";
+    ASSERT_EQ(fs::file_size(status), 0u);
+    std::string whole;
+    ASSERT_EQ(ReadFileBytes(status, whole), ReadResult::Ok);
+    EXPECT_EQ(whole.rfind("Name:", 0), 0u) << whole;
+    ASSERT_GT(whole.size(), 64u);
+    std::string bounded = "eski";
+    EXPECT_EQ(ReadFileBytes(status, bounded, 64), ReadResult::TooLarge);
+    EXPECT_EQ(bounded, "");
+}
+
+namespace {
+
+// The real file steps; every write of one of the program's own temporary files first runs a
+// sweep of leftovers over the folder, as another copy of the program starting then would.
+class TSweepingOps : public TFileOps {
+public:
+    explicit TSweepingOps(std::function<int()> sweep) : sweep_(std::move(sweep)) {}
+    int Create(const std::string& path, int& fd) override
+    {
+        const int err = TFileOps::Create(path, fd);
+        if (err == 0) paths_[fd] = path;
+        return err;
+    }
+    int Write(int fd, const char* data, std::size_t size) override
+    {
+        if (paths_[fd].ends_with(OwnTempSuffix)) {
+            ++sweeps;
+            removed += sweep_();
+        }
+        return TFileOps::Write(fd, data, size);
+    }
+    int sweeps = 0;
+    int removed = 0;
+
+private:
+    std::function<int()> sweep_;
+    std::map<int, std::string> paths_;
+};
+
+} // namespace
+
+TEST_F(FileCommit, ASweepDuringAWriteLeavesTheFileBeingWritten)
+{
+    const std::string data = Name("01/");
+    fs::create_directories(data + "yedekler");
+    const std::vector<std::string> dataNames = {"option.plr2",  "lesson.plr2", "level.plr2",
+                                                "teacher.plr2", "clss.plr2",   "exam.plr2",
+                                                "room.plr2",    "common.plr2", "student.plr2"};
+    for (const std::string& name : dataNames) WriteFiles(data, {{name, ""}});
+    WriteFiles(folder_, {{"hazir.pdf", "PDF"}});
+    const auto anyFile = [](const std::string&) { return true; };
+    struct Case {
+        const char* name;
+        std::string target;
+        std::function<void(const std::string&)> write;
+        std::function<int()> sweep;
+    };
+    const std::vector<Case> cases = {
+        {"WriteFileAtomic", Name("oturma.xlsx"),
+         [](const std::string& p) { WriteFileAtomic(p, std::string_view("NEW")); },
+         [&] { return RemoveAbandonedTemps(folder_, anyFile); }},
+        {"WriteFileAtomicStream", Name("oturma.xlsx"),
+         [](const std::string& p) { WriteFileAtomic(p, [](std::ostream& o) { o << "NEW"; }); },
+         [&] { return RemoveAbandonedTemps(folder_, anyFile); }},
+        {"CopyFileAtomic", Name("kopya.pdf"), [&](const std::string& p) { CopyFileAtomic(Name("hazir.pdf"), p); },
+         [&] { return RemoveAbandonedTemps(folder_, anyFile); }},
+        {"CommitLockedFile", Name("program.pdf"),
+         [](const std::string& p) { CommitLockedFile(p, [](TFileSink& sink) { sink.Write("NEW"); }); },
+         [&] { return RemoveAbandonedTemps(folder_, anyFile); }},
+        // The day's archive while another copy of the program opens the data set.
+        {"DaysArchive", data + "yedekler/2024x03x07.zip",
+         [&](const std::string& p) {
+             SetBackupFileNames(data);
+             WriteSizesFile(data);
+             PackDataFiles(p);
+         },
+         [&] { return RemoveAbandonedArchives(data); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSweepingOps ops(c.sweep);
+        {
+            TFileOpsOverride use(ops);
+            EXPECT_NO_THROW(c.write(c.target));
+        }
+        EXPECT_GE(ops.sweeps, 1) << "no sweep ran during the write";
+        EXPECT_EQ(ops.removed, 0);
+        EXPECT_FALSE(fs::exists(OwnTempPath(c.target)));
+        std::string written;
+        ASSERT_EQ(ReadFileBytes(c.target, written), ReadResult::Ok);
+        EXPECT_FALSE(written.empty());
+        if (std::string(c.name) != "DaysArchive")
+            EXPECT_EQ(written, std::string(c.name) == "CopyFileAtomic" ? "PDF" : "NEW");
+        else
+            EXPECT_NO_THROW(CheckDataArchive(c.target));
+    }
+}
+
 // ---- Saves and restores that fail or stop at every step ---------------------
 
 class SaveAllFaults : public DataSetFixture {

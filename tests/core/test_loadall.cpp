@@ -12,6 +12,7 @@
 #include <map>
 
 #include "DataSetFixture.h"
+#include "DecimalText.h"
 #include "Functions.h"
 #include "SparseFile.h"
 
@@ -250,7 +251,7 @@ TEST_F(LoadAll, AFileCutInARecordIsReportedKeptInYedeklerAndItsWholeRecordsLoad)
     EXPECT_NE(lessonWarning.find(lessonPath), std::string::npos) << lessonWarning;
     EXPECT_NE(lessonWarning.find(" 3 bayt"), std::string::npos) << lessonWarning;
     EXPECT_NE(examWarning.find(examPath), std::string::npos) << examWarning;
-    EXPECT_NE(examWarning.find(" 1000 bayt"), std::string::npos) << examWarning;
+    EXPECT_NE(examWarning.find(" 1.000 bayt"), std::string::npos) << examWarning;
     EXPECT_NE(examWarning.find("2 tam kayıt"), std::string::npos) << examWarning;
 
     // The copies hold the files as they were, and survive the save that drops the tails.
@@ -319,10 +320,12 @@ TEST_F(LoadAll, AFileLongerThanItsKindCanHoldIsSetAsideUnreadAndTheDataSetOpens)
         // Told, in Turkish, with the file, its length and where it went.
         ASSERT_EQ(IO.LoadWarnings().size(), 1u);
         const std::string told = IO.LoadWarnings().front();
-        EXPECT_NE(told.find("\"" + path + "\" dosyası bozuk: " + std::to_string(c.length) + " bayt"), std::string::npos)
+        EXPECT_NE(told.find("\"" + path + "\" dosyası bozuk: " + GroupedNumber(static_cast<std::int64_t>(c.length)) +
+                            " bayt"),
+                  std::string::npos)
             << told;
         EXPECT_NE(told.find("en çok"), std::string::npos) << told;
-        EXPECT_NE(told.find(std::to_string(c.most) + " bayt"), std::string::npos) << told;
+        EXPECT_NE(told.find(GroupedNumber(static_cast<std::int64_t>(c.most)) + " bayt"), std::string::npos) << told;
         EXPECT_NE(told.find("kenara alındı: \"" + aside + "\""), std::string::npos) << told;
         // Never read: the peak memory of the process grew by far less than the file.
         EXPECT_LT((PeakKilobytes() - peakBefore) * 1024, static_cast<std::int64_t>(64) << 20);
@@ -361,4 +364,126 @@ TEST_F(LoadAll, AnOversizedFileThatCannotBeSetAsideFailsTheLoadAndStaysWhereItIs
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_ino, inode);
     EXPECT_EQ(st.st_size, off_t{1} << 31);
+}
+
+namespace {
+
+struct SetAsideCase {
+    const char* name;
+    const char* file; // in the data set's folder, or "prog.plr2" in the base folder
+    bool inBase;
+    std::vector<std::string> told; // parts of the message, in order
+    std::vector<std::string> never;
+    bool dataSetDamaged; // the day's archive of the data set is to be kept
+};
+
+void PrintTo(const SetAsideCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string Restore = "\"Yedekleme\" penceresinde bir yedekten geri alabilirsiniz.";
+
+const SetAsideCase SetAsideCases[] = {
+    {"Students",
+     "student.plr2",
+     false,
+     {" dosyası bozuk: 2.147.483.648 bayt uzunluğunda, oysa bu dosya en çok 50.000 kayıt (17.800.000 bayt) olabilir.",
+      "Yerine boş bir dosya açıldı: öğrenci listesi şimdilik boş.", Restore},
+     {"varsayılan"},
+     true},
+    {"Rooms",
+     "room.plr2",
+     false,
+     {"en çok 50.000 kayıt (107.600.000 bayt)", "Yerine boş bir dosya açıldı: sınav salonu listesi şimdilik boş.",
+      Restore},
+     {},
+     true},
+    {"Options",
+     "option.plr2",
+     false,
+     {" dosyası bozuk: 2.147.483.648 bayt uzunluğunda, oysa bu dosya en çok 1.048.576 bayt olabilir.",
+      "Yerine varsayılan ayarlar yazıldı. Şunları yeniden girmeniz gerekir: okul adı satırları ve imzalar",
+      "yerleştirme kuralları", "Excel'den öğrenci alma sütunları", "yazdırma ayarları", "belge altı notları",
+      "Ayarları verilerle birlikte " + Restore},
+     {"boş bir dosya"},
+     true},
+    // The list of data sets is in no archive: nothing may promise it back from one.
+    {"DataSets",
+     "prog.plr2",
+     true,
+     {" dosyası bozuk: 2.147.483.648 bayt uzunluğunda, oysa bu dosya en çok 50.000 kayıt (8.800.000 bayt) olabilir.",
+      "Yerine yalnız 1 numaralı \"ORTAK SINAV-1\" programını taşıyan yeni bir liste yazıldı.",
+      "Şunları yeniden girmeniz gerekir: kurum kodu (\"Ayarlar\" penceresi) ve programların adları "
+      "(\"Programlar\" penceresi).",
+      "\"Yedekleme\" ile geri alınamaz"},
+     {"boş bir dosya", Restore},
+     false},
+};
+
+class SetAside : public LoadAll, public ::testing::WithParamInterface<SetAsideCase> {};
+
+} // namespace
+
+TEST_P(SetAside, TheMessageSaysWhatTookThePlaceAndWhatToEnterAgain)
+{
+    const SetAsideCase& c = GetParam();
+    IO.LoadAll();
+    WriteProgs({{1, 0}, {2, 1}});
+    IO.LoadAll();
+    ASSERT_NE(ProgList.ByNo(1), nullptr);
+    ProgList.ByNo(1)->Kurum_Kodu.Set("765432");
+    IO.SaveAll();
+    const std::string dataSet = DataPath;
+    MakeSparse((c.inBase ? BasePath : DataPath) + c.file, std::uint64_t{1} << 31);
+
+    IO.LoadAll();
+    ASSERT_EQ(IO.LoadWarnings().size(), 1u);
+    const std::string told = IO.LoadWarnings().front();
+    std::size_t at = 0;
+    for (const std::string& part : c.told) {
+        const std::size_t found = told.find(part, at);
+        EXPECT_NE(found, std::string::npos) << "\"" << part << "\" in\n" << told;
+        if (found != std::string::npos) at = found + part.size();
+    }
+    for (const std::string& part : c.never) EXPECT_EQ(told.find(part), std::string::npos) << part << " in\n" << told;
+    // Only the data set's own files make its archive worth keeping.
+    EXPECT_EQ(IO.FoundDamaged(dataSet), c.dataSetDamaged);
+    if (c.inBase) {
+        // As told: one data set, with the default name and no institution code.
+        ASSERT_EQ(ProgList.Count(), 1);
+        EXPECT_EQ(ProgList.At(0).Name.Get(), "ORTAK SINAV-1");
+        EXPECT_EQ(ProgList.At(0).Kurum_Kodu.Get(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LoadAll, SetAside, ::testing::ValuesIn(SetAsideCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoadAll, ADamagedFileIsRememberedForItsDataSetForTheWholeRun)
+{
+    IO.LoadAll();
+    WriteProgs({{1, 1}, {2, 0}});
+    IO.LoadAll();
+    const std::string first = DataPath;
+    LessonType l{};
+    IO.LessonObj.InitRec(l);
+    l.Lesson.Set("TÜRKÇE");
+    IO.LessonObj.Add(l);
+    IO.SaveAll();
+    EXPECT_FALSE(IO.FoundDamaged(first));
+    // A file cut in a record: its whole records load, but the data may be less than an archive holds.
+    WriteFileAtomic(first + "lesson.plr2", ReadAll(first + "lesson.plr2") + "xyz");
+    IO.LoadAll();
+    EXPECT_TRUE(IO.FoundDamaged(first));
+    // Another data set opened, and the first again: the first stays marked, the other not.
+    ProgList.ByNo(1)->Current = 0;
+    ProgList.ByNo(2)->Current = 1;
+    IO.SaveAll();
+    IO.LoadAll();
+    EXPECT_NE(DataPath, first);
+    EXPECT_FALSE(IO.FoundDamaged(DataPath));
+    ProgList.ByNo(1)->Current = 1;
+    ProgList.ByNo(2)->Current = 0;
+    IO.SaveAll();
+    IO.LoadAll();
+    EXPECT_TRUE(IO.LoadWarnings().empty());
+    EXPECT_TRUE(IO.FoundDamaged(first));
 }

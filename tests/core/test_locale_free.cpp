@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -133,6 +134,27 @@ TEST(DecimalText, ReadsOnlyAWholeNumberWithAPoint)
     EXPECT_EQ(ParseDecimal("1E3"), 1000.0);
     for (const char* bad : {"", " ", "7,25", "2001.5x", "x", "+-1", "1.2.3"})
         EXPECT_FALSE(ParseDecimal(bad).has_value()) << '"' << bad << '"';
+}
+
+// Numbers for the user: the Turkish dot between thousands, with the C library's numbers
+// as the program sets them (no grouping) and as a library that set the whole locale sees them.
+TEST(DecimalText, GroupsThousandsWithTheTurkishDotWhateverTheCLibrarysNumbers)
+{
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {0, "0"},
+        {999, "999"},
+        {1000, "1.000"},
+        {50000, "50.000"},
+        {17800000, "17.800.000"},
+        {2147483648, "2.147.483.648"},
+        {-1234567, "-1.234.567"},
+        {-100, "-100"},
+        {INT64_MIN, "-9.223.372.036.854.775.808"},
+    };
+    for (const TCNumbers numbers : {TCNumbers::Point, TCNumbers::TurkishNumbers}) {
+        PELORIN_ON_TURKISH_DESKTOP(desktop, numbers)
+        for (const auto& [value, text] : cases) EXPECT_EQ(GroupedNumber(value), text) << value;
+    }
 }
 
 // The set-up of the program and of every program of the project: the user's

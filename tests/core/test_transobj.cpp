@@ -16,6 +16,7 @@
 #include "GridRows.h"
 #include "IOError.h"
 #include "QueryObj.h"
+#include "DecimalText.h"
 #include "SparseFile.h"
 #include "StudentObj.h"
 #include "TransObj.h"
@@ -309,7 +310,7 @@ TEST_F(TransObjTest, ATimetableFileLongerThanItsKindIsToldBeforeItIsReadAndChang
     const std::uint64_t length = std::uint64_t{1} << 30;
     const ino_t inode = SparseTimetableFile(path, length);
     const std::int64_t peakBefore = PeakKilobytes();
-    const std::string most = std::to_string(std::uint64_t{CvtMaxRecords} * CvtClssRecSize) + " bayt";
+    const std::string most = GroupedNumber(std::int64_t{CvtMaxRecords} * CvtClssRecSize) + " bayt";
     for (const auto& import :
          std::vector<std::function<void()>>{[] { TransObj.TransLevels(); }, [] { TransObj.TransClasses(); },
                                             [] { TransObj.TransRooms(); }, [] { TransObj.TransCommons(); }}) {
@@ -318,7 +319,8 @@ TEST_F(TransObjTest, ATimetableFileLongerThanItsKindIsToldBeforeItIsReadAndChang
             ADD_FAILURE() << "the import went on";
         } catch (const EIOError& e) {
             const std::string m = e.what();
-            EXPECT_NE(m.find("\"" + path + "\" ders programı dosyası bozuk: " + std::to_string(length) + " bayt"),
+            EXPECT_NE(m.find("\"" + path + "\" ders programı dosyası bozuk: " +
+                             GroupedNumber(static_cast<std::int64_t>(length)) + " bayt"),
                       std::string::npos)
                 << m;
             EXPECT_NE(m.find(most), std::string::npos) << m;

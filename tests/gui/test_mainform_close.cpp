@@ -20,7 +20,9 @@
 #include "DataArchive.h"
 #include "FaultFileOps.h"
 #include "FileCommit.h"
+#include "FileUtil.h"
 #include "MainFormFixture.h"
+#include "SparseFile.h"
 
 namespace {
 
@@ -186,3 +188,113 @@ INSTANTIATE_TEST_SUITE_P(
                       ArchiveFault{"SizesFileDiskFull", "sizes.plr2", 1, ENOSPC, "diskte yeterli yer yok"},
                       ArchiveFault{"ArchiveWriteIoError", "2024x03x07.zip", 1, EIO, "disk okuma/yazma hatası"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+std::string FileBytes(const std::string& path)
+{
+    std::string bytes;
+    EXPECT_EQ(ReadFileBytes(path, bytes), ReadResult::Ok) << path;
+    return bytes;
+}
+
+struct SetAsideClose {
+    const char* name;
+    int firstCloseDaysBefore; // the day of the close that took the archive with the lesson
+};
+
+void PrintTo(const SetAsideClose& c, std::ostream* os) { *os << c.name; }
+
+class RestartingClose : public MainFormClose {
+protected:
+    // A new run of the program: nothing remembered of the run before.
+    void Restart()
+    {
+        form.reset();
+        ResetData();
+        form = std::make_unique<TMainForm>();
+        form->Today = [this] { return today; };
+        Show();
+    }
+};
+
+class CloseAfterSetAside : public RestartingClose, public ::testing::WithParamInterface<SetAsideClose> {};
+
+} // namespace
+
+// The lesson file found past its bound is set aside and the data set opens without it: the
+// close must not write the archive that still holds the lesson over with the emptied data set,
+// neither in that run nor in a later run of the same day, and says where the lesson can come back from.
+TEST_P(CloseAfterSetAside, KeepsTheArchiveTakenBeforeAndSaysWhereTheDataAre)
+{
+    const SetAsideClose& c = GetParam();
+    const QDate day = today;
+    today = day.addDays(-c.firstCloseDaysBefore);
+    Show();
+    AddLessonInMemory(1, "BİRİNCİ");
+    EXPECT_TRUE(form->close());
+    const std::string backups = DataPath + "yedekler/";
+    const std::string withLesson = backups + TMainForm::ArchiveName(today);
+    const std::string lessonArchive = FileBytes(withLesson);
+    today = day;
+    const std::string todays = backups + "2024x03x07.zip";
+    const std::string next = backups + "2024x03x07-2.zip";
+
+    MakeSparseFile(DataPath + "lesson.plr2", "BOZUK", std::uint64_t{1} << 31);
+    Restart();
+    ASSERT_EQ(script.Count(DialogKind::Warning), 1); // the set-aside, on opening
+    EXPECT_TRUE(script.Texts(DialogKind::Warning)[0].contains("ders listesi şimdilik boş"));
+    EXPECT_FALSE(HasLesson("BİRİNCİ"));
+    EXPECT_TRUE(form->close());
+
+    ASSERT_EQ(script.Count(DialogKind::Warning), 2);
+    const QString told = script.Texts(DialogKind::Warning)[1];
+    EXPECT_EQ(FileBytes(withLesson), lessonArchive);
+    if (c.firstCloseDaysBefore == 0) {
+        // The day's archive kept; the emptied data set beside it.
+        EXPECT_TRUE(Exists(next));
+        EXPECT_EQ(told, "Bu veri setinin bir dosyası açılırken bozuk bulundu ve kenara alındı. Bugünün daha önceki "
+                        "yedeği korundu, üzerine yazılmadı: \"" +
+                            QString::fromStdString(todays) + "\".\nVerilerin şimdiki hali ayrı bir yedeğe yazıldı: \"" +
+                            QString::fromStdString(next) +
+                            "\".\nKenara alınan verileri \"Yedekleme\" penceresinde bu korunan yedekten geri "
+                            "alabilirsiniz.");
+    } else {
+        // Nothing of the day to keep: the day's archive is written, and the newest earlier one named.
+        EXPECT_TRUE(Exists(todays));
+        EXPECT_FALSE(Exists(next));
+        EXPECT_TRUE(told.contains("Bugün daha önce alınmış bir yedek yoktu")) << told.toStdString();
+        EXPECT_TRUE(told.endsWith("en yenisi: \"" + QString::fromStdString(withLesson) + "\".")) << told.toStdString();
+    }
+
+    // A later run of the day loads the emptied file without damage; its close replaces the
+    // day's newest archive, never the one with the lesson.
+    Restart();
+    EXPECT_EQ(script.Count(DialogKind::Warning), 2);
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(script.Count(DialogKind::Warning), 2);
+    EXPECT_EQ(FileBytes(withLesson), lessonArchive);
+    EXPECT_FALSE(Exists(backups + "2024x03x07-3.zip"));
+}
+
+INSTANTIATE_TEST_SUITE_P(MainForm, CloseAfterSetAside,
+                         ::testing::Values(SetAsideClose{"ArchiveOfTheSameDay", 0},
+                                           SetAsideClose{"ArchiveOfTheDayBefore", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RestartingClose, AfterASetAsideWithoutAnyEarlierArchiveTheCloseSaysWhereElseTheDataCanComeFrom)
+{
+    Show();
+    MakeSparseFile(DataPath + "student.plr2", "BOZUK", std::uint64_t{1} << 31);
+    Restart();
+    ASSERT_EQ(script.Count(DialogKind::Warning), 1);
+    EXPECT_TRUE(form->close());
+    ASSERT_EQ(script.Count(DialogKind::Warning), 2);
+    const QString told = script.Texts(DialogKind::Warning)[1];
+    EXPECT_TRUE(told.contains("\"" + QString::fromStdString(ArchivePath()) + "\" olarak yedeklendi"))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith("Bu veri setinin önceki günlerden kalmış bir günlük yedeği yok; kenara alınan veriler "
+                              "ancak başka bir yerde (bir bellekte ya da \"Net Yedekleme\" ile sunucuda) alınmış "
+                              "bir yedekten geri alınabilir."))
+        << told.toStdString();
+}

@@ -941,6 +941,52 @@ TEST_F(BackupListTest, AnEntryWithAnUnreadableDateIsLeftOutAndLogged)
             << key;
 }
 
+// A name from outside (another program's upload) with a line or paragraph separator: its
+// row, its label and the questions about it stay on one line, and the backup acted on is
+// the one stored under that very name.
+TEST_F(BackupListTest, ANameWithALineSeparatorIsShownOnOneLineAndActedOnAsStored)
+{
+    const std::string line = "765432/yedek\u2028ikinci satir";
+    const std::string paragraph = "765432/yedek\u2029paragraf";
+    Put("765432/duz yedek", "2024-03-07T10:00:00.000Z");
+    Put(line, "2024-03-08T10:00:00.000Z");
+    Put(paragraph, "2024-03-09T10:00:00.000Z");
+    Show();
+    const QStringList shown{"duz yedek", "yedek?ikinci satir", "yedek?paragraf"};
+    ASSERT_EQ(Column(1), shown);
+    const auto oneLine = [](const QString& text) {
+        return !text.contains(QChar(0x2028)) && !text.contains(QChar(0x2029)) && !text.contains('\n');
+    };
+    for (int row = 1; row <= 2; ++row) {
+        SCOPED_TRACE(row);
+        form->lvFile->setCurrentItem(form->lvFile->topLevelItem(row));
+        EXPECT_EQ(form->lblYedekAdi->text(), shown[row]);
+        // A question answered "no" changes nothing.
+        script.Then(mrCancel);
+        form->btnGeriYukle->click();
+        script.Then(mrCancel);
+        form->btnSil->click();
+    }
+    const QStringList asked = script.Texts(DialogKind::Ask);
+    ASSERT_EQ(asked.size(), 4);
+    EXPECT_EQ(asked[0], QString::fromUtf8("Sunucudaki yedek?ikinci satir adlı yedek verileri mevcut verilerinizin "
+                                          "üzerine yazılacak!\rDevam etmek istiyor musunuz?"));
+    EXPECT_EQ(asked[3], QString::fromUtf8(
+                            "Sunucudaki yedek?paragraf adlı yedek verileri silinecek!\rDevam etmek istiyor musunuz?"));
+    for (const QString& q : asked) EXPECT_TRUE(oneLine(q)) << q.toStdString();
+    EXPECT_EQ(store.Count("DELETE"), 0);
+    EXPECT_EQ(store.Count("GET"), 0);
+
+    // Yes: the backup of the row goes, under its own name; the others stay.
+    form->lvFile->setCurrentItem(form->lvFile->topLevelItem(1));
+    script.Then(mrOk).Then(mrOk);
+    form->btnSil->click();
+    EXPECT_FALSE(store.Has(line));
+    EXPECT_TRUE(store.Has(paragraph));
+    EXPECT_TRUE(store.Has("765432/duz yedek"));
+    EXPECT_EQ(Column(1), (QStringList{"duz yedek", "yedek?paragraf"}));
+}
+
 // Backups that are left out for their dates are counted, not called none: on opening and
 // on "Yedekleri Listele" alike.
 TEST_F(BackupListTest, BackupsLeftOutForTheirDatesAreCountedNotCalledNone)
