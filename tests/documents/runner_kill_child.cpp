@@ -4,6 +4,7 @@
 //   runner_kill_child run <program> [arguments...]   through the child runner
 //   runner_kill_child window <program> [arguments...] through the windows' runner (an event loop)
 //   runner_kill_child convert <outdir> <file>...     through a LibreOffice conversion
+//   runner_kill_child test-convert <outdir> <profile> <file>   as a test converts with LibreOffice
 
 #include <QCoreApplication>
 
@@ -17,6 +18,7 @@
 #include "EventLoopRunner.h"
 #include "LibreOffice.h"
 #include "ProgramLocale.h"
+#include "TestLibreOffice.h"
 
 int main(int argc, char** argv)
 {
@@ -40,7 +42,12 @@ int main(int argc, char** argv)
             const auto r = office.Convert(std::vector<std::string>(argv + 3, argv + argc), argv[2], "pdf");
             return r.Ok() ? 0 : 1;
         }
-        std::fprintf(stderr, "usage: %s run|window program [arguments] | convert outdir file...\n", argv[0]);
+        if (argc == 5 && std::strcmp(argv[1], "test-convert") == 0)
+            return TestLibreOfficeConvert(argv[4], argv[2], "pdf", argv[3]) ? 0 : 1;
+        std::fprintf(stderr,
+                     "usage: %s run|window program [arguments] | convert outdir file... | "
+                     "test-convert outdir profile file\n",
+                     argv[0]);
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -1,0 +1,118 @@
+// What a LibreOffice conversion of the program can reach: a Word 97-2003 (.doc)
+// template holding a picture linked to an address and one linked to a local
+// file is converted as the program converts a template chosen in "Yükle". The
+// conversion runs without the network, so no request reaches a listener on the
+// loopback address (LibreOffice asks for a .doc file's linked picture even with
+// its links never updated), and the profile's settings keep it from opening the
+// local picture. The .doc file is made in the test by LibreOffice with its own
+// defaults, which follow both links: the listener and the watch on the
+// picture's folder are seen to catch what they are there to catch.
+
+#include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "FileUtil.h"
+#include "LibreOffice.h"
+#include "LoopbackListener.h"
+#include "PaperTemplate.h"
+#include "TempFolder.h"
+#include "TestLibreOffice.h"
+#include "WordApplication.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The conversions of these tests only guard against a hang: the machine may be busy.
+constexpr int HangGuardSeconds = 600;
+
+// Counts the openings and reads of the files in a folder (inotify), so a file
+// read by another process is seen, whatever the file system's access times.
+class TFolderWatch {
+public:
+    explicit TFolderWatch(const std::string& folder)
+    {
+        fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0) watch_ = ::inotify_add_watch(fd_, folder.c_str(), IN_OPEN | IN_ACCESS);
+    }
+    ~TFolderWatch()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TFolderWatch(const TFolderWatch&) = delete;
+    TFolderWatch& operator=(const TFolderWatch&) = delete;
+    bool Watching() const { return fd_ >= 0 && watch_ >= 0; }
+
+    // The openings and reads seen since the last call (the events waiting now).
+    int Seen()
+    {
+        int seen = 0;
+        alignas(inotify_event) char buf[4096];
+        for (ssize_t n = ::read(fd_, buf, sizeof buf); n > 0; n = ::read(fd_, buf, sizeof buf))
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+                if ((e->mask & (IN_OPEN | IN_ACCESS)) != 0) ++seen;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        return seen;
+    }
+
+private:
+    int fd_ = -1;
+    int watch_ = -1;
+};
+
+// The standard paper with a picture linked to web and one linked to the local file picture.
+void WriteTwoLinkedPictures(const std::string& path, const std::string& web, const std::string& picture)
+{
+    paper_template::WriteReaching(path, paper_template::Outside::LinkedPicture, web);
+    TDocxPackage pkg = TDocxPackage::Read(path);
+    paper_template::AddRelationship(pkg, "word/document.xml", "rIdDis2", "image", "file://" + picture, true);
+    paper_template::AddToBody(pkg, paper_template::PictureRun("link", "rIdDis2"));
+    WriteFileAtomic(path, pkg.ToBytes());
+}
+
+} // namespace
+
+TEST(LibreOfficeSandbox, ADocTemplatesConversionReachesNoAddressAndOpensNoLinkedPicture)
+{
+    if (FindLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
+    TempFolder dir;
+    TLoopbackListener listener;
+    ASSERT_GT(listener.Port(), 0);
+    const std::string pictures = dir.Str() + "resimler/";
+    fs::create_directories(pictures);
+    const std::string picture = pictures + "yerel.jpg";
+    fs::copy_file(std::string(PELORIN_DOCUMENTS_FIXTURES) + "/../../fuzz/corpus/jpeg/foto.jpg", picture);
+    TFolderWatch watch(pictures);
+    ASSERT_TRUE(watch.Watching());
+
+    const std::string docx = dir.Str() + "sablon.docx";
+    WriteTwoLinkedPictures(docx, "http://127.0.0.1:" + std::to_string(listener.Port()) + "/resim.png", picture);
+    const std::string made = dir.Str() + "yapilan/";
+    fs::create_directories(made);
+    ASSERT_TRUE(TestLibreOfficeConvert(docx, made, "doc", dir.Str() + "varsayilan"));
+    const std::string doc = made + "sablon.doc";
+    ASSERT_TRUE(IsLegacyWordFile(doc));
+    const int requestsWhileMade = listener.Connections();
+    EXPECT_GT(requestsWhileMade, 0) << "LibreOffice's own defaults asked for no linked picture";
+    EXPECT_GT(watch.Seen(), 0) << "LibreOffice's own defaults opened no linked picture";
+
+    // Chosen: a copy converted to .docx in a private folder of the program's, as "Yükle" does.
+    const std::string chosen = dir.Str() + "secilen/";
+    fs::create_directories(chosen);
+    fs::copy_file(doc, chosen + "sablon.doc");
+    TLibreOffice office;
+    office.TimeLimitSeconds = HangGuardSeconds;
+    const TLibreOffice::TResult r = office.Convert({chosen + "sablon.doc"}, chosen, "docx");
+    ASSERT_TRUE(r.Ok()) << r.Failure;
+    EXPECT_TRUE(fs::is_regular_file(r.Files.front()));
+    EXPECT_EQ(listener.Connections(), requestsWhileMade) << "the conversion reached the address";
+    EXPECT_EQ(watch.Seen(), 0) << "the conversion opened the local picture";
+}
