@@ -5,6 +5,8 @@
 //   runner_kill_child window <program> [arguments...] through the windows' runner (an event loop)
 //   runner_kill_child convert <outdir> <file>...     through a LibreOffice conversion
 //   runner_kill_child test-convert <outdir> <profile> <file>   as a test converts with LibreOffice
+//   runner_kill_child convert-each <logdir> <outdir> <file>...  one conversion per file, logged
+//                                                                into <logdir>/kindtest.txt
 
 #include <QCoreApplication>
 
@@ -17,6 +19,7 @@
 #include "ChildRunner.h"
 #include "EventLoopRunner.h"
 #include "LibreOffice.h"
+#include "LogWriter.h"
 #include "ProgramLocale.h"
 #include "TestLibreOffice.h"
 
@@ -42,11 +45,27 @@ int main(int argc, char** argv)
             const auto r = office.Convert(std::vector<std::string>(argv + 3, argv + argc), argv[2], "pdf");
             return r.Ok() ? 0 : 1;
         }
+        if (argc >= 5 && std::strcmp(argv[1], "convert-each") == 0) {
+            LogSettings settings;
+            settings.Name = "kindtest";
+            settings.Version = "1.0.0.1";
+            settings.LogFolder = argv[2];
+            settings.SenderErrorFolder = argv[2];
+            StartLogging(settings);
+            bool ok = true;
+            for (int i = 4; i < argc; ++i) {
+                TLibreOffice office;
+                office.TimeLimitSeconds = 3600;
+                ok = office.Convert({argv[i]}, argv[3], "pdf").Ok() && ok;
+            }
+            StopLogging();
+            return ok ? 0 : 1;
+        }
         if (argc == 5 && std::strcmp(argv[1], "test-convert") == 0)
             return TestLibreOfficeConvert(argv[4], argv[2], "pdf", argv[3]) ? 0 : 1;
         std::fprintf(stderr,
                      "usage: %s run|window program [arguments] | convert outdir file... | "
-                     "test-convert outdir profile file\n",
+                     "test-convert outdir profile file | convert-each logdir outdir file...\n",
                      argv[0]);
         return 2;
     } catch (const std::exception& e) {

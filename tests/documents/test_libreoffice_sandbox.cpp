@@ -10,13 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
 #include <sys/inotify.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "ChildRunner.h"
 #include "FileUtil.h"
 #include "LibreOffice.h"
 #include "LoopbackListener.h"
@@ -115,4 +121,81 @@ TEST(LibreOfficeSandbox, ADocTemplatesConversionReachesNoAddressAndOpensNoLinked
     EXPECT_TRUE(fs::is_regular_file(r.Files.front()));
     EXPECT_EQ(listener.Connections(), requestsWhileMade) << "the conversion reached the address";
     EXPECT_EQ(watch.Seen(), 0) << "the conversion opened the local picture";
+}
+
+namespace {
+
+// The number of times text (ASCII) stands in a log file written in UTF-16 (little-endian).
+int CountInUtf16Log(const std::string& path, const std::string& text)
+{
+    std::string bytes;
+    ReadFileBytes(path, bytes);
+    std::string wide;
+    for (char c : text) {
+        wide += c;
+        wide += '\0';
+    }
+    int n = 0;
+    for (std::size_t at = bytes.find(wide); at != std::string::npos; at = bytes.find(wide, at + wide.size())) ++n;
+    return n;
+}
+
+} // namespace
+
+// Where the system allows no user namespace (switched off, or restricted), the
+// conversions run as they did before, with the network, and the log says so
+// once for the run, however many conversions it makes. The test runs a program
+// of its own in a user namespace whose limit of nested ones is 0, where the
+// program's conversions cannot leave the network.
+TEST(LibreOfficeSandbox, WhereNoNamespaceCanBeMadeConversionsRunAsBeforeAndThatIsLoggedOnce)
+{
+    if (FindLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
+    TempFolder dir;
+    const std::string out = dir.Str() + "out/";
+    fs::create_directories(out);
+    std::vector<std::string> args = {RUNNER_KILL_CHILD, "convert-each", dir.Str(), out};
+    for (const char* name : {"bir", "iki"}) {
+        std::ofstream(dir.Str() + name + ".txt") << "Sayfa " << name << "\n";
+        args.push_back(dir.Str() + name + ".txt");
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const TNoNetwork maps; // the same maps, prepared before the fork
+    int told[2];           // the child's reason when the namespace could not be set up
+    ASSERT_EQ(::pipe2(told, O_CLOEXEC), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const char deny[] = "deny";
+        const char none[] = "0\n";
+        const auto put = [](const char* path, const char* text, std::size_t size) {
+            const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+            const bool ok = fd >= 0 && ::write(fd, text, size) == static_cast<ssize_t>(size);
+            if (fd >= 0) ::close(fd);
+            return ok;
+        };
+        const bool ready = ::unshare(CLONE_NEWUSER) == 0 && put("/proc/self/setgroups", deny, sizeof deny - 1) &&
+                           put("/proc/self/uid_map", maps.UserMap.data(), maps.UserMap.size()) &&
+                           put("/proc/self/gid_map", maps.GroupMap.data(), maps.GroupMap.size()) &&
+                           put("/proc/sys/user/max_user_namespaces", none, sizeof none - 1);
+        if (!ready) {
+            if (::write(told[1], "N", 1) < 0) {}
+            ::_exit(125);
+        }
+        ::execv(argv.front(), argv.data());
+        ::_exit(127);
+    }
+    ::close(told[1]);
+    char reason = 0;
+    const bool notReady = ::read(told[0], &reason, 1) == 1;
+    ::close(told[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    if (notReady) GTEST_SKIP() << "no user namespace with a limit of its own can be made here";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the conversions failed without the namespace";
+    EXPECT_TRUE(fs::is_regular_file(out + "bir.pdf"));
+    EXPECT_TRUE(fs::is_regular_file(out + "iki.pdf"));
+    EXPECT_EQ(CountInUtf16Log(dir.Str() + "kindtest.txt", "TChildRunner.CanLeaveNetwork"), 1);
 }
