@@ -8,14 +8,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
-while IFS= read -r f; do
+mapfile -t files < <(find tests bench -name '*.cpp' -not -path 'tests/node_modules/*' | sort)
+for f in "${files[@]}"; do
   if grep -q 'BENCHMARK_MAIN' "$f"; then
     echo "$f: BENCHMARK_MAIN skips the locale set-up (link pelorin_bench_main instead)" >&2
     status=1
-  elif [ "$(perl .ci/main-calls-locale.pl <"$f")" = none ]; then
-    echo "$f: main without a call of UseProgramLocale" >&2
-    status=1
   fi
-done < <(find tests bench -name '*.cpp' -not -path 'tests/node_modules/*' | sort)
+done
+while IFS= read -r f; do
+  echo "$f: main without a call of UseProgramLocale" >&2
+  status=1
+done < <(perl .ci/main-calls-locale.pl "${files[@]}")
 [ "$status" -eq 0 ] && echo "Locale: every program of tests/ and bench/ starts with UseProgramLocale."
 exit "$status"
