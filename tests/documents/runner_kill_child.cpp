@@ -3,6 +3,8 @@
 // kill this process (SIGKILL) while its child runs.
 //   runner_kill_child run <program> [arguments...]   through the child runner
 //   runner_kill_child window <program> [arguments...] through the windows' runner (an event loop)
+//   runner_kill_child run-offline|window-offline <program> [arguments...]   the same without the
+//                                                     network, KIND_SETUP=verildi in its environment
 //   runner_kill_child convert <outdir> <file>...     through a LibreOffice conversion
 //   runner_kill_child test-convert <outdir> <profile> <file>   as a test converts with LibreOffice
 //   runner_kill_child convert-each <logdir> <outdir> <file>...  one conversion per file, logged
@@ -27,16 +29,22 @@ int main(int argc, char** argv)
 {
     UseProgramLocale(); // as the program
     try {
-        if (argc >= 3 && std::strcmp(argv[1], "run") == 0) {
+        const bool offline = argc >= 3 && std::strstr(argv[1], "-offline") != nullptr;
+        TChildSetup setup;
+        if (offline) {
+            setup.WithoutNetwork = true;
+            setup.Environment = {"KIND_SETUP=verildi"};
+        }
+        if (argc >= 3 && (std::strcmp(argv[1], "run") == 0 || std::strcmp(argv[1], "run-offline") == 0)) {
             TChildRunner runner;
-            const TChildRun run = runner.Run(std::vector<std::string>(argv + 2, argv + argc), 3600);
+            const TChildRun run = runner.Run(std::vector<std::string>(argv + 2, argv + argc), 3600, setup);
             return run.Ok() ? 0 : 1;
         }
-        if (argc >= 3 && std::strcmp(argv[1], "window") == 0) {
+        if (argc >= 3 && (std::strcmp(argv[1], "window") == 0 || std::strcmp(argv[1], "window-offline") == 0)) {
             QCoreApplication app(argc, argv);
             UseProgramLocale(); // again: the application object has set the C library from the environment
             TEventLoopRunner runner;
-            const TChildRun run = runner.Run(std::vector<std::string>(argv + 2, argv + argc), 3600);
+            const TChildRun run = runner.Run(std::vector<std::string>(argv + 2, argv + argc), 3600, setup);
             return run.Ok() ? 0 : 1;
         }
         if (argc >= 4 && std::strcmp(argv[1], "convert") == 0) {

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -199,3 +200,63 @@ TEST(LibreOfficeSandbox, WhereNoNamespaceCanBeMadeConversionsRunAsBeforeAndThatI
     EXPECT_TRUE(fs::is_regular_file(out + "iki.pdf"));
     EXPECT_EQ(CountInUtf16Log(dir.Str() + "kindtest.txt", "TChildRunner.CanLeaveNetwork"), 1);
 }
+
+namespace {
+
+// The network devices a process sees, from /proc/self/net/dev as it wrote it.
+std::vector<std::string> NetworkDevices(const std::string& netDev)
+{
+    std::vector<std::string> devices;
+    std::istringstream lines(netDev);
+    std::string line;
+    for (int i = 0; std::getline(lines, line); ++i) {
+        const std::size_t colon = line.find(':');
+        if (i < 2 || colon == std::string::npos) continue;
+        const std::size_t start = line.find_first_not_of(' ');
+        devices.push_back(line.substr(start, colon - start));
+    }
+    return devices;
+}
+
+class ChildSetupTest : public ::testing::TestWithParam<const char*> {};
+
+} // namespace
+
+// Either runner starts a child asked to run without the network in a network
+// namespace of its own: it sees no device but the loopback, cannot reach even a
+// listener on this computer's loopback address, and gets the variables asked for.
+TEST_P(ChildSetupTest, AChildWithoutTheNetworkSeesOnlyLoopbackReachesNothingAndGetsItsVariables)
+{
+    if (!CanLeaveNetwork()) GTEST_SKIP() << "this system allows no network namespace";
+    TempFolder dir;
+    TLoopbackListener listener;
+    ASSERT_GT(listener.Port(), 0);
+    const std::string script = "cat /proc/self/net/dev > '" + dir.Str() + "net'; printf %s \"$KIND_SETUP\" > '" +
+                               dir.Str() + "env'; if exec 3<>/dev/tcp/127.0.0.1/" + std::to_string(listener.Port()) +
+                               "; then echo ulasti; else " + "echo ulasamadi; fi > '" + dir.Str() + "tcp' 2>/dev/null";
+    std::vector<std::string> args = {RUNNER_KILL_CHILD, std::string(GetParam()) + "-offline", "/bin/bash", "-c",
+                                     script};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::execv(argv.front(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child did not run";
+    std::string net, env, tcp;
+    ReadFileBytes(dir.Str() + "net", net);
+    ReadFileBytes(dir.Str() + "env", env);
+    ReadFileBytes(dir.Str() + "tcp", tcp);
+    EXPECT_EQ(NetworkDevices(net), std::vector<std::string>{"lo"}) << net;
+    EXPECT_EQ(tcp, "ulasamadi\n");
+    EXPECT_EQ(listener.Connections(), 0);
+    EXPECT_EQ(env, "verildi");
+}
+
+INSTANTIATE_TEST_SUITE_P(Runners, ChildSetupTest, ::testing::Values("run", "window"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
