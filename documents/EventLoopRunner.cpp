@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTimer>
 
@@ -10,7 +11,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-TChildRun TEventLoopRunner::Run(const std::vector<std::string>& args, int timeLimitSeconds)
+TChildRun TEventLoopRunner::Run(const std::vector<std::string>& args, int timeLimitSeconds, const TChildSetup& setup)
 {
     TChildRun run;
     if (args.empty() || Running()) return run;
@@ -22,10 +23,25 @@ TChildRun TEventLoopRunner::Run(const std::vector<std::string>& args, int timeLi
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+    if (!setup.Environment.empty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const std::string& v : setup.Environment) {
+            const std::size_t is = v.find('=');
+            environment.insert(QString::fromStdString(v.substr(0, is)),
+                               QString::fromStdString(is == std::string::npos ? std::string() : v.substr(is + 1)));
+        }
+        process.setProcessEnvironment(environment);
+    }
     // A group of its own, so a kill ends every process the program starts; and it
-    // ends with this program, however this program ends.
+    // ends with this program, however this program ends. Without the network when
+    // asked: a child that cannot leave it, though the system allowed it, is not run.
     const pid_t parent = getpid();
-    process.setChildProcessModifier([parent] { BeginOwnChild(parent); });
+    const bool offline = setup.WithoutNetwork && CanLeaveNetwork();
+    const TNoNetwork prepared;
+    process.setChildProcessModifier([parent, offline, prepared] {
+        if (offline && !LeaveNetwork(prepared)) _exit(127);
+        BeginOwnChild(parent);
+    });
 
     QEventLoop loop;
     QTimer limit;

@@ -14,7 +14,8 @@ class QEventLoop;
 
 class TEventLoopRunner : public TChildRunner {
 public:
-    TChildRun Run(const std::vector<std::string>& args, int timeLimitSeconds) override;
+    using TChildRunner::Run;
+    TChildRun Run(const std::vector<std::string>& args, int timeLimitSeconds, const TChildSetup& setup) override;
     void Cancel() override;
     bool Running() const { return pid_ > 0; }
 

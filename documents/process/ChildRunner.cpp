@@ -2,16 +2,85 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
+#include <mutex>
+
+#include "LogWriter.h"
 
 extern char** environ;
+
+namespace {
+
+// Writes text to a file of /proc/self with system calls only (for a child before exec).
+bool WriteProcFile(const char* path, const char* text, std::size_t length) noexcept
+{
+    const int fd = open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const ssize_t written = write(fd, text, length);
+    close(fd);
+    return written == static_cast<ssize_t>(length);
+}
+
+} // namespace
+
+TNoNetwork::TNoNetwork()
+    : UserMap(std::to_string(geteuid()) + " " + std::to_string(geteuid()) + " 1\n"),
+      GroupMap(std::to_string(getegid()) + " " + std::to_string(getegid()) + " 1\n")
+{}
+
+bool LeaveNetwork(const TNoNetwork& prepared) noexcept
+{
+    // One call: the network namespace is made by the new user namespace's own
+    // rights, so no privilege is needed, and a refusal leaves the child as it was.
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) return false;
+    // The group map is taken only once setgroups is refused (a kernel without the file has no such rule).
+    const char deny[] = "deny";
+    if (!WriteProcFile("/proc/self/setgroups", deny, sizeof deny - 1) && errno != ENOENT) return false;
+    return WriteProcFile("/proc/self/uid_map", prepared.UserMap.data(), prepared.UserMap.size()) &&
+           WriteProcFile("/proc/self/gid_map", prepared.GroupMap.data(), prepared.GroupMap.size());
+}
+
+bool CanLeaveNetwork()
+{
+    static std::once_flag tried;
+    static bool can = false;
+    std::call_once(tried, [] {
+        const TNoNetwork prepared;
+        const pid_t pid = fork();
+        if (pid == 0) _exit(LeaveNetwork(prepared) ? 0 : 1);
+        int status = 0;
+        if (pid > 0)
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+        can = pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (!can)
+            WriteLog("TChildRunner", "CanLeaveNetwork",
+                     "Bu sistem ağ ad alanı açmaya izin vermiyor (kullanıcı ad alanları kapalı): LibreOffice "
+                     "dönüştürmeleri ağdan ayrılmadan, yalnızca kendi ayarlarıyla korunarak çalışacak.");
+    });
+    return can;
+}
+
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& variables)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        bool replaced = false;
+        for (const std::string& v : variables) replaced = replaced || v.substr(0, v.find('=')) == name;
+        if (!replaced) env.push_back(entry);
+    }
+    env.insert(env.end(), variables.begin(), variables.end());
+    return env;
+}
 
 void EndWithParent(pid_t parent) noexcept
 {
@@ -27,7 +96,7 @@ void BeginOwnChild(pid_t parent) noexcept
     sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
-TChildRun TChildRunner::Run(const std::vector<std::string>& args, int timeLimitSeconds)
+TChildRun TChildRunner::Run(const std::vector<std::string>& args, int timeLimitSeconds, const TChildSetup& setup)
 {
     TChildRun run;
     if (args.empty()) return run;
@@ -36,6 +105,12 @@ TChildRun TChildRunner::Run(const std::vector<std::string>& args, int timeLimitS
     std::vector<char*> argv;
     for (std::string& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> environment = ChildEnvironment(setup.Environment);
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const bool offline = setup.WithoutNetwork && CanLeaveNetwork();
+    const TNoNetwork prepared;
     const pid_t parent = getpid();
     const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
     if (devNull < 0) return run;
@@ -49,10 +124,16 @@ TChildRun TChildRunner::Run(const std::vector<std::string>& args, int timeLimitS
     cancel_ = false;
     const pid_t pid = fork();
     if (pid == 0) {
+        // The system allowed it when asked: a child that cannot leave now is not run with the network.
+        if (offline && !LeaveNetwork(prepared)) {
+            const int error = errno;
+            if (write(report[1], &error, sizeof error) < 0) {}
+            _exit(127);
+        }
         BeginOwnChild(parent);
         if (dup2(devNull, STDIN_FILENO) < 0 || dup2(devNull, STDOUT_FILENO) < 0 || dup2(devNull, STDERR_FILENO) < 0)
             _exit(127);
-        execve(argv.front(), argv.data(), environ);
+        execve(argv.front(), argv.data(), envp.data());
         const int error = errno;
         if (write(report[1], &error, sizeof error) < 0) {}
         _exit(127);

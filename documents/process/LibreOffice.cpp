@@ -53,6 +53,25 @@ constexpr int RestartRequested = 81;
 // Restarts followed in one conversion: a new profile asks once.
 constexpr int MostRestarts = 2;
 
+// How every conversion is started: without the network, so that no link of a
+// document reaches an address whatever the profile lets through (a .doc
+// file's linked pictures are asked for even with links never updated); and
+// with LibreOffice's temporary files ("lu*.tmp") in the profile's folder, so
+// that those of a killed conversion go with that folder (at the end of the
+// run, or at the next start-up's sweep) instead of staying in the system's
+// temporary folder.
+TChildSetup ConversionSetup(const TPrivateFolder& profile)
+{
+    const std::string temp = profile.File("tmp");
+    std::error_code ec;
+    fs::create_directories(temp, ec);
+    if (ec) throw std::runtime_error("LibreOffice için geçici klasör hazırlanamadı.");
+    TChildSetup setup;
+    setup.WithoutNetwork = true;
+    setup.Environment = {"TMPDIR=" + temp, "TMP=" + temp, "TEMP=" + temp};
+    return setup;
+}
+
 } // namespace
 
 std::string TLibreOffice::Program() { return FindLibreOffice(); }
@@ -113,10 +132,11 @@ TLibreOffice::TResult TLibreOffice::ConvertBatch(const std::vector<std::string>&
                                      outDir};
     args.insert(args.end(), files.begin(), files.end());
     const int limit = TimeLimitSeconds + SecondsPerFile * static_cast<int>(files.size() - 1);
-    TChildRun run = runner_.Run(args, limit);
+    const TChildSetup setup = ConversionSetup(*profile_);
+    TChildRun run = runner_.Run(args, limit, setup);
     for (int restarts = 0;
          restarts < MostRestarts && run.Result == TChildRun::Finished && run.ExitCode == RestartRequested; ++restarts)
-        run = runner_.Run(args, limit);
+        run = runner_.Run(args, limit, setup);
     switch (run.Result) {
     case TChildRun::NotStarted: result.Failure = "LibreOffice başlatılamadı."; return result;
     case TChildRun::Lost: result.Failure = "LibreOffice çalışırken bir hata oluştu."; return result;

@@ -4,6 +4,9 @@
 // LibreOffice the user has open is not disturbed, and later conversions of
 // the same object start faster), a time limit, and many files converted by one
 // process, since starting LibreOffice costs far more than converting a page.
+// Each conversion runs without the network where the system allows (a network
+// namespace of its own, ChildRunner.h), and keeps LibreOffice's temporary
+// files in the profile's folder, which goes with this object.
 //
 // The conversion runs as a direct child of the program, so it ends with the
 // program (ChildRunner.h): "soffice" on the PATH is a script that starts

@@ -9,8 +9,11 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +23,9 @@
 #include <vector>
 
 #include "FakeLibreOffice.h"
+#include "ChildRunner.h"
 #include "LibreOffice.h"
+#include "PrivateFolder.h"
 #include "SteppedChild.h"
 #include "TempFolder.h"
 
@@ -195,34 +200,155 @@ TEST(ChildDeath, LibreOfficesProgramItselfIsRunSoItEndsWithTheKilledProgram)
     if (StillRunning(*running)) ::kill(*office, SIGKILL);
 }
 
+namespace {
+
+// LibreOffice's temporary folders ("lu*.tmp") directly in folder, or at any depth below it.
+std::vector<std::string> LibreOfficeTempFolders(const std::string& folder, bool deep)
+{
+    std::vector<std::string> found;
+    std::error_code ec;
+    const auto look = [&found](const fs::directory_entry& e) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with("lu") && name.ends_with(".tmp")) found.push_back(e.path().string());
+    };
+    if (deep)
+        for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) look(*it);
+    else
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) look(*it);
+    return found;
+}
+
+// True once the process is stopped; false when it is gone or not stopped within the bound.
+bool Stopped(const TProcess& p)
+{
+    for (int poll = 0; poll < MostPolls; ++poll) {
+        const auto stat = StatOf(p.Pid);
+        if (!stat || stat->second != p.StartTime || stat->first == 'Z') return false;
+        if (stat->first == 'T' || stat->first == 't') return true;
+        PauseBetweenPolls();
+    }
+    return false;
+}
+
+// Holds the conversion whose command line names temp: once "soffice.bin" runs and
+// has made its temporary folder, it is stopped (SIGSTOP), so that it can neither
+// finish nor clean up before the program is killed, however fast the machine is.
+// A stopped process still takes a death signal (SIGKILL); with TAdoptOrphans in
+// place nothing else ends it. Nothing when it never got there.
+std::optional<TProcess> HeldConversion(const std::string& temp)
+{
+    for (int poll = 0; poll < MostPolls; ++poll) {
+        const std::vector<TProcess> office = ProcessesWith("soffice.bin", temp);
+        if (office.size() == 1 && !LibreOfficeTempFolders(temp, true).empty()) {
+            const TProcess& p = office.front();
+            ::kill(p.Pid, SIGSTOP);
+            // Its temporary folder is looked for again once it is stopped: one that a
+            // process before it (ended after making the profile) left would be gone by now.
+            if (Stopped(p) && !LibreOfficeTempFolders(temp, true).empty()) return p;
+            ::kill(p.Pid, SIGCONT);
+        }
+        PauseBetweenPolls();
+    }
+    return std::nullopt;
+}
+
+// Ends whatever of the conversion outlived the test (a stopped process takes SIGKILL too).
+void EndLeftovers(const std::string& temp)
+{
+    for (int round = 0; round < 3; ++round)
+        for (const TProcess& p : ProcessesWith(temp, temp)) ::kill(p.Pid, SIGKILL);
+}
+
+// While it lives, this test program adopts the orphans of its children (a child
+// subreaper). A stopped process whose parent is killed keeps a parent in its
+// session then, so the kernel does not send it the hang-up and go-on that end the
+// stopped processes of an orphaned group: only a death signal can end it.
+class TAdoptOrphans {
+public:
+    TAdoptOrphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~TAdoptOrphans()
+    {
+        ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+        int status = 0;
+        while (::waitpid(-1, &status, WNOHANG) > 0) {} // the adopted ones that have ended
+    }
+    TAdoptOrphans(const TAdoptOrphans&) = delete;
+    TAdoptOrphans& operator=(const TAdoptOrphans&) = delete;
+};
+
+// A conversion started by a program of the test, whose processes are known by the
+// test's own temporary folder in their command lines (the profile lies in it).
+struct TRealConversion {
+    TAdoptOrphans Adopt;
+    TempFolder Dir;
+    std::string Temp = Dir.Str() + "gecici";
+    std::string Out = Dir.Str() + "out";
+    std::string Input = Dir.Str() + "sayfa.txt";
+    std::string Output = Dir.Str() + "out/sayfa.pdf";
+    TRealConversion()
+    {
+        fs::create_directories(Temp);
+        fs::create_directories(Out);
+        std::ofstream(Input) << "Sayfa 1\n";
+    }
+};
+
+} // namespace
+
 TEST(ChildDeath, ARealLibreOfficeConversionEndsWithTheKilledProgram)
 {
     if (FindLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
-    // The conversion's profile lies in the test's own temporary folder, so its
-    // processes are known by that folder in their command lines.
-    TempFolder dir;
-    const std::string temp = dir.Str() + "gecici";
-    fs::create_directories(temp);
-    std::vector<std::string> args = {RUNNER_KILL_CHILD, "convert", dir.Str() + "out"};
-    for (int k = 1; k <= 40; ++k) {
-        const std::string file = dir.Str() + "sayfa" + std::to_string(k) + ".txt";
-        std::ofstream(file) << "Sayfa " << k << "\n";
-        args.push_back(file);
-    }
-    TSteppedChild converting(args, {"TMPDIR=" + temp});
+    TRealConversion c;
+    TSteppedChild converting({RUNNER_KILL_CHILD, "convert", c.Out, c.Input}, {"TMPDIR=" + c.Temp});
     ASSERT_TRUE(converting.Started());
-    std::vector<TProcess> office;
-    for (int poll = 0; poll < MostPolls && office.empty(); ++poll) {
-        office = ProcessesWith("soffice.bin", temp);
-        if (office.empty()) PauseBetweenPolls();
-    }
-    ASSERT_FALSE(office.empty()) << "LibreOffice never started";
+    const auto office = HeldConversion(c.Temp);
+    ASSERT_TRUE(office.has_value()) << "LibreOffice never started";
+    EXPECT_FALSE(fs::exists(c.Output)) << "the conversion was done before the program was killed";
+    ASSERT_TRUE(StillRunning(*office));
     ASSERT_TRUE(converting.Kill());
     // Every process of the conversion: "soffice.bin" and anything that could start another.
-    const bool gone = NoneLeftWith(temp);
-    for (int round = 0; round < 3; ++round)
-        for (const TProcess& p : ProcessesWith(temp, temp)) ::kill(p.Pid, SIGKILL);
+    const bool gone = AllGone({*office}) && NoneLeftWith(c.Temp);
+    EndLeftovers(c.Temp);
     EXPECT_TRUE(gone) << "LibreOffice outlived the killed program";
+}
+
+// LibreOffice keeps a temporary folder of its own ("lu" ... ".tmp") while it runs and
+// removes it when it ends by itself; a killed one leaves it behind. The program's
+// conversions keep it in their private folder, which the next start-up's sweep removes.
+TEST(ChildDeath, AKilledConversionLeavesNoLibreOfficeTemporaryFolderInTheSystemsOwn)
+{
+    if (FindLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
+    TRealConversion c;
+    TSteppedChild converting({RUNNER_KILL_CHILD, "convert", c.Out, c.Input}, {"TMPDIR=" + c.Temp});
+    ASSERT_TRUE(converting.Started());
+    const auto office = HeldConversion(c.Temp);
+    ASSERT_TRUE(office.has_value()) << "LibreOffice never started";
+    ASSERT_TRUE(converting.Kill());
+    const bool gone = AllGone({*office}) && NoneLeftWith(c.Temp);
+    EndLeftovers(c.Temp);
+    ASSERT_TRUE(gone) << "LibreOffice outlived the killed program";
+    EXPECT_EQ(LibreOfficeTempFolders(c.Temp, false), std::vector<std::string>{});
+    EXPECT_FALSE(LibreOfficeTempFolders(c.Temp, true).empty()) << "LibreOffice made no temporary folder to look for";
+    TPrivateFolder::RemoveAbandoned(c.Temp);
+    EXPECT_EQ(LibreOfficeTempFolders(c.Temp, true), std::vector<std::string>{});
+}
+
+// A test's own LibreOffice run (LibreOffice's defaults, as a school opens a file)
+// ends with the test program when ctest ends it, as the program's conversions do.
+TEST(ChildDeath, ATestsOwnLibreOfficeRunEndsWithTheKilledTestProgram)
+{
+    if (FindLibreOffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
+    TRealConversion c;
+    TSteppedChild converting({RUNNER_KILL_CHILD, "test-convert", c.Out, c.Temp + "/profil", c.Input},
+                             {"TMPDIR=" + c.Temp});
+    ASSERT_TRUE(converting.Started());
+    const auto office = HeldConversion(c.Temp);
+    ASSERT_TRUE(office.has_value()) << "LibreOffice never started";
+    EXPECT_FALSE(fs::exists(c.Output)) << "the conversion was done before the program was killed";
+    ASSERT_TRUE(converting.Kill());
+    const bool gone = AllGone({*office}) && NoneLeftWith(c.Temp);
+    EndLeftovers(c.Temp);
+    EXPECT_TRUE(gone) << "LibreOffice outlived the killed test program";
 }
 
 TEST(ChildDeath, LibreOfficeStartedAgainWhenItAsksAfterMakingItsProfile)
@@ -257,3 +383,71 @@ TEST(ChildDeath, LibreOfficeStartedAgainWhenItAsksAfterMakingItsProfile)
     EXPECT_EQ(ReadText(starts), "start\nstart\n");
     EXPECT_EQ(TLibreOffice::ConvertingProgram(dir.Str() + "bin/soffice"), program + "soffice.bin");
 }
+
+// ---- A parent that dies between the fork and the death signal's set-up -------
+
+namespace {
+
+struct ParentCase {
+    const char* name;
+    bool parentGoneFirst; // the parent ends before the child sets up its death signal
+    bool childGoesOn;     // what EndWithParent must do then
+};
+
+void PrintTo(const ParentCase& c, std::ostream* os) { *os << c.name; }
+
+class EndWithParentTest : public ::testing::TestWithParam<ParentCase> {};
+
+} // namespace
+
+// A parent P starts the child C and, in one case, ends before C asks for its death
+// signal: a signal asked for then never comes, so C must see that P is gone and end
+// at once. C tells the test through a pipe whether it went on past EndWithParent.
+TEST_P(EndWithParentTest, AChildGoesOnOnlyWhileItsParentLives)
+{
+    const ParentCase& c = GetParam();
+    int told[2]; // C -> test: "A" when C went on
+    int go[2];   // the test closes its writing end once P has been waited for
+    ASSERT_EQ(::pipe(told), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t p = ::fork();
+    ASSERT_GE(p, 0);
+    if (p == 0) {
+        ::close(told[0]);
+        ::close(go[1]);
+        const pid_t parent = ::getpid();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (c.parentGoneFirst) {
+                char byte = 0;
+                while (::read(go[0], &byte, 1) > 0) {} // until P is gone and waited for
+            }
+            EndWithParent(parent);
+            if (::write(told[1], "A", 1) < 0) {}
+            ::_exit(0);
+        }
+        if (!c.parentGoneFirst) {
+            // P waits for C, so that C meets a living parent.
+            int status = 0;
+            while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+        }
+        ::_exit(0);
+    }
+    ::close(told[1]);
+    ::close(go[0]);
+    int status = 0;
+    while (::waitpid(p, &status, 0) < 0 && errno == EINTR) {}
+    // P is gone for good (C has another parent now): C may go on to its call.
+    ::close(go[1]);
+    // C's end closes the pipe: the read ends whatever C did, with "A" only when it went on.
+    std::string said;
+    char byte = 0;
+    while (::read(told[0], &byte, 1) > 0) said += byte;
+    ::close(told[0]);
+    EXPECT_EQ(said, c.childGoesOn ? "A" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Parents, EndWithParentTest,
+                         ::testing::Values(ParentCase{"ParentAlive", false, true},
+                                           ParentCase{"ParentGoneBeforeTheCall", true, false}),
+                         [](const ::testing::TestParamInfo<ParentCase>& info) { return std::string(info.param.name); });

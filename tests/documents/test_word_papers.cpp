@@ -6,31 +6,27 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "ExamExcel.h"
 #include "ExamPapers.h"
 #include "FakeLibreOffice.h"
 #include "FileUtil.h"
 #include "LibreOffice.h"
+#include "LoopbackListener.h"
 #include "PaperTemplate.h"
 #include "RunTemplates.h"
 #include "SeatedExamSchool.h"
 #include "TempFolder.h"
+#include "TestLibreOffice.h"
 #include "WordApplication.h"
 #include "WordDocument.h"
 #include "WordFileStore.h"
@@ -82,52 +78,6 @@ public:
 
 private:
     std::string old_;
-};
-
-// A listener on the loopback address that counts the connections made to it
-// (and answers none), for the tests of what a conversion reaches.
-class TLoopbackListener {
-public:
-    TLoopbackListener()
-    {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = 0;
-        socklen_t size = sizeof a;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 64) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size) != 0)
-            return;
-        port_ = ntohs(a.sin_port);
-        thread_ = std::thread([this] {
-            while (!stop_) {
-                pollfd p{fd_, POLLIN, 0};
-                if (::poll(&p, 1, 50) <= 0) continue;
-                const int c = ::accept(fd_, nullptr, nullptr);
-                if (c < 0) continue;
-                ++connections_;
-                ::close(c);
-            }
-        });
-    }
-    ~TLoopbackListener()
-    {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-        if (fd_ >= 0) ::close(fd_);
-    }
-    TLoopbackListener(const TLoopbackListener&) = delete;
-    TLoopbackListener& operator=(const TLoopbackListener&) = delete;
-    int Port() const { return port_; }
-    int Connections() const { return connections_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> connections_{0};
-    std::thread thread_;
 };
 
 // The pictures that a PDF holds, as pdfimages lists them.
@@ -444,10 +394,9 @@ TEST_F(WordApplicationTest, APaperWithOutsideLinksIsPrintedWithoutFollowingThem)
     // LibreOffice's own defaults follow both links.
     const std::string plain = dir_.Str() + "duz/";
     ForceDirs(plain);
-    const std::string cmd = "cd '" + dir_.Str() + "' && timeout 600 '" + FindLibreOffice() +
-                            "' --headless --norestore --nolockcheck -env:UserInstallation=file://" + dir_.Str() +
-                            "profil --convert-to pdf --outdir '" + plain + "' web.docx yerel.docx > /dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_TRUE(RunTestLibreOffice({"--headless", "--norestore", "--nolockcheck",
+                                    "-env:UserInstallation=file://" + dir_.Str() + "profil", "--convert-to", "pdf",
+                                    "--outdir", plain, web, local}));
     EXPECT_GT(listener.Connections(), 0);
     EXPECT_EQ(PdfPictures(plain + "yerel.pdf", dir_.Str()), 1);
 }

@@ -269,9 +269,10 @@ namespace {
 // guard: this test runs side by side with other LibreOffice tests on a busy machine.
 class TUnhurriedRunner : public TChildRunner {
 public:
-    TChildRun Run(const std::vector<std::string>& args, int timeLimitSeconds) override
+    using TChildRunner::Run;
+    TChildRun Run(const std::vector<std::string>& args, int timeLimitSeconds, const TChildSetup& setup) override
     {
-        return TChildRunner::Run(args, std::max(timeLimitSeconds, 600));
+        return TChildRunner::Run(args, std::max(timeLimitSeconds, 600), setup);
     }
 };
 

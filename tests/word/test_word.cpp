@@ -24,6 +24,7 @@
 #include "FileUtil.h"
 #include "PaperTemplate.h"
 #include "TempFolder.h"
+#include "TestLibreOffice.h"
 #include "TestLocale.h"
 #include "WordDocument.h"
 
@@ -344,10 +345,7 @@ bool HaveProgram(const char* name)
 // The room file as LibreOffice prints it, with a profile of its own; empty when it could not.
 std::string LibreOfficePdf(const std::string& docx, const std::string& work)
 {
-    const std::string cmd = "cd '" + work +
-                            "' && timeout 600 soffice --headless --norestore -env:UserInstallation=file://" + work +
-                            "lo-profile --convert-to pdf --outdir '" + work + "' '" + docx + "' >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) return {};
+    if (!TestLibreOfficeConvert(docx, work, "pdf", work + "lo-profile")) return {};
     const std::string stem = docx.substr(docx.rfind('/') + 1);
     const std::string pdf = work + stem.substr(0, stem.rfind('.')) + ".pdf";
     return FileExists(pdf) ? pdf : std::string();

@@ -19,6 +19,7 @@
 #include "DocxPackage.h"
 #include "FileUtil.h"
 #include "TempFolder.h"
+#include "TestLibreOffice.h"
 #include "WordDocument.h"
 #include "WordFields.h"
 
@@ -302,10 +303,7 @@ std::string ReadText(const std::string& path)
 // The room file converted by LibreOffice with a profile of its own; empty when it could not.
 std::string LibreOfficePdf(const std::string& docx, const std::string& work)
 {
-    const std::string cmd = "cd '" + work +
-                            "' && timeout 600 soffice --headless --norestore -env:UserInstallation=file://" + work +
-                            "lo-profile --convert-to pdf --outdir '" + work + "' '" + docx + "' >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) return {};
+    if (!TestLibreOfficeConvert(docx, work, "pdf", work + "lo-profile")) return {};
     const std::string stem = docx.substr(docx.rfind('/') + 1);
     const std::string pdf = work + stem.substr(0, stem.rfind('.')) + ".pdf";
     return FileExists(pdf) ? pdf : std::string();
