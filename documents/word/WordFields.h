@@ -32,4 +32,12 @@ void SetFieldCode(const TFieldCode& field, const std::string& code);
 // The first word of a field code (its kind), as written.
 std::string FieldKind(const std::string& code);
 
+// The code with the bookmarks it names renamed: the argument of REF, PAGEREF
+// and NOTEREF, the argument of HYPERLINK's \l switch, and a code that is only
+// a bookmark's name (Word takes it as a REF). rename gets each such word as
+// written (without its quotes) and gives it back unchanged when it is no name
+// to change.
+std::string RenameBookmarksInFieldCode(const std::string& code,
+                                       const std::function<std::string(const std::string&)>& rename);
+
 } // namespace docx

@@ -106,6 +106,7 @@ void FixStory(TInsertion& x, pugi::xml_node root, std::map<std::string, int>& bo
         }
     });
     PictureIdsFollowFrames(root);
+    RenameBookmarkRefs(x, {root});
     if (x.ownSection) x.pageCounts += CountPaperPages({root}, x.paperEnd, !Is(root, "hdr") && !Is(root, "ftr"));
 }
 
@@ -177,6 +178,7 @@ void InsertBlocks(TInsertion& x)
         ForEachElement(copy, fix);
         PictureIdsFollowFrames(copy);
     }
+    RenameBookmarkRefs(x, x.inserted);
     if (x.ownSection) {
         // Once over all the blocks: a field's code may run on from one paragraph into the next.
         x.pageCounts += CountPaperPages(x.inserted, x.paperEnd, true);
@@ -213,6 +215,7 @@ void TWordDocument::InsertDocument(const TWordDocument& source)
     x.merge.AdoptPartOfType("settings", CleanSettings);
 
     x.ownSection = KeepsOwnSection(x);
+    RenameBookmarks(x);
     if (x.ownSection) x.paperEnd = PaperEndName(x);
     MergeStyles(x);
     MergeNumbering(x);
@@ -223,4 +226,5 @@ void TWordDocument::InsertDocument(const TWordDocument& source)
     MarkPaperEnd(x);
     KeepOwnHeaders(x);
     RestartLists(x);
+    TakeBookmarkNames(x);
 }

@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,11 @@ struct TInsertion {
     int& nextDrawing;
     std::map<std::string, int> bookmarkMap;
     int& nextBookmark;
+    // Bookmark names: those of the other document that a bookmark of the room
+    // file holds already, old (lower case) -> new, and the names its bookmarks
+    // have here (lower case).
+    std::map<std::string, std::string> bookmarkRenames;
+    std::set<std::string> paperBookmarks;
     int& nextNote;
     int& nextComment;
     // Footnotes, endnotes and comments: kind -> old number -> new number.
@@ -76,6 +82,15 @@ void CarrySection(TInsertion& x);
 // Every section of the inserted document shows its own headers and footers,
 // never those of the document before it.
 void KeepOwnHeaders(TInsertion& x);
+// Every bookmark of the other document whose name the room file holds already
+// gets a name of its own ("Ogrenci_2"), so a cross-reference of a paper
+// shows that paper's text or page; sets bookmarkRenames and paperBookmarks.
+void RenameBookmarks(TInsertion& x);
+// The renamed bookmarks under the roots, and what names them: REF, PAGEREF,
+// NOTEREF and HYPERLINK fields, hyperlinks to a place in the document.
+void RenameBookmarkRefs(TInsertion& x, const std::vector<pugi::xml_node>& roots);
+// The paper's bookmark names taken in the room file, once it is inserted.
+void TakeBookmarkNames(TInsertion& x);
 // A name for the bookmark at the inserted document's end, unused in both documents.
 std::string PaperEndName(TInsertion& x);
 // The bookmark at the end of what was inserted, when a page count names it.

@@ -96,17 +96,13 @@ void CarrySection(TInsertion& x)
 std::string PaperEndName(TInsertion& x)
 {
     TWordDocument::Impl& to = x.to;
-    // Names of this form that the room file or the paper hold already are passed
-    // over, in any letter case, as Word takes them.
-    const auto note = [&](pugi::xml_node n) {
-        if (Is(n, "bookmarkStart") && StartsWithAscii(AttrByLocal(n, "name").value(), kPaperEndPrefix))
-            to.paperEndNames.insert(AsciiLowerText(AttrByLocal(n, "name").value()));
-    };
-    ForEachElement(x.body, note);
-    for (const std::string& part : x.from.StoryParts()) ForEachElement(x.from.PartXml(part).document_element(), note);
+    // Names of this form that the room file holds already, or that the paper
+    // brings along (a template saved from a room file), are passed over in any
+    // letter case, as Word takes them.
     for (;;) {
         std::string name = kPaperEndPrefix + std::to_string(to.nextPaperEnd++);
-        if (to.paperEndNames.insert(AsciiLowerText(name)).second) return name;
+        const std::string key = AsciiLowerText(name);
+        if (x.paperBookmarks.count(key) == 0 && to.bookmarkNames.insert(key).second) return name;
     }
 }
 
