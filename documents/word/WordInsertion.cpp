@@ -210,6 +210,7 @@ void TWordDocument::InsertDocument(const TWordDocument& source)
 
     // What the first template brings along and later ones share: its theme
     // (the fonts and colours its styles name), its layout settings, its fonts.
+    const bool roomEvenAndOdd = HasEvenAndOddHeaders(to);
     x.merge.AdoptPartOfType("theme");
     x.merge.AdoptPartOfType("fontTable");
     x.merge.AdoptPartOfType("settings", CleanSettings);
@@ -224,6 +225,7 @@ void TWordDocument::InsertDocument(const TWordDocument& source)
     CarrySection(x);
     InsertBlocks(x);
     MarkPaperEnd(x);
+    KeepEvenAndOddHeaders(x, roomEvenAndOdd);
     KeepOwnHeaders(x);
     RestartLists(x);
     TakeBookmarkNames(x);

@@ -79,6 +79,12 @@ bool KeepsOwnSection(TInsertion& x);
 // a section of its own also numbers its own pages (from 1, its total the
 // section's pages).
 void CarrySection(TInsertion& x);
+// Even and odd headers are one switch of the whole file: once a template has
+// them, the room file has them, and every section of a paper from a template
+// without them shows its default header and footer on even pages too.
+// roomHadThem: the room file had the switch on before this insertion.
+void KeepEvenAndOddHeaders(TInsertion& x, bool roomHadThem);
+bool HasEvenAndOddHeaders(TWordDocument::Impl& doc);
 // Every section of the inserted document shows its own headers and footers,
 // never those of the document before it.
 void KeepOwnHeaders(TInsertion& x);

@@ -125,6 +125,159 @@ void MarkPaperEnd(TInsertion& x)
     x.to.InsertCopy(end);
 }
 
+namespace {
+
+pugi::xml_node SettingsRoot(TWordDocument::Impl& doc)
+{
+    const std::string part = doc.TargetOfType(std::string(kRelTypeBase) + "settings");
+    return !part.empty() && (doc.pkg.Has(part) || doc.extra.count(part) != 0) ? doc.PartXml(part).document_element()
+                                                                              : pugi::xml_node();
+}
+
+pugi::xml_node EvenAndOddSwitch(const pugi::xml_node& settings)
+{
+    for (pugi::xml_node c : settings.children())
+        if (Is(c, "evenAndOddHeaders")) return c;
+    return {};
+}
+
+// The settings that stand after the switch, in Word's order.
+const char* const AfterEvenAndOdd[] = {"bookFoldRevPrinting",
+                                       "bookFoldPrinting",
+                                       "bookFoldPrintingSheets",
+                                       "drawingGridHorizontalSpacing",
+                                       "drawingGridVerticalSpacing",
+                                       "displayHorizontalDrawingGridEvery",
+                                       "displayVerticalDrawingGridEvery",
+                                       "doNotUseMarginsForDrawingGridOrigin",
+                                       "drawingGridHorizontalOrigin",
+                                       "drawingGridVerticalOrigin",
+                                       "doNotShadeFormData",
+                                       "noPunctuationKerning",
+                                       "characterSpacingControl",
+                                       "printTwoOnOne",
+                                       "strictFirstAndLastChars",
+                                       "noLineBreaksAfter",
+                                       "noLineBreaksBefore",
+                                       "savePreviewPicture",
+                                       "doNotValidateAgainstSchema",
+                                       "saveInvalidXml",
+                                       "ignoreMixedContent",
+                                       "alwaysShowPlaceholderText",
+                                       "doNotDemarcateInvalidXml",
+                                       "saveXmlDataOnly",
+                                       "useXSLTWhenSaving",
+                                       "saveThroughXslt",
+                                       "showXMLTags",
+                                       "alwaysMergeEmptyNamespace",
+                                       "updateFields",
+                                       "hdrShapeDefaults",
+                                       "footnotePr",
+                                       "endnotePr",
+                                       "compat",
+                                       "docVars",
+                                       "rsids",
+                                       "mathPr",
+                                       "attachedSchema",
+                                       "themeFontLang",
+                                       "clrSchemeMapping",
+                                       "doNotIncludeSubdocsInStats",
+                                       "doNotAutoCompressPictures",
+                                       "forceUpgrade",
+                                       "captions",
+                                       "readModeInkLockDown",
+                                       "smartTagType",
+                                       "schemaLibrary",
+                                       "shapeDefaults",
+                                       "doNotEmbedSmartTags",
+                                       "decimalSymbol",
+                                       "listSeparator"};
+
+void SwitchEvenAndOddOn(TWordDocument::Impl& to)
+{
+    pugi::xml_node settings = SettingsRoot(to);
+    if (!settings) {
+        const std::string part = to.FreshPartName("word/", "xml");
+        to.pkg.SetPart(part, R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                             R"(<w:settings xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"/>)");
+        to.EnsureContentType(part, std::string(kContentTypeBase) + "settings+xml");
+        to.AddRelationship(kDocumentPart, std::string(kRelTypeBase) + "settings", RelativeTarget(kDocumentPart, part),
+                           nullptr);
+        settings = to.PartXml(part).document_element();
+    }
+    if (pugi::xml_node on = EvenAndOddSwitch(settings)) {
+        on.remove_attribute(AttrByLocal(on, "val"));
+        return;
+    }
+    pugi::xml_node before;
+    for (pugi::xml_node c : settings.children())
+        for (const char* name : AfterEvenAndOdd)
+            if (!before && Is(c, name)) before = c;
+    const std::string root = settings.name();
+    const std::string prefix = root.substr(0, root.find(':') + 1);
+    if (before)
+        settings.insert_child_before((prefix + "evenAndOddHeaders").c_str(), before);
+    else
+        settings.append_child((prefix + "evenAndOddHeaders").c_str());
+}
+
+// Each section shows on even pages the header and footer it shows on odd ones: its own default
+// ones, or those it follows from the section before.
+void EvenFollowsDefault(const std::vector<pugi::xml_node>& sections)
+{
+    for (const char* kind : {"headerReference", "footerReference"}) {
+        std::string shown; // the default part in force
+        for (pugi::xml_node sect : sections) {
+            std::vector<pugi::xml_node> even;
+            for (pugi::xml_node c : sect.children()) {
+                if (!Is(c, kind)) continue;
+                const std::string type = AttrByLocal(c, "type").value();
+                if (type == "default") shown = AttrByLocal(c, "id").value();
+                if (type == "even") even.push_back(c);
+            }
+            if (shown.empty()) continue;
+            for (pugi::xml_node c : even) sect.remove_child(c);
+            pugi::xml_node r = sect.prepend_child((std::string("w:") + kind).c_str());
+            r.append_attribute("w:type") = "even";
+            r.append_attribute("r:id") = shown.c_str();
+        }
+    }
+}
+
+} // namespace
+
+bool HasEvenAndOddHeaders(TWordDocument::Impl& doc)
+{
+    const pugi::xml_node on = EvenAndOddSwitch(SettingsRoot(doc));
+    if (!on) return false;
+    const std::string val = AttrByLocal(on, "val").value();
+    return val != "0" && val != "false" && val != "off";
+}
+
+void KeepEvenAndOddHeaders(TInsertion& x, bool roomHadThem)
+{
+    if (!x.ownSection) return;
+    const bool paperHasThem = HasEvenAndOddHeaders(x.from);
+    if (!roomHadThem && !paperHasThem) return;
+    std::set<pugi::xml_node_struct*> paper;
+    std::vector<pugi::xml_node> paperSections, earlier;
+    for (const pugi::xml_node& block : x.inserted) {
+        paper.insert(block.internal_object());
+        if (Is(block, "p") && block.child("w:pPr").child("w:sectPr"))
+            paperSections.push_back(block.child("w:pPr").child("w:sectPr"));
+    }
+    paperSections.push_back(x.to.FinalSection());
+    if (!roomHadThem) {
+        // The papers before had none: each now shows its odd pages' header on its even ones.
+        SwitchEvenAndOddOn(x.to);
+        for (pugi::xml_node p : x.to.Body().children("w:p"))
+            if (paper.count(p.internal_object()) == 0 && p.child("w:pPr").child("w:sectPr"))
+                earlier.push_back(p.child("w:pPr").child("w:sectPr"));
+        EvenFollowsDefault(earlier);
+    }
+    if (!paperHasThem) EvenFollowsDefault(paperSections);
+}
+
 // A section without a header or footer of some kind shows the one of the
 // section before it. The paper's later sections follow its own first one, as
 // in the template, so they show this paper's header; its first section must
