@@ -225,6 +225,7 @@ void TWordDocument::InsertDocument(const TWordDocument& source)
     CarrySection(x);
     InsertBlocks(x);
     MarkPaperEnd(x);
+    CountPartsApart(x);
     KeepEvenAndOddHeaders(x, roomEvenAndOdd);
     KeepOwnHeaders(x);
     RestartLists(x);

@@ -101,6 +101,12 @@ void TakeBookmarkNames(TInsertion& x);
 std::string PaperEndName(TInsertion& x);
 // The bookmark at the end of what was inserted, when a page count names it.
 void MarkPaperEnd(TInsertion& x);
+// A paper whose later section numbers its pages from a start of its own (an
+// answer sheet from 1): each such part counts its own pages, its page counts
+// naming a bookmark at its own end, so no page shows a total below its own
+// number. Its sections name their headers and footers each, copies where a
+// part's count names another end.
+void CountPartsApart(TInsertion& x);
 void InsertBlocks(TInsertion& x);
 // Every list of the inserted blocks starts again where its template's starts.
 void RestartLists(TInsertion& x);

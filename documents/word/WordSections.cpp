@@ -1,6 +1,9 @@
 #include "WordSections.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
 #include <set>
 #include <string>
 #include <string_view>
@@ -123,6 +126,122 @@ void MarkPaperEnd(TInsertion& x)
     end.append_attribute("w:id") = x.nextBookmark++;
     x.to.InsertCopy(start);
     x.to.InsertCopy(end);
+}
+
+namespace {
+
+bool HoldsField(const pugi::xml_node& p)
+{
+    bool field = false;
+    ForEachElement(p, [&](pugi::xml_node n) { field = field || Is(n, "fldChar") || Is(n, "fldSimple"); });
+    return field;
+}
+
+// The fields under the roots that name the bookmark from name it to.
+void RenameBookmarkInFields(const std::vector<pugi::xml_node>& roots, const std::string& from, const std::string& to)
+{
+    const auto rename = [&](const std::string& name) { return name == from ? to : name; };
+    for (const TFieldCode& field : FieldCodes(roots)) {
+        const std::string code = RenameBookmarksInFieldCode(field.code, rename);
+        if (code != field.code) SetFieldCode(field, code);
+    }
+}
+
+} // namespace
+
+void CountPartsApart(TInsertion& x)
+{
+    if (!x.ownSection || x.pageCounts == 0) return;
+    TWordDocument::Impl& to = x.to;
+    // The paper's sections, and the blocks that stand in each.
+    std::vector<pugi::xml_node> sections;
+    std::vector<std::vector<pugi::xml_node>> blocks(1);
+    for (const pugi::xml_node& block : x.inserted) {
+        blocks.back().push_back(block);
+        if (Is(block, "p") && block.child("w:pPr").child("w:sectPr")) {
+            sections.push_back(block.child("w:pPr").child("w:sectPr"));
+            blocks.emplace_back();
+        }
+    }
+    sections.push_back(to.FinalSection());
+    // The parts: a section that says where its numbers start begins one (the first always does).
+    std::vector<int> partOf;
+    int parts = 0;
+    for (std::size_t k = 0; k < sections.size(); ++k) {
+        if (k > 0 && AttrByLocal(sections[k].child("w:pgNumType"), "start")) ++parts;
+        partOf.push_back(parts);
+    }
+    if (parts == 0) return;
+    // Each part but the last gets a bookmark at its end: before the paragraph that ends its last
+    // section, or at that paragraph's end when it holds text but no field.
+    std::vector<std::string> ends(static_cast<std::size_t>(parts) + 1);
+    ends.back() = x.paperEnd;
+    for (std::size_t k = 0; k + 1 < sections.size(); ++k) {
+        const std::size_t part = static_cast<std::size_t>(partOf[k]);
+        if (partOf[k + 1] == partOf[k]) continue;
+        ends[part] = PaperEndName(x);
+        pugi::xml_node p = sections[k].parent().parent();
+        bool text = false;
+        for (pugi::xml_node c : p.children()) text = text || (c.type() == pugi::node_element && !Is(c, "pPr"));
+        pugi::xml_node start, end;
+        if (text && !HoldsField(p)) {
+            start = p.append_child("w:bookmarkStart");
+            end = p.append_child("w:bookmarkEnd");
+        } else {
+            start = to.Body().insert_child_before("w:bookmarkStart", p);
+            end = to.Body().insert_child_before("w:bookmarkEnd", p);
+        }
+        start.append_attribute("w:id") = x.nextBookmark;
+        start.append_attribute("w:name") = ends[part].c_str();
+        end.append_attribute("w:id") = x.nextBookmark++;
+    }
+    // Page counts in the text count their own part's pages.
+    for (std::size_t k = 0; k < sections.size(); ++k)
+        if (ends[static_cast<std::size_t>(partOf[k])] != x.paperEnd)
+            RenameBookmarkInFields(blocks[k], x.paperEnd, ends[static_cast<std::size_t>(partOf[k])]);
+    // Headers and footers: each section names those it shows; a part other than the last shows
+    // copies whose counts name its own end.
+    std::map<std::pair<std::string, int>, std::string> copies; // (relationship id, part) -> id of the copy
+    const std::map<std::string, pugi::xml_node> rels = to.Relationships(kDocumentPart);
+    for (const char* kind : {"header", "footer"})
+        for (const char* type : {"default", "first", "even"}) {
+            const std::string ref = std::string(kind) + "Reference";
+            std::string shown;
+            for (std::size_t k = 0; k < sections.size(); ++k) {
+                pugi::xml_node own;
+                for (pugi::xml_node c : sections[k].children())
+                    if (Is(c, ref.c_str()) && std::string(AttrByLocal(c, "type").value()) == type) own = c;
+                if (own) shown = AttrByLocal(own, "id").value();
+                if (shown.empty()) continue;
+                std::string id = shown;
+                const std::string& end = ends[static_cast<std::size_t>(partOf[k])];
+                const auto rel = rels.find(shown);
+                if (end != x.paperEnd && rel != rels.end()) {
+                    auto [it, fresh] = copies.try_emplace({shown, partOf[k]});
+                    if (fresh) {
+                        const std::string part =
+                            ResolveTarget(FolderOf(kDocumentPart), rel->second.attribute("Target").value());
+                        auto xml = std::make_unique<pugi::xml_document>();
+                        xml->reset(to.PartXml(part));
+                        RenameBookmarkInFields({xml->document_element()}, x.paperEnd, end);
+                        const std::string copy = to.FreshPartName(FolderOf(part), "xml");
+                        if (to.pkg.Has(RelsOf(part)) || to.extra.count(RelsOf(part)) != 0)
+                            to.pkg.SetPart(RelsOf(copy), Serialize(to.PartXml(RelsOf(part))));
+                        to.ReplacePartXml(copy, std::move(xml));
+                        to.EnsureContentType(copy, to.ContentTypeOf(part));
+                        it->second = to.AddRelationship(kDocumentPart, rel->second.attribute("Type").value(),
+                                                        RelativeTarget(kDocumentPart, copy), nullptr);
+                    }
+                    id = it->second;
+                }
+                if (!own) {
+                    own = sections[k].prepend_child(("w:" + ref).c_str());
+                    own.append_attribute("w:type") = type;
+                    own.append_attribute("r:id");
+                }
+                AttrByLocal(own, "id").set_value(id.c_str());
+            }
+        }
 }
 
 namespace {

@@ -1166,3 +1166,83 @@ INSTANTIATE_TEST_SUITE_P(EvenOdd, RoomFileEvenOddTest,
                          [](const ::testing::TestParamInfo<TEvenOddCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// ---- A later section that numbers its pages again -----------------------------
+
+namespace {
+
+// Two pages of questions, then an answer sheet in a section of its own numbered again from 1;
+// the footer "Sayfa {PAGE} / {NUMPAGES}" (the answer sheet's own "Cevap …" with ownFooter), and
+// with inText each part saying "toplam {NUMPAGES}" in its text.
+std::string AnswerSheetTemplate(bool ownFooter, bool inText)
+{
+    const std::string count = inText ? TextRun(" toplam ") + Field(" NUMPAGES ", "3") : std::string();
+    const std::string body = "<w:p>" + TextRun("KAĞIT X_ADI BİRİNCİ YAPRAK") +
+                             R"(</w:p><w:p><w:r><w:br w:type="page"/></w:r>)" + TextRun("KAĞIT X_ADI İKİNCİ YAPRAK") +
+                             count +
+                             R"(</w:p><w:p><w:pPr><w:sectPr><w:footerReference w:type="default" r:id="rIdfooter"/>)" +
+                             A4 + "</w:sectPr></w:pPr></w:p><w:p>" + TextRun("CEVAP KAĞIDI X_ADI") + count + "</w:p>";
+    const auto footer = [](const std::string& text) {
+        return std::string("<w:ftr ") + Ns + "><w:p>" + TextRun(text + " ") + Field(" PAGE ", "1") + TextRun(" / ") +
+               Field(" NUMPAGES ", "3") + "</w:p></w:ftr>";
+    };
+    std::vector<TExtraPart> parts{{"footer1.xml", "footer", "footer+xml", footer("Sayfa")}};
+    if (ownFooter) parts.push_back({"cevap.xml", "footer", "footer+xml", footer("Cevap")});
+    return MakeTemplate(body,
+                        (ownFooter ? R"(<w:footerReference w:type="default" r:id="rIdcevap"/>)" : std::string()) + A4 +
+                            R"(<w:pgNumType w:start="1"/>)",
+                        PlainStyles, parts);
+}
+
+struct TRestartCase {
+    const char* name;
+    bool ownFooter;
+    bool inText;
+};
+
+void PrintTo(const TRestartCase& c, std::ostream* os) { *os << c.name; }
+
+} // namespace
+
+class RoomFileRestartedNumbersTest : public RoomFileTest, public ::testing::WithParamInterface<TRestartCase> {};
+
+// LibreOffice can show neither the paper's whole count beside a number that starts again nor a sum
+// of page references: each part of the paper counts its own pages, so no page shows a total below
+// its own number.
+TEST_P(RoomFileRestartedNumbersTest, EachPartOfThePaperCountsItsOwnPages)
+{
+    const TRestartCase& c = GetParam();
+    const std::string tpl = AnswerSheetTemplate(c.ownFooter, c.inText);
+    const std::vector<TPaper> papers{{&tpl, Students[0]}, {&tpl, Students[1]}, {&tpl, Students[2]}};
+    const TWordDocument room = MakeRoomOf(papers);
+    const TBookmarkPlaces places = BookmarkPlaces(room.Package());
+    EXPECT_EQ(Duplicates(places.names), "");
+    TRoomReading r;
+    if (!ReadRoomAndPapers(room, papers, r)) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_EQ(r.room.size(), 9u);
+    const std::string last = c.ownFooter ? "Cevap 1 / 1" : "Sayfa 1 / 1";
+    const std::vector<std::string> footers{"Sayfa 1 / 2", "Sayfa 2 / 2", last};
+    for (std::size_t page = 0; page < r.room.size(); ++page) {
+        const std::string& text = r.room[page];
+        const std::size_t paper = page / 3;
+        EXPECT_NE(text.find(footers[page % 3] + "\n"), std::string::npos) << "page " << page + 1 << ":\n" << text;
+        EXPECT_NE(text.find(Students[paper]), std::string::npos) << "page " << page + 1 << ":\n" << text;
+        if (c.inText && page % 3 != 0) {
+            EXPECT_NE(text.find(page % 3 == 1 ? "toplam 2" : "toplam 1"), std::string::npos)
+                << "page " << page + 1 << ":\n"
+                << text;
+        }
+        for (std::size_t other = 0; other < papers.size(); ++other)
+            if (other != paper) {
+                EXPECT_EQ(text.find(Students[other]), std::string::npos) << "page " << page + 1 << ":\n" << text;
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Restarts, RoomFileRestartedNumbersTest,
+                         ::testing::Values(TRestartCase{"AnswerSheetFollowsTheFooter", false, false},
+                                           TRestartCase{"AnswerSheetWithAFooterOfItsOwn", true, false},
+                                           TRestartCase{"CountsInTheText", false, true}),
+                         [](const ::testing::TestParamInfo<TRestartCase>& info) {
+                             return std::string(info.param.name);
+                         });
