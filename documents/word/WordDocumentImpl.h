@@ -58,6 +58,13 @@ struct TWordDocument::Impl {
     std::set<std::string> bookmarkNames;
     int nextPaperEnd = 1;
     std::map<std::string, int> nextBookmarkSuffix;
+    // The body refers to footnotes (endnotes) that the reader numbers: a paper
+    // inserted later writes its notes' marks as its printed paper shows them.
+    bool numberedFootnotes = false;
+    bool numberedEndnotes = false;
+    // The body holds such marks: LibreOffice 7.4 loses the first page break
+    // of a run after one, so later page breaks are written as a paragraph's.
+    bool markedNotes = false;
     void CountIds();
     pugi::xml_node Body() const { return doc->document_element().child("w:body"); }
 

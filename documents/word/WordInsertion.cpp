@@ -213,7 +213,7 @@ void TWordDocument::InsertDocument(const TWordDocument& source)
     const bool roomEvenAndOdd = HasEvenAndOddHeaders(to);
     x.merge.AdoptPartOfType("theme");
     x.merge.AdoptPartOfType("fontTable");
-    x.merge.AdoptPartOfType("settings", CleanSettings);
+    x.ownSettings = x.merge.AdoptPartOfType("settings", CleanSettings);
 
     x.ownSection = KeepsOwnSection(x);
     RenameBookmarks(x);
@@ -224,6 +224,8 @@ void TWordDocument::InsertDocument(const TWordDocument& source)
     MergeNotes(x);
     CarrySection(x);
     InsertBlocks(x);
+    MarkNotesAsPrinted(x);
+    BreaksBeforeParagraphs(x);
     MarkPaperEnd(x);
     CountPartsApart(x);
     KeepEvenAndOddHeaders(x, roomEvenAndOdd);

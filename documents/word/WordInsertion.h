@@ -51,6 +51,8 @@ struct TInsertion {
     // Footnotes, endnotes and comments: kind -> old number -> new number.
     std::map<std::string, std::map<std::string, std::string>> noteMaps;
     std::vector<std::pair<std::string, std::string>> noteOwners; // (source part, target part)
+    // The room file's settings are the other document's, taken over by this insertion.
+    bool ownSettings = false;
     // The blocks inserted into the body, in order.
     std::vector<pugi::xml_node> inserted;
     // The other document keeps a section of its own, which numbers its own pages.
@@ -72,6 +74,15 @@ void MergeStyles(TInsertion& x);
 void MergeNumbering(TInsertion& x);
 void AddStyles(TInsertion& x);
 void MergeNotes(TInsertion& x);
+// Where the room file numbers notes already, or by settings other than the
+// template's, the inserted blocks' footnote and endnote marks are written as
+// the template numbers them (each paper from its template's start, in its
+// format), the way a custom mark is.
+void MarkNotesAsPrinted(TInsertion& x);
+// Once the room file holds such marks, a page break at a paragraph's start
+// or end among the inserted blocks becomes that paragraph's (or the next
+// one's) break before it, which LibreOffice keeps.
+void BreaksBeforeParagraphs(TInsertion& x);
 // Whether the other document keeps its page setup in a section of its own
 // (nothing after the selection has a setup of its own); sets nothing.
 bool KeepsOwnSection(TInsertion& x);

@@ -459,9 +459,12 @@ void TWordDocument::InsertPageBreak()
         if (!StartsNewPage(sect)) sect.remove_child("w:type");
         return;
     }
+    // After a note's mark written as text, LibreOffice keeps a paragraph's break before it, not a break in a run.
     pugi::xml_document tmp;
     tmp.load_string(
-        R"(<w:p xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:r><w:br w:type="page"/></w:r></w:p>)");
+        d_->markedNotes
+            ? R"(<w:p xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:pPr><w:pageBreakBefore/></w:pPr></w:p>)"
+            : R"(<w:p xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:r><w:br w:type="page"/></w:r></w:p>)");
     pugi::xml_node p = d_->InsertCopy(tmp.document_element());
     p.remove_attribute("xmlns:w");
 }
