@@ -1091,6 +1091,7 @@ INSTANTIATE_TEST_SUITE_P(
             R"(<w:fldSimple w:instr=" REF Ogrenci \* MERGEFORMAT ">)" + TextRun("ALİ KAYA") + "</w:fldSimple>", false},
         TReferenceCase{"TheBookmarksNameAlone", "Ogrenci", "", Field(" Ogrenci ", "ALİ KAYA"), false},
         TReferenceCase{"PageRefToTheLastLine", "Ogrenci", "", Field(" PAGEREF Bitis \\h ", "2"), false},
+        TReferenceCase{"NoteRefToTheFootnote", "Ogrenci", "", Field(" NOTEREF Dipnot \\h ", "1"), true},
         // A template saved from an earlier room file holds bookmarks named as the program names
         // the ends of its papers.
         TReferenceCase{"TemplateSavedFromARoomFile", "_PaperEnd1", "_PAPEREND2",
@@ -1246,3 +1247,78 @@ INSTANTIATE_TEST_SUITE_P(Restarts, RoomFileRestartedNumbersTest,
                          [](const ::testing::TestParamInfo<TRestartCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// ---- Note numbers -----------------------------------------------------------------
+
+namespace {
+
+// A two-page paper with a footnote on each page and an endnote, numbered as notesXml (w:footnotePr
+// and w:endnotePr, in its settings and its section, as Word writes them) says.
+std::string NoteNumberTemplate(const std::string& notesXml)
+{
+    const std::string body = "<w:p>" + TextRun("KAĞIT X_ADI") + R"(<w:r><w:footnoteReference w:id="1"/></w:r>)" +
+                             TextRun(" son") + R"(<w:r><w:endnoteReference w:id="1"/></w:r></w:p>)" +
+                             R"(<w:p><w:r><w:br w:type="page"/></w:r>)" + TextRun("İKİNCİ YAPRAK X_ADI") +
+                             R"(<w:r><w:footnoteReference w:id="2"/></w:r></w:p>)";
+    const auto note = [](const char* entry, const char* mark, int id, const std::string& text) {
+        return std::string("<w:") + entry + " w:id=\"" + std::to_string(id) + "\"><w:p><w:r><w:" + mark + "/></w:r>" +
+               TextRun(" " + text) + "</w:p></w:" + entry + ">";
+    };
+    std::vector<TExtraPart> parts{{"footnotes.xml", "footnotes", "footnotes+xml",
+                                   Notes("footnotes", "footnote",
+                                         note("footnote", "footnoteRef", 1, "BİRİNCİ DİPNOT X_ADI") +
+                                             note("footnote", "footnoteRef", 2, "İKİNCİ DİPNOT X_ADI"))},
+                                  {"endnotes.xml", "endnotes", "endnotes+xml",
+                                   Notes("endnotes", "endnote", note("endnote", "endnoteRef", 1, "SON NOT X_ADI"))}};
+    if (!notesXml.empty())
+        parts.push_back({"settings.xml", "settings", "settings+xml",
+                         std::string("<w:settings ") + Ns + ">" + notesXml + "</w:settings>"});
+    return MakeTemplate(body, notesXml + A4, PlainStyles, parts);
+}
+
+struct TNoteCase {
+    const char* name;
+    std::string first;  // how the first paper's template numbers its notes
+    std::string second; // and the second's
+};
+
+void PrintTo(const TNoteCase& c, std::ostream* os) { *os << c.name; }
+
+} // namespace
+
+class RoomFileNoteNumberTest : public RoomFileTest, public ::testing::WithParamInterface<TNoteCase> {};
+
+// LibreOffice gathers every endnote of a file at its end: the room file's last page holds those
+// that each printed paper holds on a page after its text.
+TEST_P(RoomFileNoteNumberTest, EveryPaperNumbersItsNotesFromItsTemplatesStart)
+{
+    const TNoteCase& c = GetParam();
+    const std::string first = NoteNumberTemplate(c.first), second = NoteNumberTemplate(c.second);
+    const std::vector<TPaper> papers{{&first, "ALİ KAYA"}, {&second, "AYŞE DEMİR"}, {&first, "CEM ÖZTÜRK"}};
+    const TWordDocument room = MakeRoomOf(papers);
+    TRoomReading r;
+    if (!ReadRoomAndPapers(room, papers, r)) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_EQ(r.papers.size(), papers.size());
+    ASSERT_EQ(r.room.size(), 2 * papers.size() + 1);
+    std::string endnotes;
+    for (std::size_t k = 0; k < papers.size(); ++k) {
+        ASSERT_EQ(r.papers[k].size(), 3u) << "paper " << k + 1 << ": its two pages, then its endnote";
+        EXPECT_EQ(r.room[2 * k], r.papers[k][0]) << "page " << 2 * k + 1;
+        EXPECT_EQ(r.room[2 * k + 1], r.papers[k][1]) << "page " << 2 * k + 2;
+        endnotes += r.papers[k][2];
+    }
+    EXPECT_EQ(r.room.back(), endnotes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, RoomFileNoteNumberTest,
+    ::testing::Values(TNoteCase{"InDigitsByDefault", "", ""},
+                      TNoteCase{"FromFiveInRomanAndLetters",
+                                R"(<w:footnotePr><w:numFmt w:val="lowerRoman"/><w:numStart w:val="5"/></w:footnotePr>)"
+                                R"(<w:endnotePr><w:numFmt w:val="upperLetter"/><w:numStart w:val="3"/></w:endnotePr>)",
+                                R"(<w:footnotePr><w:numFmt w:val="lowerRoman"/><w:numStart w:val="5"/></w:footnotePr>)"
+                                R"(<w:endnotePr><w:numFmt w:val="upperLetter"/><w:numStart w:val="3"/></w:endnotePr>)"},
+                      TNoteCase{"TemplatesNumberingApart", "",
+                                R"(<w:footnotePr><w:numFmt w:val="chicago"/></w:footnotePr>)"
+                                R"(<w:endnotePr><w:numFmt w:val="decimal"/><w:numStart w:val="7"/></w:endnotePr>)"}),
+    [](const ::testing::TestParamInfo<TNoteCase>& info) { return std::string(info.param.name); });
