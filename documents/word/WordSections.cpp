@@ -124,6 +124,22 @@ void MarkPaperEnd(TInsertion& x)
     start.append_attribute("w:name") = x.paperEnd.c_str();
     pugi::xml_node end = marks.append_child("w:bookmarkEnd");
     end.append_attribute("w:id") = x.nextBookmark++;
+    // LibreOffice 7.4 also loses it after a paragraph that ends with bookmarks (Word leaves
+    // "_GoBack" where the template was last edited), when nothing follows: there it stands before
+    // that paragraph's last run of text, on its last line.
+    pugi::xml_node last = x.inserted.empty() ? pugi::xml_node() : x.inserted.back();
+    pugi::xml_node tail = last.last_child();
+    while (tail && tail.type() != pugi::node_element) tail = tail.previous_sibling();
+    if (Is(last, "p") && (Is(tail, "bookmarkStart") || Is(tail, "bookmarkEnd"))) {
+        pugi::xml_node run;
+        for (pugi::xml_node c = tail; c && !run; c = c.previous_sibling())
+            if (Is(c, "r") && c.child("w:t") && !c.child("w:fldChar")) run = c;
+        if (run) {
+            last.insert_copy_before(start, run);
+            last.insert_copy_before(end, run);
+            return;
+        }
+    }
     x.to.InsertCopy(start);
     x.to.InsertCopy(end);
 }

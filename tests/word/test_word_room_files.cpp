@@ -218,12 +218,13 @@ std::vector<std::string> WithPaperEnd(const std::vector<std::string>& codes, std
 // pages (the shown results); pageCount is the page-count field in the form under test, as a whole
 // footer paragraph's content after "Sayfa {PAGE} / ". With bodyCount, the first page also says
 // "toplam {bodyCount} sayfa" in its text.
-std::string NumberedTemplate(const std::string& pageCount, const std::string& bodyCount = "")
+std::string NumberedTemplate(const std::string& pageCount, const std::string& bodyCount = "",
+                             const std::string& lastMark = "")
 {
     const std::string body = "<w:p>" + TextRun("KAĞIT X_ADI BİRİNCİ YAPRAK") +
                              (bodyCount.empty() ? "" : TextRun(" toplam ") + bodyCount + TextRun(" sayfa")) + "</w:p>" +
                              R"(<w:p><w:r><w:br w:type="page"/></w:r>)" + TextRun("KAĞIT X_ADI İKİNCİ YAPRAK") +
-                             "</w:p>";
+                             lastMark + "</w:p>";
     const std::string footer = std::string("<w:ftr ") + Ns + "><w:p>" + TextRun("Sayfa ") + Field(" PAGE ", "1") +
                                TextRun(" / ") + pageCount + "</w:p></w:ftr>";
     return MakeTemplate(body, std::string(R"(<w:footerReference w:type="default" r:id="rIdfooter"/>)") + A4,
@@ -873,6 +874,8 @@ struct TTotalCase {
     const char* name;
     std::string field; // the template's page-count field
     bool inBody;       // also in the text of the first page
+    // Bookmarks that end the template's last paragraph, as Word leaves "_GoBack" where it was last edited.
+    std::string lastMark = "";
 };
 
 void PrintTo(const TTotalCase& c, std::ostream* os) { *os << c.name; }
@@ -884,7 +887,7 @@ class RoomFilePageTotalTest : public RoomFileTest, public ::testing::WithParamIn
 TEST_P(RoomFilePageTotalTest, LibreOfficeShowsEveryPaperItsOwnPageTotal)
 {
     const TTotalCase& c = GetParam();
-    const TWordDocument room = MakeRoom(NumberedTemplate(c.field, c.inBody ? c.field : ""), Students);
+    const TWordDocument room = MakeRoom(NumberedTemplate(c.field, c.inBody ? c.field : "", c.lastMark), Students);
     const std::string pdf = Pdf(room, "sayfalar.docx");
     if (pdf.empty() && !HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
     ASSERT_FALSE(pdf.empty()) << "LibreOffice could not convert the room file";
@@ -917,7 +920,9 @@ INSTANTIATE_TEST_SUITE_P(
         TTotalCase{"CodeOverThreeRuns", FieldOverRuns({" NUM", "PAGES", " \\* MERGEFORMAT "}, "7"), false},
         TTotalCase{"SimpleField",
                    R"(<w:fldSimple w:instr=" NUMPAGES \* MERGEFORMAT ">)" + TextRun("7") + "</w:fldSimple>", false},
-        TTotalCase{"AlsoInTheText", Field(" NUMPAGES ", "7"), true}),
+        TTotalCase{"AlsoInTheText", Field(" NUMPAGES ", "7"), true},
+        TTotalCase{"LastParagraphEndingWithABookmark", Field(" NUMPAGES ", "2"), false,
+                   R"(<w:bookmarkStart w:id="9" w:name="_GoBack"/><w:bookmarkEnd w:id="9"/>)"}),
     [](const ::testing::TestParamInfo<TTotalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RoomFileTest, LibreOfficeCountsThePageThatALongerNameAdds)
