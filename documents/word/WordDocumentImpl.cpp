@@ -181,8 +181,12 @@ void TWordDocument::Impl::CountIds()
             if (Is(n, "docPr")) nextDrawing = std::max(nextDrawing, AttrByLocal(n, "id").as_int() + 1);
             if (Is(n, "bookmarkStart") || Is(n, "bookmarkEnd"))
                 nextBookmark = std::max(nextBookmark, AttrByLocal(n, "id").as_int() + 1);
-            if (Is(n, "bookmarkStart") && StartsWithAscii(AttrByLocal(n, "name").value(), kPaperEndPrefix))
-                paperEndNames.insert(AsciiLowerText(AttrByLocal(n, "name").value()));
+            if (Is(n, "footnoteReference") || Is(n, "endnoteReference")) {
+                const bool marked = static_cast<bool>(AttrByLocal(n, "customMarkFollows"));
+                markedNotes = markedNotes || marked;
+                (Is(n, "footnoteReference") ? numberedFootnotes : numberedEndnotes) |= !marked;
+            }
+            if (Is(n, "bookmarkStart")) bookmarkNames.insert(AsciiLowerText(AttrByLocal(n, "name").value()));
             if ((Is(n, "footnote") || Is(n, "endnote")) && n.parent() == root)
                 nextNote = std::max(nextNote, AttrByLocal(n, "id").as_int() + 1);
             if (Is(n, "comment") && n.parent() == root)

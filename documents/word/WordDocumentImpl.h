@@ -51,9 +51,20 @@ struct TWordDocument::Impl {
     int nextBookmark = 0;
     int nextNote = 1;
     int nextComment = CommentIdBase;
-    // The bookmarks at the papers' ends: the next number, the names of that form taken (in lower case).
+    // Bookmark names are the document's, not a part's: the names taken (in
+    // lower case, as Word tells names apart), the next number of the bookmarks
+    // at the papers' ends, and per name taken the next number a paper's own
+    // bookmark of that name may take ("Ogrenci_2").
+    std::set<std::string> bookmarkNames;
     int nextPaperEnd = 1;
-    std::set<std::string> paperEndNames;
+    std::map<std::string, int> nextBookmarkSuffix;
+    // The body refers to footnotes (endnotes) that the reader numbers: a paper
+    // inserted later writes its notes' marks as its printed paper shows them.
+    bool numberedFootnotes = false;
+    bool numberedEndnotes = false;
+    // The body holds such marks: LibreOffice 7.4 loses the first page break
+    // of a run after one, so later page breaks are written as a paragraph's.
+    bool markedNotes = false;
     void CountIds();
     pugi::xml_node Body() const { return doc->document_element().child("w:body"); }
 

@@ -63,6 +63,73 @@ void SetFieldCode(const TFieldCode& field, const std::string& code)
     }
 }
 
+namespace {
+
+// One word of a field code: where it stands and what it says; a quoted word's
+// place and text are those inside its quotes.
+struct TCodeWord {
+    std::size_t at = 0;
+    std::size_t size = 0;
+    std::string text;
+};
+
+std::vector<TCodeWord> CodeWords(const std::string& code)
+{
+    std::vector<TCodeWord> words;
+    std::size_t i = 0;
+    while (i < code.size()) {
+        if (IsAsciiSpace(code[i])) {
+            ++i;
+            continue;
+        }
+        TCodeWord w;
+        if (code[i] == '"') {
+            // A quoted word runs to the next quote that no backslash escapes.
+            w.at = ++i;
+            while (i < code.size() && code[i] != '"') {
+                if (code[i] == '\\' && i + 1 < code.size()) ++i;
+                ++i;
+            }
+            w.size = i - w.at;
+            if (i < code.size()) ++i;
+        } else {
+            w.at = i;
+            while (i < code.size() && !IsAsciiSpace(code[i])) ++i;
+            w.size = i - w.at;
+        }
+        w.text = code.substr(w.at, w.size);
+        words.push_back(std::move(w));
+    }
+    return words;
+}
+
+} // namespace
+
+std::string RenameBookmarksInFieldCode(const std::string& code,
+                                       const std::function<std::string(const std::string&)>& rename)
+{
+    const std::vector<TCodeWord> words = CodeWords(code);
+    if (words.empty()) return code;
+    std::vector<const TCodeWord*> names;
+    const std::string& kind = words[0].text;
+    if (SameTextAscii(kind, "REF") || SameTextAscii(kind, "PAGEREF") || SameTextAscii(kind, "NOTEREF")) {
+        if (words.size() > 1) names.push_back(&words[1]);
+    } else if (SameTextAscii(kind, "HYPERLINK")) {
+        for (std::size_t k = 1; k + 1 < words.size(); ++k)
+            if (SameTextAscii(words[k].text, "\\l")) names.push_back(&words[k + 1]);
+    } else if (!kind.empty() && kind.front() != '\\') {
+        names.push_back(&words[0]);
+    }
+    std::string out = code;
+    // From the last to the first, so the places before stay where they are.
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        const TCodeWord& w = **it;
+        const std::string renamed = rename(w.text);
+        if (renamed != w.text) out.replace(w.at, w.size, renamed);
+    }
+    return out;
+}
+
 std::string FieldKind(const std::string& code)
 {
     std::size_t begin = 0;

@@ -40,4 +40,12 @@ std::string FieldKind(const std::string& code);
 // address when it is updated: a picture, a text, a linked object, a database.
 bool IsLinkingFieldKind(const std::string& kind);
 
+// The code with the bookmarks it names renamed: the argument of REF, PAGEREF
+// and NOTEREF, the argument of HYPERLINK's \l switch, and a code that is only
+// a bookmark's name (Word takes it as a REF). rename gets each such word as
+// written (without its quotes) and gives it back unchanged when it is no name
+// to change.
+std::string RenameBookmarksInFieldCode(const std::string& code,
+                                       const std::function<std::string(const std::string&)>& rename);
+
 } // namespace docx

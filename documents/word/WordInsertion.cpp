@@ -106,6 +106,7 @@ void FixStory(TInsertion& x, pugi::xml_node root, std::map<std::string, int>& bo
         }
     });
     PictureIdsFollowFrames(root);
+    RenameBookmarkRefs(x, {root});
     if (x.ownSection) x.pageCounts += CountPaperPages({root}, x.paperEnd, !Is(root, "hdr") && !Is(root, "ftr"));
 }
 
@@ -177,6 +178,7 @@ void InsertBlocks(TInsertion& x)
         ForEachElement(copy, fix);
         PictureIdsFollowFrames(copy);
     }
+    RenameBookmarkRefs(x, x.inserted);
     if (x.ownSection) {
         // Once over all the blocks: a field's code may run on from one paragraph into the next.
         x.pageCounts += CountPaperPages(x.inserted, x.paperEnd, true);
@@ -208,11 +210,13 @@ void TWordDocument::InsertDocument(const TWordDocument& source)
 
     // What the first template brings along and later ones share: its theme
     // (the fonts and colours its styles name), its layout settings, its fonts.
+    const bool roomEvenAndOdd = HasEvenAndOddHeaders(to);
     x.merge.AdoptPartOfType("theme");
     x.merge.AdoptPartOfType("fontTable");
-    x.merge.AdoptPartOfType("settings", CleanSettings);
+    x.ownSettings = x.merge.AdoptPartOfType("settings", CleanSettings);
 
     x.ownSection = KeepsOwnSection(x);
+    RenameBookmarks(x);
     if (x.ownSection) x.paperEnd = PaperEndName(x);
     MergeStyles(x);
     MergeNumbering(x);
@@ -220,7 +224,12 @@ void TWordDocument::InsertDocument(const TWordDocument& source)
     MergeNotes(x);
     CarrySection(x);
     InsertBlocks(x);
+    MarkNotesAsPrinted(x);
+    BreaksBeforeParagraphs(x);
     MarkPaperEnd(x);
+    CountPartsApart(x);
+    KeepEvenAndOddHeaders(x, roomEvenAndOdd);
     KeepOwnHeaders(x);
     RestartLists(x);
+    TakeBookmarkNames(x);
 }

@@ -97,12 +97,12 @@ public:
     }
 
     // A part of the source found through its relationship type, adopted by the
-    // target when the target has none of that type.
-    void AdoptPartOfType(const char* typeWord, const std::function<void(pugi::xml_document&)>& clean = {})
+    // target when the target has none of that type; whether it was.
+    bool AdoptPartOfType(const char* typeWord, const std::function<void(pugi::xml_document&)>& clean = {})
     {
         const std::string type = std::string(kRelTypeBase) + typeWord;
         const std::string theirs = from_.TargetOfType(type);
-        if (theirs.empty() || !from_.pkg.Has(theirs) || !to_.TargetOfType(type).empty()) return;
+        if (theirs.empty() || !from_.pkg.Has(theirs) || !to_.TargetOfType(type).empty()) return false;
         std::string ours;
         if (clean) {
             // Cleaned of what points outside it, so it needs no links of its own.
@@ -116,6 +116,7 @@ public:
             ours = CopyPart(theirs);
         }
         to_.AddRelationship(kDocumentPart, type, RelativeTarget(kDocumentPart, ours), nullptr);
+        return true;
     }
 
 private:

@@ -1,6 +1,9 @@
 #include "WordSections.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
 #include <set>
 #include <string>
 #include <string_view>
@@ -96,17 +99,13 @@ void CarrySection(TInsertion& x)
 std::string PaperEndName(TInsertion& x)
 {
     TWordDocument::Impl& to = x.to;
-    // Names of this form that the room file or the paper hold already are passed
-    // over, in any letter case, as Word takes them.
-    const auto note = [&](pugi::xml_node n) {
-        if (Is(n, "bookmarkStart") && StartsWithAscii(AttrByLocal(n, "name").value(), kPaperEndPrefix))
-            to.paperEndNames.insert(AsciiLowerText(AttrByLocal(n, "name").value()));
-    };
-    ForEachElement(x.body, note);
-    for (const std::string& part : x.from.StoryParts()) ForEachElement(x.from.PartXml(part).document_element(), note);
+    // Names of this form that the room file holds already, or that the paper
+    // brings along (a template saved from a room file), are passed over in any
+    // letter case, as Word takes them.
     for (;;) {
         std::string name = kPaperEndPrefix + std::to_string(to.nextPaperEnd++);
-        if (to.paperEndNames.insert(AsciiLowerText(name)).second) return name;
+        const std::string key = AsciiLowerText(name);
+        if (x.paperBookmarks.count(key) == 0 && to.bookmarkNames.insert(key).second) return name;
     }
 }
 
@@ -125,8 +124,293 @@ void MarkPaperEnd(TInsertion& x)
     start.append_attribute("w:name") = x.paperEnd.c_str();
     pugi::xml_node end = marks.append_child("w:bookmarkEnd");
     end.append_attribute("w:id") = x.nextBookmark++;
+    // LibreOffice 7.4 also loses it after a paragraph that ends with bookmarks (Word leaves
+    // "_GoBack" where the template was last edited), when nothing follows: there it stands before
+    // that paragraph's last run of text, on its last line.
+    pugi::xml_node last = x.inserted.empty() ? pugi::xml_node() : x.inserted.back();
+    pugi::xml_node tail = last.last_child();
+    while (tail && tail.type() != pugi::node_element) tail = tail.previous_sibling();
+    if (Is(last, "p") && (Is(tail, "bookmarkStart") || Is(tail, "bookmarkEnd"))) {
+        pugi::xml_node run;
+        for (pugi::xml_node c = tail; c && !run; c = c.previous_sibling())
+            if (Is(c, "r") && c.child("w:t") && !c.child("w:fldChar")) run = c;
+        if (run) {
+            last.insert_copy_before(start, run);
+            last.insert_copy_before(end, run);
+            return;
+        }
+    }
     x.to.InsertCopy(start);
     x.to.InsertCopy(end);
+}
+
+namespace {
+
+bool HoldsField(const pugi::xml_node& p)
+{
+    bool field = false;
+    ForEachElement(p, [&](pugi::xml_node n) { field = field || Is(n, "fldChar") || Is(n, "fldSimple"); });
+    return field;
+}
+
+// The fields under the roots that name the bookmark from name it to.
+void RenameBookmarkInFields(const std::vector<pugi::xml_node>& roots, const std::string& from, const std::string& to)
+{
+    const auto rename = [&](const std::string& name) { return name == from ? to : name; };
+    for (const TFieldCode& field : FieldCodes(roots)) {
+        const std::string code = RenameBookmarksInFieldCode(field.code, rename);
+        if (code != field.code) SetFieldCode(field, code);
+    }
+}
+
+} // namespace
+
+void CountPartsApart(TInsertion& x)
+{
+    if (!x.ownSection || x.pageCounts == 0) return;
+    TWordDocument::Impl& to = x.to;
+    // The paper's sections, and the blocks that stand in each.
+    std::vector<pugi::xml_node> sections;
+    std::vector<std::vector<pugi::xml_node>> blocks(1);
+    for (const pugi::xml_node& block : x.inserted) {
+        blocks.back().push_back(block);
+        if (Is(block, "p") && block.child("w:pPr").child("w:sectPr")) {
+            sections.push_back(block.child("w:pPr").child("w:sectPr"));
+            blocks.emplace_back();
+        }
+    }
+    sections.push_back(to.FinalSection());
+    // The parts: a section that says where its numbers start begins one (the first always does).
+    std::vector<int> partOf;
+    int parts = 0;
+    for (std::size_t k = 0; k < sections.size(); ++k) {
+        if (k > 0 && AttrByLocal(sections[k].child("w:pgNumType"), "start")) ++parts;
+        partOf.push_back(parts);
+    }
+    if (parts == 0) return;
+    // Each part but the last gets a bookmark at its end: before the paragraph that ends its last
+    // section, or at that paragraph's end when it holds text but no field.
+    std::vector<std::string> ends(static_cast<std::size_t>(parts) + 1);
+    ends.back() = x.paperEnd;
+    for (std::size_t k = 0; k + 1 < sections.size(); ++k) {
+        const std::size_t part = static_cast<std::size_t>(partOf[k]);
+        if (partOf[k + 1] == partOf[k]) continue;
+        ends[part] = PaperEndName(x);
+        pugi::xml_node p = sections[k].parent().parent();
+        bool text = false;
+        for (pugi::xml_node c : p.children()) text = text || (c.type() == pugi::node_element && !Is(c, "pPr"));
+        pugi::xml_node start, end;
+        if (text && !HoldsField(p)) {
+            start = p.append_child("w:bookmarkStart");
+            end = p.append_child("w:bookmarkEnd");
+        } else {
+            start = to.Body().insert_child_before("w:bookmarkStart", p);
+            end = to.Body().insert_child_before("w:bookmarkEnd", p);
+        }
+        start.append_attribute("w:id") = x.nextBookmark;
+        start.append_attribute("w:name") = ends[part].c_str();
+        end.append_attribute("w:id") = x.nextBookmark++;
+    }
+    // Page counts in the text count their own part's pages.
+    for (std::size_t k = 0; k < sections.size(); ++k)
+        if (ends[static_cast<std::size_t>(partOf[k])] != x.paperEnd)
+            RenameBookmarkInFields(blocks[k], x.paperEnd, ends[static_cast<std::size_t>(partOf[k])]);
+    // Headers and footers: each section names those it shows; a part other than the last shows
+    // copies whose counts name its own end.
+    std::map<std::pair<std::string, int>, std::string> copies; // (relationship id, part) -> id of the copy
+    const std::map<std::string, pugi::xml_node> rels = to.Relationships(kDocumentPart);
+    for (const char* kind : {"header", "footer"})
+        for (const char* type : {"default", "first", "even"}) {
+            const std::string ref = std::string(kind) + "Reference";
+            std::string shown;
+            for (std::size_t k = 0; k < sections.size(); ++k) {
+                pugi::xml_node own;
+                for (pugi::xml_node c : sections[k].children())
+                    if (Is(c, ref.c_str()) && std::string(AttrByLocal(c, "type").value()) == type) own = c;
+                if (own) shown = AttrByLocal(own, "id").value();
+                if (shown.empty()) continue;
+                std::string id = shown;
+                const std::string& end = ends[static_cast<std::size_t>(partOf[k])];
+                const auto rel = rels.find(shown);
+                if (end != x.paperEnd && rel != rels.end()) {
+                    auto [it, fresh] = copies.try_emplace({shown, partOf[k]});
+                    if (fresh) {
+                        const std::string part =
+                            ResolveTarget(FolderOf(kDocumentPart), rel->second.attribute("Target").value());
+                        auto xml = std::make_unique<pugi::xml_document>();
+                        xml->reset(to.PartXml(part));
+                        RenameBookmarkInFields({xml->document_element()}, x.paperEnd, end);
+                        const std::string copy = to.FreshPartName(FolderOf(part), "xml");
+                        if (to.pkg.Has(RelsOf(part)) || to.extra.count(RelsOf(part)) != 0)
+                            to.pkg.SetPart(RelsOf(copy), Serialize(to.PartXml(RelsOf(part))));
+                        to.ReplacePartXml(copy, std::move(xml));
+                        to.EnsureContentType(copy, to.ContentTypeOf(part));
+                        it->second = to.AddRelationship(kDocumentPart, rel->second.attribute("Type").value(),
+                                                        RelativeTarget(kDocumentPart, copy), nullptr);
+                    }
+                    id = it->second;
+                }
+                if (!own) {
+                    own = sections[k].prepend_child(("w:" + ref).c_str());
+                    own.append_attribute("w:type") = type;
+                    own.append_attribute("r:id");
+                }
+                AttrByLocal(own, "id").set_value(id.c_str());
+            }
+        }
+}
+
+namespace {
+
+pugi::xml_node SettingsRoot(TWordDocument::Impl& doc)
+{
+    const std::string part = doc.TargetOfType(std::string(kRelTypeBase) + "settings");
+    return !part.empty() && (doc.pkg.Has(part) || doc.extra.count(part) != 0) ? doc.PartXml(part).document_element()
+                                                                              : pugi::xml_node();
+}
+
+pugi::xml_node EvenAndOddSwitch(const pugi::xml_node& settings)
+{
+    for (pugi::xml_node c : settings.children())
+        if (Is(c, "evenAndOddHeaders")) return c;
+    return {};
+}
+
+// The settings that stand after the switch, in Word's order.
+const char* const AfterEvenAndOdd[] = {"bookFoldRevPrinting",
+                                       "bookFoldPrinting",
+                                       "bookFoldPrintingSheets",
+                                       "drawingGridHorizontalSpacing",
+                                       "drawingGridVerticalSpacing",
+                                       "displayHorizontalDrawingGridEvery",
+                                       "displayVerticalDrawingGridEvery",
+                                       "doNotUseMarginsForDrawingGridOrigin",
+                                       "drawingGridHorizontalOrigin",
+                                       "drawingGridVerticalOrigin",
+                                       "doNotShadeFormData",
+                                       "noPunctuationKerning",
+                                       "characterSpacingControl",
+                                       "printTwoOnOne",
+                                       "strictFirstAndLastChars",
+                                       "noLineBreaksAfter",
+                                       "noLineBreaksBefore",
+                                       "savePreviewPicture",
+                                       "doNotValidateAgainstSchema",
+                                       "saveInvalidXml",
+                                       "ignoreMixedContent",
+                                       "alwaysShowPlaceholderText",
+                                       "doNotDemarcateInvalidXml",
+                                       "saveXmlDataOnly",
+                                       "useXSLTWhenSaving",
+                                       "saveThroughXslt",
+                                       "showXMLTags",
+                                       "alwaysMergeEmptyNamespace",
+                                       "updateFields",
+                                       "hdrShapeDefaults",
+                                       "footnotePr",
+                                       "endnotePr",
+                                       "compat",
+                                       "docVars",
+                                       "rsids",
+                                       "mathPr",
+                                       "attachedSchema",
+                                       "themeFontLang",
+                                       "clrSchemeMapping",
+                                       "doNotIncludeSubdocsInStats",
+                                       "doNotAutoCompressPictures",
+                                       "forceUpgrade",
+                                       "captions",
+                                       "readModeInkLockDown",
+                                       "smartTagType",
+                                       "schemaLibrary",
+                                       "shapeDefaults",
+                                       "doNotEmbedSmartTags",
+                                       "decimalSymbol",
+                                       "listSeparator"};
+
+void SwitchEvenAndOddOn(TWordDocument::Impl& to)
+{
+    pugi::xml_node settings = SettingsRoot(to);
+    if (!settings) {
+        const std::string part = to.FreshPartName("word/", "xml");
+        to.pkg.SetPart(part, R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                             R"(<w:settings xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"/>)");
+        to.EnsureContentType(part, std::string(kContentTypeBase) + "settings+xml");
+        to.AddRelationship(kDocumentPart, std::string(kRelTypeBase) + "settings", RelativeTarget(kDocumentPart, part),
+                           nullptr);
+        settings = to.PartXml(part).document_element();
+    }
+    if (pugi::xml_node on = EvenAndOddSwitch(settings)) {
+        on.remove_attribute(AttrByLocal(on, "val"));
+        return;
+    }
+    pugi::xml_node before;
+    for (pugi::xml_node c : settings.children())
+        for (const char* name : AfterEvenAndOdd)
+            if (!before && Is(c, name)) before = c;
+    const std::string root = settings.name();
+    const std::string prefix = root.substr(0, root.find(':') + 1);
+    if (before)
+        settings.insert_child_before((prefix + "evenAndOddHeaders").c_str(), before);
+    else
+        settings.append_child((prefix + "evenAndOddHeaders").c_str());
+}
+
+// Each section shows on even pages the header and footer it shows on odd ones: its own default
+// ones, or those it follows from the section before.
+void EvenFollowsDefault(const std::vector<pugi::xml_node>& sections)
+{
+    for (const char* kind : {"headerReference", "footerReference"}) {
+        std::string shown; // the default part in force
+        for (pugi::xml_node sect : sections) {
+            std::vector<pugi::xml_node> even;
+            for (pugi::xml_node c : sect.children()) {
+                if (!Is(c, kind)) continue;
+                const std::string type = AttrByLocal(c, "type").value();
+                if (type == "default") shown = AttrByLocal(c, "id").value();
+                if (type == "even") even.push_back(c);
+            }
+            if (shown.empty()) continue;
+            for (pugi::xml_node c : even) sect.remove_child(c);
+            pugi::xml_node r = sect.prepend_child((std::string("w:") + kind).c_str());
+            r.append_attribute("w:type") = "even";
+            r.append_attribute("r:id") = shown.c_str();
+        }
+    }
+}
+
+} // namespace
+
+bool HasEvenAndOddHeaders(TWordDocument::Impl& doc)
+{
+    const pugi::xml_node on = EvenAndOddSwitch(SettingsRoot(doc));
+    if (!on) return false;
+    const std::string val = AttrByLocal(on, "val").value();
+    return val != "0" && val != "false" && val != "off";
+}
+
+void KeepEvenAndOddHeaders(TInsertion& x, bool roomHadThem)
+{
+    if (!x.ownSection) return;
+    const bool paperHasThem = HasEvenAndOddHeaders(x.from);
+    if (!roomHadThem && !paperHasThem) return;
+    std::set<pugi::xml_node_struct*> paper;
+    std::vector<pugi::xml_node> paperSections, earlier;
+    for (const pugi::xml_node& block : x.inserted) {
+        paper.insert(block.internal_object());
+        if (Is(block, "p") && block.child("w:pPr").child("w:sectPr"))
+            paperSections.push_back(block.child("w:pPr").child("w:sectPr"));
+    }
+    paperSections.push_back(x.to.FinalSection());
+    if (!roomHadThem) {
+        // The papers before had none: each now shows its odd pages' header on its even ones.
+        SwitchEvenAndOddOn(x.to);
+        for (pugi::xml_node p : x.to.Body().children("w:p"))
+            if (paper.count(p.internal_object()) == 0 && p.child("w:pPr").child("w:sectPr"))
+                earlier.push_back(p.child("w:pPr").child("w:sectPr"));
+        EvenFollowsDefault(earlier);
+    }
+    if (!paperHasThem) EvenFollowsDefault(paperSections);
 }
 
 // A section without a header or footer of some kind shows the one of the
@@ -191,9 +475,12 @@ void TWordDocument::InsertPageBreak()
         if (!StartsNewPage(sect)) sect.remove_child("w:type");
         return;
     }
+    // After a note's mark written as text, LibreOffice keeps a paragraph's break before it, not a break in a run.
     pugi::xml_document tmp;
     tmp.load_string(
-        R"(<w:p xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:r><w:br w:type="page"/></w:r></w:p>)");
+        d_->markedNotes
+            ? R"(<w:p xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:pPr><w:pageBreakBefore/></w:pPr></w:p>)"
+            : R"(<w:p xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:r><w:br w:type="page"/></w:r></w:p>)");
     pugi::xml_node p = d_->InsertCopy(tmp.document_element());
     p.remove_attribute("xmlns:w");
 }

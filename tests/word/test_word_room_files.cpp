@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -78,8 +79,9 @@ std::string MakeTemplate(const std::string& body, const std::string& section, co
         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)";
     for (const TExtraPart& p : parts) {
         pkg.SetPart("word/" + p.file, R"(<?xml version="1.0" encoding="UTF-8"?>)" + p.xml);
-        rels += "<Relationship Id=\"rId" + p.relType + "\" Type=\"" + RelBase + p.relType + "\" Target=\"" + p.file +
-                "\"/>";
+        // "rIdheader" for "header1.xml", "rIdcift" for "cift.xml".
+        const std::string id = p.file.rfind(p.relType, 0) == 0 ? p.relType : p.file.substr(0, p.file.find('.'));
+        rels += "<Relationship Id=\"rId" + id + "\" Type=\"" + RelBase + p.relType + "\" Target=\"" + p.file + "\"/>";
         types += "<Override PartName=\"/word/" + p.file + "\" ContentType=\"" + TypeBase + p.type + "\"/>";
         if (picture && (p.relType == "header" || p.relType == "footer")) {
             const std::string own = "word/_rels/" + p.file + ".rels";
@@ -199,12 +201,13 @@ std::vector<std::string> WithPaperEnd(const std::vector<std::string>& codes, std
 // pages (the shown results); pageCount is the page-count field in the form under test, as a whole
 // footer paragraph's content after "Sayfa {PAGE} / ". With bodyCount, the first page also says
 // "toplam {bodyCount} sayfa" in its text.
-std::string NumberedTemplate(const std::string& pageCount, const std::string& bodyCount = "")
+std::string NumberedTemplate(const std::string& pageCount, const std::string& bodyCount = "",
+                             const std::string& lastMark = "")
 {
     const std::string body = "<w:p>" + TextRun("KAĞIT X_ADI BİRİNCİ YAPRAK") +
                              (bodyCount.empty() ? "" : TextRun(" toplam ") + bodyCount + TextRun(" sayfa")) + "</w:p>" +
                              R"(<w:p><w:r><w:br w:type="page"/></w:r>)" + TextRun("KAĞIT X_ADI İKİNCİ YAPRAK") +
-                             "</w:p>";
+                             lastMark + "</w:p>";
     const std::string footer = std::string("<w:ftr ") + Ns + "><w:p>" + TextRun("Sayfa ") + Field(" PAGE ", "1") +
                                TextRun(" / ") + pageCount + "</w:p></w:ftr>";
     return MakeTemplate(body, std::string(R"(<w:footerReference w:type="default" r:id="rIdfooter"/>)") + A4,
@@ -300,13 +303,31 @@ std::string ReadText(const std::string& path)
     return bytes;
 }
 
+// Files converted by LibreOffice in one run with a profile of its own: the PDFs, in the files'
+// order; empty when it could not convert them all.
+std::vector<std::string> LibreOfficePdfs(const std::vector<std::string>& files, const std::string& work)
+{
+    // Run as the program runs it, so the conversion ends with this test program.
+    std::vector<std::string> arguments{
+        "--headless",   "--norestore", "--nolockcheck", "-env:UserInstallation=file://" + work + "lo-profile",
+        "--convert-to", "pdf",         "--outdir",      work};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    if (!RunTestLibreOffice(arguments)) return {};
+    std::vector<std::string> pdfs;
+    for (const std::string& docx : files) {
+        const std::string stem = docx.substr(docx.rfind('/') + 1);
+        const std::string pdf = work + stem.substr(0, stem.rfind('.')) + ".pdf";
+        if (!FileExists(pdf)) return {};
+        pdfs.push_back(pdf);
+    }
+    return pdfs;
+}
+
 // The room file converted by LibreOffice with a profile of its own; empty when it could not.
 std::string LibreOfficePdf(const std::string& docx, const std::string& work)
 {
-    if (!TestLibreOfficeConvert(docx, work, "pdf", work + "lo-profile")) return {};
-    const std::string stem = docx.substr(docx.rfind('/') + 1);
-    const std::string pdf = work + stem.substr(0, stem.rfind('.')) + ".pdf";
-    return FileExists(pdf) ? pdf : std::string();
+    const std::vector<std::string> pdfs = LibreOfficePdfs({docx}, work);
+    return pdfs.empty() ? std::string() : pdfs.front();
 }
 
 int PageCount(const std::string& pdf)
@@ -347,8 +368,94 @@ std::vector<bool> Landscape(const std::string& pdf, int pages)
     return wide;
 }
 
+// A page's text as a reader takes it: each line with its runs of spaces as one, blank lines left out.
+std::string Reading(const std::string& text)
+{
+    std::istringstream lines(text);
+    std::string out;
+    for (std::string line; std::getline(lines, line);) {
+        std::string words;
+        std::istringstream in(line);
+        for (std::string word; in >> word;) words += (words.empty() ? "" : " ") + word;
+        if (!words.empty()) out += words + "\n";
+    }
+    return out;
+}
+
+// One paper of a room: the template's bytes and the student.
+struct TPaper {
+    const std::string* tpl;
+    std::string student;
+};
+
+TWordDocument MakePaper(const std::string& templateBytes, const std::string& student)
+{
+    TWordDocument paper = TWordDocument::FromBytes(templateBytes, "sablon.docx");
+    paper.ReplaceAll("X_ADI", student, false);
+    return paper;
+}
+
+// The room file of these papers, each from its own template, made as the export makes it.
+TWordDocument MakeRoomOf(const std::vector<TPaper>& papers)
+{
+    TWordDocument room = TWordDocument::New();
+    room.GoToFirstPage();
+    for (std::size_t k = 0; k < papers.size(); ++k) {
+        if (k > 0) room.InsertPageBreak();
+        room.InsertDocument(MakePaper(*papers[k].tpl, papers[k].student));
+    }
+    return room;
+}
+
+// The pages of a room file and of each of its papers printed alone, as LibreOffice shows them.
+struct TRoomReading {
+    std::vector<std::string> room;
+    std::vector<std::vector<std::string>> papers;
+};
+
 class RoomFileTest : public ::testing::Test {
 protected:
+    // The room file of the papers and each paper alone, converted in one LibreOffice run and read
+    // page by page; false when LibreOffice or poppler is missing.
+    bool ReadRoomAndPapers(const TWordDocument& room, const std::vector<TPaper>& papers, TRoomReading& out)
+    {
+        std::vector<std::string> files{dir_.Str() + "oda.docx"};
+        room.SaveAs(files[0]);
+        TWordDocument::CheckFile(files[0], "oda.docx");
+        for (std::size_t k = 0; k < papers.size(); ++k) {
+            files.push_back(dir_.Str() + "kagit" + std::to_string(k + 1) + ".docx");
+            MakePaper(*papers[k].tpl, papers[k].student).SaveAs(files.back());
+        }
+        if (!HaveProgram("soffice") || !HaveProgram("pdftotext") || !HaveProgram("pdfinfo")) return false;
+        const std::vector<std::string> pdfs = LibreOfficePdfs(files, dir_.Str());
+        EXPECT_EQ(pdfs.size(), files.size()) << "LibreOffice could not convert the files";
+        if (pdfs.size() != files.size()) return true;
+        const auto pages = [](const std::string& pdf) {
+            std::vector<std::string> texts;
+            for (int page = 1; page <= PageCount(pdf); ++page) texts.push_back(Reading(PageText(pdf, page)));
+            return texts;
+        };
+        out.room = pages(pdfs[0]);
+        for (std::size_t k = 1; k < pdfs.size(); ++k) out.papers.push_back(pages(pdfs[k]));
+        return true;
+    }
+
+    // Every page of the room file reads as the same page of its paper printed alone.
+    static void ExpectRoomReadsLikeThePapers(const TRoomReading& r)
+    {
+        std::vector<std::string> printed;
+        for (const auto& paper : r.papers) printed.insert(printed.end(), paper.begin(), paper.end());
+        EXPECT_EQ(r.room.size(), printed.size()) << "pages of the room file and of the printed papers";
+        for (std::size_t k = 0; k < std::min(r.room.size(), printed.size()); ++k) {
+            // The first line that differs, so a long page does not hide it.
+            std::istringstream a(r.room[k]), b(printed[k]);
+            std::string roomLine, printedLine;
+            while (std::getline(a, roomLine) && std::getline(b, printedLine) && roomLine == printedLine) {}
+            EXPECT_TRUE(r.room[k] == printed[k]) << "page " << k + 1 << " of the room file reads \"" << roomLine
+                                                 << "\" where the printed paper reads \"" << printedLine << "\"";
+        }
+    }
+
     // The room file written and converted; skips when LibreOffice or poppler is missing.
     std::string Pdf(const TWordDocument& room, const std::string& name)
     {
@@ -752,6 +859,8 @@ struct TTotalCase {
     const char* name;
     std::string field; // the template's page-count field
     bool inBody;       // also in the text of the first page
+    // Bookmarks that end the template's last paragraph, as Word leaves "_GoBack" where it was last edited.
+    std::string lastMark = "";
 };
 
 void PrintTo(const TTotalCase& c, std::ostream* os) { *os << c.name; }
@@ -763,7 +872,7 @@ class RoomFilePageTotalTest : public RoomFileTest, public ::testing::WithParamIn
 TEST_P(RoomFilePageTotalTest, LibreOfficeShowsEveryPaperItsOwnPageTotal)
 {
     const TTotalCase& c = GetParam();
-    const TWordDocument room = MakeRoom(NumberedTemplate(c.field, c.inBody ? c.field : ""), Students);
+    const TWordDocument room = MakeRoom(NumberedTemplate(c.field, c.inBody ? c.field : "", c.lastMark), Students);
     const std::string pdf = Pdf(room, "sayfalar.docx");
     if (pdf.empty() && !HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
     ASSERT_FALSE(pdf.empty()) << "LibreOffice could not convert the room file";
@@ -796,7 +905,9 @@ INSTANTIATE_TEST_SUITE_P(
         TTotalCase{"CodeOverThreeRuns", FieldOverRuns({" NUM", "PAGES", " \\* MERGEFORMAT "}, "7"), false},
         TTotalCase{"SimpleField",
                    R"(<w:fldSimple w:instr=" NUMPAGES \* MERGEFORMAT ">)" + TextRun("7") + "</w:fldSimple>", false},
-        TTotalCase{"AlsoInTheText", Field(" NUMPAGES ", "7"), true}),
+        TTotalCase{"AlsoInTheText", Field(" NUMPAGES ", "7"), true},
+        TTotalCase{"LastParagraphEndingWithABookmark", Field(" NUMPAGES ", "2"), false,
+                   R"(<w:bookmarkStart w:id="9" w:name="_GoBack"/><w:bookmarkEnd w:id="9"/>)"}),
     [](const ::testing::TestParamInfo<TTotalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RoomFileTest, LibreOfficeCountsThePageThatALongerNameAdds)
@@ -830,3 +941,374 @@ TEST_F(RoomFileTest, LibreOfficeCountsThePageThatALongerNameAdds)
         EXPECT_NE(text.find(expected[k] + "\n"), std::string::npos) << "page " << k + 1 << ":\n" << text;
     }
 }
+
+// ---- Cross-references -----------------------------------------------------------
+
+namespace {
+
+std::string Bookmark(int id, const std::string& name, const std::string& inside)
+{
+    return "<w:bookmarkStart w:id=\"" + std::to_string(id) + "\" w:name=\"" + name + "\"/>" + inside +
+           "<w:bookmarkEnd w:id=\"" + std::to_string(id) + "\"/>";
+}
+
+// Lines of an exact height, 50 to a page: the second page holds 46 of them and the student's
+// name, so a long name pushes the last lines, "BİTİŞ" and "Kolay gelsin", onto a third page.
+const std::string ExactLines =
+    R"(<w:docDefaults><w:pPrDefault><w:pPr><w:spacing w:before="0" w:after="0" w:line="280" w:lineRule="exact"/></w:pPr></w:pPrDefault></w:docDefaults>)" +
+    std::string(PlainStyles);
+const char* const ExactMargins =
+    R"(<w:pgSz w:w="11906" w:h="16838"/>)"
+    R"(<w:pgMar w:top="1369" w:right="1417" w:bottom="1369" w:left="1417" w:header="708" w:footer="708" w:gutter="0"/>)";
+
+std::string LongName()
+{
+    std::string name;
+    for (int i = 0; i < 40; ++i) name += "ÇOKUZUNADLIÖĞRENCİ ";
+    return name;
+}
+
+// A paper whose bookmarks (nameMark around the student's name on its first page, secondMark
+// around the second page's first line, "Bitis" around its last line and, with a footnote,
+// "Dipnot" around the footnote's mark) are named by the reference, which stands on the first page
+// and in the footer "Sayfa {PAGE} / {NUMPAGES}", and by a hyperlink to "Bitis".
+std::string BookmarkTemplate(const std::string& nameMark, const std::string& secondMark, const std::string& reference,
+                             bool footnote)
+{
+    std::string body =
+        "<w:p>" + TextRun("KAĞIT ") + Bookmark(0, nameMark, TextRun("X_ADI")) +
+        (footnote ? Bookmark(1, "Dipnot", R"(<w:r><w:footnoteReference w:id="1"/></w:r>)") : std::string()) +
+        "</w:p><w:p>" + TextRun("Gönderme: ") + reference +
+        R"(<w:hyperlink w:anchor="Bitis"><w:r><w:t xml:space="preserve"> Sona git</w:t></w:r></w:hyperlink></w:p>)" +
+        R"(<w:p><w:r><w:br w:type="page"/></w:r>)" +
+        (secondMark.empty() ? TextRun("İkinci yaprak") : Bookmark(3, secondMark, TextRun("İkinci yaprak"))) + "</w:p>";
+    for (int i = 2; i <= 43; ++i) body += "<w:p>" + TextRun("Satır " + std::to_string(i)) + "</w:p>";
+    body += "<w:p>" + TextRun("Son: X_ADI") + "</w:p><w:p>" + Bookmark(2, "Bitis", TextRun("BİTİŞ")) + "</w:p><w:p>" +
+            TextRun("Kolay gelsin") + "</w:p>";
+    const std::string footer = std::string("<w:ftr ") + Ns + "><w:p>" + TextRun("Sayfa ") + Field(" PAGE ", "1") +
+                               TextRun(" / ") + Field(" NUMPAGES ", "2") + TextRun(" ") + reference + "</w:p></w:ftr>";
+    std::vector<TExtraPart> parts{{"footer1.xml", "footer", "footer+xml", footer}};
+    if (footnote)
+        parts.push_back({"footnotes.xml", "footnotes", "footnotes+xml",
+                         Notes("footnotes", "footnote",
+                               R"(<w:footnote w:id="1"><w:p><w:r><w:footnoteRef/></w:r>)" + TextRun(" DİPNOT X_ADI") +
+                                   "</w:p></w:footnote>")});
+    return MakeTemplate(body, std::string(R"(<w:footerReference w:type="default" r:id="rIdfooter"/>)") + ExactMargins,
+                        ExactLines, parts);
+}
+
+struct TReferenceCase {
+    const char* name;
+    std::string nameMark;
+    std::string secondMark;
+    std::string reference;
+    bool footnote;
+};
+
+void PrintTo(const TReferenceCase& c, std::ostream* os) { *os << c.name; }
+
+// The bookmarks of the document part in body order, and the place (by paper, counted by the
+// section breaks between papers) of each bookmark and of each hyperlink's target.
+struct TBookmarkPlaces {
+    std::map<std::string, int> bookmarkPaper;         // lower-case name -> paper
+    std::vector<std::pair<std::string, int>> anchors; // target, paper of the hyperlink
+    std::vector<std::string> names;                   // every bookmark name of every part
+};
+
+TBookmarkPlaces BookmarkPlaces(const TDocxPackage& pkg)
+{
+    TBookmarkPlaces out;
+    const pugi::xml_document doc = Xml(pkg, "word/document.xml");
+    int paper = 0;
+    for (const auto& n : doc.select_nodes("//*")) {
+        const pugi::xml_node e = n.node();
+        const std::string name = e.name();
+        if (name == "w:sectPr") ++paper;
+        if (name == "w:bookmarkStart") {
+            std::string key = e.attribute("w:name").value();
+            for (char& c : key) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            out.bookmarkPaper[key] = paper;
+        }
+        if (name == "w:hyperlink" && e.attribute("w:anchor"))
+            out.anchors.emplace_back(e.attribute("w:anchor").value(), paper);
+    }
+    for (std::string name : AllIds(pkg, "w:bookmarkStart", "w:name")) {
+        for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        out.names.push_back(name);
+    }
+    return out;
+}
+
+} // namespace
+
+class RoomFileReferenceTest : public RoomFileTest, public ::testing::WithParamInterface<TReferenceCase> {};
+
+TEST_P(RoomFileReferenceTest, EveryPaperReadsItsOwnCrossReferencesAsPrinted)
+{
+    const TReferenceCase& c = GetParam();
+    const std::string tpl = BookmarkTemplate(c.nameMark, c.secondMark, c.reference, c.footnote);
+    const std::vector<TPaper> papers{{&tpl, "ALİ KAYA"}, {&tpl, LongName()}, {&tpl, "CEM ÖZTÜRK"}};
+    const TWordDocument room = MakeRoomOf(papers);
+    // In the file: no two bookmarks share a name, in any letter case, and each paper's hyperlink
+    // leads to its own paper's end.
+    const TBookmarkPlaces places = BookmarkPlaces(room.Package());
+    EXPECT_EQ(Duplicates(places.names), "");
+    ASSERT_EQ(places.anchors.size(), papers.size());
+    for (const auto& [target, paper] : places.anchors) {
+        std::string key = target;
+        for (char& ch : key) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+        ASSERT_EQ(places.bookmarkPaper.count(key), 1u) << target;
+        EXPECT_EQ(places.bookmarkPaper.at(key), paper) << target;
+    }
+
+    TRoomReading r;
+    if (!ReadRoomAndPapers(room, papers, r)) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_EQ(r.papers.size(), papers.size());
+    // The printed papers show what the case is about: the second paper its own name or page.
+    ASSERT_EQ(r.papers[1].size(), 3u);
+    ExpectRoomReadsLikeThePapers(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    References, RoomFileReferenceTest,
+    ::testing::Values(
+        TReferenceCase{"RefToTheName", "Ogrenci", "", Field(" REF Ogrenci \\h ", "ALİ KAYA"), false},
+        TReferenceCase{"RefWithTheNameQuoted", "Ogrenci", "", Field(" REF \"Ogrenci\" ", "ALİ KAYA"), false},
+        TReferenceCase{"RefOverSeveralRuns", "Ogrenci", "", FieldOverRuns({" RE", "F Ogr", "enci \\h "}, "ALİ KAYA"),
+                       false},
+        TReferenceCase{
+            "SimpleRef", "Ogrenci", "",
+            R"(<w:fldSimple w:instr=" REF Ogrenci \* MERGEFORMAT ">)" + TextRun("ALİ KAYA") + "</w:fldSimple>", false},
+        TReferenceCase{"TheBookmarksNameAlone", "Ogrenci", "", Field(" Ogrenci ", "ALİ KAYA"), false},
+        TReferenceCase{"PageRefToTheLastLine", "Ogrenci", "", Field(" PAGEREF Bitis \\h ", "2"), false},
+        TReferenceCase{"NoteRefToTheFootnote", "Ogrenci", "", Field(" NOTEREF Dipnot \\h ", "1"), true},
+        // A template saved from an earlier room file holds bookmarks named as the program names
+        // the ends of its papers.
+        TReferenceCase{"TemplateSavedFromARoomFile", "_PaperEnd1", "_PAPEREND2",
+                       Field(" REF _PaperEnd1 ", "ALİ KAYA") + TextRun(" ") + Field(" PAGEREF _PAPEREND2 ", "2"),
+                       false}),
+    [](const ::testing::TestParamInfo<TReferenceCase>& info) { return std::string(info.param.name); });
+
+// ---- Even and odd pages ---------------------------------------------------------
+
+namespace {
+
+// A two-page paper with the header "<name> X_ADI" and a footer with its page number; with
+// evenHeader, a header and footer of its own for even pages, shown where the template has the
+// switch for them on.
+std::string EvenOddTemplate(const std::string& name, bool evenHeader, bool switchOn)
+{
+    const std::string body = "<w:p>" + TextRun("KAĞIT X_ADI BİRİNCİ YAPRAK") +
+                             R"(</w:p><w:p><w:r><w:br w:type="page"/></w:r>)" + TextRun("KAĞIT X_ADI İKİNCİ YAPRAK") +
+                             "</w:p>";
+    const auto header = [](const std::string& text) {
+        return std::string("<w:hdr ") + Ns + "><w:p>" + TextRun(text) + "</w:p></w:hdr>";
+    };
+    const auto footer = [](const std::string& text) {
+        return std::string("<w:ftr ") + Ns + "><w:p>" + TextRun(text + " ") + Field(" PAGE ", "1") + "</w:p></w:ftr>";
+    };
+    std::vector<TExtraPart> parts{{"header1.xml", "header", "header+xml", header(name + " X_ADI")},
+                                  {"footer1.xml", "footer", "footer+xml", footer(name + " ALT")}};
+    std::string refs = R"(<w:headerReference w:type="default" r:id="rIdheader"/>)"
+                       R"(<w:footerReference w:type="default" r:id="rIdfooter"/>)";
+    if (evenHeader) {
+        parts.push_back({"cift.xml", "header", "header+xml", header(name + " ÇİFT X_ADI")});
+        parts.push_back({"ciftalt.xml", "footer", "footer+xml", footer(name + " ÇİFT ALT")});
+        refs += R"(<w:headerReference w:type="even" r:id="rIdcift"/>)"
+                R"(<w:footerReference w:type="even" r:id="rIdciftalt"/>)";
+    }
+    if (switchOn)
+        parts.push_back({"settings.xml", "settings", "settings+xml",
+                         std::string("<w:settings ") + Ns +
+                             "><w:defaultTabStop w:val=\"708\"/><w:evenAndOddHeaders/></w:settings>"});
+    return MakeTemplate(body, refs + A4, PlainStyles, parts);
+}
+
+struct TEvenOddCase {
+    const char* name;
+    std::vector<int> order; // the papers' templates: 0 plain, 1 with even and odd headers, 2 plain
+                            // holding an even header it does not show
+};
+
+void PrintTo(const TEvenOddCase& c, std::ostream* os) { *os << c.name; }
+
+} // namespace
+
+class RoomFileEvenOddTest : public RoomFileTest, public ::testing::WithParamInterface<TEvenOddCase> {};
+
+TEST_P(RoomFileEvenOddTest, EveryPaperKeepsItsOwnHeadersOnEvenPages)
+{
+    const std::string templates[] = {EvenOddTemplate("DÜZ", false, false), EvenOddTemplate("TEK", true, true),
+                                     EvenOddTemplate("SADE", true, false)};
+    std::vector<TPaper> papers;
+    for (std::size_t k = 0; k < GetParam().order.size(); ++k)
+        papers.push_back({&templates[GetParam().order[k]], Students[k]});
+    const TWordDocument room = MakeRoomOf(papers);
+    TRoomReading r;
+    if (!ReadRoomAndPapers(room, papers, r)) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_EQ(r.papers.size(), papers.size());
+    ExpectRoomReadsLikeThePapers(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(EvenOdd, RoomFileEvenOddTest,
+                         ::testing::Values(TEvenOddCase{"PlainFirst", {0, 1, 0}},
+                                           TEvenOddCase{"EvenAndOddFirst", {1, 0, 1}},
+                                           TEvenOddCase{"PlainWithAnUnshownEvenHeader", {1, 2, 1}}),
+                         [](const ::testing::TestParamInfo<TEvenOddCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---- A later section that numbers its pages again -----------------------------
+
+namespace {
+
+// Two pages of questions, then an answer sheet in a section of its own numbered again from 1;
+// the footer "Sayfa {PAGE} / {NUMPAGES}" (the answer sheet's own "Cevap …" with ownFooter), and
+// with inText each part saying "toplam {NUMPAGES}" in its text.
+std::string AnswerSheetTemplate(bool ownFooter, bool inText)
+{
+    const std::string count = inText ? TextRun(" toplam ") + Field(" NUMPAGES ", "3") : std::string();
+    const std::string body = "<w:p>" + TextRun("KAĞIT X_ADI BİRİNCİ YAPRAK") +
+                             R"(</w:p><w:p><w:r><w:br w:type="page"/></w:r>)" + TextRun("KAĞIT X_ADI İKİNCİ YAPRAK") +
+                             count +
+                             R"(</w:p><w:p><w:pPr><w:sectPr><w:footerReference w:type="default" r:id="rIdfooter"/>)" +
+                             A4 + "</w:sectPr></w:pPr></w:p><w:p>" + TextRun("CEVAP KAĞIDI X_ADI") + count + "</w:p>";
+    const auto footer = [](const std::string& text) {
+        return std::string("<w:ftr ") + Ns + "><w:p>" + TextRun(text + " ") + Field(" PAGE ", "1") + TextRun(" / ") +
+               Field(" NUMPAGES ", "3") + "</w:p></w:ftr>";
+    };
+    std::vector<TExtraPart> parts{{"footer1.xml", "footer", "footer+xml", footer("Sayfa")}};
+    if (ownFooter) parts.push_back({"cevap.xml", "footer", "footer+xml", footer("Cevap")});
+    return MakeTemplate(body,
+                        (ownFooter ? R"(<w:footerReference w:type="default" r:id="rIdcevap"/>)" : std::string()) + A4 +
+                            R"(<w:pgNumType w:start="1"/>)",
+                        PlainStyles, parts);
+}
+
+struct TRestartCase {
+    const char* name;
+    bool ownFooter;
+    bool inText;
+};
+
+void PrintTo(const TRestartCase& c, std::ostream* os) { *os << c.name; }
+
+} // namespace
+
+class RoomFileRestartedNumbersTest : public RoomFileTest, public ::testing::WithParamInterface<TRestartCase> {};
+
+// LibreOffice can show neither the paper's whole count beside a number that starts again nor a sum
+// of page references: each part of the paper counts its own pages, so no page shows a total below
+// its own number.
+TEST_P(RoomFileRestartedNumbersTest, EachPartOfThePaperCountsItsOwnPages)
+{
+    const TRestartCase& c = GetParam();
+    const std::string tpl = AnswerSheetTemplate(c.ownFooter, c.inText);
+    const std::vector<TPaper> papers{{&tpl, Students[0]}, {&tpl, Students[1]}, {&tpl, Students[2]}};
+    const TWordDocument room = MakeRoomOf(papers);
+    const TBookmarkPlaces places = BookmarkPlaces(room.Package());
+    EXPECT_EQ(Duplicates(places.names), "");
+    TRoomReading r;
+    if (!ReadRoomAndPapers(room, papers, r)) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_EQ(r.room.size(), 9u);
+    const std::string last = c.ownFooter ? "Cevap 1 / 1" : "Sayfa 1 / 1";
+    const std::vector<std::string> footers{"Sayfa 1 / 2", "Sayfa 2 / 2", last};
+    for (std::size_t page = 0; page < r.room.size(); ++page) {
+        const std::string& text = r.room[page];
+        const std::size_t paper = page / 3;
+        EXPECT_NE(text.find(footers[page % 3] + "\n"), std::string::npos) << "page " << page + 1 << ":\n" << text;
+        EXPECT_NE(text.find(Students[paper]), std::string::npos) << "page " << page + 1 << ":\n" << text;
+        if (c.inText && page % 3 != 0) {
+            EXPECT_NE(text.find(page % 3 == 1 ? "toplam 2" : "toplam 1"), std::string::npos)
+                << "page " << page + 1 << ":\n"
+                << text;
+        }
+        for (std::size_t other = 0; other < papers.size(); ++other)
+            if (other != paper) {
+                EXPECT_EQ(text.find(Students[other]), std::string::npos) << "page " << page + 1 << ":\n" << text;
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Restarts, RoomFileRestartedNumbersTest,
+                         ::testing::Values(TRestartCase{"AnswerSheetFollowsTheFooter", false, false},
+                                           TRestartCase{"AnswerSheetWithAFooterOfItsOwn", true, false},
+                                           TRestartCase{"CountsInTheText", false, true}),
+                         [](const ::testing::TestParamInfo<TRestartCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---- Note numbers -----------------------------------------------------------------
+
+namespace {
+
+// A two-page paper with a footnote on each page and an endnote, numbered as notesXml (w:footnotePr
+// and w:endnotePr, in its settings and its section, as Word writes them) says.
+std::string NoteNumberTemplate(const std::string& notesXml)
+{
+    const std::string body = "<w:p>" + TextRun("KAĞIT X_ADI") + R"(<w:r><w:footnoteReference w:id="1"/></w:r>)" +
+                             TextRun(" son") + R"(<w:r><w:endnoteReference w:id="1"/></w:r></w:p>)" +
+                             R"(<w:p><w:r><w:br w:type="page"/></w:r>)" + TextRun("İKİNCİ YAPRAK X_ADI") +
+                             R"(<w:r><w:footnoteReference w:id="2"/></w:r></w:p>)";
+    const auto note = [](const char* entry, const char* mark, int id, const std::string& text) {
+        return std::string("<w:") + entry + " w:id=\"" + std::to_string(id) + "\"><w:p><w:r><w:" + mark + "/></w:r>" +
+               TextRun(" " + text) + "</w:p></w:" + entry + ">";
+    };
+    std::vector<TExtraPart> parts{{"footnotes.xml", "footnotes", "footnotes+xml",
+                                   Notes("footnotes", "footnote",
+                                         note("footnote", "footnoteRef", 1, "BİRİNCİ DİPNOT X_ADI") +
+                                             note("footnote", "footnoteRef", 2, "İKİNCİ DİPNOT X_ADI"))},
+                                  {"endnotes.xml", "endnotes", "endnotes+xml",
+                                   Notes("endnotes", "endnote", note("endnote", "endnoteRef", 1, "SON NOT X_ADI"))}};
+    if (!notesXml.empty())
+        parts.push_back({"settings.xml", "settings", "settings+xml",
+                         std::string("<w:settings ") + Ns + ">" + notesXml + "</w:settings>"});
+    return MakeTemplate(body, notesXml + A4, PlainStyles, parts);
+}
+
+struct TNoteCase {
+    const char* name;
+    std::string first;  // how the first paper's template numbers its notes
+    std::string second; // and the second's
+};
+
+void PrintTo(const TNoteCase& c, std::ostream* os) { *os << c.name; }
+
+} // namespace
+
+class RoomFileNoteNumberTest : public RoomFileTest, public ::testing::WithParamInterface<TNoteCase> {};
+
+// LibreOffice gathers every endnote of a file at its end: the room file's last page holds those
+// that each printed paper holds on a page after its text.
+TEST_P(RoomFileNoteNumberTest, EveryPaperNumbersItsNotesFromItsTemplatesStart)
+{
+    const TNoteCase& c = GetParam();
+    const std::string first = NoteNumberTemplate(c.first), second = NoteNumberTemplate(c.second);
+    const std::vector<TPaper> papers{{&first, "ALİ KAYA"}, {&second, "AYŞE DEMİR"}, {&first, "CEM ÖZTÜRK"}};
+    const TWordDocument room = MakeRoomOf(papers);
+    TRoomReading r;
+    if (!ReadRoomAndPapers(room, papers, r)) GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_EQ(r.papers.size(), papers.size());
+    ASSERT_EQ(r.room.size(), 2 * papers.size() + 1);
+    std::string endnotes;
+    for (std::size_t k = 0; k < papers.size(); ++k) {
+        ASSERT_EQ(r.papers[k].size(), 3u) << "paper " << k + 1 << ": its two pages, then its endnote";
+        EXPECT_EQ(r.room[2 * k], r.papers[k][0]) << "page " << 2 * k + 1;
+        EXPECT_EQ(r.room[2 * k + 1], r.papers[k][1]) << "page " << 2 * k + 2;
+        endnotes += r.papers[k][2];
+    }
+    EXPECT_EQ(r.room.back(), endnotes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, RoomFileNoteNumberTest,
+    ::testing::Values(TNoteCase{"InDigitsByDefault", "", ""},
+                      TNoteCase{"FromFiveInRomanAndLetters",
+                                R"(<w:footnotePr><w:numFmt w:val="lowerRoman"/><w:numStart w:val="5"/></w:footnotePr>)"
+                                R"(<w:endnotePr><w:numFmt w:val="upperLetter"/><w:numStart w:val="3"/></w:endnotePr>)",
+                                R"(<w:footnotePr><w:numFmt w:val="lowerRoman"/><w:numStart w:val="5"/></w:footnotePr>)"
+                                R"(<w:endnotePr><w:numFmt w:val="upperLetter"/><w:numStart w:val="3"/></w:endnotePr>)"},
+                      TNoteCase{"TemplatesNumberingApart", "",
+                                R"(<w:footnotePr><w:numFmt w:val="chicago"/></w:footnotePr>)"
+                                R"(<w:endnotePr><w:numFmt w:val="decimal"/><w:numStart w:val="7"/></w:endnotePr>)"}),
+    [](const ::testing::TestParamInfo<TNoteCase>& info) { return std::string(info.param.name); });
