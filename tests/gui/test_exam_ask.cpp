@@ -112,6 +112,25 @@ TEST_F(AskFormTest, OpenHandsOnlyAnExistingRegularFileToTheDesktop)
     EXPECT_EQ(warnings[0], QString::fromStdString("Dosya bulunamadı !\n" + files_.Str() + "yok.xlsx"));
 }
 
+TEST_F(AskFormTest, OpenSaysSoNamingTheFileWhenTheDesktopHasNoProgramForIt)
+{
+    const std::string present = WriteFile("sorular.odx");
+    Exam(1).Paper(2).Set(present);
+    SelectSlot(2);
+    Script().Then(mrCancel); // the desktop opened nothing
+    Form().SpeedButton1->click();
+    EXPECT_EQ(Script().Texts(DialogKind::OpenUrl), QStringList{QString::fromStdString(present)});
+    const QStringList warnings = Script().Texts(DialogKind::Warning);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("Dosya açılamadı"))) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].endsWith(QString::fromStdString("\n" + present))) << warnings[0].toStdString();
+    // Opened, nothing is said.
+    Script().Then(mrOk);
+    Form().SpeedButton1->click();
+    EXPECT_EQ(Script().Count(DialogKind::OpenUrl), 2);
+    EXPECT_EQ(Script().Count(DialogKind::Warning), 1);
+}
+
 TEST_F(AskFormTest, OpenFindsAPathWrittenOnWindows)
 {
     const char* old = std::getenv("PELORIN_DRIVE");
