@@ -131,6 +131,23 @@ TEST_F(AskFormTest, OpenSaysSoNamingTheFileWhenTheDesktopHasNoProgramForIt)
     EXPECT_EQ(Script().Count(DialogKind::Warning), 1);
 }
 
+// A desktop that names files with a letter and its combining mark: the slot keeps
+// the one-character letters of the records, and "Aç" finds the file by them.
+TEST_F(AskFormTest, ANameWithDecomposedLettersIsStoredAndOpenedAgain)
+{
+    const QString name = QString::fromUtf16(u"s\u0327ablon_o\u0308g\u0306retmen.xlsx");
+    const std::string present = WriteFile(name.toStdString());
+    SelectSlot(4);
+    Script().ThenPath(QString::fromStdString(present));
+    Form().OptionBtn->click();
+    EXPECT_EQ(Script().Count(DialogKind::Message), 0) << Script().Texts(DialogKind::Message).join('|').toStdString();
+    EXPECT_EQ(Exam(1).Paper(4).Get(), files_.Str() + "şablon_öğretmen.xlsx");
+    Script().Then(mrOk);
+    Form().SpeedButton1->click();
+    EXPECT_EQ(Script().Texts(DialogKind::OpenUrl), QStringList{QString::fromStdString(present)});
+    EXPECT_EQ(Script().Count(DialogKind::Warning), 0);
+}
+
 TEST_F(AskFormTest, OpenFindsAPathWrittenOnWindows)
 {
     const char* old = std::getenv("PELORIN_DRIVE");
