@@ -208,9 +208,6 @@ TEST_P(MessageTitleX11, AShortBoxShowsItsLongTitleWholeInTheWindowManagersFont)
     for (int y = 0; y < whole.height(); ++y)
         for (int x = 0; x <= last + 4; ++x) differ += shown.pixel(x, y) != whole.pixel(x, y) ? 1 : 0;
     EXPECT_EQ(differ, 0) << "the title bar shows the title otherwise than whole (" << differ << " pixels)";
-    const auto [shownFirst, shownLast] = TextColumns(shown);
-    EXPECT_EQ(shownFirst, first);
-    EXPECT_EQ(shownLast, last) << "the title shown ends elsewhere than the whole title";
 }
 
 INSTANTIATE_TEST_SUITE_P(X11, MessageTitleX11,

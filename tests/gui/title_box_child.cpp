@@ -1,12 +1,13 @@
 // Child process of the title tests on a real X server with a window manager:
 // shows a message box as the program shows it, waits until the window manager
 // has framed it and drawn its title bar, and writes the title bar as the screen
-// shows it to a PNG file. A width makes the box at least that wide (the
-// picture of the whole title, to compare with).
+// shows it to a PNG file. Given a width, it shows a plain window of that width
+// under the same title instead (the picture of the whole title, to compare with).
 //   title_box_child <out.png> <title> <text> [width]
 // Prints "frame x y w h title-bar-height" and ends with 0 when the picture is written.
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
@@ -43,8 +44,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     UseProgramLocale(); // again: the application object has set the C library from the environment
     const QString out = QString::fromLocal8Bit(argv[1]);
-    TMessageBox box(QMessageBox::Information, QString::fromUtf8(argv[2]), QString::fromUtf8(argv[3]), QMessageBox::Ok);
-    const int wide = argc == 5 ? std::atoi(argv[4]) : 0;
+    const QString title = QString::fromUtf8(argv[2]);
+    TMessageBox message(QMessageBox::Information, title, QString::fromUtf8(argv[3]), QMessageBox::Ok);
+    QDialog plain;
+    plain.setWindowTitle(title);
+    if (argc == 5) plain.setFixedSize(std::atoi(argv[4]), 100);
+    QDialog& box = argc == 5 ? plain : static_cast<QDialog&>(message);
     box.show();
 
     // Waits on what the window manager does, not on a time; the limit only ends a
@@ -63,8 +68,6 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the box was never framed and drawn\n");
             return 1;
         }
-        // Qt sizes a message box by its text again after it is shown: the wide box is made wide again.
-        if (wide > 0 && box.width() != wide) box.setFixedWidth(wide);
         QApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(100);
         QWindow* window = box.windowHandle();
