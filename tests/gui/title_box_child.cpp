@@ -65,7 +65,11 @@ int main(int argc, char** argv)
     QImage previous;
     for (;;) {
         if (failed()) {
-            std::fprintf(stderr, "the box was never framed and drawn\n");
+            std::fprintf(stderr, "the box was never framed and drawn: frame %d,%d %dx%d, title bar %d, %s\n",
+                         frame.left(), frame.top(), frame.width(), frame.height(), bar,
+                         previous.isNull() ? "no picture"
+                         : Drawn(previous) ? "drawn"
+                                           : "blank");
             return 1;
         }
         QApplication::processEvents(QEventLoop::AllEvents, 50);
