@@ -38,7 +38,102 @@ const std::unordered_map<char32_t, unsigned char>& ReverseTable()
     return table;
 }
 
+// The letters of the code page that Unicode also writes as a base letter followed
+// by one combining mark (a file name from some desktops comes so): base, mark, letter.
+struct Composition {
+    char32_t base;
+    char32_t mark;
+    char32_t letter;
+};
+
+constexpr Composition kCompositions[] = {
+    {U'A', 0x0300, 0x00C0}, // À
+    {U'E', 0x0300, 0x00C8}, // È
+    {U'I', 0x0300, 0x00CC}, // Ì
+    {U'O', 0x0300, 0x00D2}, // Ò
+    {U'U', 0x0300, 0x00D9}, // Ù
+    {U'a', 0x0300, 0x00E0}, // à
+    {U'e', 0x0300, 0x00E8}, // è
+    {U'i', 0x0300, 0x00EC}, // ì
+    {U'o', 0x0300, 0x00F2}, // ò
+    {U'u', 0x0300, 0x00F9}, // ù
+    {U'A', 0x0301, 0x00C1}, // Á
+    {U'E', 0x0301, 0x00C9}, // É
+    {U'I', 0x0301, 0x00CD}, // Í
+    {U'O', 0x0301, 0x00D3}, // Ó
+    {U'U', 0x0301, 0x00DA}, // Ú
+    {U'a', 0x0301, 0x00E1}, // á
+    {U'e', 0x0301, 0x00E9}, // é
+    {U'i', 0x0301, 0x00ED}, // í
+    {U'o', 0x0301, 0x00F3}, // ó
+    {U'u', 0x0301, 0x00FA}, // ú
+    {U'A', 0x0302, 0x00C2}, // Â
+    {U'E', 0x0302, 0x00CA}, // Ê
+    {U'I', 0x0302, 0x00CE}, // Î
+    {U'O', 0x0302, 0x00D4}, // Ô
+    {U'U', 0x0302, 0x00DB}, // Û
+    {U'a', 0x0302, 0x00E2}, // â
+    {U'e', 0x0302, 0x00EA}, // ê
+    {U'i', 0x0302, 0x00EE}, // î
+    {U'o', 0x0302, 0x00F4}, // ô
+    {U'u', 0x0302, 0x00FB}, // û
+    {U'A', 0x0303, 0x00C3}, // Ã
+    {U'N', 0x0303, 0x00D1}, // Ñ
+    {U'O', 0x0303, 0x00D5}, // Õ
+    {U'a', 0x0303, 0x00E3}, // ã
+    {U'n', 0x0303, 0x00F1}, // ñ
+    {U'o', 0x0303, 0x00F5}, // õ
+    {U'G', 0x0306, 0x011E}, // Ğ
+    {U'g', 0x0306, 0x011F}, // ğ
+    {U'I', 0x0307, 0x0130}, // İ
+    {U'A', 0x0308, 0x00C4}, // Ä
+    {U'E', 0x0308, 0x00CB}, // Ë
+    {U'I', 0x0308, 0x00CF}, // Ï
+    {U'O', 0x0308, 0x00D6}, // Ö
+    {U'U', 0x0308, 0x00DC}, // Ü
+    {U'Y', 0x0308, 0x0178}, // Ÿ
+    {U'a', 0x0308, 0x00E4}, // ä
+    {U'e', 0x0308, 0x00EB}, // ë
+    {U'i', 0x0308, 0x00EF}, // ï
+    {U'o', 0x0308, 0x00F6}, // ö
+    {U'u', 0x0308, 0x00FC}, // ü
+    {U'y', 0x0308, 0x00FF}, // ÿ
+    {U'A', 0x030A, 0x00C5}, // Å
+    {U'a', 0x030A, 0x00E5}, // å
+    {U'S', 0x030C, 0x0160}, // Š
+    {U's', 0x030C, 0x0161}, // š
+    {U'C', 0x0327, 0x00C7}, // Ç
+    {U'S', 0x0327, 0x015E}, // Ş
+    {U'c', 0x0327, 0x00E7}, // ç
+    {U's', 0x0327, 0x015F}, // ş
+};
+
 } // namespace
+
+char32_t ComposedLetter(char32_t base, char32_t mark)
+{
+    for (const Composition& c : kCompositions)
+        if (c.base == base && c.mark == mark) return c.letter;
+    return 0;
+}
+
+std::u32string ComposeLetters(std::u32string_view text)
+{
+    std::u32string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t letter = i + 1 < text.size() ? ComposedLetter(text[i], text[i + 1]) : 0;
+        if (letter != 0) {
+            out.push_back(letter);
+            ++i;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+std::string ComposeLettersUtf8(std::string_view utf8) { return U32ToUtf8(ComposeLetters(Utf8ToU32(utf8))); }
 
 char32_t Cp1254ToUnicode(unsigned char byte) { return TableEntry(byte); }
 
@@ -132,6 +227,6 @@ std::string Cp1254ToUtf8(std::string_view bytes)
 std::string Utf8ToCp1254(std::string_view utf8)
 {
     std::string out;
-    for (char32_t cp : Utf8ToU32(utf8)) out.push_back(Cp1254FromUnicode(cp));
+    for (char32_t cp : ComposeLetters(Utf8ToU32(utf8))) out.push_back(Cp1254FromUnicode(cp));
     return out;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AsciiText.h"
+#include "Codepage1254.h"
 #include "FileCommit.h"
 #include "Functions.h"
 #include "IOError.h"
@@ -155,9 +156,12 @@ std::string ResolvePath(std::string_view path)
             const fs::path dir = result.empty() ? fs::path(".") : fs::path(result);
             if (!fs::exists(dir / comp, ec)) {
                 bool found = false;
+                // A letter may be written as one character in one name and as a letter
+                // and its combining mark in the other (as some desktops name files).
+                const std::string composed = ComposeLettersUtf8(comp);
                 for (fs::directory_iterator it(dir, ec), endIt; !ec && it != endIt; it.increment(ec)) {
                     const std::string name = it->path().filename().string();
-                    if (SameTextAscii(name, comp)) {
+                    if (SameTextAscii(name, comp) || SameTextAscii(ComposeLettersUtf8(name), composed)) {
                         chosen = name;
                         found = true;
                         break;

@@ -39,6 +39,7 @@ bool ForceDirs(const std::string& path);
 std::string RootFolder();
 
 // A path with "\" or "/" separators and any letter case, matched component by
-// component, case-insensitively, against what exists. Components that do not
+// component, case-insensitively (a letter written with a combining mark matching
+// its one-character form), against what exists. Components that do not
 // exist keep the spelling given. A drive prefix ("C:") is replaced by the root.
 std::string ResolvePath(std::string_view path);

@@ -47,6 +47,7 @@
 #include "PrintJobs.h"
 #include "PrnChForm.h"
 #include "QueryObj.h"
+#include "ShownValue.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
 #include "WinColor.h"
@@ -177,7 +178,8 @@ TPreviewForm::TPreviewForm(QWidget* parent)
     MakeLabel(this, QStringLiteral("Üst Boşluk"), 150, 524, 75);
     Edit4 = MakeEdit(this, "Edit4", 225, 522, 55);
     // Font, size, margins and orientation come from the stored settings and are shown only.
-    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4}) e->setReadOnly(true);
+    const QString stored = QStringLiteral("Bu belgenin kayıtlı yazdırma ayarı: burada yalnızca gösterilir.");
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4}) ShowValueOnly(*e, stored);
 
     RadioGroup1 = new QGroupBox(QStringLiteral("Kağıt"), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
@@ -188,10 +190,8 @@ TPreviewForm::TPreviewForm(QWidget* parent)
     radios->addWidget(PortraitBtn);
     radios->addWidget(LandscapeBtn);
     // The orientation is shown, not chosen here.
-    for (QRadioButton* b : {PortraitBtn, LandscapeBtn}) {
-        b->setAttribute(Qt::WA_TransparentForMouseEvents);
-        b->setFocusPolicy(Qt::NoFocus);
-    }
+    for (QRadioButton* b : {PortraitBtn, LandscapeBtn}) ShowValueOnly(*b);
+    RadioGroup1->setToolTip(stored);
 
     CheckBox2 = new QCheckBox(QStringLiteral("Çift Yazdır"), this);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));

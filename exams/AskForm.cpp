@@ -149,7 +149,9 @@ void TAskForm::SpeedButton1Click()
         ShowWarning(exam_texts::FileMissing(stored));
         return;
     }
-    OpenWithShell(QString::fromStdString(path));
+    // The desktop says nothing when it has no program for the file's type.
+    if (!OpenWithShell(QString::fromStdString(path)))
+        ShowWarning(exam_texts::FileNotOpened(QString::fromStdString(path)));
 }
 
 void TAskForm::DelBtnClick()

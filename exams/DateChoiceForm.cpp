@@ -67,14 +67,25 @@ bool TDateChoiceForm::eventFilter(QObject* watched, QEvent* event)
         // The box handles the key as it always does (the calendar turns to the year
         // typed and closes the box); only the press no longer reaches "Tamam" unseen.
         static_cast<QObject*>(yearBox_)->event(event);
-        const QDate chosen = Date();
-        const QDate month(MonthCalendar1->yearShown(), MonthCalendar1->monthShown(), 1);
-        if (chosen.isValid() && month.isValid())
-            MonthCalendar1->setSelectedDate(
-                QDate(month.year(), month.month(), std::min(chosen.day(), month.daysInMonth())));
         OkBtnClick();
     });
     return true;
+}
+
+void TDateChoiceForm::TakeShownDay()
+{
+    // A year still being typed counts as confirmed, as Enter in its box confirms it.
+    if (yearBox_ != nullptr && yearBox_->isVisible()) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        static_cast<QObject*>(yearBox_)->event(&enter);
+    }
+    // The month turned to with the arrows or the year box is the one the user sees:
+    // the chosen day in it, the month's last day when it is shorter.
+    const QDate chosen = Date();
+    const QDate month(MonthCalendar1->yearShown(), MonthCalendar1->monthShown(), 1);
+    if (chosen.isValid() && month.isValid())
+        MonthCalendar1->setSelectedDate(
+            QDate(month.year(), month.month(), std::min(chosen.day(), month.daysInMonth())));
 }
 
 QDate TDateChoiceForm::Date() const { return MonthCalendar1->selectedDate(); }
@@ -83,6 +94,10 @@ void TDateChoiceForm::SetDate(const QDate& date) { MonthCalendar1->setSelectedDa
 
 TDate TDateChoiceForm::ChosenDate() const { return exam_dates::FromQDate(Date()); }
 
-void TDateChoiceForm::OkBtnClick() { SetModalResult(mrOk); }
+void TDateChoiceForm::OkBtnClick()
+{
+    TakeShownDay();
+    SetModalResult(mrOk);
+}
 
 void TDateChoiceForm::CancelBtnClick() { SetModalResult(mrCancel); }

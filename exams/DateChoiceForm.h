@@ -3,8 +3,9 @@
 // timetable dialog take a date. It starts at the day it was created and keeps
 // the date chosen last between showings; the caller may set the date before
 // showing it and reads it back after OK. Enter or a double click on a day
-// answers OK; Enter in the calendar's year box answers OK with the day shown
-// in the year typed there.
+// answers OK. However it is answered ("Tamam", Enter in the year box), OK takes
+// the day in the month and year shown: a year typed, a month turned to with the
+// arrows.
 
 #include <QDate>
 
@@ -36,6 +37,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Selects the chosen day in the month shown (its last day when shorter).
+    void TakeShownDay();
     // The calendar's own box in which a year is typed.
     QSpinBox* yearBox_ = nullptr;
 };

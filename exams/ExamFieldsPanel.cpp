@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "OkCancelRow.h"
+#include "ShownValue.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TExamFieldsPanel::TExamFieldsPanel(QWidget* parent) : QWidget(parent)
     grid_->setHorizontalSpacing(8);
     grid_->setVerticalSpacing(8);
     Edit1 = MakeEdit(QStringLiteral("Sınav Tarihi"), "Edit1", 30);
-    Edit1->setReadOnly(true);
+    ShowValueOnly(*Edit1, QStringLiteral("Tarih, yanındaki takvim düğmesiyle seçilir (Alt+Aşağı)."));
     SpeedButton2 = new QToolButton(this);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     SpeedButton2->setIcon(CalendarGlyph());

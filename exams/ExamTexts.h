@@ -17,6 +17,12 @@ inline QString NoExamNumberLeft()
 }
 inline QString ExamNumberInvalid() { return QStringLiteral("Sınav No bir tam sayı olmalıdır !"); }
 inline QString FileMissing(const QString& path) { return QStringLiteral("Dosya bulunamadı !\n") + path; }
+inline QString FileNotOpened(const QString& path)
+{
+    return QStringLiteral("Dosya açılamadı: bilgisayarda bu türden dosyaları açan bir program tanımlı değil. "
+                          "Dosyayı açabilecek bir program kurup yeniden deneyin.\n") +
+           path;
+}
 inline QString SomeEntriesNotAdded()
 {
     return QStringLiteral("Bazı sınavlar 5000 öğrenci sınırına ulaştığı için tüm eksik öğrenciler eklenemedi !");

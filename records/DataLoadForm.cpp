@@ -21,6 +21,7 @@
 #include "GridSetup.h"
 #include "IOFiles.h"
 #include "ImportText.h"
+#include "ShownValue.h"
 #include "SlotGuard.h"
 #include "WarningForm.h"
 
@@ -55,7 +56,7 @@ TDataLoadForm::TDataLoadForm(QWidget* parent) : TBaseForm(parent)
 
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setReadOnly(true);
+    ShowValueOnly(*Edit1, QStringLiteral("Klasör, yanındaki \"Bul\" düğmesiyle seçilir."));
     Label1 = MakeButton(QStringLiteral("Bul"), "Label1", this);
     Label1->setFlat(true);
     Label1->setFixedWidth(40);

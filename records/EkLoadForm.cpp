@@ -48,6 +48,8 @@ TEkLoadForm::TEkLoadForm(QWidget* parent) : TBaseForm(parent)
     setObjectName(QStringLiteral("EkLoadForm"));
     setWindowTitle(QStringLiteral("EK SINAV VERİSİ AL"));
     SetClientSize(420, 110);
+    // Enter presses the button that has the focus; in the path box it presses nothing.
+    SetEnterPressesFocusedButton(true);
 
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));

@@ -21,6 +21,7 @@
 #include "LevelObj.h"
 #include "QueryObj.h"
 #include "RoomObj.h"
+#include "ShownValue.h"
 #include "SlotGuard.h"
 #include "StudentObj.h"
 #include "TeacherObj.h"
@@ -72,7 +73,7 @@ TImportForm::TImportForm(QWidget* parent) : TBaseForm(parent)
         grid->addWidget(new QLabel(QString::fromUtf8(row.label), this), r++, 0, 1, 2);
         *row.edit = new QLineEdit(this);
         (*row.edit)->setObjectName(QString::fromLatin1(row.editName));
-        (*row.edit)->setReadOnly(true);
+        ShowValueOnly(**row.edit, QStringLiteral("Dosya, yanındaki \"Bul\" düğmesiyle seçilir."));
         *row.button = new QPushButton(QStringLiteral("Bul"), this);
         (*row.button)->setObjectName(QString::fromLatin1(row.buttonName));
         (*row.button)->setAutoDefault(false);

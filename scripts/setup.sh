@@ -47,8 +47,9 @@ PACKAGES=(
 if [ "$tests" -eq 1 ]; then
   PACKAGES+=(
     # tests and benchmarks: workbooks read back by an outside reader, PDF text, the HTTPS
-    # test server with its certificate, the real program on an X server
-    libgtest-dev libbenchmark-dev python3 python3-openpyxl poppler-utils openssl xvfb x11-utils
+    # test server with its certificate, the real program on an X server, and a window
+    # manager that draws message boxes' titles there
+    libgtest-dev libbenchmark-dev python3 python3-openpyxl poppler-utils openssl xvfb x11-utils openbox
     # fuzzing: the readers' harnesses under libFuzzer (scripts/fuzz.sh, .ci/fuzz.sh)
     clang
     # CI's format check (.ci/check-format.sh)

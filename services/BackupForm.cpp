@@ -70,6 +70,7 @@ TBackupForm::TBackupForm(QWidget* parent) : TBaseForm(parent)
     setObjectName("BackupForm");
     setWindowTitle("YEDEKLEME VE YEDEKTEN GERİ ALMA");
     SetClientSize(420, 370);
+    SetEnterPressesFocusedButton(true); // speed buttons take no Enter of their own
     FillSilver();
     BackupFileCount = BackupListSize;
 

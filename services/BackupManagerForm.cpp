@@ -65,6 +65,7 @@ TfrmBackupManager::TfrmBackupManager(QWidget* parent) : TBaseForm(parent)
     setObjectName("frmBackupManager");
     setWindowTitle("Program Yedekleri");
     SetClientSize(537, 604);
+    SetEnterPressesFocusedButton(true); // its buttons take no Enter of their own
     MarkerFile = [] { return MarkerFileNameFor(ExePath()); };
 
     auto* root = new QVBoxLayout(this);

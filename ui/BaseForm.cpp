@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QShowEvent>
+#include <QToolButton>
 
 #include "DialogSeam.h"
 #include "SlotGuard.h"
@@ -73,6 +75,8 @@ bool TBaseForm::eventFilter(QObject* watched, QEvent* event)
     // press is delivered: a later press may reuse its address. Every press is preceded
     // by its shortcut override, and the release may go to a dialog the key opened.
     if (event->type() == QEvent::KeyRelease || event->type() == QEvent::ShortcutOverride) previewed_ = nullptr;
+    if (enterPresses_ && event->type() == QEvent::KeyPress && PressesButton(watched, *static_cast<QKeyEvent*>(event)))
+        return true;
     if (keyPreview_ && event->type() == QEvent::KeyPress && watched != this) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key == previewed_) return false;
@@ -98,6 +102,20 @@ bool TBaseForm::OkCancelKeyDown(const QKeyEvent& event, const QAbstractButton& o
     case Qt::Key_Escape: onCancel(); return true;
     default: return false;
     }
+}
+
+bool TBaseForm::PressesButton(QObject* watched, const QKeyEvent& key)
+{
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return false;
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    // Push and tool buttons only: Enter never ticks a check box or a radio button.
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (button == nullptr ||
+        (qobject_cast<QPushButton*>(button) == nullptr && qobject_cast<QToolButton*>(button) == nullptr))
+        return false;
+    if (button->window() != this || !button->hasFocus() || !button->isEnabled() || !button->isVisible()) return false;
+    Guarded(this, [button] { button->click(); });
+    return true;
 }
 
 void TBaseForm::WatchChildren()

@@ -9,6 +9,8 @@
 //  - The close box and Esc (when FormKeyDown does not take it) answer 2.
 //  - FormClose runs whenever the form closes, by any means, and may change the result.
 //  - Every line edit of the form is kept to one line (TUpperCaseInput::KeepAllOneLine).
+//  - With SetEnterPressesFocusedButton, Enter (either key) presses the push or
+//    tool button that has the focus, before FormKeyDown sees it.
 
 #include <QDialog>
 
@@ -32,6 +34,7 @@ public:
     void FillSilver();
     void SetKeyPreview(bool on) { keyPreview_ = on; }
     bool KeyPreview() const { return keyPreview_; }
+    void SetEnterPressesFocusedButton(bool on) { enterPresses_ = on; }
 
     void done(int result) override;
     void reject() override;
@@ -52,6 +55,9 @@ protected:
 
 private:
     void WatchChildren();
+    // Enter on a focused push or tool button of this form: the button is pressed.
+    bool PressesButton(QObject* watched, const QKeyEvent& key);
     bool keyPreview_ = false;
+    bool enterPresses_ = false;
     const QKeyEvent* previewed_ = nullptr; // the key being passed up from a control
 };

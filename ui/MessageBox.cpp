@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLayout>
+#include <QResizeEvent>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -66,14 +67,36 @@ QString TMessageBox::Breakable(const QString& text)
 
 int TMessageBox::TitleWidth(const QString& caption, const QFont& font)
 {
-    return QFontMetrics(font).horizontalAdvance(caption) + TitleBarExtra;
+    // The window manager draws the title in a font of its own, which desktops
+    // make bold and larger than the windows' font; no window learns which.
+    QFont title = font;
+    title.setBold(true);
+    if (title.pointSizeF() > 0)
+        title.setPointSizeF(title.pointSizeF() * TitleFontScale);
+    else
+        title.setPixelSize(qRound(title.pixelSize() * TitleFontScale));
+    return QFontMetrics(title).horizontalAdvance(caption) + TitleBarExtra;
 }
 
 void TMessageBox::showEvent(QShowEvent* event)
 {
+    QMessageBox::showEvent(event);
+    WidenForTitle();
+}
+
+void TMessageBox::resizeEvent(QResizeEvent* event)
+{
+    // Qt sizes the box again by its text after it is shown (on an X server, once
+    // the window manager has framed it): the title keeps its room.
+    QMessageBox::resizeEvent(event);
+    WidenForTitle();
+}
+
+void TMessageBox::WidenForTitle()
+{
     // Qt sizes the box by its text alone; a short text ("Tamam") under a long
     // title would leave the window manager to cut the title.
-    QMessageBox::showEvent(event);
+    if (!isVisible()) return;
     const int wanted = std::min(TitleWidth(windowTitle(), font()), LargestSizeOnScreen(*this).width());
     if (width() >= wanted) return;
     const int height =

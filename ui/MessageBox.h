@@ -21,11 +21,18 @@ public:
     static constexpr int RunLimit = 24;
 
     // The width a box needs for its title bar to show the caption whole: the
-    // caption's text and what the window manager puts beside it (the window's
-    // icon and its buttons).
+    // caption's text in a title font (the box's font, bold, half as large again:
+    // as large as the window managers' title fonts are) and what the window
+    // manager puts beside it (the window's icon and its buttons).
     static int TitleWidth(const QString& caption, const QFont& font);
+    static constexpr double TitleFontScale = 1.5;
     static constexpr int TitleBarExtra = 160;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // At least as wide as TitleWidth, within the screen.
+    void WidenForTitle();
 };

@@ -1,5 +1,7 @@
 #include "StoredPath.h"
 
+#include <QTextBoundaryFinder>
+
 #include <string>
 
 #include "Codepage1254.h"
@@ -19,12 +21,19 @@ QString StoredPathProblem(const QString& path, std::size_t capacity, const QStri
             .arg(stored.size())
             .arg(capacity)
             .arg(path);
-    if (Cp1254ToUtf8(stored) != utf8) {
-        // The characters the code page lacks, each once, as the user sees them.
+    // A letter written as a base letter and its mark is stored as the one letter,
+    // which the path is found by again (ResolvePath).
+    if (Cp1254ToUtf8(stored) != ComposeLettersUtf8(utf8)) {
+        // The characters the code page lacks, each once, as the user sees them: a
+        // letter with its marks whole, never a mark alone.
         QString missing;
-        for (const char32_t cp : path.toStdU32String()) {
-            const QString one = QString::fromUcs4(&cp, 1);
-            if (Cp1254FromUnicode(cp) == '?' && cp != U'?' && !missing.contains(one)) missing += one;
+        const QString seen = path.normalized(QString::NormalizationForm_C);
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, seen);
+        for (qsizetype start = 0, end = graphemes.toNextBoundary(); end > start;
+             start = end, end = graphemes.toNextBoundary()) {
+            const QString one = seen.mid(start, end - start);
+            const std::string text = one.toStdString();
+            if (Cp1254ToUtf8(Utf8ToCp1254(text)) != ComposeLettersUtf8(text) && !missing.contains(one)) missing += one;
         }
         return QStringLiteral("%1 kaydedilmedi: dosyanın yolunda kayıtların tutamadığı karakterler var (%2). "
                               "Dosyayı ya da klasörünü bu karakterler olmadan adlandırıp yeniden seçin.\n%3")

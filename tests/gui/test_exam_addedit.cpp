@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -403,3 +404,69 @@ INSTANTIATE_TEST_SUITE_P(ExamAddEdit, CalendarYearTest,
                                            YearCase{"TheLeapDayInAnOrdinaryYear", QDate(2028, 2, 29), "2027",
                                                     QDate(2027, 2, 28)}),
                          [](const ::testing::TestParamInfo<YearCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// What the user does in the calendar before "Tamam": turns the month with its
+// arrows (a positive count forwards), and types a year into its year box.
+struct ShownCase {
+    const char* name;
+    QDate chosen;
+    int months;        // arrow clicks before the year is typed
+    const char* typed; // a year typed, not confirmed with Enter; empty for none
+    QDate taken;
+};
+
+void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
+
+class CalendarShownTest : public ExamDialogTest, public ::testing::WithParamInterface<ShownCase> {};
+
+} // namespace
+
+TEST_P(CalendarShownTest, TamamTakesTheDayInTheMonthAndYearShown)
+{
+    const ShownCase& c = GetParam();
+    Script().Clear();
+    TDateChoiceForm calendar;
+    calendar.SetDate(c.chosen);
+    Activate(calendar);
+    auto* next = calendar.MonthCalendar1->findChild<QToolButton*>("qt_calendar_nextmonth");
+    auto* previous = calendar.MonthCalendar1->findChild<QToolButton*>("qt_calendar_prevmonth");
+    auto* yearButton = calendar.MonthCalendar1->findChild<QToolButton*>("qt_calendar_yearbutton");
+    auto* yearBox = calendar.MonthCalendar1->findChild<QSpinBox*>("qt_calendar_yearedit");
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(previous, nullptr);
+    ASSERT_NE(yearButton, nullptr);
+    ASSERT_NE(yearBox, nullptr);
+    for (int i = 0; i < std::abs(c.months); ++i) QTest::mouseClick(c.months > 0 ? next : previous, Qt::LeftButton);
+    if (*c.typed != '\0') {
+        yearButton->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(yearBox->isVisible());
+        yearBox->selectAll();
+        QTest::keyClicks(yearBox, QString::fromUtf8(c.typed));
+    }
+    QTest::mouseClick(calendar.OkBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(calendar.result(), mrOk);
+    EXPECT_FALSE(calendar.isVisible());
+    EXPECT_EQ(calendar.Date(), c.taken) << calendar.Date().toString("dd.MM.yyyy").toStdString();
+    EXPECT_EQ(calendar.ChosenDate(), exam_dates::FromQDate(c.taken));
+    // Shown again, it shows the day taken.
+    Activate(calendar);
+    EXPECT_EQ(calendar.MonthCalendar1->yearShown(), c.taken.year());
+    EXPECT_EQ(calendar.MonthCalendar1->monthShown(), c.taken.month());
+    EXPECT_FALSE(yearBox->isVisible());
+    calendar.done(mrCancel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExamAddEdit, CalendarShownTest,
+    ::testing::Values(ShownCase{"AYearTyped", QDate(2026, 12, 14), 0, "2028", QDate(2028, 12, 14)},
+                      ShownCase{"MonthsForward", QDate(2026, 12, 14), 2, "", QDate(2027, 2, 14)},
+                      ShownCase{"MonthsBack", QDate(2026, 12, 14), -3, "", QDate(2026, 9, 14)},
+                      ShownCase{"MonthsThenAYear", QDate(2026, 12, 14), 1, "2029", QDate(2029, 1, 14)},
+                      ShownCase{"TheLeapDayInAnOrdinaryYear", QDate(2028, 2, 29), 0, "2027", QDate(2027, 2, 28)},
+                      ShownCase{"TheLastDayIntoAShorterMonth", QDate(2027, 1, 31), 1, "", QDate(2027, 2, 28)},
+                      ShownCase{"NothingTurned", QDate(2026, 12, 14), 0, "", QDate(2026, 12, 14)}),
+    [](const ::testing::TestParamInfo<ShownCase>& info) { return std::string(info.param.name); });

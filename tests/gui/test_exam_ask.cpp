@@ -112,6 +112,42 @@ TEST_F(AskFormTest, OpenHandsOnlyAnExistingRegularFileToTheDesktop)
     EXPECT_EQ(warnings[0], QString::fromStdString("Dosya bulunamadı !\n" + files_.Str() + "yok.xlsx"));
 }
 
+TEST_F(AskFormTest, OpenSaysSoNamingTheFileWhenTheDesktopHasNoProgramForIt)
+{
+    const std::string present = WriteFile("sorular.odx");
+    Exam(1).Paper(2).Set(present);
+    SelectSlot(2);
+    Script().Then(mrCancel); // the desktop opened nothing
+    Form().SpeedButton1->click();
+    EXPECT_EQ(Script().Texts(DialogKind::OpenUrl), QStringList{QString::fromStdString(present)});
+    const QStringList warnings = Script().Texts(DialogKind::Warning);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("Dosya açılamadı"))) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].endsWith(QString::fromStdString("\n" + present))) << warnings[0].toStdString();
+    // Opened, nothing is said.
+    Script().Then(mrOk);
+    Form().SpeedButton1->click();
+    EXPECT_EQ(Script().Count(DialogKind::OpenUrl), 2);
+    EXPECT_EQ(Script().Count(DialogKind::Warning), 1);
+}
+
+// A desktop that names files with a letter and its combining mark: the slot keeps
+// the one-character letters of the records, and "Aç" finds the file by them.
+TEST_F(AskFormTest, ANameWithDecomposedLettersIsStoredAndOpenedAgain)
+{
+    const QString name = QString::fromUtf16(u"s\u0327ablon_o\u0308g\u0306retmen.xlsx");
+    const std::string present = WriteFile(name.toStdString());
+    SelectSlot(4);
+    Script().ThenPath(QString::fromStdString(present));
+    Form().OptionBtn->click();
+    EXPECT_EQ(Script().Count(DialogKind::Message), 0) << Script().Texts(DialogKind::Message).join('|').toStdString();
+    EXPECT_EQ(Exam(1).Paper(4).Get(), files_.Str() + "şablon_öğretmen.xlsx");
+    Script().Then(mrOk);
+    Form().SpeedButton1->click();
+    EXPECT_EQ(Script().Texts(DialogKind::OpenUrl), QStringList{QString::fromStdString(present)});
+    EXPECT_EQ(Script().Count(DialogKind::Warning), 0);
+}
+
 TEST_F(AskFormTest, OpenFindsAPathWrittenOnWindows)
 {
     const char* old = std::getenv("PELORIN_DRIVE");

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -20,7 +21,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <ostream>
 
 #include "ClssObj.h"
 #include "CommonObj.h"
@@ -854,6 +857,79 @@ TEST_F(ImportTest, WritesPngsOfTheImportDialogsWhenAsked)
     four.Edit1->setText(QString::fromStdString(folder_ + "dersler.xlsx"));
     EXPECT_TRUE(four.grab().save(dir.filePath(QStringLiteral("import_four.png"))));
     Close(four);
+}
+
+// ---- Enter on the button that has the focus ---------------------------------------
+
+struct EkEnterCase {
+    const char* Name;
+    const char* Button;
+    Qt::Key Key;
+    // What the button did, seen from outside.
+    std::function<void(TEkLoadForm&, const TDialogScript&)> Check;
+};
+
+void PrintTo(const EkEnterCase& c, std::ostream* os) { *os << c.Name; }
+
+class EkLoadEnterTest : public EkLoadTest, public ::testing::WithParamInterface<EkEnterCase> {};
+
+TEST_P(EkLoadEnterTest, EnterPressesTheFocusedButton)
+{
+    const EkEnterCase& c = GetParam();
+    Open(form_);
+    auto* button = form_.findChild<QPushButton*>(c.Button);
+    ASSERT_NE(button, nullptr);
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    button->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(button->hasFocus());
+    QTest::keyClick(button, c.Key, c.Key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    EXPECT_EQ(clicked.count(), 1);
+    c.Check(form_, script);
+    Close(form_);
+}
+
+void FileChooserOpened(TEkLoadForm& form, const TDialogScript& script)
+{
+    EXPECT_EQ(script.Count(DialogKind::OpenFile), 1);
+    EXPECT_TRUE(form.isVisible());
+}
+
+void AskedForTheWorkbook(TEkLoadForm& form, const TDialogScript& script)
+{
+    EXPECT_EQ(script.Texts(DialogKind::Warning),
+              QStringList{QStringLiteral("Lütfen ek sınav raporunun Excel dosyasını seçin.")});
+    EXPECT_TRUE(form.isVisible());
+}
+
+void Cancelled(TEkLoadForm& form, const TDialogScript& script)
+{
+    EXPECT_EQ(script.Requests().size(), 0u);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), mrCancel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EkLoad, EkLoadEnterTest,
+    ::testing::Values(EkEnterCase{"BulByReturn", "OptionBtn", Qt::Key_Return, FileChooserOpened},
+                      EkEnterCase{"BulByKeypadEnter", "OptionBtn", Qt::Key_Enter, FileChooserOpened},
+                      EkEnterCase{"TamamByReturn", "OkBtn", Qt::Key_Return, AskedForTheWorkbook},
+                      EkEnterCase{"TamamByKeypadEnter", "OkBtn", Qt::Key_Enter, AskedForTheWorkbook},
+                      EkEnterCase{"IptalByReturn", "CancelBtn", Qt::Key_Return, Cancelled},
+                      EkEnterCase{"IptalByKeypadEnter", "CancelBtn", Qt::Key_Enter, Cancelled}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(EkLoadTest, EnterInThePathBoxPressesNoButton)
+{
+    Open(form_);
+    form_.Edit1->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(form_.Edit1->hasFocus());
+    QTest::keyClick(form_.Edit1, Qt::Key_Return);
+    QTest::keyClick(form_.Edit1, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(script.Requests().size(), 0u);
+    EXPECT_TRUE(form_.isVisible());
+    Close(form_);
 }
 
 } // namespace

@@ -12,10 +12,12 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 
 #include "AskForm.h"
+#include "Codepage1254.h"
 #include "PaperTemplate.h"
 #include "StoredPath.h"
 #include "StudentForm.h"
@@ -143,6 +145,68 @@ TEST(StoredPath, APathWithACharacterTheRecordsLackIsRefusedByName)
     EXPECT_TRUE(problem.contains(QStringLiteral("(✓)"))) << problem.toStdString(); // "€" is in the code page
     EXPECT_TRUE(StoredPathProblem(QStringLiteral("/okul/sınav_€.docx"), 250, "Şablon").isEmpty());
     EXPECT_EQ(StoredPathLength(QStringLiteral("/okul/ığüşöçĞÜŞİÖÇ")), 18u);
+}
+
+// A name from a desktop that writes a letter as a base letter and a combining
+// mark: a letter of the code page is stored as that letter; one the code page
+// lacks is named whole, as the user sees it, never as a mark alone.
+struct DecomposedCase {
+    const char* name;
+    const char16_t* path;
+    const char16_t* named; // the characters named in the refusal; empty when the path is stored
+    std::size_t stored;    // bytes the record takes for it
+};
+
+void PrintTo(const DecomposedCase& c, std::ostream* os) { *os << c.name; }
+
+class DecomposedPathTest : public ::testing::TestWithParam<DecomposedCase> {};
+
+TEST_P(DecomposedPathTest, ALetterIsStoredOrNamedAsTheUserSeesIt)
+{
+    const DecomposedCase& c = GetParam();
+    const QString path = QString::fromUtf16(c.path);
+    const QString named = QString::fromUtf16(c.named);
+    const QString problem = StoredPathProblem(path, 250, QStringLiteral("Soru dosyası"));
+    EXPECT_EQ(StoredPathLength(path), c.stored);
+    if (named.isEmpty()) {
+        EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+        // Stored, the path reads back as its one-character letters.
+        EXPECT_EQ(QString::fromStdString(Cp1254ToUtf8(Utf8ToCp1254(path.toStdString()))),
+                  path.normalized(QString::NormalizationForm_C));
+        return;
+    }
+    EXPECT_TRUE(problem.startsWith(QStringLiteral("Soru dosyası kaydedilmedi"))) << problem.toStdString();
+    EXPECT_TRUE(problem.contains(QStringLiteral("(") + named + QStringLiteral(")"))) << problem.toStdString();
+    EXPECT_TRUE(problem.endsWith(path)) << "the path is named whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredPath, DecomposedPathTest,
+    ::testing::Values(
+        DecomposedCase{"SCedilla", u"/okul/s\u0327ablon.docx", u"", 17},
+        DecomposedCase{"EveryTurkishLetter",
+                       u"/O\u0308g\u0306rENCI\u0307/s\u0327c\u0327u\u0308o\u0308G\u0306S\u0327C\u0327U\u0308", u"", 17},
+        DecomposedCase{"ALetterWhoseOneCharacterFormTheCodePageLacks", u"/okul/s\u0323ablon.docx", u"\u1E63", 18},
+        DecomposedCase{"ALetterWithoutAOneCharacterForm", u"/okul/q\u0307.docx", u"q\u0307", 13},
+        DecomposedCase{"TwoMarksOnALetter", u"/okul/a\u0308\u0301.docx", u"\u00E4\u0301", 13},
+        DecomposedCase{"TwoRefusedOnceEach", u"/q\u0307/q\u0307/s\u0327", u"q\u0307", 8}),
+    [](const ::testing::TestParamInfo<DecomposedCase>& info) { return std::string(info.param.name); });
+
+// The letters of the code page that Unicode can write decomposed, checked against
+// Qt's own Unicode tables: each is stored as its one byte.
+TEST(StoredPath, EveryLetterOfTheCodePageWrittenDecomposedIsStoredAsItsByte)
+{
+    int decomposable = 0;
+    for (int b = 0x80; b < 0x100; ++b) {
+        const char32_t cp = Cp1254ToUnicode(static_cast<unsigned char>(b));
+        const QString letter = QString::fromUcs4(&cp, 1);
+        const QString decomposed = letter.normalized(QString::NormalizationForm_D);
+        if (decomposed == letter) continue;
+        ++decomposable;
+        EXPECT_EQ(Utf8ToCp1254(decomposed.toStdString()), std::string(1, static_cast<char>(b))) << letter.toStdString();
+        EXPECT_EQ(ComposeLettersUtf8(decomposed.toStdString()), letter.toStdString()) << letter.toStdString();
+    }
+    EXPECT_EQ(decomposable, 59);
 }
 
 } // namespace

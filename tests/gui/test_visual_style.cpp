@@ -28,18 +28,11 @@
 #include <vector>
 
 #include "MainFormFixture.h"
+#include "PixelLook.h"
 #include "PreviewForm.h"
 #include "VisualStyle.h"
 
 namespace {
-
-void SavePng(const QImage& image, const QString& name)
-{
-    const QByteArray folder = qgetenv("PELORIN_DIALOGS_PNG");
-    if (folder.isEmpty()) return;
-    QDir().mkpath(QString::fromLocal8Bit(folder));
-    image.save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
-}
 
 // Per pixel row of the rectangle, the number of dark pixels: an arrow's ink.
 std::vector<int> InkRows(const QImage& image, const QRect& rect)
@@ -168,31 +161,6 @@ INSTANTIATE_TEST_SUITE_P(VisualStyle, FocusMarkTest,
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // ---- A box that takes no input looks it ---------------------------------------
-
-// The colour most pixels of the rectangle have: a field's ground.
-QRgb Ground(const QImage& image, const QRect& rect)
-{
-    std::map<QRgb, int> counts;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x) ++counts[image.pixel(x, y) & 0xFFFFFFu];
-    const auto most = std::max_element(counts.begin(), counts.end(),
-                                       [](const auto& a, const auto& b) { return a.second < b.second; });
-    return most == counts.end() ? 0u : most->first;
-}
-
-// How dark the darkest pixel of the rectangle is: the letters' ink.
-int Darkest(const QImage& image, const QRect& rect)
-{
-    int darkest = 255;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
-    return darkest;
-}
-
-int Distance(QRgb a, QRgb b)
-{
-    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
-}
 
 struct DisabledCase {
     const char* name;

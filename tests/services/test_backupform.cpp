@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -307,5 +309,102 @@ TEST(BackupFormDrive, APathIsShownWholeOrFromAFolderOn)
     EXPECT_TRUE(shown.endsWith(QString::fromUtf8("Yılı/"))) << shown.toStdString();
     EXPECT_LE(fm.horizontalAdvance(shown), width);
 }
+
+// ---- Enter on the button that has the focus ---------------------------------------
+
+struct EnterCase {
+    const char* name;
+    Qt::Key key;
+    QToolButton* TBackupForm::*button;
+    // Readies the window for the button (a name typed, an archive selected).
+    std::function<void(BackupFormTest&)> ready;
+    // What the button did, seen from outside.
+    std::function<void(BackupFormTest&)> check;
+};
+
+void PrintTo(const EnterCase& c, std::ostream* os) { *os << c.name; }
+
+class BackupEnterTest : public BackupFormTest, public ::testing::WithParamInterface<EnterCase> {
+public:
+    void Ready() { GetParam().ready(*this); }
+    void Check() { GetParam().check(*this); }
+    // BackupFormTest's helpers, for the cases' functions.
+    using BackupFormTest::Files;
+    using BackupFormTest::form;
+    using BackupFormTest::root;
+    using BackupFormTest::Save;
+    using BackupFormTest::script;
+    using BackupFormTest::Select;
+};
+
+TEST_P(BackupEnterTest, EnterPressesTheFocusedButton)
+{
+    const EnterCase& c = GetParam();
+    Ready();
+    QApplication::setActiveWindow(form.get());
+    form->activateWindow();
+    QToolButton* button = form.get()->*c.button;
+    button->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(button->hasFocus());
+    ASSERT_TRUE(button->isEnabled());
+    script.Clear();
+    QTest::keyClick(button, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    Check();
+}
+
+void NameTyped(BackupFormTest& t) { static_cast<BackupEnterTest&>(t).form->Edit1->setText("enter_ile"); }
+
+void ArchiveSelected(BackupFormTest& t)
+{
+    auto& e = static_cast<BackupEnterTest&>(t);
+    e.Save("secili");
+    e.Select("secili.zip");
+}
+
+void Nothing(BackupFormTest&) {}
+
+void Saved(BackupFormTest& t)
+{
+    auto& e = static_cast<BackupEnterTest&>(t);
+    EXPECT_TRUE(e.Files().contains("enter_ile.zip")) << e.Files().join(' ').toStdString();
+    EXPECT_TRUE(fs::exists(e.root.Str() + "arsiv/enter_ile.zip"));
+}
+
+void Restored(BackupFormTest& t)
+{
+    auto& e = static_cast<BackupEnterTest&>(t);
+    EXPECT_EQ(e.script.Texts(DialogKind::Ask), QStringList{"Geri alma işlemi tamamlanmıştır."});
+    e.form->btnClose->click();
+    EXPECT_EQ(e.form->result(), mrOk);
+}
+
+void AskedToDelete(BackupFormTest& t)
+{
+    auto& e = static_cast<BackupEnterTest&>(t);
+    EXPECT_EQ(e.script.Count(DialogKind::Ask), 1); // answered Cancel: the archive stays
+    EXPECT_TRUE(fs::exists(e.root.Str() + "arsiv/secili.zip"));
+}
+
+void Closed(BackupFormTest& t)
+{
+    auto& e = static_cast<BackupEnterTest&>(t);
+    EXPECT_FALSE(e.form->isVisible());
+    EXPECT_EQ(e.form->result(), mrCancel);
+    EXPECT_TRUE(e.script.Requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backup, BackupEnterTest,
+    ::testing::Values(EnterCase{"KaydetByReturn", Qt::Key_Return, &TBackupForm::btnSave, NameTyped, Saved},
+                      EnterCase{"KaydetByKeypadEnter", Qt::Key_Enter, &TBackupForm::btnSave, NameTyped, Saved},
+                      EnterCase{"GeriAlByReturn", Qt::Key_Return, &TBackupForm::btnUndo, ArchiveSelected, Restored},
+                      EnterCase{"GeriAlByKeypadEnter", Qt::Key_Enter, &TBackupForm::btnUndo, ArchiveSelected, Restored},
+                      EnterCase{"SilByReturn", Qt::Key_Return, &TBackupForm::btnDel, ArchiveSelected, AskedToDelete},
+                      EnterCase{"SilByKeypadEnter", Qt::Key_Enter, &TBackupForm::btnDel, ArchiveSelected,
+                                AskedToDelete},
+                      EnterCase{"KapatByReturn", Qt::Key_Return, &TBackupForm::btnClose, Nothing, Closed},
+                      EnterCase{"KapatByKeypadEnter", Qt::Key_Enter, &TBackupForm::btnClose, Nothing, Closed}),
+    [](const ::testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.name); });
 
 } // namespace
