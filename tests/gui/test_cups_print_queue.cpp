@@ -293,14 +293,8 @@ TEST(CupsPrintQueueOwnServer, JobsWaitingForADeviceThatCannotBeReachedAreCounted
     TempFolder folder;
     OWN_CUPS_WITH_QUEUE_OR_SKIP(own, folder.Str() + "cups/", QStringLiteral("Ofis"));
     TOwnCups& cups = own->Cups();
-    const int closed = ClosedLoopbackPort();
     TListeningDevice device;
-    ASSERT_GT(closed, 0);
-    ASSERT_GT(device.Port(), 0);
-    ASSERT_TRUE(cups.AddQueue(QStringLiteral("Kapali"), QStringLiteral("socket://127.0.0.1:%1").arg(closed)))
-        << cups.LastFailure();
-    ASSERT_TRUE(cups.AddQueue(QStringLiteral("Acik"), QStringLiteral("socket://127.0.0.1:%1").arg(device.Port())))
-        << cups.LastFailure();
+    ASSERT_EQ(AddSwitchedOffAndBusyQueues(cups, device), "");
     const std::string job = folder.Str() + "is.txt";
     WriteFileAtomic(job, "deneme\n");
 

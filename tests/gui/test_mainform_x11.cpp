@@ -11,23 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-namespace {
-
-// Ends a child process when the test ends, whatever happened.
-struct Child {
-    QProcess p;
-    ~Child()
-    {
-        if (p.state() == QProcess::NotRunning) return;
-        p.terminate(); // lets an X server remove its lock file
-        if (!p.waitForFinished(3000)) {
-            p.kill();
-            p.waitForFinished(3000);
-        }
-    }
-};
-
-} // namespace
+#include "XServer.h"
 
 TEST(MainWindowX11, AsksForMinimiseAndCloseOnly)
 {
@@ -38,24 +22,14 @@ TEST(MainWindowX11, AsksForMinimiseAndCloseOnly)
     if (!QFile::exists(exe) || xvfb.isEmpty() || xprop.isEmpty() || xwininfo.isEmpty())
         GTEST_SKIP() << "needs the program, Xvfb, xprop and xwininfo";
 
-    // The server picks a display number that no other server holds and writes it
-    // once it takes connections: a test run beside another one cannot take its
-    // display, and nothing is started before the server is there.
-    Child server;
-    server.p.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(server.p.waitForStarted(-1));
-    QByteArray written;
-    // The count only ends a start that never comes up; a busy machine just takes more looks.
-    for (int look = 0; look < 600 && !written.contains('\n') && server.p.state() == QProcess::Running; ++look)
-        if (server.p.waitForReadyRead(200)) written += server.p.readAllStandardOutput();
-    bool numbered = false;
-    const int number = written.trimmed().toInt(&numbered);
-    ASSERT_TRUE(written.contains('\n') && numbered)
-        << "Xvfb did not say its display: " << server.p.readAllStandardError().toStdString();
-    const QString display = QString(":%1").arg(number);
+    TTestChild server;
+    QString failure;
+    const QString display =
+        StartTestXServer(server, xvfb, {"-screen", "0", "1024x768x24", "-nolisten", "tcp"}, failure);
+    ASSERT_FALSE(display.isEmpty()) << failure.toStdString();
 
     QTemporaryDir runtime, drive;
-    Child program;
+    TTestChild program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display);
     env.insert("QT_QPA_PLATFORM", "xcb");

@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -17,24 +16,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "XServer.h"
+
 #include <ostream>
 #include <string>
 
 namespace {
-
-// Ends a child process when the test ends, whatever happened.
-struct Child {
-    QProcess p;
-    ~Child()
-    {
-        if (p.state() == QProcess::NotRunning) return;
-        p.terminate(); // lets an X server remove its lock file
-        if (!p.waitForFinished(3000)) {
-            p.kill();
-            p.waitForFinished(3000);
-        }
-    }
-};
 
 // A plain theme: black title text on white, so that the text's ink can be read.
 constexpr const char* ThemeRc = R"(border.width: 1
@@ -137,13 +124,11 @@ TEST_P(MessageTitleX11, AShortBoxShowsItsLongTitleWholeInTheWindowManagersFont)
         rc.write(RcXml("DejaVu Sans", c.points).toUtf8());
     }
 
-    // A display number that no other server holds.
-    int number = 431;
-    while (number < 800 && QFile::exists(QString("/tmp/.X%1-lock").arg(number))) ++number;
-    const QString display = QString(":%1").arg(number);
-    Child server;
-    server.p.start(xvfb, {display, "-screen", "0", "1024x768x24", "-dpi", "96", "-nolisten", "tcp"});
-    ASSERT_TRUE(server.p.waitForStarted(5000));
+    TTestChild server;
+    QString failure;
+    const QString display =
+        StartTestXServer(server, xvfb, {"-screen", "0", "1024x768x24", "-dpi", "96", "-nolisten", "tcp"}, failure);
+    ASSERT_FALSE(display.isEmpty()) << failure.toStdString();
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display);
@@ -154,29 +139,23 @@ TEST_P(MessageTitleX11, AShortBoxShowsItsLongTitleWholeInTheWindowManagersFont)
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.remove("QT_SCALE_FACTOR");
 
-    // The server first, then the window manager; each waited for by what it shows.
-    QElapsedTimer clock;
-    clock.start();
-    const auto late = [&] { return clock.elapsed() > 120000; };
-    while (!QFile::exists(QString("/tmp/.X11-unix/X%1").arg(number))) {
-        ASSERT_FALSE(late()) << "the X server never started";
-        ASSERT_EQ(server.p.state(), QProcess::Running) << server.p.readAllStandardError().toStdString();
-        QThread::msleep(50);
-    }
-    Child manager;
+    // The window manager, waited for by what it shows; the count only ends a start that never
+    // comes up, and a busy machine takes more time per look, not fewer looks.
+    TTestChild manager;
     manager.p.setProcessEnvironment(env);
     manager.p.start(openbox, {"--config-file", home.path() + "/rc.xml"});
-    ASSERT_TRUE(manager.p.waitForStarted(5000));
-    for (;;) {
-        ASSERT_FALSE(late()) << "the window manager never started";
+    ASSERT_TRUE(manager.p.waitForStarted(-1));
+    bool managed = false;
+    for (int look = 0; look < 1200 && !managed; ++look) {
         ASSERT_EQ(manager.p.state(), QProcess::Running) << manager.p.readAllStandardError().toStdString();
         QProcess query;
         query.setProcessEnvironment(env);
         query.start(xprop, {"-root", "_NET_SUPPORTING_WM_CHECK"});
         query.waitForFinished(10000);
-        if (QString::fromUtf8(query.readAllStandardOutput()).contains("window id #")) break;
-        QThread::msleep(100);
+        managed = QString::fromUtf8(query.readAllStandardOutput()).contains("window id #");
+        if (!managed) QThread::msleep(100);
     }
+    ASSERT_TRUE(managed) << "the window manager never started";
 
     // The box as the program shows it, and the same box wide enough for any title.
     const auto shoot = [&](const QString& name, const QStringList& extra) {

@@ -881,14 +881,8 @@ TEST_F(PreviewFormTest, PagesSentToAPrinterThatCannotBeReachedAreToldWaitingAndT
 {
     OWN_CUPS_WITH_QUEUE_OR_SKIP(own, root_.Str() + "cups/", QStringLiteral("Ofis"));
     TOwnCups& cups = own->Cups();
-    const int closed = ClosedLoopbackPort();
     TListeningDevice device;
-    ASSERT_GT(closed, 0);
-    ASSERT_GT(device.Port(), 0);
-    ASSERT_TRUE(cups.AddQueue(QStringLiteral("Kapali"), QStringLiteral("socket://127.0.0.1:%1").arg(closed)))
-        << cups.LastFailure();
-    ASSERT_TRUE(cups.AddQueue(QStringLiteral("Acik"), QStringLiteral("socket://127.0.0.1:%1").arg(device.Port())))
-        << cups.LastFailure();
+    ASSERT_EQ(AddSwitchedOffAndBusyQueues(cups, device), "");
     // A job of an earlier run waits already, and the backend has said why.
     const std::string job = root_.Str() + "is.txt";
     WriteFileAtomic(job, "deneme\n");

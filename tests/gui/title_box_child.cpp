@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
@@ -52,11 +51,11 @@ int main(int argc, char** argv)
     QDialog& box = argc == 5 ? plain : static_cast<QDialog&>(message);
     box.show();
 
-    // Waits on what the window manager does, not on a time; the limit only ends a
-    // run whose window manager never frames the box.
-    QElapsedTimer clock;
-    clock.start();
-    const auto failed = [&] { return clock.elapsed() > 120000; };
+    // Waits on what the window manager does, not on a time; the count only ends a
+    // run whose window manager never frames the box, and a busy machine takes more
+    // time per look, not fewer looks.
+    int looks = 0;
+    const auto failed = [&] { return ++looks > 800; };
     // Framed and drawn: the window manager's frame is round the box (its extents
     // read from the window manager), and its title bar shows the same picture
     // twice running, at the same place.

@@ -332,3 +332,17 @@ private:
     std::atomic<int> accepted_{0};
     std::vector<int> connections_, held_; // the serving thread's
 };
+
+// The two printers of a run under the printing system's usual error policy:
+// "Kapali" on a port where nothing listens (a printer switched off) and "Acik"
+// on device, which takes a job and stays busy. Empty when both were added,
+// else why not.
+inline std::string AddSwitchedOffAndBusyQueues(TOwnCups& cups, const TListeningDevice& device)
+{
+    const int closed = ClosedLoopbackPort();
+    if (closed <= 0 || device.Port() <= 0) return "no port on the loopback";
+    if (!cups.AddQueue(QStringLiteral("Kapali"), QStringLiteral("socket://127.0.0.1:%1").arg(closed)) ||
+        !cups.AddQueue(QStringLiteral("Acik"), QStringLiteral("socket://127.0.0.1:%1").arg(device.Port())))
+        return cups.LastFailure().empty() ? std::string("a queue was not added") : cups.LastFailure();
+    return {};
+}

@@ -167,6 +167,16 @@ std::string FieldXml(const std::string& code, TFieldForm form)
 
 // ---- The table of templates ----------------------------------------------------
 
+// A picture linked through a relationship whose TargetMode is written as given.
+void PictureLinkedWithMode(TDocxPackage& p, const std::string& target, const std::string& mode)
+{
+    AddRelationship(p, "word/document.xml", "rIdDis", "image", target, true);
+    std::string rels = p.Part("word/_rels/document.xml.rels");
+    rels.replace(rels.find("TargetMode=\"External\""), 21, "TargetMode=\"" + mode + "\"");
+    p.SetPart("word/_rels/document.xml.rels", rels);
+    AddToBody(p, PictureRun("link", "rIdDis"));
+}
+
 struct OutsideCase {
     const char* name;
     void (*build)(TDocxPackage& pkg, const std::string& target);
@@ -415,23 +425,9 @@ const OutsideCase kOutsideCases[] = {
      },
      "https://okul.example/", "", ""},
     // Relationships that go outside however they are written: a path beside the template's file, too.
-    {"TargetModeInLowerCase",
-     [](TDocxPackage& p, const std::string& t) {
-         AddRelationship(p, "word/document.xml", "rIdDis", "image", t, true);
-         std::string rels = p.Part("word/_rels/document.xml.rels");
-         rels.replace(rels.find("TargetMode=\"External\""), 21, "TargetMode=\"external\"");
-         p.SetPart("word/_rels/document.xml.rels", rels);
-         AddToBody(p, PictureRun("link", "rIdDis"));
-     },
+    {"TargetModeInLowerCase", [](TDocxPackage& p, const std::string& t) { PictureLinkedWithMode(p, t, "external"); },
      "../resimler/gizli.png", "dosyanın dışından bağlanmış bir resim var", ""},
-    {"TargetModeInUpperCase",
-     [](TDocxPackage& p, const std::string& t) {
-         AddRelationship(p, "word/document.xml", "rIdDis", "image", t, true);
-         std::string rels = p.Part("word/_rels/document.xml.rels");
-         rels.replace(rels.find("TargetMode=\"External\""), 21, "TargetMode=\"EXTERNAL\"");
-         p.SetPart("word/_rels/document.xml.rels", rels);
-         AddToBody(p, PictureRun("link", "rIdDis"));
-     },
+    {"TargetModeInUpperCase", [](TDocxPackage& p, const std::string& t) { PictureLinkedWithMode(p, t, "EXTERNAL"); },
      "gizli.png", "dosyanın dışından bağlanmış bir resim var", ""},
     {"AddressWithoutTargetMode",
      [](TDocxPackage& p, const std::string& t) {
