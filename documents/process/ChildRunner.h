@@ -6,9 +6,9 @@
 // however the program ends (killed included) instead of working on for nobody.
 // A child that has no business on the network (LibreOffice converting a
 // document) is started without any (TChildSetup). This class waits on the
-// calling thread; window code hands the
-// Qt-free code a runner that keeps its event loop going while it waits
-// (EventLoopRunner.h), so the window stays live and "İptal" can act.
+// calling thread; window code hands the Qt-free code a runner that keeps its
+// event loop going while it waits (EventLoopRunner.h), so the window stays
+// live and "İptal" can act.
 
 #include <sys/types.h>
 

@@ -291,6 +291,14 @@ struct TRealConversion {
         fs::create_directories(Out);
         std::ofstream(Input) << "Sayfa 1\n";
     }
+    // Whether every process of the conversion is gone: "soffice.bin" and anything that
+    // could start another. What is left is ended, so no test leaves a converter behind.
+    bool AllEnded(const TProcess& office) const
+    {
+        const bool gone = AllGone({office}) && NoneLeftWith(Temp);
+        EndLeftovers(Temp);
+        return gone;
+    }
 };
 
 } // namespace
@@ -306,9 +314,7 @@ TEST(ChildDeath, ARealLibreOfficeConversionEndsWithTheKilledProgram)
     EXPECT_FALSE(fs::exists(c.Output)) << "the conversion was done before the program was killed";
     ASSERT_TRUE(StillRunning(*office));
     ASSERT_TRUE(converting.Kill());
-    // Every process of the conversion: "soffice.bin" and anything that could start another.
-    const bool gone = AllGone({*office}) && NoneLeftWith(c.Temp);
-    EndLeftovers(c.Temp);
+    const bool gone = c.AllEnded(*office);
     EXPECT_TRUE(gone) << "LibreOffice outlived the killed program";
 }
 
@@ -324,8 +330,7 @@ TEST(ChildDeath, AKilledConversionLeavesNoLibreOfficeTemporaryFolderInTheSystems
     const auto office = HeldConversion(c.Temp);
     ASSERT_TRUE(office.has_value()) << "LibreOffice never started";
     ASSERT_TRUE(converting.Kill());
-    const bool gone = AllGone({*office}) && NoneLeftWith(c.Temp);
-    EndLeftovers(c.Temp);
+    const bool gone = c.AllEnded(*office);
     ASSERT_TRUE(gone) << "LibreOffice outlived the killed program";
     EXPECT_EQ(LibreOfficeTempFolders(c.Temp, false), std::vector<std::string>{});
     EXPECT_FALSE(LibreOfficeTempFolders(c.Temp, true).empty()) << "LibreOffice made no temporary folder to look for";
@@ -346,8 +351,7 @@ TEST(ChildDeath, ATestsOwnLibreOfficeRunEndsWithTheKilledTestProgram)
     ASSERT_TRUE(office.has_value()) << "LibreOffice never started";
     EXPECT_FALSE(fs::exists(c.Output)) << "the conversion was done before the program was killed";
     ASSERT_TRUE(converting.Kill());
-    const bool gone = AllGone({*office}) && NoneLeftWith(c.Temp);
-    EndLeftovers(c.Temp);
+    const bool gone = c.AllEnded(*office);
     EXPECT_TRUE(gone) << "LibreOffice outlived the killed test program";
 }
 

@@ -321,4 +321,16 @@ inline void WriteReaching(const std::string& path, Outside how, const std::strin
     WriteFileAtomic(path, pkg.ToBytes());
 }
 
+// What the template check says of the template at path, shown as shownName:
+// its refusal, or nothing when it accepts the template.
+inline std::string TemplateRefusal(const std::string& path, const std::string& shownName)
+{
+    try {
+        TWordDocument::CheckTemplate(path, shownName);
+    } catch (const EWordError& e) {
+        return e.what();
+    }
+    return {};
+}
+
 } // namespace paper_template

@@ -947,15 +947,13 @@ TEST_P(TemplateCheckTest, IsRefusedNamingTheTemplateAndTheLinkOrAccepted)
     const std::string path = dir.Str() + "sablon.docx";
     paper_template::WriteReaching(path, GetParam().how, GetParam().target);
     const std::string said = GetParam().said;
+    const std::string m = paper_template::TemplateRefusal(path, "sablon.docx");
     if (said.empty()) {
-        EXPECT_NO_THROW(TWordDocument::CheckTemplate(path, "sablon.docx"));
+        EXPECT_EQ(m, "");
         return;
     }
-    try {
-        TWordDocument::CheckTemplate(path, "sablon.docx");
-        ADD_FAILURE() << "accepted";
-    } catch (const EWordError& e) {
-        const std::string m = e.what();
+    EXPECT_NE(m, "") << "accepted";
+    if (!m.empty()) {
         EXPECT_EQ(m.rfind("\"sablon.docx\" ", 0), 0u) << m;
         EXPECT_NE(m.find(said), std::string::npos) << m;
         if (GetParam().how != paper_template::Outside::PartOutside) {

@@ -503,15 +503,13 @@ TEST_P(TemplateOutsideTest, IsRefusedNamingTheTemplateTheLinkAndItsKindOrAccepte
     // The document itself opens: only the check of a template refuses it.
     EXPECT_NO_THROW(TWordDocument::Open(path));
     const std::string said = c.said;
+    const std::string m = paper_template::TemplateRefusal(path, "sablon.docx");
     if (said.empty()) {
-        EXPECT_NO_THROW(TWordDocument::CheckTemplate(path, "sablon.docx"));
+        EXPECT_EQ(m, "");
         return;
     }
-    try {
-        TWordDocument::CheckTemplate(path, "sablon.docx");
-        ADD_FAILURE() << "accepted";
-    } catch (const EWordError& e) {
-        const std::string m = e.what();
+    EXPECT_NE(m, "") << "accepted";
+    if (!m.empty()) {
         EXPECT_EQ(m.rfind("\"sablon.docx\" şablonunda ", 0), 0u) << m;
         EXPECT_NE(m.find(said), std::string::npos) << m;
         if (*c.target != '\0') {
