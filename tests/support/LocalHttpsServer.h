@@ -15,7 +15,6 @@
 // The server is stopped when the object goes.
 
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -48,9 +47,9 @@ public:
         process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_->start(QStringLiteral("python3"), {File("server.py"), CertFile(), File("key.pem"), File("port"),
                                                     File("requests"), File("status")});
-        // Waits for the port file; the limit only ends a run whose server never comes up.
-        const QDeadlineTimer deadline(120000);
-        while (!deadline.hasExpired()) {
+        // Waits for the port file; the count only ends a run whose server never comes up,
+        // and a busy machine takes more time per look, not fewer looks.
+        for (int look = 0; look < 6000; ++look) {
             QFile f(File("port"));
             if (f.open(QIODevice::ReadOnly)) {
                 port_ = f.readAll().trimmed().toInt();
